@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/ado/Errors.h"
+#include "platform/ado/Types.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace ado {
+
+// What a backend reports of one column of a result.
+struct ColumnInfo {
+    QString name;
+    DataTypeEnum type = adVarChar;
+    long definedSize = 0;      // characters for text, bytes otherwise
+    QString baseTable;         // empty when the column is computed
+    QString baseColumn;
+};
+
+using Row = QVector<QVariant>;
+
+// One statement's outcome: the first result set it returned (all rows fetched)
+// and the number of rows it changed (-1 when it changed none / not known).
+struct ResultSet {
+    bool hasRows = false;      // the statement returned a result set (maybe empty)
+    QVector<ColumnInfo> columns;
+    QVector<Row> rows;
+    long recordsAffected = -1;
+};
+
+// Thrown by a backend when the server refuses a statement or the link fails:
+// every message the driver gave, first one first. `number` is the HRESULT-style
+// number the caller sees in VbError (E_FAIL for a lost link, DB_E_* otherwise).
+class ProviderFailure : public std::exception {
+public:
+    ProviderFailure(long number, QList<Error> errors);
+    long number() const { return m_number; }
+    const QList<Error>& errors() const { return m_errors; }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    long m_number;
+    QList<Error> m_errors;
+    QByteArray m_what;
+};
+
+// A database engine behind a Connection. Text arrives already translated into
+// the engine's dialect by the backend itself; parameters are bound in order to
+// the "?" markers of the text.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual ResultSet execute(const QString& sql, const QVariantList& params, int timeoutSeconds) = 0;
+
+    virtual void beginTransaction() = 0;
+    virtual void commitTransaction() = 0;
+    virtual void rollbackTransaction() = 0;
+
+    virtual void setIsolationLevel(long level) = 0;
+    virtual QString currentCatalog() const = 0;
+    virtual void setCurrentCatalog(const QString& name) = 0;
+
+    // Schema rowsets in the classic column layout:
+    // tables: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE ("TABLE"/"VIEW")
+    // columns: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION,
+    //          IS_NULLABLE, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH
+    virtual ResultSet schemaTables(const QString& tableName) = 0;
+    virtual ResultSet schemaColumns(const QString& tableName, const QString& columnName) = 0;
+
+    // Key columns of a table, for updates through a recordset; empty when the
+    // table has no primary key.
+    virtual QStringList primaryKey(const QString& table) = 0;
+
+    // The provider name shown as Error.Source.
+    virtual QString providerName() const = 0;
+};
+
+// Parsed connection request handed to the opener.
+struct ConnectionRequest {
+    QString connectionString;
+    QString user;
+    QString password;
+    int timeoutSeconds = 15;
+};
+
+using BackendOpener = std::function<std::unique_ptr<Backend>(const ConnectionRequest&)>;
+
+// Opens the backend a connection string names (throws ProviderFailure or
+// vb::VbError). Tests replace it to record statements or inject faults; the
+// returned function restores the previous opener when called.
+std::unique_ptr<Backend> openBackend(const ConnectionRequest& request);
+BackendOpener setBackendOpener(BackendOpener opener);
+std::unique_ptr<Backend> openDefaultBackend(const ConnectionRequest& request);
+
+} // namespace ado

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/ado/Errors.h"
+#include "platform/ado/Types.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace ado {
+
+class Backend;
+class Recordset;
+
+// A connection to one database. Every operation that reaches the provider
+// clears Errors first; a failure fills Errors with every provider message and
+// raises vb::VbError with the first message's number and text.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens with `connectionString`, or ConnectionString() when empty.
+    // Raises 3705 when already open.
+    void Open(const QString& connectionString = {}, const QString& user = {},
+              const QString& password = {}, long options = adCmdUnspecified);
+    void Close();                       // raises 3704 when closed
+    int State() const;                  // adStateClosed / adStateOpen
+
+    QString ConnectionString() const;
+    void setConnectionString(const QString& text);
+    int CommandTimeout() const;         // seconds, 30 by default; 0 = none
+    void setCommandTimeout(int seconds);
+    int ConnectionTimeout() const;
+    void setConnectionTimeout(int seconds);
+    int CursorLocation() const;         // adUseServer by default
+    void setCursorLocation(int location);
+    QString DefaultDatabase() const;
+    void setDefaultDatabase(const QString& name);
+    long IsolationLevel() const;
+    void setIsolationLevel(long level);
+    QString Provider() const;
+
+    // Runs a statement or a batch; the recordset holds the first result set
+    // (closed when the statement returned none). Parameters bind to "?".
+    Recordset Execute(const QString& commandText, long* recordsAffected = nullptr,
+                      long options = adCmdUnspecified);
+    Recordset Execute(const QString& commandText, const QVariantList& params,
+                      long* recordsAffected = nullptr);
+
+    long BeginTrans();                  // returns the nesting level (1)
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const;         // also true after "BEGIN TRANSACTION" as text
+
+    Recordset OpenSchema(SchemaEnum schema, const QVariantList& criteria = {});
+
+    Errors& errors();
+    const Errors& errors() const;
+
+    // For Recordset and the tests' recording layer.
+    Backend* backend() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    friend class Recordset;
+};
+
+} // namespace ado

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/ado/Types.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace ado {
+
+class RecordsetData;
+
+// One column of the recordset's current row. Valid while its recordset lives.
+class Field {
+public:
+    Field(RecordsetData* data, int index) : m_data(data), m_index(index) {}
+
+    QString Name() const;
+    DataTypeEnum Type() const;
+    long DefinedSize() const;
+    long ActualSize() const;
+    QVariant Value() const;              // raises 3021 at BOF/EOF
+    void setValue(const QVariant& value); // only during AddNew or on an updatable row
+    QVariant OriginalValue() const;
+    int index() const { return m_index; }
+
+private:
+    RecordsetData* m_data;
+    int m_index;
+};
+
+// The columns of a recordset, by position or by name (case ignored); an
+// unknown name or position raises 3265.
+class Fields {
+public:
+    explicit Fields(RecordsetData* data) : m_data(data) {}
+    int Count() const;
+    Field Item(int index) const;
+    Field Item(const QString& name) const;
+    Field operator[](int index) const { return Item(index); }
+    Field operator[](const QString& name) const { return Item(name); }
+    int indexOf(const QString& name) const; // -1 when absent
+
+private:
+    RecordsetData* m_data;
+};
+
+} // namespace ado
