@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace win {
+
+// The regional number and date settings the program formats and reads with.
+struct Regional {
+    QChar decimalSeparator = QLatin1Char('.');
+    QChar groupSeparator = QLatin1Char(',');
+    int currencyDecimals = 2;           // what the locale gives for currency
+    QChar dateSeparator = QLatin1Char('/');
+    QChar timeSeparator = QLatin1Char(':');
+    QString shortDateOrder = QStringLiteral("dmy"); // order of day, month, year
+
+    static Regional fromSystem();       // from the system locale
+    static Regional spanish();          // decimal comma, grouping point, 2 decimals, dd/MM/yyyy
+};
+
+const Regional& regional();
+// Replaces the settings in force (tests); returns the previous ones.
+Regional setRegional(const Regional& settings);
+
+} // namespace win
