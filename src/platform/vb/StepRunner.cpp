@@ -1,0 +1,57 @@
+#include "platform/vb/StepRunner.h"
+
+namespace vb {
+
+namespace {
+// The error box's answers that keep the routine going.
+constexpr int kRetry = 4;
+constexpr int kIgnore = 5;
+} // namespace
+
+StepRunner::StepRunner(OnError policy, ErrorReporter report)
+    : m_policy(policy), m_report(std::move(report))
+{
+}
+
+StepRunner& StepRunner::onLeave(std::function<void()> cleanup)
+{
+    m_onLeave = std::move(cleanup);
+    return *this;
+}
+
+bool StepRunner::run(std::initializer_list<Step> steps)
+{
+    return run(std::vector<Step>(steps));
+}
+
+// Only VbError is trapped, as the classic handler only met runtime errors;
+// any other exception is a fault of the program and passes through untouched
+// (onLeave does not run for it).
+bool StepRunner::run(const std::vector<Step>& steps)
+{
+    for (const Step& step : steps) {
+        for (;;) {
+            try {
+                step();
+                break;
+            } catch (const VbError& error) {
+                m_lastError = error;
+                if (m_policy == OnError::Propagate)
+                    throw;
+                if (m_policy == OnError::Skip)
+                    break;
+                m_lastAnswer = m_report ? m_report(error) : 0;
+                if (m_lastAnswer == kRetry)
+                    continue;
+                if (m_lastAnswer == kIgnore)
+                    break;
+                if (m_onLeave)
+                    m_onLeave();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace vb

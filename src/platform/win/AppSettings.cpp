@@ -1,0 +1,122 @@
+#include "platform/win/AppSettings.h"
+
+#include "platform/vb/Cp1252.h"
+#include "platform/win/ProgramFolder.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QStringDecoder>
+
+namespace win {
+
+namespace {
+
+struct Section {
+    QStringList keys;                 // as written, in file order
+    QHash<QString, QString> values;   // by case-folded key
+};
+
+// The parsed file and what it was read from.
+struct Settings {
+    QString path;
+    QDateTime modified;
+    qint64 size = -1;
+    QHash<QString, Section> sections; // by case-folded section name
+};
+
+QMutex mutex;
+
+QString fold(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
+// Blanks and tabs around a name or value are not part of it.
+QString trimBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    auto blank = [&](qsizetype i) { return text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'); };
+    while (begin < end && blank(begin))
+        ++begin;
+    while (end > begin && blank(end - 1))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// The file is UTF-8 when it decodes as such, Windows-1252 otherwise.
+QString decode(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    return utf8.hasError() ? vb::fromCp1252(bytes) : text;
+}
+
+// Classic INI: "[section]", "key=value", ';' or '#' comments. The first
+// occurrence of a key wins, as the classic reader does.
+QHash<QString, Section> parse(const QString& text)
+{
+    QHash<QString, Section> sections;
+    Section* section = nullptr;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        line = trimBlanks(line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line);
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.contains(QLatin1Char(']'))) {
+            const QString name = trimBlanks(line.mid(1, line.indexOf(QLatin1Char(']')) - 1));
+            section = &sections[fold(name)];
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (!section || eq <= 0)
+            continue;
+        const QString key = trimBlanks(line.left(eq));
+        if (key.isEmpty() || section->values.contains(fold(key)))
+            continue;
+        section->keys.append(key);
+        section->values.insert(fold(key), trimBlanks(line.mid(eq + 1)));
+    }
+    return sections;
+}
+
+// The settings of the file now in force, read again when the program folder
+// or the file's time stamp or size changed.
+const Settings& settings()
+{
+    static Settings cache;
+    const QString path = programFolder() + QStringLiteral("/avrelon.ini");
+    const QFileInfo info(path);
+    const QDateTime modified = info.isFile() ? info.lastModified() : QDateTime();
+    const qint64 size = info.isFile() ? info.size() : -1;
+    if (cache.path == path && cache.modified == modified && cache.size == size)
+        return cache;
+    cache = Settings{path, modified, size, {}};
+    QFile file(path);
+    if (info.isFile() && file.open(QIODevice::ReadOnly))
+        cache.sections = parse(decode(file.readAll()));
+    return cache;
+}
+
+} // namespace
+
+QString appSetting(const QString& section, const QString& key, const QString& defaultValue)
+{
+    QMutexLocker lock(&mutex);
+    const Settings& s = settings();
+    const auto sec = s.sections.constFind(fold(section));
+    if (sec == s.sections.cend())
+        return defaultValue;
+    return sec->values.value(fold(key), defaultValue);
+}
+
+QStringList appSettingKeys(const QString& section)
+{
+    QMutexLocker lock(&mutex);
+    return settings().sections.value(fold(section)).keys;
+}
+
+} // namespace win

@@ -1,0 +1,95 @@
+#include "platform/win/Regional.h"
+
+#include <QLocale>
+
+#include <climits>
+#include <langinfo.h>
+#include <locale.h>
+
+namespace win {
+
+namespace {
+
+// Decimals of the local currency, as the C library's monetary locale gives
+// them (the environment's LC_MONETARY / LANG); 2 when it says nothing.
+int localeCurrencyDecimals()
+{
+    locale_t loc = newlocale(LC_MONETARY_MASK, "", nullptr);
+    if (!loc)
+        return 2;
+    const char* digits = nl_langinfo_l(FRAC_DIGITS, loc);
+    const int value = digits ? static_cast<unsigned char>(digits[0]) : CHAR_MAX;
+    freelocale(loc);
+    return (value == CHAR_MAX || value > 10) ? 2 : value;
+}
+
+// First character of `format` that is not a letter or a blank: its separator.
+QChar separatorOf(const QString& format, QChar fallback)
+{
+    for (QChar c : format)
+        if (!c.isLetter() && c != QLatin1Char(' ') && c != QLatin1Char('\''))
+            return c;
+    return fallback;
+}
+
+// Order of day, month and year in a Qt date format ("dd/MM/yyyy" -> "dmy").
+QString orderOf(const QString& format)
+{
+    QString order;
+    for (QChar c : format) {
+        const QChar part = c == QLatin1Char('d') ? QLatin1Char('d')
+                         : c == QLatin1Char('M') ? QLatin1Char('m')
+                         : c == QLatin1Char('y') ? QLatin1Char('y') : QChar();
+        if (!part.isNull() && !order.contains(part))
+            order += part;
+    }
+    return order.size() == 3 ? order : QStringLiteral("dmy");
+}
+
+Regional& current()
+{
+    static Regional settings = Regional::fromSystem();
+    return settings;
+}
+
+} // namespace
+
+Regional Regional::fromSystem()
+{
+    const QLocale locale = QLocale::system();
+    Regional r;
+    if (!locale.decimalPoint().isEmpty())
+        r.decimalSeparator = locale.decimalPoint().front();
+    if (!locale.groupSeparator().isEmpty())
+        r.groupSeparator = locale.groupSeparator().front();
+    r.currencyDecimals = localeCurrencyDecimals();
+    const QString date = locale.dateFormat(QLocale::ShortFormat);
+    r.dateSeparator = separatorOf(date, r.dateSeparator);
+    r.shortDateOrder = orderOf(date);
+    r.timeSeparator = separatorOf(locale.timeFormat(QLocale::ShortFormat), r.timeSeparator);
+    return r;
+}
+
+Regional Regional::spanish()
+{
+    Regional r;
+    r.decimalSeparator = QLatin1Char(',');
+    r.groupSeparator = QLatin1Char('.');
+    r.currencyDecimals = 2;
+    r.dateSeparator = QLatin1Char('/');
+    r.timeSeparator = QLatin1Char(':');
+    r.shortDateOrder = QStringLiteral("dmy");
+    return r;
+}
+
+const Regional& regional()
+{
+    return current();
+}
+
+Regional setRegional(const Regional& settings)
+{
+    return std::exchange(current(), settings);
+}
+
+} // namespace win
