@@ -1,0 +1,185 @@
+#pragma once
+
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vb {
+class VbError;
+}
+namespace dravont2 {
+class Util;
+}
+
+namespace db {
+
+class ConnectionAsker;
+
+// The one way into the suite's database: one object holds one connection.
+//
+// Some operations work on the main object (gDB) rather than on the object
+// they run on: the administrator check and the connection-error text of
+// OpenServerADODB and the credentials of ReintentaConectar. The owner of the
+// objects (the global module) tells each of them which object is the main one
+// with setMain(); an object that was never told is its own main object.
+class DB_Dll {
+public:
+    DB_Dll();
+    ~DB_Dll();
+    DB_Dll(const DB_Dll&) = delete;
+    DB_Dll& operator=(const DB_Dll&) = delete;
+
+    void setMain(DB_Dll* mainObject);
+    DB_Dll& mainObject();
+
+    // Asks for a file to open: the chosen path, or nullopt when cancelled.
+    // Empty until the suite library's file dialog is plugged in; an empty
+    // chooser counts as a cancel.
+    using FileChooser = std::function<std::optional<QString>(const QString& title, const QString& filter)>;
+
+    // ---- public fields -------------------------------------------------
+    FileChooser CmdDlg;
+    bool gOpenFlag = false;
+    QVariant gIgnoraPassWord;           // read as a Boolean; empty is False
+    ado::Connection& gCnn();            // created on first use
+    ado::Recordset glrcs;               // kept for the suite's programs; unused here
+    QVariant gCursorLocation;           // kept for the suite's programs; unused here
+    QString gProveedor;
+    QString gDsn;                       // kept for the suite's programs; unused here
+    QString gServidor;
+    QString gDBName;
+    QString gUsuario;
+    bool gEsAdmin = false;
+    QString gUserPassWord;
+    QString gConnString;
+    QString gExtended;
+    QString gLogErr;
+    bool ParametrosSQL = false;         // kept for the suite's programs; unused here
+    short gTQTimeOut = 0;               // kept for the suite's programs; unused here
+
+    // ---- connection ------------------------------------------------------
+    void OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString& ConnString,
+                         bool ValidaAdmin, bool MuestraError);
+    void ReintentaConectar();
+    void OpenLocalADODB(const QString& ConnString, const QString& CadenaID, const QString& CadenaPWD);
+    static QString pJETOLEDB40();
+    static QString pJETOLEDB35();
+    static QString pSQLOLEDB();
+
+    // The connection string the object's fields describe.
+    QString ArmaConnectionString() const;
+
+    // ---- record look-ups -------------------------------------------------
+    bool ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado,
+                         const QString& Campo = QStringLiteral("Codigo"),
+                         ado::Recordset* Lrcs = nullptr, int Tipodato = 8,
+                         const QString& Condicion = {}, bool SoloLectura = false);
+    bool ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado,
+                       const QString& Campo = QStringLiteral("Codigo"),
+                       ado::Recordset* Lrcs = nullptr, int Tipodato = 8,
+                       const QString& Condicion = {}, bool SoloLectura = true);
+    // Null (nothing assigned) when the connection is not open.
+    QVariant DatosTabla(const QString& Tabla, const QString& ValorBuscado,
+                        const QString& CampoDevuelto,
+                        const QString& Campo = QStringLiteral("Codigo"), int Tipodato = 8,
+                        const QString& Condicion = {}, bool UsaTrim = true,
+                        bool IgnoraError = false);
+
+    // ---- field-type classes ----------------------------------------------
+    static bool adodate(const QVariant& Qtype);
+    static QString ADOComilla(const QVariant& Qtype);
+    static bool ADOText(const QVariant& Qtype);
+    static bool ADONumeric(const QVariant& Qtype);
+    static bool ADOCurrency(const QVariant& Qtype);
+    static bool ADOBoolean(const QVariant& Qtype);
+
+    // ---- recordsets and statements ----------------------------------------
+    void CierraRecordset(ado::Recordset& LrcsTemp);
+    // Accept their arguments and do nothing, as the suite's class always did.
+    void QConsulta(const QString& TB, ado::Recordset* Rsp, const QString& Cl1, const QString& Cl2,
+                   const QString& CmpDisplay, const QString& SQLWHERE);
+    void QGridConsulta(const QString& Sentencia, const QString& CampoDevuelto1,
+                       const QString& gCnnString, const QString& CampoDevuelto2,
+                       const QString& CampoDevuelto3);
+
+    // ---- name routines ---------------------------------------------------
+    static QString stSTF(QString& rsName, int rnPart);
+    static QString AddBrackets(const QString& rObjName);
+    static QString StripConnect(const QString& rsTblName);
+    static QString StripBrackets(const QString& rsObjName);
+    static QString StripOwner(QString& rsTblName);
+    static QString StripFileName(const QString& rsFileName);
+
+    // The statement text is written back into the caller's variable
+    // (administrator marker removed, confidentiality views applied). After the
+    // call a caller tests mainObject().gCnn().errors(): a count above 0 means
+    // the statement failed; nothing is shown.
+    void EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected,
+                            ado::Recordset* Lrcs = nullptr);
+    void EjecutaConsultaSQL(const QString& SentenciaSQL);
+    // As EjecutaConsultaSQL, but shows unexpected errors in a plain message.
+    void EjecutaConsultaRSQL(QString& SentenciaSQL, long& RecordsAffected,
+                             ado::Recordset* Lrcs = nullptr);
+    // Opens the caller's recordset on the statement (on Conexionactiva when
+    // given). The statement, with the confidentiality views applied, is
+    // written back into the caller's variable.
+    void AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs,
+                        ado::Connection* Conexionactiva = nullptr,
+                        long CursorType = ado::adOpenForwardOnly,
+                        long LockType = ado::adLockReadOnly,
+                        long Options = ado::adCmdUnspecified, bool ConvOracle = true);
+
+    // ---- Oracle dialect and confidentiality views --------------------------
+    QString ORACLE_Dicc(const QString& Valor);
+    QString SS_TSinonimos(const QString& sql);
+    bool ExisteTablaDB(const QString& Tabla);
+
+    // ---- literals and searches -------------------------------------------
+    // Text of an SQL literal: "@" a number, "'" a quoted text, any other
+    // marker the value's own text.
+    QString SQLValue(const QVariant& Valor, const QString& Tipo);
+    // The caller's condition receives the extended condition of the article rule.
+    QVariant BuscaMaximo(const QString& QueTabla, const QString& QueCampo,
+                         const QVariant& Tipo = {}, QString* Condicion = nullptr);
+    QVariant BuscaMinimo(const QString& QueTabla, const QString& QueCampo,
+                         const QVariant& Tipo = {},
+                         const std::optional<QString>& Condicion = std::nullopt);
+    QVariant BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo,
+                               const QVariant& Tipo, const QString& Condicion);
+
+    // ---- error box and log -------------------------------------------------
+    QVariant ArchivoErrores() const;
+    void setArchivoErrores(const QVariant& value);
+    // Shows the error (18, Abort/Retry/Ignore with the critical icon, when no
+    // buttons are given), appends a line to the error log and returns the
+    // answer; 0 without a box for error number 0.
+    short TratamientoErrores(const vb::VbError& CodErr, std::optional<int> Botones = std::nullopt,
+                             std::optional<QString> Rutina = std::nullopt);
+
+private:
+    dravont2::Util& util();
+    bool PideConexion();
+    void AbreConexionServidor(long lCursor, bool MuestraError);
+    void ValidaAdministrador(bool MuestraError);
+    QString ConnectionErrorText() const;
+    void AbreArchivoLocal(const QString& ConnString, const QString& CadenaID, const QString& CadenaPWD);
+    bool EsConexionOracle() const;
+    QString PreparaSentencia(const QString& SentenciaSQL) const;
+    void EjecutaSentencia(QString& SentenciaSQL, long& RecordsAffected, ado::Recordset* Lrcs);
+    bool RecuperaConexionPerdida(short& contador);
+    bool ExisteEnTablaComun(const QString& sql, ado::Recordset* Lrcs, bool SoloLectura, bool oracle);
+    QString DescartaSentencia(QString& Sentencia);
+    void EjecutaScriptOracle(QString& Script, long& RecordsAffected);
+
+    std::unique_ptr<ado::Connection> m_cnn;
+    std::unique_ptr<dravont2::Util> m_util;
+    DB_Dll* m_main = nullptr;
+};
+
+} // namespace db
