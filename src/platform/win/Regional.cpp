@@ -1,5 +1,7 @@
 #include "platform/win/Regional.h"
 
+#include "platform/vb/Format.h"
+
 #include <QLocale>
 
 #include <climits>
@@ -46,9 +48,19 @@ QString orderOf(const QString& format)
     return order.size() == 3 ? order : QStringLiteral("dmy");
 }
 
+// The classic Format writes the regional separators too.
+void installFormatSymbols(const Regional& r)
+{
+    vb::setFormatSymbols({r.decimalSeparator, r.groupSeparator, r.dateSeparator, r.timeSeparator});
+}
+
 Regional& current()
 {
-    static Regional settings = Regional::fromSystem();
+    static Regional settings = [] {
+        Regional r = Regional::fromSystem();
+        installFormatSymbols(r);
+        return r;
+    }();
     return settings;
 }
 
@@ -89,6 +101,7 @@ const Regional& regional()
 
 Regional setRegional(const Regional& settings)
 {
+    installFormatSymbols(settings);
     return std::exchange(current(), settings);
 }
 

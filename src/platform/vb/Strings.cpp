@@ -1,0 +1,30 @@
+#include "platform/vb/Strings.h"
+
+namespace vb {
+
+namespace {
+constexpr QChar kBlank = QLatin1Char(' ');
+}
+
+QString LTrim(const QString& text)
+{
+    qsizetype begin = 0;
+    while (begin < text.size() && text[begin] == kBlank)
+        ++begin;
+    return text.mid(begin);
+}
+
+QString RTrim(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == kBlank)
+        --end;
+    return text.left(end);
+}
+
+QString Trim(const QString& text)
+{
+    return LTrim(RTrim(text));
+}
+
+} // namespace vb
