@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QColor>
+
+namespace ui {
+
+// Colours are the classic BGR numbers at every interface (255 red, 65535
+// yellow, 16711680 blue); this is the one place they meet QColor.
+QColor colorFromBgr(long bgr);
+long bgrFromColor(const QColor& color);
+
+} // namespace ui

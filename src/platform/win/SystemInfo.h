@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace win {
+
+// The host name.
+QString computerName();
+// The login name of the user running the program.
+QString loginUserName();
+// An environment variable; nullopt when it is not set.
+std::optional<QString> environmentVariable(const QString& name);
+// $TMPDIR, else /tmp; without a trailing separator.
+QString tempFolder();
+
+} // namespace win
