@@ -1,0 +1,323 @@
+#include "platform/ado/odbc/OdbcBackend.h"
+
+#include "platform/ado/odbc/OdbcConnectionString.h"
+#include "platform/ado/odbc/OdbcDiagnostics.h"
+#include "platform/ado/odbc/OdbcHandle.h"
+#include "platform/ado/odbc/OdbcStatement.h"
+#include "platform/ado/odbc/OdbcTypes.h"
+#include "platform/vb/VbError.h"
+
+#include <sqlext.h>
+
+#include <algorithm>
+
+namespace ado {
+
+namespace odbc {
+
+namespace {
+
+QString infoText(SQLHANDLE dbc, SQLUSMALLINT item)
+{
+    char buffer[256] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(dbc, item, buffer, sizeof buffer, &length)))
+        return {};
+    return QString::fromUtf8(buffer, qBound<int>(0, length, int(sizeof buffer) - 1));
+}
+
+SQLCHAR* text(QByteArray& bytes)
+{
+    return reinterpret_cast<SQLCHAR*>(bytes.data());
+}
+
+ColumnInfo schemaColumn(const char* name, DataTypeEnum type, long size)
+{
+    ColumnInfo info;
+    info.name = QLatin1String(name);
+    info.type = type;
+    info.definedSize = size;
+    return info;
+}
+
+} // namespace
+
+// A connection through the ODBC driver manager.
+class OdbcBackend final : public Backend {
+public:
+    OdbcBackend(const OdbcTarget& target, int loginTimeoutSeconds);
+    ~OdbcBackend() override;
+
+    ResultSet execute(const QString& sql, const QVariantList& params, int timeoutSeconds) override;
+    void beginTransaction() override;
+    void commitTransaction() override;
+    void rollbackTransaction() override;
+    void setIsolationLevel(long level) override;
+    QString currentCatalog() const override;
+    void setCurrentCatalog(const QString& name) override;
+    ResultSet schemaTables(const QString& tableName) override;
+    ResultSet schemaColumns(const QString& tableName, const QString& columnName) override;
+    QStringList primaryKey(const QString& table) override;
+    QString providerName() const override { return m_source; }
+
+private:
+    void connect(const QString& connectionString, int loginTimeoutSeconds);
+    void endTransaction(SQLSMALLINT completion);
+    void check(SQLRETURN rc, const char* what) const;
+    QByteArray pattern(const QString& name) const;
+
+    OdbcHandle m_env;
+    OdbcHandle m_dbc;
+    DriverKind m_driver = DriverKind::Other;
+    QString m_source;
+    QString m_database;
+    bool m_hasCatalogs = true;
+    bool m_inTransaction = false;
+    QString m_escape;
+};
+
+OdbcBackend::OdbcBackend(const OdbcTarget& target, int loginTimeoutSeconds)
+    : m_env(SQL_HANDLE_ENV, SQL_NULL_HANDLE), m_source(target.providerName), m_database(target.database)
+{
+    SQLSetEnvAttr(m_env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    m_dbc = OdbcHandle(SQL_HANDLE_DBC, m_env.get());
+    connect(target.connectionString, loginTimeoutSeconds);
+
+    const QString driver = infoText(m_dbc.get(), SQL_DRIVER_NAME);
+    if (driver.contains(QLatin1String("sqlite"), Qt::CaseInsensitive))
+        m_driver = DriverKind::Sqlite;
+    else if (driver.contains(QLatin1String("tds"), Qt::CaseInsensitive))
+        m_driver = DriverKind::SqlServer;
+    m_hasCatalogs = infoText(m_dbc.get(), SQL_CATALOG_NAME) != QLatin1String("N");
+    m_escape = infoText(m_dbc.get(), SQL_SEARCH_PATTERN_ESCAPE);
+}
+
+OdbcBackend::~OdbcBackend()
+{
+    // Nothing left half done is committed by the disconnect.
+    if (m_inTransaction) {
+        SQLEndTran(SQL_HANDLE_DBC, m_dbc.get(), SQL_ROLLBACK);
+        SQLSetConnectAttr(m_dbc.get(), SQL_ATTR_AUTOCOMMIT,
+                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    }
+}
+
+// Every failure to connect is a link failure to the caller (E_FAIL), which is
+// what decides a reconnection.
+void OdbcBackend::connect(const QString& connectionString, int loginTimeoutSeconds)
+{
+    if (loginTimeoutSeconds > 0)
+        SQLSetConnectAttr(m_dbc.get(), SQL_ATTR_LOGIN_TIMEOUT,
+                          reinterpret_cast<SQLPOINTER>(SQLULEN(loginTimeoutSeconds)), 0);
+    QByteArray utf8 = connectionString.toUtf8();
+    const SQLRETURN rc = SQLDriverConnect(m_dbc.get(), nullptr, text(utf8), SQLSMALLINT(utf8.size()),
+                                          nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    if (SQL_SUCCEEDED(rc)) {
+        m_dbc.markConnected();
+        return;
+    }
+    try {
+        throwDiagnostics(SQL_HANDLE_DBC, m_dbc.get(), m_driver, m_source,
+                         QStringLiteral("The ODBC driver could not connect."));
+    } catch (const ProviderFailure& failure) {
+        QList<Error> errors = failure.errors();
+        for (Error& error : errors)
+            error.Number = vb::errnum::E_FAIL;
+        throwErrors(errors);
+    }
+}
+
+void OdbcBackend::check(SQLRETURN rc, const char* what) const
+{
+    if (!SQL_SUCCEEDED(rc))
+        throwDiagnostics(SQL_HANDLE_DBC, m_dbc.get(), m_driver, m_source,
+                         QStringLiteral("The ODBC driver failed to %1.").arg(QLatin1String(what)));
+}
+
+ResultSet OdbcBackend::execute(const QString& sql, const QVariantList& params, int timeoutSeconds)
+{
+    OdbcStatement statement(m_dbc.get(), m_driver, m_source);
+    statement.setTimeout(timeoutSeconds);
+    statement.bind(params);
+    return statement.execute(sql);
+}
+
+void OdbcBackend::beginTransaction()
+{
+    check(SQLSetConnectAttr(m_dbc.get(), SQL_ATTR_AUTOCOMMIT,
+                            reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+          "begin a transaction");
+    m_inTransaction = true;
+}
+
+void OdbcBackend::commitTransaction()
+{
+    endTransaction(SQL_COMMIT);
+}
+
+void OdbcBackend::rollbackTransaction()
+{
+    endTransaction(SQL_ROLLBACK);
+}
+
+// Autocommit comes back even when the server refused the end, so that the
+// connection does not stay in a transaction nobody knows of.
+void OdbcBackend::endTransaction(SQLSMALLINT completion)
+{
+    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc.get(), completion);
+    QList<Error> errors;
+    if (!SQL_SUCCEEDED(rc)) {
+        try {
+            check(rc, completion == SQL_COMMIT ? "commit" : "roll back");
+        } catch (const ProviderFailure& failure) {
+            errors = failure.errors();
+        }
+    }
+    m_inTransaction = false;
+    SQLSetConnectAttr(m_dbc.get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    if (!errors.isEmpty())
+        throwErrors(errors);
+}
+
+void OdbcBackend::setIsolationLevel(long level)
+{
+    SQLULEN value = 0;
+    switch (level) {
+    case adXactReadUncommitted: value = SQL_TXN_READ_UNCOMMITTED; break;
+    case adXactReadCommitted: value = SQL_TXN_READ_COMMITTED; break;
+    case adXactRepeatableRead: value = SQL_TXN_REPEATABLE_READ; break;
+    case adXactSerializable: value = SQL_TXN_SERIALIZABLE; break;
+    default: return;   // unspecified: the server's own level stays
+    }
+    check(SQLSetConnectAttr(m_dbc.get(), SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(value), 0),
+          "set the isolation level");
+}
+
+QString OdbcBackend::currentCatalog() const
+{
+    if (!m_hasCatalogs)
+        return m_database;
+    char buffer[512] = {};
+    SQLINTEGER length = 0;
+    check(SQLGetConnectAttr(m_dbc.get(), SQL_ATTR_CURRENT_CATALOG, buffer, sizeof buffer, &length),
+          "read the current database");
+    return QString::fromUtf8(buffer, qBound<int>(0, length, int(sizeof buffer) - 1));
+}
+
+// A data source without catalogs (one file per database) holds only the
+// database it was opened on.
+void OdbcBackend::setCurrentCatalog(const QString& name)
+{
+    if (!m_hasCatalogs) {
+        if (name.compare(m_database, Qt::CaseInsensitive) == 0)
+            return;
+        throwErrors({Error{vb::errnum::DB_E_ERRORSINCOMMAND,
+                           QStringLiteral("This data source holds only database \"%1\"; it cannot "
+                                          "change to \"%2\".").arg(m_database, name),
+                           m_source, QStringLiteral("HY000"), 0}});
+    }
+    QByteArray utf8 = name.toUtf8();
+    check(SQLSetConnectAttr(m_dbc.get(), SQL_ATTR_CURRENT_CATALOG, text(utf8), SQLINTEGER(utf8.size())),
+          "change the current database");
+}
+
+// Catalog arguments are patterns: "_" in TA_USUARIOS must not match any letter.
+QByteArray OdbcBackend::pattern(const QString& name) const
+{
+    QString escaped;
+    for (const QChar c : name) {
+        if (!m_escape.isEmpty() && (c == QLatin1Char('_') || c == QLatin1Char('%') || m_escape == c))
+            escaped += m_escape;
+        escaped += c;
+    }
+    return escaped.toUtf8();
+}
+
+ResultSet OdbcBackend::schemaTables(const QString& tableName)
+{
+    OdbcStatement statement(m_dbc.get(), m_driver, m_source);
+    QByteArray table = pattern(tableName);
+    const SQLRETURN rc = SQLTables(statement.handle(), nullptr, 0, nullptr, 0,
+                                   tableName.isEmpty() ? nullptr : text(table),
+                                   tableName.isEmpty() ? 0 : SQLSMALLINT(table.size()), nullptr, 0);
+    const ResultSet found = statement.catalogResult(rc);
+
+    ResultSet result;
+    result.hasRows = true;
+    result.columns = {schemaColumn("TABLE_CATALOG", adVarWChar, 128),
+                      schemaColumn("TABLE_SCHEMA", adVarWChar, 128),
+                      schemaColumn("TABLE_NAME", adVarWChar, 128),
+                      schemaColumn("TABLE_TYPE", adVarWChar, 128)};
+    for (const Row& row : found.rows) {
+        if (row.size() < 4)
+            continue;
+        if (!tableName.isEmpty() && row.at(2).toString().compare(tableName, Qt::CaseInsensitive) != 0)
+            continue;
+        result.rows.append(Row{row.at(0), row.at(1), row.at(2), row.at(3)});
+    }
+    return result;
+}
+
+ResultSet OdbcBackend::schemaColumns(const QString& tableName, const QString& columnName)
+{
+    OdbcStatement statement(m_dbc.get(), m_driver, m_source);
+    QByteArray table = pattern(tableName);
+    QByteArray column = pattern(columnName);
+    const SQLRETURN rc = SQLColumns(statement.handle(), nullptr, 0, nullptr, 0,
+                                    tableName.isEmpty() ? nullptr : text(table),
+                                    tableName.isEmpty() ? 0 : SQLSMALLINT(table.size()),
+                                    columnName.isEmpty() ? nullptr : text(column),
+                                    columnName.isEmpty() ? 0 : SQLSMALLINT(column.size()));
+    const ResultSet found = statement.catalogResult(rc);
+
+    ResultSet result;
+    result.hasRows = true;
+    result.columns = {schemaColumn("TABLE_CATALOG", adVarWChar, 128),
+                      schemaColumn("TABLE_SCHEMA", adVarWChar, 128),
+                      schemaColumn("TABLE_NAME", adVarWChar, 128),
+                      schemaColumn("COLUMN_NAME", adVarWChar, 128),
+                      schemaColumn("ORDINAL_POSITION", adInteger, 4),
+                      schemaColumn("IS_NULLABLE", adBoolean, 2),
+                      schemaColumn("DATA_TYPE", adSmallInt, 2),
+                      schemaColumn("CHARACTER_MAXIMUM_LENGTH", adInteger, 4)};
+    // ODBC layout: 2 TABLE_NAME, 3 COLUMN_NAME, 4 DATA_TYPE, 5 TYPE_NAME,
+    // 6 COLUMN_SIZE, 10 NULLABLE, 16 ORDINAL_POSITION.
+    for (const Row& row : found.rows) {
+        if (row.size() < 17)
+            continue;
+        if (!tableName.isEmpty() && row.at(2).toString().compare(tableName, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!columnName.isEmpty() && row.at(3).toString().compare(columnName, Qt::CaseInsensitive) != 0)
+            continue;
+        const DataTypeEnum type = adoType(SQLSMALLINT(row.at(4).toInt()), row.at(5).toString());
+        result.rows.append(Row{row.at(0), row.at(1), row.at(2), row.at(3), row.at(16).toInt(),
+                               row.at(10).toInt() != SQL_NO_NULLS, int(type),
+                               isTextType(type) ? QVariant(row.at(6).toInt()) : QVariant()});
+    }
+    return result;
+}
+
+QStringList OdbcBackend::primaryKey(const QString& table)
+{
+    OdbcStatement statement(m_dbc.get(), m_driver, m_source);
+    QByteArray name = table.toUtf8();
+    const SQLRETURN rc = SQLPrimaryKeys(statement.handle(), nullptr, 0, nullptr, 0, text(name),
+                                        SQLSMALLINT(name.size()));
+    ResultSet found = statement.catalogResult(rc);
+    // 3 COLUMN_NAME, 4 KEY_SEQ
+    std::sort(found.rows.begin(), found.rows.end(),
+              [](const Row& a, const Row& b) { return a.value(4).toInt() < b.value(4).toInt(); });
+    QStringList columns;
+    for (const Row& row : found.rows)
+        columns.append(row.value(3).toString());
+    return columns;
+}
+
+} // namespace odbc
+
+std::unique_ptr<ado::Backend> openOdbcBackend(const ado::ConnectionRequest& request)
+{
+    return std::make_unique<odbc::OdbcBackend>(odbc::odbcTarget(request), request.timeoutSeconds);
+}
+
+} // namespace ado

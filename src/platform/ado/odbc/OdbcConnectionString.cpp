@@ -1,0 +1,254 @@
+#include "platform/ado/odbc/OdbcConnectionString.h"
+
+#include "platform/ado/odbc/OdbcDiagnostics.h"
+#include "platform/vb/VbError.h"
+#include "platform/win/AppSettings.h"
+
+#include <QList>
+#include <QPair>
+
+namespace ado::odbc {
+
+namespace {
+
+constexpr long ProviderNotFound = 3706;
+const char* const defaultSqlServerDriver = "/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so";
+
+using Pairs = QList<QPair<QString, QString>>;
+
+// OLE DB rules: "key=value" pairs split by ";", blanks around keys and values
+// dropped, a value in double or single quotes may hold ";" (a doubled quote
+// stands for one).
+Pairs parseOleDb(const QString& text)
+{
+    Pairs pairs;
+    int pos = 0;
+    const int size = text.size();
+    while (pos < size) {
+        const int eq = text.indexOf(QLatin1Char('='), pos);
+        const int semi = text.indexOf(QLatin1Char(';'), pos);
+        if (eq < 0 || (semi >= 0 && semi < eq)) {
+            if (!text.mid(pos, semi < 0 ? -1 : semi - pos).trimmed().isEmpty())
+                throw vb::VbError(vb::errnum::InvalidProcedureCall,
+                                  QStringLiteral("Malformed connection string: \"%1\" has no value.")
+                                      .arg(text.mid(pos, semi < 0 ? -1 : semi - pos).trimmed()));
+            pos = semi < 0 ? size : semi + 1;
+            continue;
+        }
+        const QString key = text.mid(pos, eq - pos).trimmed();
+        pos = eq + 1;
+        while (pos < size && text.at(pos) == QLatin1Char(' '))
+            ++pos;
+        QString value;
+        if (pos < size && (text.at(pos) == QLatin1Char('"') || text.at(pos) == QLatin1Char('\''))) {
+            const QChar quote = text.at(pos++);
+            for (;; ++pos) {
+                if (pos >= size)
+                    throw vb::VbError(vb::errnum::InvalidProcedureCall,
+                                      QStringLiteral("Malformed connection string: the value of \"%1\" "
+                                                     "has no closing quote.").arg(key));
+                if (text.at(pos) == quote) {
+                    if (pos + 1 < size && text.at(pos + 1) == quote) {
+                        value += quote;
+                        ++pos;
+                        continue;
+                    }
+                    ++pos;
+                    break;
+                }
+                value += text.at(pos);
+            }
+            const int end = text.indexOf(QLatin1Char(';'), pos);
+            pos = end < 0 ? size : end + 1;
+        } else {
+            const int end = text.indexOf(QLatin1Char(';'), pos);
+            value = text.mid(pos, end < 0 ? -1 : end - pos).trimmed();
+            pos = end < 0 ? size : end + 1;
+        }
+        pairs.append({key, value});
+    }
+    return pairs;
+}
+
+// The last value given under any of the names (ignoring case); the pairs
+// found are removed so that what is left are the extra keywords.
+QString take(Pairs& pairs, std::initializer_list<const char*> names)
+{
+    QString value;
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        bool match = false;
+        for (const char* name : names)
+            match = match || it->first.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        if (match) {
+            value = it->second;
+            it = pairs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return value;
+}
+
+QString keyword(const char* name, const QString& value)
+{
+    return QLatin1String(name) + QLatin1Char('=') + quoteOdbcValue(value) + QLatin1Char(';');
+}
+
+void refuse(const QString& text)
+{
+    throw vb::VbError(vb::errnum::InvalidProcedureCall, text);
+}
+
+// A database name goes into a file name of the mapping: it must not leave
+// the mapped folder or end the value.
+QString checkedDatabaseName(const QString& name)
+{
+    static const QString forbidden = QStringLiteral(";{}=/\\");
+    for (const QChar c : name) {
+        if (forbidden.contains(c) || c.unicode() < 0x20)
+            refuse(QStringLiteral("Invalid database name \"%1\".").arg(name));
+    }
+    if (name == QLatin1String("..") || name == QLatin1String("."))
+        refuse(QStringLiteral("Invalid database name \"%1\".").arg(name));
+    return name;
+}
+
+// Keywords an ODBC driver does not know or that the backend sets otherwise.
+bool isOleDbOnly(const QString& key)
+{
+    static const char* const names[] = {"provider", "persist security info", "connect timeout",
+                                        "connection timeout", "integrated security"};
+    for (const char* name : names) {
+        if (key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    static const QString special = QStringLiteral("[]{}(),;?*=!@");
+    for (const QChar c : key) {
+        if (special.contains(c))
+            return true;
+    }
+    return key.isEmpty();
+}
+
+QString extraKeywords(const Pairs& pairs)
+{
+    QString text;
+    for (const auto& [key, value] : pairs) {
+        if (!isOleDbOnly(key))
+            text += key + QLatin1Char('=') + quoteOdbcValue(value) + QLatin1Char(';');
+    }
+    return text;
+}
+
+QString credentials(const QString& user, const QString& password)
+{
+    return keyword("UID", user) + keyword("PWD", password);
+}
+
+OdbcTarget mappedServer(const QString& mapping, const QString& database, const QString& user,
+                        const QString& password)
+{
+    QString text = mapping.mid(5).trimmed();
+    text.replace(QLatin1String("{db}"), checkedDatabaseName(database), Qt::CaseInsensitive);
+    if (!text.endsWith(QLatin1Char(';')))
+        text += QLatin1Char(';');
+    if (!user.isEmpty())
+        text += credentials(user, password);
+    return {text, QStringLiteral("ODBC"), database};
+}
+
+OdbcTarget sqlServer(Pairs pairs, const ConnectionRequest& request)
+{
+    const QString server = take(pairs, {"server", "data source", "address", "addr", "network address"});
+    const QString database = take(pairs, {"database", "initial catalog"});
+    QString user = take(pairs, {"uid", "user id", "user"});
+    QString password = take(pairs, {"pwd", "password"});
+    if (!request.user.isEmpty())
+        user = request.user;
+    if (!request.password.isEmpty())
+        password = request.password;
+
+    const QString mapping = win::appSetting(QStringLiteral("Servidores"), server);
+    if (mapping.startsWith(QLatin1String("odbc:"), Qt::CaseInsensitive))
+        return mappedServer(mapping, database, user, password);
+
+    QString host = server;
+    QString port;
+    const int comma = server.lastIndexOf(QLatin1Char(','));
+    if (comma >= 0) {
+        host = server.left(comma).trimmed();
+        port = server.mid(comma + 1).trimmed();
+        bool numeric = false;
+        port.toUShort(&numeric);
+        if (!numeric)
+            refuse(QStringLiteral("Invalid port \"%1\" in server name \"%2\".").arg(port, server));
+    }
+    QString driver = win::appSetting(QStringLiteral("ODBC"), QStringLiteral("SqlServerDriver"));
+    if (driver.isEmpty())
+        driver = QLatin1String(defaultSqlServerDriver);
+
+    QString text = keyword("DRIVER", driver) + keyword("SERVER", host);
+    if (!port.isEmpty())
+        text += keyword("PORT", port);
+    if (!database.isEmpty())
+        text += keyword("DATABASE", database);
+    text += credentials(user, password);
+    const QString application = take(pairs, {"app", "application name"});
+    if (!application.isEmpty())
+        text += keyword("APP", application);
+    const QString workstation = take(pairs, {"wsid", "workstation id"});
+    if (!workstation.isEmpty())
+        text += keyword("WSID", workstation);
+    text += QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;") + extraKeywords(pairs);
+    return {text, QStringLiteral("Microsoft OLE DB Provider for SQL Server"), database};
+}
+
+OdbcTarget oracle(Pairs pairs, const ConnectionRequest& request)
+{
+    const QString driver = win::appSetting(QStringLiteral("ODBC"), QStringLiteral("OracleDriver"));
+    if (driver.isEmpty()) {
+        throwErrors({Error{vb::errnum::E_FAIL,
+                           QStringLiteral("No Oracle ODBC driver is configured: name it under "
+                                          "OracleDriver in section [ODBC] of avrelon.ini."),
+                           QStringLiteral("OraOLEDB"), QString(), 0}});
+    }
+    const QString dataSource = take(pairs, {"data source", "dbq"});
+    QString user = take(pairs, {"user id", "uid"});
+    QString password = take(pairs, {"password", "pwd"});
+    if (!request.user.isEmpty())
+        user = request.user;
+    if (!request.password.isEmpty())
+        password = request.password;
+    const QString text = keyword("DRIVER", driver) + keyword("DBQ", dataSource)
+                         + credentials(user, password) + extraKeywords(pairs);
+    return {text, QStringLiteral("OraOLEDB"), dataSource};
+}
+
+} // namespace
+
+QString quoteOdbcValue(const QString& value)
+{
+    QString text = value;
+    text.replace(QLatin1String("}"), QLatin1String("}}"));
+    return QLatin1Char('{') + text + QLatin1Char('}');
+}
+
+OdbcTarget odbcTarget(const ConnectionRequest& request)
+{
+    const Pairs pairs = parseOleDb(request.connectionString);
+    QString provider;
+    for (const auto& [key, value] : pairs) {
+        if (key.compare(QLatin1String("provider"), Qt::CaseInsensitive) == 0)
+            provider = value;
+    }
+    if (provider.startsWith(QLatin1String("SQLOLEDB"), Qt::CaseInsensitive))
+        return sqlServer(pairs, request);
+    if (provider.startsWith(QLatin1String("OraOLEDB"), Qt::CaseInsensitive))
+        return oracle(pairs, request);
+    throw vb::VbError(ProviderNotFound,
+                      provider.isEmpty()
+                          ? QStringLiteral("The connection string names no provider.")
+                          : QStringLiteral("Provider cannot be found: \"%1\".").arg(provider));
+}
+
+} // namespace ado::odbc
