@@ -1,0 +1,132 @@
+#include "lookups/MascaraConsulta.h"
+
+#include "platform/vb/Cp1252.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace lookups {
+
+namespace {
+
+constexpr long ErrorAccesoArchivo = 75; // path/file access error
+
+// The text cut or filled with blanks to exactly `largo` bytes.
+QByteArray campo(const QString& texto, int largo)
+{
+    QByteArray bytes = vb::toCp1252(texto).left(largo);
+    return bytes.leftJustified(largo, ' ');
+}
+
+QString sinMarcas(const QString& texto)
+{
+    QString limpio = texto;
+    limpio.remove(QChar(0)).remove(QChar(0xFF));
+    return vb::Trim(limpio);
+}
+
+vb::VbError errorArchivo(const QString& ruta, const QFile& archivo)
+{
+    return vb::VbError(ErrorAccesoArchivo,
+                       QStringLiteral("No se puede usar el archivo %1: %2").arg(ruta, archivo.errorString()),
+                       QStringLiteral("MascaraConsulta"));
+}
+
+} // namespace
+
+QByteArray MascaraConsulta::aBytes() const
+{
+    return campo(MascaraTitulo, LargoTitulo) + campo(MascaraTabla, LargoTabla)
+        + campo(MascaraCampos, LargoCampos) + campo(MascaraCondicion, LargoCondicion)
+        + campo(MascaraFin, 2);
+}
+
+MascaraConsulta MascaraConsulta::deBytes(const QByteArray& registro)
+{
+    MascaraConsulta m;
+    qsizetype desde = 0;
+    auto siguiente = [&](int largo) {
+        const QString texto = vb::fromCp1252(registro.mid(desde, largo));
+        desde += largo;
+        return texto;
+    };
+    m.MascaraTitulo = siguiente(LargoTitulo);
+    m.MascaraTabla = siguiente(LargoTabla);
+    m.MascaraCampos = siguiente(LargoCampos);
+    m.MascaraCondicion = siguiente(LargoCondicion);
+    m.MascaraFin = siguiente(2);
+    return m;
+}
+
+QString MascaraConsulta::tablaLimpia() const
+{
+    return sinMarcas(MascaraTabla);
+}
+
+QString MascaraConsulta::condicionLimpia() const
+{
+    return sinMarcas(MascaraCondicion);
+}
+
+QString ArchivoExistente(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    if (info.isFile())
+        return ruta;
+    const QStringList iguales = info.dir().entryList({info.fileName()}, QDir::Files | QDir::Hidden,
+                                                     QDir::Name);
+    for (const QString& nombre : iguales) {
+        if (nombre.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return info.dir().filePath(nombre);
+    }
+    return ruta;
+}
+
+bool ExisteArchivoConsulta(const QString& ruta)
+{
+    return QFileInfo(ArchivoExistente(ruta)).isFile();
+}
+
+std::vector<MascaraConsulta> LeeMascaras(const QString& ruta)
+{
+    std::vector<MascaraConsulta> mascaras;
+    if (!ExisteArchivoConsulta(ruta))
+        return mascaras;
+    QFile archivo(ArchivoExistente(ruta));
+    if (!archivo.open(QIODevice::ReadOnly))
+        throw errorArchivo(ruta, archivo);
+    const QByteArray bytes = archivo.readAll();
+    const qsizetype registros = bytes.size() / MascaraConsulta::LargoRegistro;
+    for (qsizetype n = 0; n < registros; ++n)
+        mascaras.push_back(MascaraConsulta::deBytes(
+            bytes.mid(n * MascaraConsulta::LargoRegistro, MascaraConsulta::LargoRegistro)));
+    return mascaras;
+}
+
+bool BuscaMascara(const QString& ruta, const QString& tabla, MascaraConsulta& mascara)
+{
+    const QString buscada = vb::Trim(tabla);
+    for (const MascaraConsulta& m : LeeMascaras(ruta)) {
+        if (m.tablaLimpia().compare(buscada, Qt::CaseInsensitive) == 0) {
+            mascara = m;
+            return true;
+        }
+    }
+    return false;
+}
+
+void AgregaMascara(const QString& ruta, const MascaraConsulta& mascara)
+{
+    QFile archivo(ArchivoExistente(ruta));
+    if (!archivo.open(QIODevice::ReadWrite))
+        throw errorArchivo(ruta, archivo);
+    const qint64 registro = archivo.size() / MascaraConsulta::LargoRegistro;
+    if (!archivo.seek(registro * MascaraConsulta::LargoRegistro)
+        || archivo.write(mascara.aBytes()) != MascaraConsulta::LargoRegistro)
+        throw errorArchivo(ruta, archivo);
+}
+
+} // namespace lookups
