@@ -1,0 +1,95 @@
+#include "platform/controls/ListItem.h"
+
+#include "platform/controls/ListView.h"
+#include "platform/vb/VbError.h"
+
+namespace controls {
+
+ListItem::ListItem() : QTreeWidgetItem(ItemType)
+{
+    setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+}
+
+ListView* ListItem::listView() const
+{
+    return static_cast<ListView*>(treeWidget());
+}
+
+QString ListItem::Text() const
+{
+    return text(0);
+}
+
+void ListItem::setText(const QString& text)
+{
+    storeText(0, text);
+}
+
+void ListItem::checkSubItemIndex(int index) const
+{
+    const ListView* view = listView();
+    if (index < 1 || !view || index >= view->columnCount())
+        throw vb::VbError(380, QStringLiteral("Invalid property value"));
+}
+
+QString ListItem::SubItems(int index) const
+{
+    checkSubItemIndex(index);
+    return text(index);
+}
+
+void ListItem::setSubItems(int index, const QString& text)
+{
+    checkSubItemIndex(index);
+    storeText(index, text);
+}
+
+void ListItem::storeText(int column, const QString& text)
+{
+    ListView* view = listView();
+    if (!view) {
+        QTreeWidgetItem::setText(column, text);
+        return;
+    }
+    ListView::ProgramChange change(view);
+    QTreeWidgetItem::setText(column, text);
+    const ColumnAlignment alignment = view->alignmentOf(column);
+    if (alignment != ColumnAlignment::Left)
+        setTextAlignment(column, alignment == ColumnAlignment::Right
+                                     ? Qt::AlignRight | Qt::AlignVCenter
+                                     : Qt::AlignHCenter | Qt::AlignVCenter);
+    view->textChanged(column);
+}
+
+void ListItem::setChecked(bool checked)
+{
+    m_checked = checked;
+    if (ListView* view = listView())
+        view->applyCheckbox(this);
+}
+
+int ListItem::Index() const
+{
+    ListView* view = listView();
+    if (!view)
+        return 0;
+    view->applyPendingSort();
+    return view->indexOfTopLevelItem(const_cast<ListItem*>(this)) + 1;
+}
+
+void ListItem::EnsureVisible()
+{
+    if (ListView* view = listView()) {
+        view->applyPendingSort();
+        view->scrollToItem(this);
+    }
+}
+
+bool ListItem::operator<(const QTreeWidgetItem& other) const
+{
+    const QTreeWidget* view = treeWidget();
+    const int column = view ? view->sortColumn() : 0;
+    return QString::compare(text(column), other.text(column), Qt::CaseInsensitive) < 0;
+}
+
+} // namespace controls

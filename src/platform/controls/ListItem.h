@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QTreeWidgetItem>
+
+namespace controls {
+
+class ListView;
+
+// A row of a report-style list. Column 0 is the row's own text and carries
+// the check box; the other columns are its sub-items, numbered from 1.
+// Changes made through these members are the program's own: they never raise
+// the list's ItemCheck, which is kept for the user's tick.
+class ListItem : public QTreeWidgetItem {
+public:
+    static constexpr int ItemType = QTreeWidgetItem::UserType + 1;
+
+    ListItem();
+
+    QString Text() const;
+    void setText(const QString& text);
+
+    // Sub-item `index` (1 .. columns - 1); error 380 outside that range.
+    QString SubItems(int index) const;
+    void setSubItems(int index, const QString& text);
+
+    bool Checked() const { return m_checked; }
+    void setChecked(bool checked);
+
+    const QString& Tag() const { return m_tag; }
+    void setTag(const QString& tag) { m_tag = tag; }
+    const QString& Key() const { return m_key; }
+
+    // Position in the list, from 1, in the order shown.
+    int Index() const;
+    bool Selected() const { return isSelected(); }
+    void EnsureVisible();
+
+    // Case-ignoring comparison of the texts in the list's sort column.
+    bool operator<(const QTreeWidgetItem& other) const override;
+
+private:
+    friend class ListView;
+
+    ListView* listView() const;
+    void checkSubItemIndex(int index) const;
+    void storeText(int column, const QString& text);
+
+    bool m_checked = false;
+    QString m_tag;
+    QString m_key;
+};
+
+} // namespace controls

@@ -1,0 +1,393 @@
+#include "platform/controls/ListView.h"
+
+#include "platform/controls/KeyCodes.h"
+#include "platform/controls/ListViewDelegate.h"
+#include "platform/controls/Twips.h"
+#include "platform/vb/VbError.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace controls {
+
+namespace {
+
+Qt::Alignment qtAlignment(ColumnAlignment alignment)
+{
+    switch (alignment) {
+    case ColumnAlignment::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case ColumnAlignment::Center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case ColumnAlignment::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+bool textMatches(const QString& candidate, const QString& text, bool partial)
+{
+    return partial ? candidate.startsWith(text, Qt::CaseInsensitive)
+                   : candidate.compare(text, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+ListView::ListView(QWidget* parent) : QTreeWidget(parent)
+{
+    setRootIsDecorated(false);
+    setIndentation(0);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setColumnCount(0);
+    header()->setStretchLastSection(false);
+    header()->setSectionsClickable(true);
+    header()->setMinimumSectionSize(1);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setItemDelegate(new ListViewDelegate(this));
+
+    connect(this, &QTreeWidget::itemChanged, this, &ListView::onItemChanged);
+    connect(this, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item, int) { onItemClicked(item); });
+    connect(header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { emit ColumnClick(column); });
+}
+
+// ---- columns ----
+
+int ListView::ColumnHeaderList::Add(const QString& text, int widthTwips,
+                                    ColumnAlignment alignment)
+{
+    const int column = m_view->columnCount();
+    m_view->setColumnCount(column + 1);
+    m_view->m_alignments.resize(column + 1, ColumnAlignment::Left);
+    // The row text stays left-aligned whatever its column says.
+    m_view->m_alignments[column] = column == 0 ? ColumnAlignment::Left : alignment;
+    m_view->headerItem()->setText(column, text);
+    m_view->headerItem()->setTextAlignment(column, qtAlignment(m_view->m_alignments[column]));
+    setWidth(column, widthTwips);
+    return column;
+}
+
+int ListView::ColumnHeaderList::Count() const
+{
+    return m_view->columnCount();
+}
+
+void ListView::ColumnHeaderList::Clear()
+{
+    m_view->setColumnCount(0);
+    m_view->m_alignments.clear();
+}
+
+QString ListView::ColumnHeaderList::Text(int column) const
+{
+    return m_view->headerItem()->text(column);
+}
+
+int ListView::ColumnHeaderList::Width(int column) const
+{
+    if (m_view->isColumnHidden(column))
+        return 0;
+    return pixelsToTwips(m_view->columnWidth(column));
+}
+
+void ListView::ColumnHeaderList::setWidth(int column, int widthTwips)
+{
+    // Width 0 (or a width worked out below 0) hides the column; its values
+    // stay readable, which is how the lists carry their keys.
+    const int pixels = widthTwips > 0 ? twipsToPixels(widthTwips) : 0;
+    m_view->setColumnHidden(column, pixels == 0);
+    if (pixels > 0)
+        m_view->setColumnWidth(column, pixels);
+}
+
+ColumnAlignment ListView::ColumnHeaderList::Alignment(int column) const
+{
+    return m_view->alignmentOf(column);
+}
+
+ColumnAlignment ListView::alignmentOf(int column) const
+{
+    return column >= 0 && column < static_cast<int>(m_alignments.size()) ? m_alignments[column]
+                                                                           : ColumnAlignment::Left;
+}
+
+// ---- rows ----
+
+ListItem* ListView::asListItem(QTreeWidgetItem* item)
+{
+    return item && item->type() == ListItem::ItemType ? static_cast<ListItem*>(item) : nullptr;
+}
+
+ListItem* ListView::ListItemList::Add(const QString& text, const QString& key)
+{
+    if (!key.isEmpty() && Item(key))
+        throw vb::VbError(35602, QStringLiteral("Key is not unique in collection"));
+    auto* item = new ListItem;
+    item->QTreeWidgetItem::setText(0, text);
+    item->m_key = key;
+    {
+        ProgramChange change(m_view);
+        m_view->applyCheckbox(item);
+        m_view->addTopLevelItem(item);
+    }
+    m_view->sortLater();
+    return item;
+}
+
+ListItem* ListView::ListItemList::Item(int index) const
+{
+    m_view->applyPendingSort();
+    if (index < 1 || index > m_view->topLevelItemCount())
+        throw vb::VbError(35600, QStringLiteral("Index out of bounds"));
+    return asListItem(m_view->topLevelItem(index - 1));
+}
+
+ListItem* ListView::ListItemList::Item(const QString& key) const
+{
+    if (key.isEmpty())
+        return nullptr;
+    const int count = m_view->topLevelItemCount();
+    for (int i = 0; i < count; ++i) {
+        ListItem* item = asListItem(m_view->topLevelItem(i));
+        if (item && item->m_key.compare(key, Qt::CaseInsensitive) == 0)
+            return item;
+    }
+    return nullptr;
+}
+
+int ListView::ListItemList::Count() const
+{
+    return m_view->topLevelItemCount();
+}
+
+void ListView::ListItemList::Remove(int index)
+{
+    Remove(Item(index));
+}
+
+void ListView::ListItemList::Remove(ListItem* item)
+{
+    if (!item || item->treeWidget() != m_view)
+        throw vb::VbError(35601, QStringLiteral("Element not found"));
+    if (m_view->m_pendingCheck == item)
+        m_view->m_pendingCheck = nullptr;
+    if (m_view->m_pendingClick == item)
+        m_view->m_pendingClick = nullptr;
+    delete item;
+}
+
+void ListView::ListItemList::Clear()
+{
+    m_view->m_pendingCheck = nullptr;
+    m_view->m_pendingClick = nullptr;
+    m_view->clear();
+}
+
+// ---- check boxes ----
+
+void ListView::applyCheckbox(ListItem* item)
+{
+    ProgramChange change(this);
+    Qt::ItemFlags flags = item->flags();
+    flags.setFlag(Qt::ItemIsUserCheckable, m_checkboxes);
+    item->setFlags(flags);
+    if (m_checkboxes)
+        item->setCheckState(0, item->m_checked ? Qt::Checked : Qt::Unchecked);
+    else
+        item->setData(0, Qt::CheckStateRole, QVariant());
+}
+
+void ListView::setCheckboxes(bool on)
+{
+    m_checkboxes = on;
+    const int count = topLevelItemCount();
+    for (int i = 0; i < count; ++i)
+        if (ListItem* item = asListItem(topLevelItem(i)))
+            applyCheckbox(item);
+}
+
+void ListView::onItemChanged(QTreeWidgetItem* changed, int column)
+{
+    ListItem* item = asListItem(changed);
+    if (m_programChange > 0 || column != 0 || !m_checkboxes || !item)
+        return;
+    const bool checked = item->checkState(0) == Qt::Checked;
+    if (checked == item->m_checked)
+        return;
+    item->m_checked = checked;
+    if (m_userEventDepth > 0)
+        m_pendingCheck = item;
+    else
+        emit ItemCheck(item);
+}
+
+// ---- user events ----
+
+void ListView::onItemClicked(QTreeWidgetItem* clicked)
+{
+    ListItem* item = asListItem(clicked);
+    if (!item)
+        return;
+    if (m_userEventDepth > 0)
+        m_pendingClick = item;
+    else
+        emit ItemClick(item);
+}
+
+void ListView::runUserEvent(const std::function<void()>& baseHandler)
+{
+    ++m_userEventDepth;
+    baseHandler();
+    if (--m_userEventDepth > 0)
+        return;
+    ListItem* checked = std::exchange(m_pendingCheck, nullptr);
+    ListItem* clicked = std::exchange(m_pendingClick, nullptr);
+    // A click that ticks a row is the tick only.
+    if (checked)
+        emit ItemCheck(checked);
+    else if (clicked)
+        emit ItemClick(clicked);
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    runUserEvent([&] { QTreeWidget::mouseReleaseEvent(event); });
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    runUserEvent([&] { QTreeWidget::mouseDoubleClickEvent(event); });
+    emit DblClick();
+}
+
+void ListView::keyPressEvent(QKeyEvent* event)
+{
+    int keyCode = vbKeyCode(*event);
+    if (keyCode != 0) {
+        emit KeyDown(keyCode, vbShiftState(event->modifiers()));
+        if (keyCode == 0) {
+            event->accept();
+            return;
+        }
+    }
+    runUserEvent([&] { QTreeWidget::keyPressEvent(event); });
+}
+
+// ---- look and selection ----
+
+void ListView::setFullRowSelect(bool on)
+{
+    m_fullRowSelect = on;
+    setAllColumnsShowFocus(on);
+    viewport()->update();
+}
+
+void ListView::setGridLines(bool on)
+{
+    m_gridLines = on;
+    viewport()->update();
+}
+
+ListItem* ListView::SelectedItem() const
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? nullptr : asListItem(selected.first());
+}
+
+void ListView::setSelectedItem(ListItem* item)
+{
+    if (item)
+        setCurrentItem(item);
+    else
+        clearSelection();
+}
+
+ListItem* ListView::FindItem(const QString& text, FindWhere where, int start, bool partial)
+{
+    applyPendingSort();
+    const int count = topLevelItemCount();
+    for (int i = std::max(start, 1) - 1; i < count; ++i) {
+        ListItem* item = asListItem(topLevelItem(i));
+        if (!item)
+            continue;
+        switch (where) {
+        case FindWhere::Text:
+            if (textMatches(item->text(0), text, partial))
+                return item;
+            break;
+        case FindWhere::Tag:
+            if (textMatches(item->m_tag, text, partial))
+                return item;
+            break;
+        case FindWhere::SubItem:
+            for (int column = 1; column < columnCount(); ++column)
+                if (textMatches(item->text(column), text, partial))
+                    return item;
+            break;
+        }
+    }
+    return nullptr;
+}
+
+// ---- sorting ----
+// A sorted list stays sorted: rows added or texts changed in the sort column
+// are put in place before the rows are next read by number or drawn, so a
+// long fill sorts once.
+
+void ListView::setSorted(bool on)
+{
+    m_sorted = on;
+    m_sortPending = false;
+    if (on)
+        sortNow();
+}
+
+void ListView::setSortKey(int column)
+{
+    m_sortKey = column;
+    if (m_sorted)
+        sortNow();
+}
+
+void ListView::setSortOrder(controls::SortOrder order)
+{
+    m_sortOrder = order;
+    if (m_sorted)
+        sortNow();
+}
+
+void ListView::textChanged(int column)
+{
+    if (column == m_sortKey)
+        sortLater();
+}
+
+void ListView::sortLater()
+{
+    if (!m_sorted || m_sortPending)
+        return;
+    m_sortPending = true;
+    QMetaObject::invokeMethod(this, &ListView::applyPendingSort, Qt::QueuedConnection);
+}
+
+void ListView::applyPendingSort()
+{
+    if (!m_sortPending)
+        return;
+    m_sortPending = false;
+    if (m_sorted)
+        sortNow();
+}
+
+void ListView::sortNow()
+{
+    sortItems(m_sortKey, m_sortOrder == controls::SortOrder::Descending ? Qt::DescendingOrder
+                                                                        : Qt::AscendingOrder);
+}
+
+} // namespace controls

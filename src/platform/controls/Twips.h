@@ -1,0 +1,31 @@
+#pragma once
+
+class QWidget;
+
+namespace controls {
+
+// Window measures stay in twips at every API: 1440 to the inch, 15 to the
+// pixel at 96 dpi (Qt's logical pixel).
+constexpr int TwipsPerPixel = 15;
+
+int twipsToPixels(int twips);
+int pixelsToTwips(int pixels);
+
+// Position and size of any widget in twips, relative to its parent, the way
+// the classic Left/Top/Width/Height properties read and write them.
+int Left(const QWidget* w);
+int Top(const QWidget* w);
+int Width(const QWidget* w);
+int Height(const QWidget* w);
+
+void setLeft(QWidget* w, int twips);
+void setTop(QWidget* w, int twips);
+// A negative width or height is refused with error 380 ("Invalid property
+// value") and leaves the widget as it was, as the classic controls do.
+void setWidth(QWidget* w, int twips);
+void setHeight(QWidget* w, int twips);
+
+// Places and sizes in one step (Move); the same refusal as above.
+void Move(QWidget* w, int left, int top, int width, int height);
+
+} // namespace controls
