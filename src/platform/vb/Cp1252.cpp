@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <optional>
 #include <stdexcept>
 
 namespace vb {
@@ -61,14 +62,28 @@ size_t utf8Length(unsigned char lead)
     return 1;
 }
 
+// U+0081, U+008D, U+008F, U+0090 and U+009D stand for the byte of the same
+// value that Windows-1252 leaves undefined (see fromCp1252).
+std::optional<char> undefinedByte(const char* at, size_t length)
+{
+    if (length != 2 || static_cast<unsigned char>(at[0]) != 0xC2)
+        return std::nullopt;
+    const unsigned char second = static_cast<unsigned char>(at[1]);
+    for (unsigned char undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        if (second == undefined)
+            return static_cast<char>(second);
+    return std::nullopt;
+}
+
 } // namespace
 
 QByteArray toCp1252(const QString& text)
 {
     Iconv cd("CP1252", "UTF-8");
     return cd.convert(text.toUtf8(), [](const char* at, QByteArray& out) {
-        out.append('?');
-        return utf8Length(static_cast<unsigned char>(*at));
+        const size_t length = utf8Length(static_cast<unsigned char>(*at));
+        out.append(undefinedByte(at, length).value_or('?'));
+        return length;
     });
 }
 

@@ -1,0 +1,68 @@
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ValCase {
+    const char* text;
+    double value;
+};
+
+TEST(Val, ReadsTheLeadingNumber)
+{
+    const ValCase cases[] = {
+        {"  12.5abc", 12.5}, {"1 2 3", 123}, {"1\t2\n3", 123}, {"&H1F", 31}, {"&h1f", 31},
+        {"&O17", 15},        {"&HFFFF", -1}, {"-3e2", -300},  {"-3e", -3},  {"+ 4.", 4},
+        {"abc", 0},          {",5", 0},      {"", 0},         {".5", 0.5},  {"1,5", 1},
+        {"2.5.6", 2.5},      {"1D2", 100},   {"1\r2", 1},     {"-", 0},     {"7x1", 7},
+    };
+    for (const ValCase& c : cases)
+        EXPECT_DOUBLE_EQ(vb::Val(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+struct RoundCase {
+    double in;
+    int out;
+};
+
+TEST(CInt, RoundsHalvesToEven)
+{
+    const RoundCase cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0},
+                               {1.5, 2}, {2.4999, 2}, {2.5001, 3}, {32767.4, 32767}, {-32768, -32768}};
+    for (const RoundCase& c : cases) {
+        EXPECT_EQ(vb::CInt(c.in), c.out) << c.in;
+        EXPECT_EQ(vb::CLng(c.in), c.out) << c.in;
+    }
+    EXPECT_EQ(vb::CLng(2147483646.5), 2147483646);
+}
+
+TEST(CInt, RaisesOverflowOutOfRange)
+{
+    for (double v : {32767.5, -32768.6, 40000.0, std::nan("")}) {
+        try {
+            vb::CInt(v);
+            ADD_FAILURE() << "no overflow for " << v;
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.number(), vb::errnum::Overflow);
+            EXPECT_EQ(e.description(), QStringLiteral("Overflow"));
+        }
+    }
+    EXPECT_THROW(vb::CLng(2147483647.5), vb::VbError);
+    EXPECT_THROW(vb::CLng(-2147483649.0), vb::VbError);
+    EXPECT_EQ(vb::CLng(40000.0), 40000);
+}
+
+TEST(Trim, RemovesBlanksOnly)
+{
+    EXPECT_EQ(vb::Trim(QStringLiteral("  a b  ")), QStringLiteral("a b"));
+    EXPECT_EQ(vb::Trim(QStringLiteral("\t a \r\n")), QStringLiteral("\t a \r\n"));
+    EXPECT_EQ(vb::Trim(QStringLiteral(" \ta\r ")), QStringLiteral("\ta\r"));
+    EXPECT_EQ(vb::LTrim(QStringLiteral("  a  ")), QStringLiteral("a  "));
+    EXPECT_EQ(vb::RTrim(QStringLiteral("  a  ")), QStringLiteral("  a"));
+    EXPECT_EQ(vb::Trim(QStringLiteral("    ")), QString());
+}
+
+} // namespace
