@@ -39,6 +39,7 @@ constexpr int Subtract = 109;
 constexpr int Decimal = 110;
 constexpr int Divide = 111;
 constexpr int F1 = 112;       // F1..F16 are 112..127
+constexpr int F(int n) { return F1 + n - 1; }
 constexpr int NumLock = 144;
 constexpr int ScrollLock = 145;
 } // namespace vbkey

@@ -1,0 +1,105 @@
+#include "platform/controls/Fenlow.h"
+
+#include "platform/controls/KeyCodes.h"
+#include "platform/controls/Twips.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace controls {
+
+namespace {
+
+// The button table. The words are the ones the windows act on. Keys are
+// function keys only: ProcesaTecla receives the key code without the shift
+// state, so Ctrl+letter cannot be told apart from a letter typed in a field.
+// "Cerrar" has no key: it ends the program without asking.
+const std::array<Fenlow::Button, Fenlow::ButtonCount> kButtons = {{
+    {1, "Nuevo", "NUEVO", vbkey::F(2), QStyle::SP_FileIcon, "Nueva carga (F2)"},
+    {2, "Grabar", "GRABAR", vbkey::F(5), QStyle::SP_DialogSaveButton, "Grabar (F5)"},
+    {3, "Cancelar", "CANCELAR", vbkey::Escape, QStyle::SP_DialogCancelButton,
+     "Cancelar la carga de datos (Esc)"},
+    {4, "Cerrar", "CERRAR", Fenlow::NoKey, QStyle::SP_DialogCloseButton,
+     "Cerrar la aplicación"},
+    {5, "Consultar", "CONSULTAR", vbkey::F(3), QStyle::SP_FileDialogContentsView,
+     "Consultar la tabla del campo (F3)"},
+    {6, "Borrar", "BORRAR", vbkey::F(6), QStyle::SP_TrashIcon, "Borrar (F6)"},
+    {7, "Planilla", "PLANILLA", vbkey::F(7), QStyle::SP_FileDialogDetailedView,
+     "Ver la tabla en planilla (F7)"},
+    {8, "Imprimir", "REPORTE", vbkey::F(8), QStyle::SP_FileDialogListView,
+     "Impresión del comprobante (F8)"},
+}};
+
+constexpr int BarHeightTwips = 855;
+
+} // namespace
+
+const std::array<Fenlow::Button, Fenlow::ButtonCount>& Fenlow::Buttons()
+{
+    return kButtons;
+}
+
+Fenlow::Fenlow(QWidget* parent) : QFrame(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(1);
+    for (const Button& def : kButtons) {
+        auto* button = new QToolButton(this);
+        button->setText(QString::fromUtf8(def.caption));
+        button->setToolTip(QString::fromUtf8(def.toolTip));
+        button->setIcon(style()->standardIcon(def.picture));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setFocusPolicy(Qt::NoFocus);
+        const QString word = QString::fromLatin1(def.word);
+        connect(button, &QToolButton::clicked, this, [this, word] { emit Comando(word); });
+        layout->addWidget(button);
+        m_buttons[def.number - 1] = button;
+    }
+    layout->addStretch();
+    setFixedHeight(twipsToPixels(BarHeightTwips));
+    setStyleBar(m_styleBar);
+}
+
+QToolButton* Fenlow::button(int number) const
+{
+    return number >= 1 && number <= ButtonCount ? m_buttons[number - 1] : nullptr;
+}
+
+bool Fenlow::Boton(int number) const
+{
+    const QToolButton* b = button(number);
+    return b && b->isEnabled();
+}
+
+void Fenlow::setBoton(int number, bool enabled)
+{
+    if (QToolButton* b = button(number))
+        b->setEnabled(enabled);
+}
+
+void Fenlow::setStyleBar(int style)
+{
+    m_styleBar = style;
+    const bool flat = style != 0;
+    for (QToolButton* b : m_buttons)
+        b->setAutoRaise(flat);
+    setFrameStyle(flat ? QFrame::NoFrame : QFrame::StyledPanel | QFrame::Raised);
+}
+
+void Fenlow::ProcesaTecla(int& KeyCode)
+{
+    if (KeyCode == NoKey)
+        return;
+    for (const Button& def : kButtons) {
+        if (def.keyCode != KeyCode)
+            continue;
+        if (!Boton(def.number))
+            return;
+        KeyCode = 0;
+        emit Comando(QString::fromLatin1(def.word));
+        return;
+    }
+}
+
+} // namespace controls
