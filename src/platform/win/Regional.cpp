@@ -101,8 +101,9 @@ const Regional& regional()
 
 Regional setRegional(const Regional& settings)
 {
+    Regional previous = std::exchange(current(), settings); // first use reads the system
     installFormatSymbols(settings);
-    return std::exchange(current(), settings);
+    return previous;
 }
 
 } // namespace win

@@ -1,0 +1,77 @@
+#include "platform/win/Clock.h"
+#include "platform/win/ProgramFolder.h"
+#include "platform/win/Regional.h"
+#include "platform/win/SystemInfo.h"
+#include "platform/vb/Format.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SystemInfo, EnvironmentAndTempFolder)
+{
+    qputenv("AVRELON_TEST_VAR", "");
+    EXPECT_EQ(win::environmentVariable(QStringLiteral("AVRELON_TEST_VAR")), QString());
+    qunsetenv("AVRELON_TEST_VAR");
+    EXPECT_EQ(win::environmentVariable(QStringLiteral("AVRELON_TEST_VAR")), std::nullopt);
+
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/var/tmp/");
+    EXPECT_EQ(win::tempFolder(), QStringLiteral("/var/tmp"));
+    qunsetenv("TMPDIR");
+    EXPECT_EQ(win::tempFolder(), QStringLiteral("/tmp"));
+    if (!saved.isNull())
+        qputenv("TMPDIR", saved);
+    EXPECT_FALSE(win::computerName().isEmpty());
+    EXPECT_FALSE(win::loginUserName().isEmpty());
+}
+
+TEST(ProgramFolder, DefaultsToTheExecutablesFolder)
+{
+    EXPECT_EQ(win::programFolder(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(win::executableName(), QStringLiteral("test_win"));
+    win::setProgramFolder(QStringLiteral("/tmp/x/../prog/"));
+    win::setExecutableName(QStringLiteral("avrelon"));
+    EXPECT_EQ(win::programFolder(), QStringLiteral("/tmp/prog"));
+    EXPECT_EQ(win::executableName(), QStringLiteral("avrelon"));
+    win::setProgramFolder({});
+    win::setExecutableName({});
+    EXPECT_EQ(win::programFolder(), QCoreApplication::applicationDirPath());
+}
+
+TEST(Clock, InstalledClockAndBack)
+{
+    const QDateTime fixed(QDate(2001, 2, 3), QTime(4, 5, 6));
+    auto previous = win::setClock([&] { return fixed; });
+    EXPECT_EQ(win::now(), fixed);
+    win::setClock(previous);
+    EXPECT_GT(win::now().date().year(), 2020);
+}
+
+TEST(Regional, SpanishProfileAndTheFormatSeparators)
+{
+    const win::Regional saved = win::setRegional(win::Regional::spanish());
+    EXPECT_EQ(win::regional().decimalSeparator, QLatin1Char(','));
+    EXPECT_EQ(win::regional().groupSeparator, QLatin1Char('.'));
+    EXPECT_EQ(win::regional().currencyDecimals, 2);
+    EXPECT_EQ(win::regional().shortDateOrder, QStringLiteral("dmy"));
+    EXPECT_EQ(vb::Format(1234.5, QStringLiteral("#,##0.00")), QStringLiteral("1.234,50"));
+    win::setRegional(saved);
+    EXPECT_EQ(vb::formatSymbols().decimal, saved.decimalSeparator);
+}
+
+TEST(Regional, FromTheCLocale)
+{
+    const QByteArray saved = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "C");
+    const win::Regional r = win::Regional::fromSystem();
+    EXPECT_EQ(r.currencyDecimals, 2); // the C locale says nothing: 2
+    if (saved.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", saved);
+}
+
+} // namespace
