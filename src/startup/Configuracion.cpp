@@ -1,0 +1,255 @@
+#include "startup/Configuracion.h"
+
+#include "startup/Cfg.h"
+#include "startup/ErrorRoutine.h"
+#include "startup/GlobalModule.h"
+
+#include "db/DB_Dll.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+#include "platform/win/AppSettings.h"
+#include "platform/win/ProgramFolder.h"
+
+#include <functional>
+#include <vector>
+
+namespace startup {
+
+namespace {
+
+constexpr int kIgnore = 5;
+constexpr int kLeave = 3;
+constexpr long kCian = 16776960;
+
+const QString& quote()
+{
+    static const QString q = QStringLiteral("'");
+    return q;
+}
+
+// A value equals a word without regard to case and without trimming.
+bool igual(const QString& valor, const char* palabra)
+{
+    return valor.compare(QLatin1String(palabra), Qt::CaseInsensitive) == 0;
+}
+
+// True unless the value is blank or "NO".
+bool salvoVacioONo(const QString& valor)
+{
+    return !vb::Trim(valor).isEmpty() && !igual(valor, "NO");
+}
+
+short entero16(const QString& valor)
+{
+    return static_cast<short>(vb::CInt(vb::Val(valor)));
+}
+
+// One step of the settings load: read `clave` and hand the value on.
+vb::Step lee(const char* clave, std::function<void(const QString&)> asigna)
+{
+    return [clave, asigna = std::move(asigna)] { asigna(Cfg(QString::fromLatin1(clave))); };
+}
+
+// The executable names of the suite's sales programs (avrelon.ini, section
+// [ProgramasVentas], one name per key).
+bool esProgramaDeVentas()
+{
+    const QStringList programas = win::appSettingKeys(QStringLiteral("ProgramasVentas"));
+    return programas.contains(win::executableName(), Qt::CaseInsensitive);
+}
+
+void leeUsuario()
+{
+    db::DB_Dll& db = gDB();
+    QString sql = QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ")
+        + db.SQLValue(gUsuarioLogeado, quote());
+    ado::Recordset rs;
+    vb::StepRunner(vb::OnError::Skip).run({
+        [&] { db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
+        [&] {
+            if (rs.BOF())
+                return;
+            gUNegocio = gUtil().ValorCampo(rs.value(QStringLiteral("UNegocio"))).toString();
+            if (gUsaFacturaProforma)
+                gUsaFacturaProforma = rs.value(QStringLiteral("verproforma")).toBool();
+        },
+        [&] { db.CierraRecordset(rs); },
+    });
+    if (gUNegocio.isEmpty())
+        gUNegocio = QStringLiteral("   1");
+}
+
+std::vector<vb::Step> pasosIniciales(const QString& Carpeta)
+{
+    return {
+        [] { gTablaConfiguracion = QStringLiteral("ta_configuracion"); },
+        lee("MostrarStockenConsultas", [](const QString& v) { gMostrarStockenConsultas = igual(v, "SI"); }),
+        lee("TituloClientes", [](const QString& v) { gTituloClientes = vb::Trim(v); }),
+        lee("TituloProveedores", [](const QString& v) { gTituloProveedores = vb::Trim(v); }),
+        [Carpeta] { gRutaDocTareas = Carpeta + QStringLiteral("TQDOCTareas.tqf"); },
+        lee("EXIGECLAVECONSULTALIKEARTICULOS",
+            [](const QString& v) { gExigeClaveConsultaLikeArticulos = igual(v, "SI"); }),
+        lee("UsaConsultaLike", [](const QString& v) { gUsaConsultaLike = igual(v, "SI"); }),
+        lee("CantidadDecimales", [](const QString& v) { gCantidadDecimales = v; }),
+        lee("SS_CONFIDENCIALIDAD", [](const QString& v) { gSSConfidencialidad = igual(v, "SI"); }),
+        [] {
+            if (!esProgramaDeVentas())
+                return;
+            const QString ventas = Cfg(QStringLiteral("CantidadDecimalesVentas"));
+            if (vb::Val(ventas) > 0)
+                gCantidadDecimales = ventas;
+        },
+        lee("UsaMultilesMonedas", [](const QString& v) { gUsaMultiplesMonedas = igual(v, "SI"); }),
+        lee("UsaFacturaProforma", [](const QString& v) { gUsaFacturaProforma = igual(v, "SI"); }),
+        lee("USACCOSTO", [](const QString& v) { gUsaCCosto = igual(v, "SI"); }),
+        lee("USA_STK_STOCK_UDKG", [](const QString& v) { gUsaStkStockUdKg = igual(v, "SI"); }),
+        leeUsuario,
+    };
+}
+
+std::vector<vb::Step> pasosFinales()
+{
+    auto texto = [](QString& destino) { return [&destino](const QString& v) { destino = vb::Trim(v); }; };
+    auto salvoNo = [](bool& destino) { return [&destino](const QString& v) { destino = salvoVacioONo(v); }; };
+    auto si = [](bool& destino) { return [&destino](const QString& v) { destino = igual(v, "SI"); }; };
+    auto moneda = [](vb::Currency& destino) {
+        return [&destino](const QString& v) { destino = gUtil().ValorMoneda(vb::Trim(v)); };
+    };
+    return {
+        lee("UNIDADDEMEDIDA_M3", texto(gUnidadM3)),
+        lee("UNIDADDEMEDIDA_BL", texto(gUnidadBL)),
+        lee("UNIDADDEMEDIDA_KG", texto(gUnidadKG)),
+        lee("PERIODO", [](const QString& v) { gPeriodo = entero16(v); }),
+        lee("RazonSocialPorUneg", [](const QString& v) { gRazonSocialPorUneg = igual(vb::Trim(v), "SI"); }),
+        lee("VALIDACODIGOBARRA", [](const QString& v) { gValidaCodigoBarra = igual(vb::Trim(v), "SI"); }),
+        lee("CFondo", [](const QString& v) {
+            const long color = gUtil().ValorEntero(v);
+            gCFondo = color == 0 ? kCian : color;
+        }),
+        lee("CLetra", [](const QString& v) { gCLetra = gUtil().ValorEntero(v); }),
+        lee("ModuloOrdenDeTrabajo", [](const QString& v) { gModuloOrdenDeTrabajo = !igual(vb::Trim(v), "NO"); }),
+        lee("V_ModificaCPrecio", salvoNo(gVModificaCPrecio)),
+        lee("C_ModificaCPrecio", salvoNo(gCModificaCPrecio)),
+        lee("MADERERA", salvoNo(gMaderera)),
+        lee("MAD_TIRAS", texto(gMadTiras)),
+        lee("MAD_P2", texto(gMadP2)),
+        lee("MAD_ML", texto(gMadML)),
+        lee("MAD_M2", texto(gMadM2)),
+        lee("MAD_HOJAS", texto(gMadHojas)),
+        lee("MAD_ML_P2", texto(gMadMLP2)),
+        lee("MAD_M2_P2", texto(gMadM2P2)),
+        lee("MAD_ML_M2", texto(gMadMLM2)),
+        lee("CuentaCtroDist", texto(gCuentaCtroDist)),
+        lee("MaxDto", moneda(gMaxDto)),
+        lee("MaxDtoProforma", moneda(gMaxDtoProforma)),
+        lee("PideClave_StockNeg", salvoNo(gPideClaveStockNeg)),
+        lee("PideClave_MarkUpBase", salvoNo(gPideClaveMarkUpBase)),
+        lee("PideClave_LimiteCredito", salvoNo(gPideClaveLimiteCredito)),
+        lee("SS_BloqueoActivo", si(gSSBloqueoActivo)),
+        lee("UTILIZARFECHADIA", si(gUtilizarFechaDia)),
+        lee("AsignacionAutomaticaDeLoteING", si(gAsignacionAutomaticaDeLoteING)),
+        lee("AsignacionAutomaticaDeLoteINGOP", si(gAsignacionAutomaticaDeLoteINGOP)),
+        lee("CONDIVAEMPRESA", [](const QString& v) {
+            const short condicion = entero16(v);
+            gCondIvaEmpresa = condicion == 0 ? 1 : condicion;
+        }),
+        lee("Top_Default", [](const QString& v) { gTopDefault = vb::Trim(v).isEmpty() ? QStringLiteral("1000") : v; }),
+    };
+}
+
+} // namespace
+
+QString LeeConfiguracion(db::DB_Dll& db, const QString& Clave, QString* ValorAux,
+                         const QString& Rutina)
+{
+    if (vb::Trim(gTablaConfiguracion).isEmpty())
+        gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
+
+    const QString clave = vb::Trim(Clave);
+    QString sql;
+    QString valor;
+    ado::Recordset rs;
+    // Only Ignore goes on; any other answer, Retry included, gives "".
+    vb::StepRunner pasos(vb::OnError::Report, [&Rutina](const vb::VbError& e) {
+        return AvisoError(e, std::nullopt, Rutina) == kIgnore ? kIgnore : kLeave;
+    });
+    pasos.onLeave([&] {
+        valor.clear();
+        if (rs.State() == ado::adStateOpen)
+            rs.Close();
+    });
+    const bool completo = pasos.run({
+        [&] {
+            sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion
+                + QStringLiteral(" with(nolock)  WHERE CLAVE = ") + db.SQLValue(clave, quote());
+            if (clave == QLatin1String("[FECHA DESDE]") || clave == QLatin1String("[FECHA HASTA]"))
+                sql = sql.toUpper();
+        },
+        [&] { db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
+        [&] {
+            if (rs.BOF()) {
+                valor = QStringLiteral(" ");
+                if (ValorAux)
+                    ValorAux->clear();
+                return;
+            }
+            valor = gUtil().ValorCampo(rs.value(QStringLiteral("Valor"))).toString();
+            if (ValorAux)
+                *ValorAux = gUtil().ValorCampo(rs.value(QStringLiteral("ValorAux"))).toString();
+        },
+        [&] { db.CierraRecordset(rs); },
+    });
+    if (completo && igual(Clave, "THEME") && vb::Trim(valor).isEmpty())
+        valor = QStringLiteral("1");
+    return valor;
+}
+
+QString CfgTQ(const QString& Clave, QString* ValorAux)
+{
+    return LeeConfiguracion(gDBEstadisticas(), Clave, ValorAux, QStringLiteral("CfgTQ"));
+}
+
+void GrabaCfgTQ(const QString& Clave, const QVariant& Valor, const QString& ValorAux,
+                bool PoliticaNegocio, const QString& Grupo, bool Recortar)
+{
+    db::DB_Dll& db = gDBEstadisticas();
+    QString sql;
+    ado::Recordset rs;
+    auto campo = [&rs](const char* nombre, const QVariant& valor) {
+        rs[QString::fromLatin1(nombre)].setValue(valor);
+    };
+    vb::StepRunner(vb::OnError::Skip).run({
+        [&] {
+            sql = QStringLiteral("SELECT * FROM ") + gTablaConfiguracion
+                + QStringLiteral(" with(nolock)  WHERE CLAVE = ") + db.SQLValue(Clave, quote());
+        },
+        [&] { db.AbrirRecordset(sql, rs, &db.gCnn(), ado::adOpenDynamic, ado::adLockOptimistic, -1, true); },
+        [&] {
+            if (rs.Eof())
+                rs.AddNew();
+        },
+        [&] { campo("Grupo", gUtil().ValorCampo(Grupo)); },
+        [&] { campo("Clave", vb::Trim(Clave).toUpper()); },
+        [&] {
+            const QVariant valor = Recortar ? QVariant(vb::Trim(Valor.toString())) : Valor;
+            campo("Valor", gUtil().ValorCampo(valor));
+        },
+        [&] { campo("PoliticaNegocio", PoliticaNegocio); },
+        [&] {
+            if (!ValorAux.isEmpty())
+                campo("ValorAux", vb::Trim(ValorAux));
+        },
+        [&] { rs.Update(); },
+        [&] { db.CierraRecordset(rs); },
+    });
+}
+
+void CargaConfiguracion(const QString& Carpeta)
+{
+    vb::StepRunner(vb::OnError::Skip).run(pasosIniciales(Carpeta));
+    vb::StepRunner(vb::OnError::Skip).run(pasosFinales());
+}
+
+} // namespace startup

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace db {
+class DB_Dll;
+}
+
+namespace startup {
+
+// A setting of the configuration table on `db`'s connection: one blank " "
+// for a missing key, "1" for a blank "THEME". The key reaches the statement
+// with its quotes doubled. A failure shows the error box under `Rutina`;
+// Ignore goes on, any other answer gives "".
+QString LeeConfiguracion(db::DB_Dll& db, const QString& Clave, QString* ValorAux,
+                         const QString& Rutina);
+
+// A setting of the statistics database's configuration table, read whether or
+// not that connection is open.
+QString CfgTQ(const QString& Clave, QString* ValorAux = nullptr);
+
+// Writes a setting of the statistics database, adding its row when the key is
+// missing: the key trimmed and upper-cased, the value (trimmed when
+// `Recortar`), the group and the business-policy flag; the auxiliary value
+// only when it is not empty. Never reports; a failing step is skipped.
+void GrabaCfgTQ(const QString& Clave, const QVariant& Valor, const QString& ValorAux,
+                bool PoliticaNegocio, const QString& Grupo, bool Recortar);
+
+// Copies the settings the program keeps for the whole run, and the logged
+// user's business unit, into the global module's variables. `Carpeta` is the
+// program folder with its trailing separator. Never reports; a setting whose
+// reading fails leaves its variable as it was.
+void CargaConfiguracion(const QString& Carpeta);
+
+} // namespace startup

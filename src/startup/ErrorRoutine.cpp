@@ -1,0 +1,47 @@
+#include "startup/ErrorRoutine.h"
+
+#include "startup/GlobalModule.h"
+
+#include "db/ErrorLog.h"
+#include "platform/dravont2/Util.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+#include "platform/win/SystemInfo.h"
+
+namespace startup {
+
+namespace {
+constexpr int kAbortRetryIgnoreCritical = 18;
+}
+
+QString ArchivoAvisoError()
+{
+    QString carpeta = gUtil().CarpetaConBarra(vb::Trim(win::tempFolder()));
+    if (!carpeta.endsWith(QLatin1Char('/')))
+        carpeta += QLatin1Char('/');
+    return carpeta + QStringLiteral("TQERR.LOG");
+}
+
+int AvisoError(const vb::VbError& CodErr, std::optional<int> Botones,
+               const std::optional<QString>& Rutina)
+{
+    // Opened on every call, also when nothing is shown; a log that cannot be
+    // opened only loses the line.
+    db::ErrorLogFile log(ArchivoAvisoError());
+    if (CodErr.number() == 0)
+        return 0;
+
+    const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (")
+        + QString::number(CodErr.number()) + QStringLiteral(") ")
+        + vb::Trim(CodErr.description());
+    const QString parteRutina = Rutina ? QStringLiteral(" - ") + *Rutina : QString();
+    const QString titulo = CodErr.source() + parteRutina + QStringLiteral(" Aviso al operador!!! - 2 ");
+
+    const int respuesta =
+        ui::prompter().MsgBox(mensaje, Botones.value_or(kAbortRetryIgnoreCritical), titulo);
+    log.append(db::LineaLogErrores(parteRutina, mensaje, respuesta));
+    return respuesta;
+}
+
+} // namespace startup

@@ -1,0 +1,166 @@
+#include "startup/QueryRoutines.h"
+
+#include "startup/GlobalModule.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/dravont2/Util.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+
+namespace startup {
+
+namespace {
+
+constexpr int kAbortRetryIgnoreCritical = 18;
+constexpr qsizetype kMaxIndex = 32767;
+
+// The statement of ExisteRegistro; a text value is bound, not pasted.
+QString sentenciaExiste(const QString& Tabla, const QString& Valor, const QString& Campo,
+                        int Tipodato, const QString& Condicion, QVariantList& params)
+{
+    const QString head = QStringLiteral("SELECT * FROM ") + Tabla;
+    if (!Condicion.isEmpty()) {
+        const bool hasWhere = Condicion.contains(QLatin1String(" WHERE "), Qt::CaseInsensitive);
+        return head + QStringLiteral(" with(nolock)  ")
+            + (hasWhere ? QStringLiteral(" ") : QStringLiteral(" WHERE ")) + Condicion;
+    }
+    const QString where = head + QStringLiteral("  with(nolock)  WHERE ");
+    switch (Tipodato) {
+    case 8:
+        params << Valor;
+        return where + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) =?");
+    case 7:
+        return where + Campo + QStringLiteral(" = ") + vb::Trim(Valor) + QLatin1Char(' ');
+    case 3:
+    case 4:
+    case 5:
+        // Written with ".", whatever the regional settings say.
+        return where + Campo + QStringLiteral(" = ") + QString::number(vb::Val(Valor), 'g', 15);
+    default:
+        return where + Campo + QStringLiteral(" = ") + Valor;
+    }
+}
+
+// The classic conversion of a value to a truth value: Null is false.
+bool truthValue(const QVariant& value)
+{
+    if (value.isNull())
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::QString: {
+        const QString text = vb::Trim(value.toString());
+        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return false;
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        if (ok)
+            return number != 0;
+        break;
+    }
+    default: {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (ok)
+            return number != 0;
+    }
+    }
+    throw vb::VbError(13, QStringLiteral("Type mismatch"));
+}
+
+QString termino(const QString& Campo, const QString& Operador, const QString& Comilla,
+                QString valor)
+{
+    if (Comilla == QLatin1String("'"))
+        valor.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return Campo + Operador + Comilla + valor + Comilla;
+}
+
+} // namespace
+
+bool ExisteRegistro(const QString& Tabla, const QString& Valor, const QString& Campo,
+                    ado::Recordset* Lrcs, int Tipodato, const QString& Condicion,
+                    bool SoloLectura)
+{
+    bool existe = false;
+    QString sql;
+    QVariantList params;
+    ado::Recordset propio;
+    ado::Recordset& rs = Lrcs ? *Lrcs : propio;
+    const bool soloLectura = !Lrcs || SoloLectura;
+    const auto cursor = soloLectura ? ado::adOpenForwardOnly : rs.CursorType();
+    const auto lock = soloLectura ? ado::adLockReadOnly : rs.LockType();
+
+    vb::StepRunner steps(vb::OnError::Report, [](const vb::VbError& e) {
+        return ui::prompter().MsgBox(e.description(), kAbortRetryIgnoreCritical,
+                                     QStringLiteral("Aviso al Operador"));
+    });
+    steps.run({
+        [&] { sql = sentenciaExiste(Tabla, Valor, Campo, Tipodato, Condicion, params); },
+        [&] { sql = gDB().SS_TSinonimos(sql); },
+        [&] {
+            if (rs.State() == ado::adStateOpen)
+                rs.Close();
+        },
+        // Straight on the main connection: no Oracle rewriting, no reconnection.
+        [&] { rs.Open(sql, gDB().gCnn(), params, cursor, lock); },
+        [&] { existe = !rs.Eof(); },
+        [&] {
+            if (!Lrcs)
+                rs.Close();
+        },
+    });
+    return existe;
+}
+
+QString ArmaCondicion(const QString& Campo, const QString& Operador,
+                      const QStringList& ListaValores, const QString& Conector,
+                      const QString& Comilla, const QVariant& IncluirNulos, bool OmitirVacios)
+{
+    try {
+        if (ListaValores.isEmpty())
+            throw vb::VbError(9, QStringLiteral("Subscript out of range"));
+        if (ListaValores.size() - 1 > kMaxIndex)
+            throw vb::VbError(6, QStringLiteral("Overflow"));
+        QString condicion = termino(Campo, Operador, Comilla, ListaValores[0]);
+        for (qsizetype i = 1; i < ListaValores.size(); ++i) {
+            if (OmitirVacios && vb::Trim(ListaValores[i]).isEmpty())
+                continue;
+            condicion += Conector + termino(Campo, Operador, Comilla, ListaValores[i]);
+        }
+        if (truthValue(IncluirNulos))
+            condicion += Conector + Campo + QStringLiteral(" is null ");
+        return condicion;
+    } catch (const vb::VbError&) {
+        // A broken list must filter everything out, not let everything through.
+        return QStringLiteral("1=0");
+    }
+}
+
+QString AdaptaSQLOracle(const QString& Texto)
+{
+    if (!gDB().gConnString.contains(QLatin1String("oracle"), Qt::CaseInsensitive))
+        return Texto;
+    if (gUtil().CuentaPalabras(Texto) < 2)
+        return Texto.toUpper() == QLatin1String("LEN") ? QStringLiteral("LENGTH") : Texto;
+    if (!Texto.contains(QLatin1String("top "), Qt::CaseInsensitive))
+        return Texto;
+    const qsizetype p = Texto.indexOf(QLatin1String("top"), 0, Qt::CaseInsensitive);
+    const QString head = Texto.left(p);
+    const QString rest = Texto.mid(p + 3);
+    const qsizetype star = rest.indexOf(QLatin1Char('*'));
+    if (star < 0)
+        throw vb::VbError(5, QStringLiteral("Invalid procedure call or argument"));
+    const QString count = rest.left(star);
+    const QString tail = rest.mid(star + 1);
+    return head + QStringLiteral(" * ") + tail + QStringLiteral(" WHERE ROWNUM <= ") + count;
+}
+
+} // namespace startup

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace ado {
+class Recordset;
+}
+
+namespace startup {
+
+// Whether a row of `Tabla` has `Valor` in `Campo` (value kind 8 text, 7 date
+// literal, 3/4/5 number, else the value as it stands), or matches `Condicion`
+// when one is given. With `Lrcs` the recordset stays open on that row.
+bool ExisteRegistro(const QString& Tabla, const QString& Valor, const QString& Campo,
+                    ado::Recordset* Lrcs = nullptr, int Tipodato = 0,
+                    const QString& Condicion = {}, bool SoloLectura = false);
+
+// `Campo` tested against each value, the terms joined by `Conector`; a
+// condition that selects nothing ("1=0") when it cannot be built.
+QString ArmaCondicion(const QString& Campo, const QString& Operador,
+                      const QStringList& ListaValores, const QString& Conector,
+                      const QString& Comilla, const QVariant& IncluirNulos, bool OmitirVacios);
+
+// The TOP and LEN forms of a statement for an Oracle connection; on any other
+// connection the text unchanged.
+QString AdaptaSQLOracle(const QString& Texto);
+
+} // namespace startup

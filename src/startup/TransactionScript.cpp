@@ -1,0 +1,156 @@
+#include "startup/TransactionScript.h"
+
+#include "startup/ErrorRoutine.h"
+#include "startup/Formatting.h"
+#include "startup/GlobalModule.h"
+
+#include "db/DB_Dll.h"
+#include "platform/dravont2/Sistema.h"
+#include "platform/dravont2/Util.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+#include "platform/win/Clock.h"
+#include "platform/win/ProgramFolder.h"
+
+namespace startup {
+
+namespace {
+
+const QString kCR = QStringLiteral("\r");
+const QString kCRLF = QStringLiteral("\r\n");
+
+// The server's answer to one batch.
+struct Fallo {
+    bool hubo = false;
+    long nativo = 0;
+    QString primeraDescripcion;
+    QString lista; // one line per message: "native : description"
+};
+
+ado::Errors& erroresPrincipales()
+{
+    return gDB().mainObject().gCnn().errors();
+}
+
+// Runs a batch on the main connection and takes what the server said about it.
+Fallo ejecuta(const QString& sentencia)
+{
+    try {
+        gDB().EjecutaConsultaSQL(sentencia);
+    } catch (const vb::VbError& e) {
+        if (erroresPrincipales().Count() == 0)
+            erroresPrincipales().Append(ado::Error{e.number(), e.description(), e.source(), {}, 0});
+    }
+    Fallo fallo;
+    ado::Errors& errores = erroresPrincipales();
+    if (errores.Count() == 0)
+        return fallo;
+    fallo.hubo = true;
+    fallo.nativo = errores[0].NativeError;
+    fallo.primeraDescripcion = errores[0].Description;
+    for (const ado::Error& e : errores)
+        fallo.lista += QString::number(e.NativeError) + QStringLiteral(" : ") + e.Description + kCRLF;
+    errores.Clear();
+    return fallo;
+}
+
+void deshace()
+{
+    try {
+        gDB().EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
+    } catch (const vb::VbError&) {
+    }
+    erroresPrincipales().Clear();
+}
+
+} // namespace
+
+void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long& ErrorNativo,
+                           bool Ignora2627, bool Ignora547, QString& Script, QString& Mensaje,
+                           bool MuestraMensaje)
+{
+    HuboError = false;
+    QString unidas;
+    for (const QString& s : Sentencias)
+        if (!vb::Trim(s).isEmpty())
+            unidas += kCR + s;
+    if (unidas.isEmpty())
+        return;
+
+    Fallo fallo;
+    QString mensaje;
+    vb::StepRunner steps(vb::OnError::Report, [](const vb::VbError& e) {
+        return AvisoError(e, std::nullopt, QStringLiteral("GActualizarDatoScript"));
+    });
+    // Leaving between the script and its end must not leave the transaction open.
+    steps.onLeave([] {
+        if (gDB().mainObject().gCnn().InTransaction())
+            deshace();
+    });
+    const bool completo = steps.run({
+        [&] {
+            Script = QStringLiteral("BEGIN TRANSACTION ") + kCR + kCR + unidas + kCR;
+            fallo = ejecuta(Script);
+        },
+        // A commit the server refuses is a failure like any other.
+        [&] {
+            if (!fallo.hubo)
+                fallo = ejecuta(QStringLiteral("COMMIT TRANSACTION"));
+        },
+        [&] {
+            if (!fallo.hubo)
+                return;
+            HuboError = true;
+            mensaje = fallo.lista;
+            Mensaje = mensaje;
+            if ((Ignora2627 && fallo.nativo == 2627) || (Ignora547 && fallo.nativo == 547)) {
+                Mensaje = fallo.primeraDescripcion;
+                mensaje.clear();
+            }
+        },
+        [&] {
+            if (fallo.hubo)
+                deshace();
+        },
+        // Written after the rollback, outside the transaction, so it stays.
+        [&] {
+            if (fallo.hubo)
+                RegistraErrorSQL(Script, win::executableName(), fallo.nativo, fallo.lista);
+        },
+        [&] {
+            if (!vb::Trim(mensaje).isEmpty() && MuestraMensaje)
+                ui::prompter().MsgBox(mensaje, ui::style::vbCritical + ui::style::vbOKOnly,
+                                      QStringLiteral("Aviso al Operador!"));
+        },
+    });
+    if (completo)
+        ErrorNativo = fallo.nativo;
+}
+
+void RegistraErrorSQL(const QString& SentenciaSQL, const QString& Proceso, long NroError,
+                      const QString& Descripcion)
+{
+    QString sql = QStringLiteral("select  top 1 * from AUX_ERR  with(nolock) ");
+    ado::Recordset rs;
+    auto campo = [&rs](const char* nombre, const QVariant& valor) {
+        return [&rs, nombre, valor] { rs.fields().Item(QString::fromLatin1(nombre)).setValue(valor); };
+    };
+    const QString proceso = Proceso.isEmpty() ? win::executableName() : Proceso;
+    vb::StepRunner(vb::OnError::Skip).run({
+        [&] { gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenDynamic, ado::adLockOptimistic, -1, true); },
+        [&] { rs.AddNew(); },
+        campo("Proceso", proceso),
+        campo("fecha", vb::Format(win::now(), FmtFechaHora())),
+        campo("Error", static_cast<qint32>(NroError)),
+        campo("Descripcion", gUtil().LimitaLargo(Descripcion, 250)),
+        campo("sql", SentenciaSQL),
+        campo("PC", gSistema().NombreEquipo()),
+        campo("Usuario", gDB().gUsuario),
+        [&] { rs.Update(); },
+        [&] { gDB().CierraRecordset(rs); },
+    });
+}
+
+} // namespace startup
