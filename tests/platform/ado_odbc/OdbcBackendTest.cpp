@@ -116,7 +116,7 @@ TEST_P(OdbcSqliteErrors, GiveTheServerNumbersCallersTest)
     const ErrorCase& c = GetParam();
     backend->execute(insert, {1, QStringLiteral("a"), 1.0, QVariant(), QVariant()}, 5);
     const ProviderFailure failure = failureOf(QString::fromUtf8(c.sql));
-    ASSERT_FALSE(failure.errors().isEmpty());
+    ASSERT_EQ(failure.errors().size(), 1);
     const Error& error = failure.errors().first();
     EXPECT_EQ(failure.number(), c.number);
     EXPECT_EQ(error.Number, c.number);
@@ -196,6 +196,13 @@ TEST_F(OdbcSqliteBackend, SchemaTablesColumnsAndKey)
 
     EXPECT_EQ(backend->primaryKey(QStringLiteral("TA_USUARIOS")), QStringList({"nombre", "clave"}));
     EXPECT_TRUE(backend->primaryKey(QStringLiteral("TAXUSUARIOS")).isEmpty());
+}
+
+TEST_F(OdbcSqliteBackend, IsolationLevels)
+{
+    for (long level : {long(adXactReadUncommitted), long(adXactReadCommitted), long(adXactSerializable),
+                       long(adXactUnspecified)})
+        EXPECT_NO_THROW(backend->setIsolationLevel(level)) << level;
 }
 
 TEST_F(OdbcSqliteBackend, OneFileHoldsOneDatabase)
