@@ -3,6 +3,8 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 
+#include "platform/vb/StepRunner.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -10,9 +12,6 @@
 #include <memory>
 #include <optional>
 
-namespace vb {
-class VbError;
-}
 namespace dravont2 {
 class Util;
 }
@@ -164,18 +163,27 @@ public:
 
 private:
     dravont2::Util& util();
+    vb::ErrorReporter reporter(const QString& rutina);
+    // connection
     bool PideConexion();
-    void AbreConexionServidor(long lCursor, bool MuestraError);
-    void ValidaAdministrador(bool MuestraError);
-    QString ConnectionErrorText() const;
-    void AbreArchivoLocal(const QString& ConnString, const QString& CadenaID, const QString& CadenaPWD);
-    bool EsConexionOracle() const;
-    QString PreparaSentencia(const QString& SentenciaSQL) const;
-    void EjecutaSentencia(QString& SentenciaSQL, long& RecordsAffected, ado::Recordset* Lrcs);
+    bool ReintentaApertura(const vb::VbError& error, bool MuestraError, bool& retried);
+    void ValidaAdministrador(bool ValidaAdmin, bool MuestraError);
+    QString ConnectionErrorText();
+    bool EligeArchivoLocal();
+    bool ClausulaPassword(QString& clausula);
+    // statements
+    bool EsConexionOracle(int desde);
+    bool EsConexionPerdida(const vb::VbError& error);
     bool RecuperaConexionPerdida(short& contador);
-    bool ExisteEnTablaComun(const QString& sql, ado::Recordset* Lrcs, bool SoloLectura, bool oracle);
+    void QuitaMarcaAdmin(QString& SentenciaSQL);
+    void EjecutaSentencia(QString& SentenciaSQL, long& RecordsAffected, ado::Recordset* Lrcs);
+    void AnotaFallo(const vb::VbError& error);
     QString DescartaSentencia(QString& Sentencia);
     void EjecutaScriptOracle(QString& Script, long& RecordsAffected);
+    // look-ups, searches, log
+    bool BuscaFila(const std::function<QString()>& sentencia, ado::Recordset* Lrcs, bool SoloLectura);
+    QVariant PrimerValor(const QString& sql, const QString& columna);
+    QString RutaLogErrores();
 
     std::unique_ptr<ado::Connection> m_cnn;
     std::unique_ptr<dravont2::Util> m_util;

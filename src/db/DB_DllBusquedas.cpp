@@ -1,0 +1,173 @@
+// Record look-ups of the database class.
+#include "db/DB_Dll.h"
+
+#include "platform/dravont2/Util.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+
+namespace db {
+
+namespace {
+
+constexpr int kTexto = 8;
+constexpr int kFecha = 7;
+
+bool esNumero(int tipo)
+{
+    return tipo == 3 || tipo == 4 || tipo == 5;
+}
+
+QString doblaComillas(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+// A value of a number kind: the number it begins with, written plainly.
+QString numeroPlano(const QString& valor)
+{
+    return QString::number(vb::Val(valor), 'g', 15);
+}
+
+// The value as a number kind writes it, or as the caller gave it.
+QString valorComoTipo(const QString& valor, int tipo)
+{
+    return esNumero(tipo) ? numeroPlano(valor) : valor;
+}
+
+// " WHERE " in front of a condition that holds none, a single blank otherwise.
+QString unionCondicion(const QString& condicion)
+{
+    return condicion.contains(QLatin1String(" WHERE "), Qt::CaseInsensitive) ? QStringLiteral(" ")
+                                                                             : QStringLiteral(" WHERE ");
+}
+
+QString sentenciaExisteEnTabla(const QString& T, const QString& V, const QString& F, int tipo, const QString& C)
+{
+    const QString from = QStringLiteral("SELECT TOP 1 * FROM ") + T + QStringLiteral(" with(nolock)  WHERE ");
+    if (!C.isEmpty())
+        return QStringLiteral("SELECT TOP 1 * FROM ") + T + QStringLiteral(" with(nolock) ") + unionCondicion(C) + C;
+    if (tipo == kTexto)
+        return QStringLiteral("SELECT TOP 1  * FROM ") + T + QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(")
+            + F + QStringLiteral(")) ='") + doblaComillas(vb::Trim(V)) + QStringLiteral("'");
+    if (tipo == kFecha)
+        return from + F + QStringLiteral(" = ") + vb::Trim(V) + QStringLiteral(" ");
+    return from + F + QStringLiteral(" = ") + valorComoTipo(V, tipo);
+}
+
+QString sentenciaExisteEnTablaST(const QString& T, const QString& V, const QString& F, int tipo, const QString& C)
+{
+    const QString from = QStringLiteral("SELECT * FROM ") + T + QStringLiteral(" with(nolock)   WHERE ");
+    if (!C.isEmpty())
+        return QStringLiteral("SELECT * FROM ") + T + QStringLiteral(" with(nolock)  ") + unionCondicion(C) + C;
+    if (tipo == kTexto)
+        return from + F + QStringLiteral(" ='") + doblaComillas(V) + QStringLiteral("'");
+    if (tipo == kFecha)
+        return from + F + QStringLiteral(" = ") + vb::Trim(V) + QStringLiteral(" ");
+    return from + F + QStringLiteral(" = ") + valorComoTipo(V, tipo);
+}
+
+// A date goes in as a quoted text literal, which every backend reads as a
+// date; the "#...#" form is understood by none of them.
+QString sentenciaDatosTabla(const QString& T, const QString& V, const QString& F, int tipo, const QString& C,
+                            bool usaTrim)
+{
+    const QString from = QStringLiteral("SELECT TOP 1 * FROM ") + T + QStringLiteral(" with(nolock)  WHERE ");
+    const QString A = vb::Trim(C).isEmpty() ? QString() : QStringLiteral(" AND ");
+    if (tipo == kTexto && usaTrim)
+        return from + QStringLiteral("LTRIM(RTRIM(") + F + QStringLiteral(")) ='") + doblaComillas(vb::Trim(V))
+            + QStringLiteral("' ") + A + C;
+    if (tipo == kTexto)
+        return from + F + QStringLiteral(" ='") + doblaComillas(V) + QStringLiteral("' ") + A + C;
+    if (tipo == kFecha)
+        return from + F + QStringLiteral(" = '") + doblaComillas(vb::Trim(V)) + QStringLiteral("' ") + A + C;
+    return from + F + QStringLiteral(" = ") + valorComoTipo(V, tipo) + A + C;
+}
+
+int avisoOperador(const vb::VbError& error)
+{
+    return ui::prompter().MsgBox(error.description(), ui::style::vbAbortRetryIgnore + ui::style::vbCritical,
+                                 QStringLiteral("Aviso al Operador"));
+}
+
+} // namespace
+
+bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
+                           ado::Recordset* Lrcs, int Tipodato, const QString& Condicion, bool SoloLectura)
+{
+    return BuscaFila(
+        [&] {
+            const QString sql = SS_TSinonimos(sentenciaExisteEnTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion));
+            return Lrcs ? sql : ORACLE_Dicc(sql);
+        },
+        Lrcs, SoloLectura);
+}
+
+bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
+                             ado::Recordset* Lrcs, int Tipodato, const QString& Condicion, bool SoloLectura)
+{
+    return BuscaFila([&] { return sentenciaExisteEnTablaST(Tabla, ValorBuscado, Campo, Tipodato, Condicion); },
+                     Lrcs, SoloLectura);
+}
+
+// Opens the statement (in the caller's recordset, left open on the row found,
+// or in one of its own) and tells whether it holds a row.
+bool DB_Dll::BuscaFila(const std::function<QString()>& sentencia, ado::Recordset* Lrcs, bool SoloLectura)
+{
+    bool existe = false;
+    QString sql;
+    ado::Recordset propio;
+    ado::Recordset& rs = Lrcs ? *Lrcs : propio;
+    vb::StepRunner runner(vb::OnError::Report, avisoOperador);
+    runner.run({
+        [&] { sql = sentencia(); },
+        [&] {
+            if (rs.State() != ado::adStateClosed)
+                rs.Close();
+        },
+        [&] {
+            const bool propios = !Lrcs || SoloLectura;
+            rs.Open(sql, gCnn(), propios ? ado::adOpenForwardOnly : rs.CursorType(),
+                    propios ? ado::adLockReadOnly : rs.LockType(), ado::adCmdUnspecified);
+        },
+        [&] { existe = !rs.BOF(); },
+        [&] {
+            if (!Lrcs)
+                rs.Close();
+        },
+    });
+    return existe;
+}
+
+QVariant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& CampoDevuelto,
+                            const QString& Campo, int Tipodato, const QString& Condicion, bool UsaTrim,
+                            bool IgnoraError)
+{
+    QVariant resultado;
+    QString sql;
+    ado::Recordset rs;
+    vb::StepRunner runner(vb::OnError::Report, [&](const vb::VbError& error) {
+        if (!IgnoraError)
+            return avisoOperador(error);
+        resultado = QString();
+        return static_cast<int>(ui::answer::vbAbort);
+    });
+    const bool opened = runner.run({
+        [&] { sql = sentenciaDatosTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, UsaTrim); },
+        [&] { AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, true); },
+    });
+    if (!opened || !gOpenFlag)
+        return resultado;
+    runner.run({
+        [&] {
+            resultado = rs.BOF() && rs.Eof() ? QString()
+                                             : util().ValorCampo(rs[CampoDevuelto]).toString();
+        },
+        [&] { rs.Close(); },
+    });
+    return resultado;
+}
+
+} // namespace db
+

@@ -1,0 +1,49 @@
+// The database class's error box and its log.
+#include "db/DB_Dll.h"
+
+#include "db/ErrorLog.h"
+#include "platform/dravont2/Util.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+#include "platform/win/ProgramFolder.h"
+
+namespace db {
+
+namespace {
+constexpr int kDefaultButtons = ui::style::vbAbortRetryIgnore + ui::style::vbCritical;
+}
+
+QVariant DB_Dll::ArchivoErrores() const
+{
+    return QVariant(gLogErr);
+}
+
+void DB_Dll::setArchivoErrores(const QVariant& value)
+{
+    gLogErr = value.toString();
+}
+
+QString DB_Dll::RutaLogErrores()
+{
+    if (!gLogErr.isEmpty())
+        return gLogErr;
+    return util().CarpetaConBarra(win::programFolder()) + QStringLiteral("TQERR.LOG");
+}
+
+short DB_Dll::TratamientoErrores(const vb::VbError& CodErr, std::optional<int> Botones,
+                                 std::optional<QString> Rutina)
+{
+    if (CodErr.number() == 0)
+        return 0;
+    const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(CodErr.number())
+        + QStringLiteral(") ") + vb::Trim(CodErr.description());
+    const QString parteRutina = Rutina ? QStringLiteral(" - ") + *Rutina : QString();
+    const QString titulo = CodErr.source() + parteRutina + QStringLiteral(" Aviso al operador!!! - 5 ");
+    const int answer = ui::prompter().MsgBox(mensaje, Botones.value_or(kDefaultButtons), titulo);
+    // The answer counts more than the log: a log that cannot be written is passed over.
+    ErrorLogFile(RutaLogErrores()).append(LineaLogErrores(parteRutina, mensaje, answer));
+    return static_cast<short>(answer);
+}
+
+} // namespace db

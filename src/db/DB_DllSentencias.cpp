@@ -1,0 +1,223 @@
+// Recordsets and statements of the database access class.
+#include "db/DB_Dll.h"
+
+#include "db/ExitHook.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/StepRunner.h"
+
+namespace db {
+
+namespace {
+
+const QString kAdminMarker = QStringLiteral("@Admin_");
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool containsWord(const QString& text, const char* word)
+{
+    return text.contains(QLatin1String(word), Qt::CaseInsensitive);
+}
+
+enum class Next { Repeat, Continue, Leave };
+
+Next fromAnswer(int answer)
+{
+    if (answer == ui::answer::vbRetry)
+        return Next::Repeat;
+    if (answer == ui::answer::vbIgnore)
+        return Next::Continue;
+    return Next::Leave;
+}
+
+} // namespace
+
+// "ORACLE" in the connection string makes an Oracle connection; AbrirRecordset
+// looks from the second character on, the statement routines from the first.
+bool DB_Dll::EsConexionOracle(int desde)
+{
+    return gCnn().ConnectionString().indexOf(QLatin1String("ORACLE"), desde, Qt::CaseInsensitive) >= 0;
+}
+
+void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Connection* Conexionactiva,
+                            long CursorType, long LockType, long Options, bool ConvOracle)
+{
+    short contador = 1;
+    QString texto;
+    const std::vector<vb::Step> steps{
+        [&] { contador = 1; },
+        [&] { CierraRecordset(Lrcs); },
+        [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); },
+        [&] { texto = EsConexionOracle(1) && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL; },
+        [&] {
+            Lrcs.Open(texto, Conexionactiva ? *Conexionactiva : gCnn(),
+                      static_cast<ado::CursorTypeEnum>(CursorType),
+                      static_cast<ado::LockTypeEnum>(LockType), Options);
+        },
+    };
+    for (std::size_t i = 0; i < steps.size();) {
+        try {
+            steps[i]();
+            ++i;
+            continue;
+        } catch (const vb::VbError& error) {
+            if (EsConexionPerdida(error)) {
+                // A lost transaction cannot be repeated here: its caller rolls back.
+                if (gCnn().InTransaction())
+                    throw;
+                if (RecuperaConexionPerdida(contador))
+                    continue;
+            }
+            const Next next = fromAnswer(TratamientoErrores(error, std::nullopt, QStringLiteral("AbrirRecordset")));
+            if (next == Next::Leave)
+                return;
+            if (next == Next::Continue)
+                ++i;
+        }
+    }
+}
+
+bool DB_Dll::EsConexionPerdida(const vb::VbError& error)
+{
+    return (error.number() == vb::errnum::E_FAIL || error.number() == vb::errnum::ConnectionUnusable)
+        && gCnn().errors().Count() > 0;
+}
+
+// Reconnects after a lost connection, asking the operator once two attempts
+// failed; "No" ends the program. True when the failed step may be repeated
+// (once per call of AbrirRecordset).
+bool DB_Dll::RecuperaConexionPerdida(short& contador)
+{
+    ReintentaConectar();
+    while (!gOpenFlag) {
+        ReintentaConectar();
+        if (gOpenFlag)
+            break;
+        const DB_Dll& main = mainObject();
+        const QString text = kCrLf + kCrLf + kCrLf + QStringLiteral("Se perdio la conexion con la base de datos ")
+            + main.gDBName + kCrLf + QStringLiteral(" Servidor ") + main.gServidor + kCrLf + kCrLf
+            + QStringLiteral("Elija SI para reintentar conectarse") + kCrLf
+            + QStringLiteral("Elija NO para cerrar la aplicacion") + kCrLf + kCrLf + kCrLf;
+        const int answer = ui::prompter().MsgBox(text, ui::style::vbYesNo + ui::style::vbCritical,
+                                                 QStringLiteral("AVISO AL OPERADOR"));
+        if (answer != ui::answer::vbYes)
+            TerminaPrograma();
+    }
+    ++contador;
+    return contador < 3;
+}
+
+void DB_Dll::CierraRecordset(ado::Recordset& LrcsTemp)
+{
+    vb::StepRunner runner(vb::OnError::Report, [&](const vb::VbError& error) {
+        if (error.number() != vb::errnum::OperationNotAllowed)
+            return static_cast<int>(TratamientoErrores(error, std::nullopt, QStringLiteral("CierraRecordset")));
+        // A pending edit refuses the close: drop the edit, close, say nothing.
+        try {
+            LrcsTemp.CancelUpdate();
+        } catch (const vb::VbError&) {
+        }
+        try {
+            if (LrcsTemp.State() != ado::adStateClosed)
+                LrcsTemp.Close();
+        } catch (const vb::VbError&) {
+        }
+        return static_cast<int>(ui::answer::vbIgnore);
+    });
+    runner.run({[&] {
+        if (LrcsTemp.State() != ado::adStateClosed)
+            LrcsTemp.Close();
+    }});
+}
+
+// The administrator marker leaves the text; a script that drops and creates
+// objects without the marker or a DELETE reads through the confidentiality views.
+void DB_Dll::QuitaMarcaAdmin(QString& SentenciaSQL)
+{
+    const bool dropCreate = containsWord(SentenciaSQL, "DROP") && containsWord(SentenciaSQL, "CREATE");
+    if (!dropCreate || SentenciaSQL.contains(kAdminMarker, Qt::CaseInsensitive))
+        SentenciaSQL.remove(kAdminMarker, Qt::CaseInsensitive);
+    else if (!containsWord(SentenciaSQL, "DELETE"))
+        SentenciaSQL = SS_TSinonimos(SentenciaSQL);
+}
+
+void DB_Dll::EjecutaSentencia(QString& SentenciaSQL, long& RecordsAffected, ado::Recordset* Lrcs)
+{
+    QuitaMarcaAdmin(SentenciaSQL);
+    if (EsConexionOracle(0)) {
+        EjecutaScriptOracle(SentenciaSQL, RecordsAffected);
+        return;
+    }
+    ado::Recordset result = gCnn().Execute(SentenciaSQL, &RecordsAffected, ado::adCmdUnspecified);
+    if (Lrcs)
+        *Lrcs = std::move(result);
+}
+
+// A failure that never reached the provider (a closed connection) leaves no
+// entry of its own; one is added so the caller's test sees the failure.
+void DB_Dll::AnotaFallo(const vb::VbError& error)
+{
+    ado::Errors& errors = gCnn().errors();
+    if (errors.Count() > 0)
+        return;
+    ado::Error entry;
+    entry.Number = error.number();
+    entry.Description = error.description();
+    entry.Source = error.source();
+    errors.Append(entry);
+}
+
+// Never shows anything: the caller tests the Errors of the connection. A
+// truncation (native 8152) stays there like any other failure.
+void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected, ado::Recordset* Lrcs)
+{
+    try {
+        EjecutaSentencia(SentenciaSQL, RecordsAffected, Lrcs);
+    } catch (const vb::VbError& error) {
+        AnotaFallo(error);
+    }
+}
+
+void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL)
+{
+    QString text = SentenciaSQL;
+    long affected = 0;
+    EjecutaConsultaSQL(text, affected);
+}
+
+void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, long& RecordsAffected, ado::Recordset* Lrcs)
+{
+    try {
+        EjecutaSentencia(SentenciaSQL, RecordsAffected, Lrcs);
+    } catch (const vb::VbError& error) {
+        AnotaFallo(error);
+        switch (error.number()) {
+        case vb::errnum::E_FAIL:
+        case vb::errnum::DB_E_INTEGRITYVIOLATION:
+        case vb::errnum::DB_E_NOTABLE:
+        case vb::errnum::DB_E_ERRORSINCOMMAND:
+            return;
+        default:
+            break;
+        }
+        if (!containsWord(SentenciaSQL, "TRANS"))
+            ui::prompter().MsgBox(error.description(), ui::style::vbCritical + ui::style::vbOKOnly,
+                                  QStringLiteral("Aviso al operador!!!"));
+    }
+}
+
+QString DB_Dll::DescartaSentencia(QString& Sentencia)
+{
+    if (containsWord(Sentencia, "SET NOCOUNT") || containsWord(Sentencia, "IF NOT EXIST"))
+        Sentencia.clear();
+    return Sentencia;
+}
+
+void DB_Dll::QConsulta(const QString&, ado::Recordset*, const QString&, const QString&, const QString&,
+                       const QString&)
+{
+}
+
+void DB_Dll::QGridConsulta(const QString&, const QString&, const QString&, const QString&, const QString&)
+{
+}
+
+} // namespace db

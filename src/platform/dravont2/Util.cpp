@@ -1,0 +1,221 @@
+#include "platform/dravont2/Util.h"
+
+#include "platform/ado/Field.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+#include "platform/win/Regional.h"
+
+#include <QByteArray>
+#include <QRegularExpression>
+
+namespace dravont2 {
+
+namespace {
+
+// The number at the start of a text written with `decimal` and `group`,
+// as a plain text with "." as decimal point ("-1234.5"); "0" when the text
+// does not begin with a number. Blanks and group separators are skipped.
+QString plainNumber(const QString& text, QChar decimal, QChar group)
+{
+    QString sign;
+    QString whole;
+    QString fraction;
+    bool inFraction = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || (!inFraction && c == group && !whole.isEmpty()))
+            continue;
+        if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && sign.isEmpty() && whole.isEmpty()
+            && !inFraction) {
+            sign = c == QLatin1Char('-') ? QStringLiteral("-") : QStringLiteral("+");
+            continue;
+        }
+        if (c == decimal && !inFraction) {
+            inFraction = true;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        (inFraction ? fraction : whole).append(c);
+    }
+    if (whole.isEmpty() && fraction.isEmpty())
+        return QStringLiteral("0");
+    QString result = sign == QStringLiteral("-") ? sign : QString();
+    result += whole.isEmpty() ? QStringLiteral("0") : whole;
+    if (!fraction.isEmpty())
+        result += QLatin1Char('.') + fraction;
+    return result;
+}
+
+// A plain number text ("-1234.56789") kept with four decimals, halves to even.
+qint64 scaledByTenThousand(const QString& plain)
+{
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    const QString digits = negative ? plain.mid(1) : plain;
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? digits : digits.left(point);
+    QString fraction = point < 0 ? QString() : digits.mid(point + 1);
+    fraction = fraction.leftJustified(5, QLatin1Char('0'));
+
+    QString kept = whole + fraction.left(4);
+    kept.remove(QRegularExpression(QStringLiteral("^0+(?=\\d)")));
+    if (kept.size() > 18)
+        throw vb::VbError(vb::errnum::Overflow, QStringLiteral("Overflow"));
+    qint64 value = kept.toLongLong();
+    const QString rest = fraction.mid(4);
+    const int first = rest.at(0).digitValue();
+    const bool beyondHalf = rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (first > 5 || (first == 5 && (beyondHalf || value % 2 != 0)))
+        ++value;
+    return negative ? -value : value;
+}
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A number text of the value: the regional reading for a text, the value's
+// own digits for a number.
+QString plainNumberOf(const QVariant& value)
+{
+    if (value.isNull())
+        return QStringLiteral("0");
+    if (isNumber(value))
+        return plainNumber(QString::number(value.toDouble(), 'f', 10), QLatin1Char('.'), QChar());
+    const win::Regional& r = win::regional();
+    return plainNumber(value.toString(), r.decimalSeparator, r.groupSeparator);
+}
+
+bool onlyDigits(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QVariant Util::ValorCampo(const QVariant& valor) const
+{
+    return valor.isNull() ? QVariant(QString()) : valor;
+}
+
+QVariant Util::ValorCampo(const ado::Field& campo) const
+{
+    return ValorCampo(campo.Value());
+}
+
+vb::Currency Util::ValorMoneda(const QVariant& texto) const
+{
+    return vb::Currency::fromScaled(scaledByTenThousand(plainNumberOf(texto)));
+}
+
+double Util::ValorDoble(const QVariant& texto) const
+{
+    return plainNumberOf(texto).toDouble();
+}
+
+qint32 Util::ValorEntero(const QVariant& texto) const
+{
+    return vb::CLng(ValorDoble(texto));
+}
+
+QString Util::FormateaCodigo(const QString& codigo, int ancho) const
+{
+    const QString bare = vb::Trim(codigo);
+    return onlyDigits(bare) ? bare.rightJustified(ancho, QLatin1Char(' ')) : codigo;
+}
+
+QString Util::QuitaCaracteres(const QString& texto, const QString& c1, const QString& c2,
+                              const QString& c3) const
+{
+    QString result = texto;
+    for (const QString* c : {&c1, &c2, &c3})
+        if (!c->isEmpty())
+            result.remove(*c);
+    return result;
+}
+
+QString Util::Reemplaza(const QString& texto, const QString& busca, const QString& pone) const
+{
+    return busca.isEmpty() ? texto : QString(texto).replace(busca, pone);
+}
+
+QString Util::ReemplazaTexto(const QString& texto, const QString& busca, const QString& pone) const
+{
+    return busca.isEmpty() ? texto : QString(texto).replace(busca, pone, Qt::CaseInsensitive);
+}
+
+QString Util::LimitaLargo(const QString& texto, int largo) const
+{
+    return texto.left(qMax(0, largo));
+}
+
+int Util::CuentaPalabras(const QString& texto) const
+{
+    static const QRegularExpression separators(QStringLiteral("[ \\t\\r\\n]+"));
+    return static_cast<int>(texto.split(separators, Qt::SkipEmptyParts).size());
+}
+
+// Paths are handed to Linux, where "\" is an ordinary file-name character:
+// the folder ends in "/" so that folder + file name names a file inside it.
+QString Util::CarpetaConBarra(const QString& carpeta) const
+{
+    if (carpeta.isEmpty())
+        return carpeta;
+    QString result = carpeta;
+    while (result.size() > 1
+           && (result.endsWith(QLatin1Char('/')) || result.endsWith(QLatin1Char('\\'))))
+        result.chop(1);
+    return result == QStringLiteral("/") ? result : result + QLatin1Char('/');
+}
+
+QString Util::Codifica(const QString& texto) const
+{
+    return QString::fromLatin1(texto.toUtf8().toBase64());
+}
+
+QString Util::Decodifica(const QString& codificado) const
+{
+    const auto decoded = QByteArray::fromBase64Encoding(codificado.toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? QString::fromUtf8(*decoded) : QString();
+}
+
+bool Util::EstaEnLista(const QVariant& valor, const QStringList& lista) const
+{
+    return lista.contains(valor.toString(), Qt::CaseInsensitive);
+}
+
+QString Util::ATexto(const QVariant& valor) const
+{
+    return vb::Trim(valor.toString());
+}
+
+QString Util::AlineaDerecha(const QString& texto, int ancho) const
+{
+    return texto.rightJustified(ancho, QLatin1Char(' '));
+}
+
+QString Util::Recorta(const QString& texto) const
+{
+    return vb::Trim(texto);
+}
+
+} // namespace dravont2
