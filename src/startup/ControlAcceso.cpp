@@ -1,0 +1,174 @@
+#include "startup/ControlAcceso.h"
+
+#include "startup/Formatting.h"
+#include "startup/GlobalModule.h"
+#include "startup/StatementBuilder.h"
+#include "startup/TransactionScript.h"
+
+#include "db/DB_Dll.h"
+#include "platform/dravont2/Sistema.h"
+#include "platform/dravont2/Util.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+#include "platform/win/AppSettings.h"
+#include "platform/win/Clock.h"
+#include "platform/win/ProgramFolder.h"
+
+namespace startup {
+
+namespace {
+
+const QString kSinTarea = QStringLiteral("*SINTAREA");
+const QString kNoRegistra = QStringLiteral("*NOREGISTRA");
+
+QString ahora()
+{
+    return vb::Format(win::now(), FmtFecha() + QLatin1Char(' ') + FmtHora());
+}
+
+QString literal(const QString& texto)
+{
+    return QString(texto).replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+QString normalizado(const QString& texto)
+{
+    return vb::Trim(texto).toUpper();
+}
+
+// What the suite's alias table (avrelon.ini, section [AliasProgramas], keyed
+// by executable name) says of a program: the name its logins are recorded
+// under, "*SINTAREA" (recorded without a task) or "*NOREGISTRA" (not
+// recorded); empty for a program without an entry.
+QString alias(const QString& programa)
+{
+    return win::appSetting(QStringLiteral("AliasProgramas"), programa);
+}
+
+// The name of the menu option of the user that runs this program.
+QString buscaTarea(const QString& formulario)
+{
+    db::DB_Dll& db = gDB();
+    QString sql = QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ")
+        + QStringLiteral(" FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave ")
+        + QStringLiteral(" WHERE (TA_TAREAS.USUARIO = '") + literal(gUsuarioLogeado)
+        + QStringLiteral(" ') AND (TA_MENU.Proceso LIKE '%") + literal(formulario) + QStringLiteral("%')");
+    QString tarea;
+    bool hallada = false;
+    ado::Recordset rs;
+    vb::StepRunner(vb::OnError::Skip).run({
+        [&] { db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
+        [&] {
+            if (rs.BOF() && rs.Eof())
+                return;
+            tarea = gUtil().ValorCampo(rs.value(QStringLiteral("Nombre"))).toString();
+            hallada = true;
+        },
+        [&] { db.CierraRecordset(rs); },
+    });
+    if (hallada)
+        return tarea;
+    const QString programa = win::executableName();
+    if (programa.compare(QLatin1String("TOLVARIS"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Menu Principal");
+    if (db.gUsuario.compare(db.gDBName, Qt::CaseInsensitive) == 0
+        || db.gUsuario.compare(UsuarioSupervisor(), Qt::CaseInsensitive) == 0)
+        return programa;
+    return {};
+}
+
+// The Id the database gave the row this connection inserted last.
+long idInsertado()
+{
+    db::DB_Dll& db = gDB();
+    QString sql = QStringLiteral("SELECT @@IDENTITY");
+    ado::Recordset rs;
+    db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, false);
+    const long id = rs.Eof() ? 0 : rs.fields().Item(0).Value().toLongLong();
+    db.CierraRecordset(rs);
+    return id;
+}
+
+} // namespace
+
+QString UsuarioSupervisor()
+{
+    return win::appSetting(QStringLiteral("Inicio"), QStringLiteral("UsuarioSupervisor"),
+                           QStringLiteral("SUPERVISOR TARQUEL MC"));
+}
+
+void RegistraAcceso(const QString& Formulario)
+{
+    QString formulario;
+    QString tarea;
+    bool registra = true;
+    bool buscarTarea = true;
+    bool huboError = true;
+    vb::StepRunner(vb::OnError::Skip).run({
+        [&] {
+            formulario = Formulario.isEmpty() ? win::executableName() : Formulario;
+            gUsuarioLogeado = gDB().gUsuario;
+        },
+        [&] {
+            const QString entrada = alias(formulario);
+            if (entrada.compare(kNoRegistra, Qt::CaseInsensitive) == 0)
+                registra = false;
+            else if (entrada.compare(kSinTarea, Qt::CaseInsensitive) == 0)
+                buscarTarea = false;
+            else if (!entrada.isEmpty())
+                formulario = entrada;
+        },
+        [&] {
+            if (registra && buscarTarea)
+                tarea = buscaTarea(formulario);
+        },
+        [&] {
+            if (!registra)
+                return;
+            gSentencias = QStringList{QString()};
+            const QString texto = QStringLiteral("'");
+            QString valores[] = {normalizado(gSistema().NombreEquipo()), normalizado(gUsuarioLogeado),
+                                 normalizado(formulario), normalizado(tarea), ahora(), gUsuarioLogeado};
+            const char* columnas[] = {"Maquina", "Usuario", "Formulario", "Tarea", "Ingreso", "NombreUsuario"};
+            for (int i = 0; i < 6; ++i)
+                AgregaCampoValor(QString::fromLatin1(columnas[i]), valores[i], texto, i == 0);
+        },
+        [&] {
+            if (!registra)
+                return;
+            QString condicion;
+            AgregaSentencia(gCamposSQL, gSentencias, QStringLiteral("Control_Acceso"), false, condicion, false);
+            long nativo = 0;
+            QString script;
+            QString mensaje;
+            GActualizarDatoScript(gSentencias, huboError, nativo, false, false, script, mensaje, true);
+        },
+        [&] {
+            if (registra && !huboError)
+                gIdControlAcceso = idInsertado();
+        },
+    });
+}
+
+void RegistraEgreso()
+{
+    try {
+        QString sql = QStringLiteral("UPDATE CONTROL_ACCESO ") + QStringLiteral(" SET EGRESO = '") + ahora()
+            + QStringLiteral("'") + QStringLiteral(" WHERE EGRESO IS NULL AND ") + QStringLiteral(" ID = ")
+            + QString::number(gIdControlAcceso);
+        long filas = 0;
+        gDB().EjecutaConsultaSQL(sql, filas);
+    } catch (const vb::VbError& e) {
+        ui::prompter().MsgBox(e.description(), ui::style::vbOKOnly);
+    }
+}
+
+void FinalizaSesion()
+{
+    RegistraEgreso();
+    releaseSessionObjects();
+}
+
+} // namespace startup

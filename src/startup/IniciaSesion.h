@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace startup {
+
+// The start-up: reads the connection from the command text (or, with
+// `UsarIni` and no command text, from Tolvaris.INI), opens the main and the
+// statistics connections, prepares the report component and the lookups,
+// loads the settings and records the login. `TextoParametros` replaces the
+// process command line when not empty; `ConnString` is filled with the Oracle
+// connection string when it comes in empty and the server asks for Oracle.
+// False when the main connection could not be opened: the program must end,
+// and no login has been recorded.
+bool IniciaSesion(bool UsarIni, const QString& TextoParametros, QString& ConnString, long lCursor);
+
+// The server name as the connection needs it: what follows the first "/",
+// then what precedes the first ":".
+QString LimpiaServidor(const QString& Servidor);
+
+// Opens the statistics database on the main server and takes the command
+// time-out from its setting "TimeOut" (360 seconds when it cannot). Never reports.
+void ConectaEstadisticas();
+
+// The lookups sit above the start-up: the program hands in the routine that
+// gives the lookup service its connection string and query-mask file
+// (`carpeta` ends with the separator). Returns the previous one.
+using PreparaConsultasFn = std::function<void(const QString& connString, const QString& carpeta)>;
+PreparaConsultasFn setPreparaConsultas(PreparaConsultasFn fn);
+
+// Settings of avrelon.ini, section [Inicio], that the start-up reads.
+QString UsuarioEstadisticas();     // UsuarioEstadisticas
+QString PasswordEstadisticas();    // PasswordEstadisticas
+
+} // namespace startup
