@@ -275,6 +275,15 @@ void ListView::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    ListItem* current = asListItem(currentItem());
+    if (keyCode == vbkey::Space && m_checkboxes && current) {
+        // The space bar ticks the focused row whichever cell has the focus.
+        runUserEvent([&] {
+            current->setCheckState(0, current->m_checked ? Qt::Unchecked : Qt::Checked);
+        });
+        event->accept();
+        return;
+    }
     runUserEvent([&] { QTreeWidget::keyPressEvent(event); });
 }
 
