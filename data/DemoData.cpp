@@ -1,0 +1,470 @@
+#include "data/DemoData.h"
+
+#include "data/BulkInsert.h"
+#include "data/DatabaseBuilder.h"
+#include "data/DemoCatalog.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/vb/VbError.h"
+#include "platform/win/ProgramFolder.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+namespace data {
+
+using demo::Article;
+using demo::Provider;
+using demo::Rng;
+using demo::fixedCode;
+
+namespace {
+
+constexpr std::uint32_t kSeed = 20241213;
+const QDate kFirstDay(2024, 10, 1);         // the demo's requests span 75 days from here
+constexpr int kPeriodo = 2024;
+
+QString stamp(const QDate& day, int hour = 0, int minute = 0)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd")) +
+           QStringLiteral(" %1:%2:00").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
+}
+
+// Branch "0001", number in 8 digits, letter "X": the voucher identity layout.
+QString identity(int number)
+{
+    return QStringLiteral("0001%1X").arg(number, 8, 10, QLatin1Char('0'));
+}
+
+struct User {
+    QString nombre;
+    int administrador;
+    QString unegocio;
+    QString sucot;
+    QString letot;
+};
+
+const QVector<User>& users()
+{
+    static const QVector<User> list = {
+        {"compras", 1, fixedCode(1), {}, {}},   {"agarcia", 0, fixedCode(1), "0001", "B"},
+        {"bmartinez", 0, fixedCode(1), {}, {}}, {"cfernandez", 0, fixedCode(2), {}, {}},
+        {"dlopez", 0, fixedCode(2), {}, {}},    {"egomez", 0, fixedCode(1), {}, {}},
+        {"fromero", 0, fixedCode(2), {}, {}},   {"gsosa", 0, fixedCode(1), {}, {}},
+    };
+    return list;
+}
+
+QVariant textOrNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// Everything the fill steps share.
+struct Demo {
+    Demo(ado::Connection& connection, const DemoScale& demoScale) : c(connection), scale(demoScale) {}
+    ado::Connection& c;
+    const DemoScale& scale;
+    Rng rng{kSeed};
+    QVector<Provider> providers;
+    QVector<Article> articles;
+    int lastRequest = 0;
+};
+
+void fillSettings(Demo& d)
+{
+    struct Setting {
+        const char* clave;
+        const char* valor;
+        const char* grupo;
+    };
+    static const Setting settings[] = {
+        {"NOMBRE", "Industrias Quelmar S.A.", "GENERAL"},
+        {"THEME", "1", "GENERAL"},
+        {"PERIODO", "2024", "CONTABILIDAD"},
+        {"CONDIVAEMPRESA", "1", "GENERAL"},
+        {"CONDIVA", "1", "GENERAL"},
+        {"CantidadDecimales", "2", "GENERAL"},
+        {"CantidadDecimalesVentas", "2", "VENTAS"},
+        {"CFondo", "12648447", "GENERAL"},
+        {"CLetra", "0", "GENERAL"},
+        {"MostrarStockenConsultas", "NO", "STOCK"},
+        {"TituloClientes", "Clientes", "GENERAL"},
+        {"TituloProveedores", "Proveedores", "GENERAL"},
+        {"EXIGECLAVECONSULTALIKEARTICULOS", "NO", "STOCK"},
+        {"UsaConsultaLike", "SI", "GENERAL"},
+        {"ConsultaPorCodigo", "NO", "GENERAL"},
+        {"SS_CONFIDENCIALIDAD", "NO", "GENERAL"},
+        {"SS_BloqueoActivo", "NO", "GENERAL"},
+        {"UsaMultilesMonedas", "NO", "GENERAL"},
+        {"UsaFacturaProforma", "NO", "VENTAS"},
+        {"USACCOSTO", "SI", "COMPRAS"},
+        {"USA_STK_STOCK_UDKG", "NO", "STOCK"},
+        {"UNIDADDEMEDIDA_M3", "M3", "STOCK"},
+        {"UNIDADDEMEDIDA_BL", "BL", "STOCK"},
+        {"UNIDADDEMEDIDA_KG", "KG", "STOCK"},
+        {"RazonSocialPorUneg", "NO", "GENERAL"},
+        {"VALIDACODIGOBARRA", "NO", "STOCK"},
+        {"ModuloOrdenDeTrabajo", "NO", "GENERAL"},
+        {"V_ModificaCPrecio", "NO", "VENTAS"},
+        {"C_ModificaCPrecio", "NO", "COMPRAS"},
+        {"MADERERA", "NO", "GENERAL"},
+        {"PideClave_StockNeg", "NO", "STOCK"},
+        {"PideClave_MarkUpBase", "NO", "VENTAS"},
+        {"PideClave_LimiteCredito", "NO", "VENTAS"},
+        {"UTILIZARFECHADIA", "NO", "GENERAL"},
+        {"AsignacionAutomaticaDeLoteING", "NO", "STOCK"},
+        {"AsignacionAutomaticaDeLoteINGOP", "NO", "STOCK"},
+        {"DepositoDefault", "   1", "STOCK"},
+        {"Top_Default", "1000", "GENERAL"},
+        {"MaxDto", "0", "VENTAS"},
+        {"MaxDtoProforma", "0", "VENTAS"},
+    };
+    BulkInsert rows(d.c, QStringLiteral("TA_CONFIGURACION"), {"CLAVE", "VALOR", "VALORAUX", "GRUPO"});
+    for (const Setting& s : settings)
+        rows.add({QString::fromUtf8(s.clave), QString::fromUtf8(s.valor), QString(), QString::fromUtf8(s.grupo)});
+    rows.finish();
+}
+
+void fillUsers(Demo& d)
+{
+    BulkInsert rows(d.c, QStringLiteral("TA_USUARIOS"), {"NOMBRE", "ADMINISTRADOR", "UNEGOCIO", "SUCOT", "LETOT"});
+    for (const User& u : users())
+        rows.add({u.nombre, u.administrador, u.unegocio, textOrNull(u.sucot), textOrNull(u.letot)});
+    rows.finish();
+
+    BulkInsert menu(d.c, QStringLiteral("TA_MENU"), {"CLAVE", "PROCESO", "NOMBRE"});
+    menu.add({"COMP01", "AVRELON.EXE", QStringLiteral("Administración de Solicitudes de Compra")});
+    menu.add({"COMP02", "DORVANEL.EXE", QStringLiteral("Comprobantes de Compra")});
+    menu.add({"COMP03", "SOLICITA.EXE", QStringLiteral("Carga de Solicitudes de Compra")});
+    menu.finish();
+
+    BulkInsert tasks(d.c, QStringLiteral("TA_TAREAS"), {"USUARIO", "TAREA"});
+    tasks.add({"compras", "COMP01"});
+    tasks.add({"compras", "COMP02"});
+    for (const User& u : users().mid(1))
+        tasks.add({u.nombre, "COMP03"});
+    tasks.finish();
+}
+
+void fillCodeTables(Demo& d)
+{
+    static const char* centres[] = {"Administración", "Compras",  "Producción", "Mantenimiento",
+                                    "Depósito",       "Ventas",   "Logística",  "Sistemas",
+                                    "Calidad",        "Recursos Humanos", "Obras", "Seguridad e Higiene"};
+    BulkInsert cc(d.c, QStringLiteral("TA_CCOSTO"), {"CODIGO", "DESCRIPCION"});
+    for (int i = 0; i < demo::kCostCentres; ++i)
+        cc.add({fixedCode(i + 1), QString::fromUtf8(centres[i])});
+    cc.finish();
+
+    BulkInsert units(d.c, QStringLiteral("V_TA_UNIDADNEGOCIO"), {"CODIGO", "DESCRIPCION"});
+    units.add({fixedCode(1), QStringLiteral("Planta Central")});
+    units.add({fixedCode(2), QStringLiteral("Sucursal Norte")});
+    units.finish();
+
+    BulkInsert deposits(d.c, QStringLiteral("V_TA_DEPOSITO"), {"IDDEPOSITO", "DESCRIPCION"});
+    deposits.add({fixedCode(1), QStringLiteral("Depósito Central")});
+    deposits.add({fixedCode(2), QStringLiteral("Depósito Norte")});
+    deposits.finish();
+
+    BulkInsert rubros(d.c, QStringLiteral("V_TA_RUBROS"), {"IDRUBRO", "DESCRIPCION"});
+    BulkInsert types(d.c, QStringLiteral("V_TA_TIPOARTICULO"), {"IDTIPO", "DESCRIPCION"});
+    for (int r = 0; r < demo::rubros().size(); ++r) {
+        const demo::Rubro& rubro = demo::rubros()[r];
+        rubros.add({rubro.id, rubro.descripcion});
+        for (int b = 0; b < rubro.brands.size(); ++b)
+            types.add({demo::tipoCode(r, b), rubro.brands[b]});
+    }
+    rubros.finish();
+    types.finish();
+}
+
+void fillAccounts(Demo& d)
+{
+    d.providers = demo::makeProviders(d.scale.providers);
+    BulkInsert accounts(d.c, QStringLiteral("MA_CUENTAS"),
+                        {"CODIGO", "CODIGOOPCIONAL", "DESCRIPCION", "TITULO", "TIPOVISTA"});
+    accounts.add({"1", QVariant(), QStringLiteral("ACTIVO"), 1, "CO"});
+    accounts.add({"1.1.01.001", QVariant(), QStringLiteral("Caja"), 0, "CO"});
+    accounts.add({"1.1.02.001", QVariant(), QStringLiteral("Banco Cuenta Corriente"), 0, "CO"});
+    accounts.add({"5.1.01.001", QVariant(), QStringLiteral("Compras de Insumos"), 0, "CO"});
+    for (int i = 1; i <= 5; ++i)
+        accounts.add({QStringLiteral("CL%1").arg(i, 4, 10, QLatin1Char('0')), QVariant(),
+                      QStringLiteral("Cliente de Mostrador %1").arg(i), 0, "CL"});
+    BulkInsert providers(d.c, QStringLiteral("VT_PROVEEDORES"),
+                         {"CODIGO", "RAZON_SOCIAL", "CUIT", "DOMICILIO", "LOCALIDAD", "TELEFONO", "DADA_DE_BAJA"});
+    for (const Provider& p : d.providers) {
+        accounts.add({p.codigo, p.cuit, p.razonSocial, 0, "PR"});
+        providers.add({p.codigo, p.razonSocial, p.cuit, p.domicilio, p.localidad, p.telefono, 0});
+    }
+    accounts.finish();
+    providers.finish();
+}
+
+void fillArticles(Demo& d)
+{
+    d.articles = demo::makeArticles(d.scale.articles, d.providers, d.rng);
+    BulkInsert rows(d.c, QStringLiteral("V_MA_ARTICULOS"),
+                    {"IDARTICULO", "DESCRIPCION", "CODIGOBARRA", "IDTIPO", "IDRUBRO", "IDUNIDAD", "PRESENTACION",
+                     "CUENTAPROVEEDOR", "PRECIO", "SUSPENDIDO"});
+    for (const Article& a : d.articles)
+        rows.add({a.id, a.descripcion, a.codigoBarra, a.tipo, a.rubro, a.unidad, a.presentacion,
+                  textOrNull(a.proveedor), a.precio, d.rng.chance(2) ? 1 : 0});
+    rows.finish();
+}
+
+double quantityFor(Rng& rng, const QString& unit)
+{
+    static const QStringList measured = {"KG", "LT", "MT", "M2"};
+    if (measured.contains(unit))
+        return rng.between(1, 100) + (rng.chance(25) ? 0.5 : 0.0);
+    return rng.between(1, 50);
+}
+
+// Pending request lines: several users, both business units, popular
+// articles asked for again and again, a few requests that already have a
+// purchase-order date and a few lines whose article was never registered.
+void fillRequests(Demo& d)
+{
+    static const QStringList comments = {
+        "Reposición de stock mensual", "Urgente: parada de línea 2", "Para mantenimiento preventivo",
+        "Obra Planta Norte", "Pedido de oficina", "Reposición depósito central",
+        "Según presupuesto adjunto", "Para el turno noche", "Auditoría de seguridad",
+        "Ampliación de oficinas", "", "Consultar con el proveedor sugerido"};
+    BulkInsert heads(d.c, QStringLiteral("SOLICITUDCPRA"),
+                     {"NROSOLICITUD", "FECHACARGA", "FECHACOMPROMETIDO", "USUARIO", "COMENTARIO", "FECHAORDENCPRA",
+                      "PROVEEDORSUG", "UNEGOCIO"});
+    BulkInsert lines(d.c, QStringLiteral("SOLICITUDCPRADET"),
+                     {"NROSOLICITUD", "USUARIO", "IDARTICULO", "DESCRIPCION", "CANTIDAD", "UNIMED", "ESTADO"});
+    const int popular = std::min<int>(200, int(d.articles.size()));
+    int written = 0;
+    while (written < d.scale.pendingRequestLines) {
+        const QString number = identity(++d.lastRequest);
+        const User& user = users()[1 + d.rng.below(int(users().size()) - 1)];
+        const int count = std::min(d.rng.between(1, 7), d.scale.pendingRequestLines - written);
+        QString suggested;
+        for (int i = 0; i < count; ++i, ++written) {
+            if (written % 250 == 17) {
+                lines.add({number, user.nombre, "REP-BOMBA-01",
+                           QStringLiteral("REPUESTO BOMBA CENTRÍFUGA (SIN ALTA)"), 1, "UN", 1});
+                continue;
+            }
+            const Article& a = d.articles[d.rng.chance(70) ? d.rng.below(popular) : d.rng.below(int(d.articles.size()))];
+            if (suggested.isEmpty())
+                suggested = a.proveedor;
+            lines.add({number, user.nombre, a.id, a.descripcion, quantityFor(d.rng, a.unidad), a.unidad, 1});
+        }
+        const QDate loaded = kFirstDay.addDays(d.rng.below(75));
+        const QVariant ordered = d.rng.chance(5) ? QVariant(stamp(loaded.addDays(3), 10)) : QVariant();
+        heads.add({number, stamp(loaded, d.rng.between(8, 17), d.rng.below(60)),
+                   stamp(loaded.addDays(d.rng.between(5, 30))), user.nombre, comments[d.rng.below(int(comments.size()))],
+                   ordered, d.rng.chance(60) ? textOrNull(suggested) : QVariant(), user.unegocio});
+    }
+    heads.finish();
+    lines.finish();
+}
+
+// Three saved quote requests of provider PR0001 (pending, cancelled,
+// finished), the purchase order made from the finished one, the request
+// lines they took and their action-log rows.
+void fillQuotes(Demo& d)
+{
+    const Provider& provider = d.providers.first();
+    QVector<const Article*> bought;
+    for (const Article& a : d.articles)
+        if (a.proveedor == provider.codigo)
+            bought.append(&a);
+    if (bought.isEmpty())
+        bought.append(&d.articles.first());
+
+    BulkInsert vouchers(d.c, QStringLiteral("C_MV_CPTE"),
+                        {"TC", "IDCOMPROBANTE", "SUCURSAL", "NUMERO", "LETRA", "CUENTA", "NOMBRE", "FECHA", "CCOSTO",
+                         "ANULADA", "FINALIZADO"});
+    BulkInsert items(d.c, QStringLiteral("C_MV_CPTEINSUMOS"),
+                     {"TC", "IDCOMPROBANTE", "CUENTA", "IDARTICULO", "DESCRIPCION", "CANTIDAD"});
+    BulkInsert actions(d.c, QStringLiteral("V_MV_CPTEACCIONES"),
+                       {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "TIPO_ACCION", "FECHAHORA", "USUARIO", "PC",
+                        "SYSTEMUSER", "NUMEROASIENTO"});
+    BulkInsert heads(d.c, QStringLiteral("SOLICITUDCPRA"),
+                     {"NROSOLICITUD", "FECHACARGA", "FECHACOMPROMETIDO", "USUARIO", "COMENTARIO", "UNEGOCIO"});
+    BulkInsert lines(d.c, QStringLiteral("SOLICITUDCPRADET"),
+                     {"NROSOLICITUD", "USUARIO", "IDARTICULO", "DESCRIPCION", "CANTIDAD", "UNIMED", "ESTADO", "SCOT"});
+
+    struct Quote {
+        int anulada;
+        int finalizado;
+        int costCentre;
+    };
+    const Quote quotes[] = {{0, 0, 2}, {1, 0, 4}, {0, 1, 3}};
+    for (int q = 0; q < 3; ++q) {
+        const QString id = identity(q + 1);
+        const QDate day = kFirstDay.addDays(60 + 3 * q);
+        vouchers.add({"SCOT", id, QVariant(), QVariant(), QVariant(), provider.codigo, provider.razonSocial,
+                      stamp(day), fixedCode(quotes[q].costCentre), quotes[q].anulada, quotes[q].finalizado});
+        actions.add({"SCOT", id, 0, "A", stamp(day, 11, 5 + q), "compras", "PUESTO-COMPRAS", "avrelon", 0});
+        const QString request = identity(++d.lastRequest);
+        heads.add({request, stamp(day.addDays(-7), 9), stamp(day.addDays(14)), users()[2 + q].nombre,
+                   QStringLiteral("Reposición de stock mensual"), users()[2 + q].unegocio});
+        for (int i = 0; i < demo::kSavedQuoteLines; ++i) {
+            const Article& a = *bought[(q * demo::kSavedQuoteLines + i) % bought.size()];
+            const double quantity = 10 * (i + 1);
+            items.add({"SCOT", id, provider.codigo, a.id, a.descripcion.left(99), quantity});
+            lines.add({request, users()[2 + q].nombre, a.id, a.descripcion, quantity, a.unidad, 0, id});
+            if (q == 2)
+                items.add({"OC", identity(1), provider.codigo, a.id, a.descripcion.left(99), quantity});
+        }
+    }
+    const QDate ordered = kFirstDay.addDays(67);
+    vouchers.add({"OC", identity(1), "0001", "00000001", "X", provider.codigo, provider.razonSocial, stamp(ordered),
+                  fixedCode(3), 0, 0});
+    actions.add({"OC", identity(1), 0, "A", stamp(ordered, 15, 30), "compras", "PUESTO-COMPRAS", "dorvanel", 0});
+    for (BulkInsert* b : {&vouchers, &items, &actions, &heads, &lines})
+        b->finish();
+}
+
+struct LetterRange {
+    char letter;
+    int branch;
+    int last;
+    int next;
+};
+
+void addReceiptBook(Demo& d, const QString& code, const QString& description, const QString& system,
+                    bool external, const QVector<LetterRange>& letters)
+{
+    QStringList columns = {"CODIGO", "TALONARIO", "DESCRIPCION", "SISTEMA", "LETRAS", "EXTERNO", "MODIFICANUMERACION"};
+    QString letterText;
+    QVariantList values = {code, 1, description, system, QVariant(), external ? 1 : 0, 0};
+    for (const LetterRange& l : letters) {
+        const QString letter(QLatin1Char(l.letter));
+        letterText += letter;
+        for (const char* column : {"_SUC_DEFAULT", "_NRO_DESDE", "_NRO_HASTA", "_ULTIMO_NRO"})
+            columns += letter + QLatin1String(column);
+        values += QVariantList{l.branch, 1, l.last, l.next};
+    }
+    values[4] = letterText;
+    BulkInsert row(d.c, QStringLiteral("V_TA_CPTE"), columns);
+    row.add(values);
+    row.finish();
+}
+
+void fillReceiptBooks(Demo& d)
+{
+    addReceiptBook(d, "SCOT", QStringLiteral("Solicitud de Cotización"), "COMPRAS", false,
+                   {{'X', 1, 99999999, demo::kNextQuoteNumber}});
+    addReceiptBook(d, "OC", QStringLiteral("Orden de Compra"), "COMPRAS", false, {{'X', 1, 99999999, 2}});
+    addReceiptBook(d, "FC", QStringLiteral("Factura de Compra"), "COMPRAS", true,
+                   {{'A', 1, 99999999, 1}, {'B', 1, 99999999, 1}, {'C', 1, 99999999, 1}});
+    addReceiptBook(d, "RM", QStringLiteral("Remito"), "STOCK", false, {{'R', 1, 99999999, 121}});
+}
+
+// Two rows (debit and credit) per posted voucher of other types.
+void fillEntries(Demo& d)
+{
+    struct Kind {
+        const char* tc;
+        const char* letra;
+    };
+    static const Kind kinds[] = {{"FC", "A"}, {"NC", "A"}, {"OP", "X"}, {"RM", "R"}};
+    const QString tipoReg = QChar(0xFF) + QStringLiteral("RS");
+    BulkInsert rows(d.c, QStringLiteral("MV_ASIENTOS"),
+                    {"TC", "SUCURSAL", "NUMERO", "LETRA", "CUENTA", "FECHA", "MES_OPERATIVO", "PERIODO", "TIPO_REG",
+                     "[NUMERO ASIENTO]", "DEBE", "HABER"});
+    int numbers[4] = {0, 0, 0, 0};
+    int entryByMonth[13] = {};
+    for (int written = 0; written < d.scale.accountingEntries; written += 2) {
+        const int k = d.rng.below(4);
+        const QString numero = QStringLiteral("%1").arg(++numbers[k], 8, 10, QLatin1Char('0'));
+        const QDate day = QDate(kPeriodo, 1, 1).addDays(d.rng.below(365));
+        const int entry = ++entryByMonth[day.month()];
+        const double amount = d.rng.between(1000, 900000) + d.rng.below(100) / 100.0;
+        const QString provider = d.rng.pick(d.providers).codigo;
+        for (int side = 0; side < 2 && written + side < d.scale.accountingEntries; ++side)
+            rows.add({QString::fromLatin1(kinds[k].tc), "0001", numero, QString::fromLatin1(kinds[k].letra),
+                      side == 0 ? QStringLiteral("5.1.01.001") : provider, stamp(day), day.month(), kPeriodo,
+                      tipoReg, entry, side == 0 ? amount : 0.0, side == 1 ? amount : 0.0});
+    }
+    rows.finish();
+}
+
+void openOn(ado::Connection& connection, const QString& folder, const QString& dbName)
+{
+    connection.Open(connectionString(sqliteServerFor(folder), dbName));
+}
+
+} // namespace
+
+void fillDemoData(ado::Connection& gestion, const DemoScale& scale)
+{
+    if (scale.articles < 1 || scale.providers < 1)
+        throw vb::VbError(vb::errnum::InvalidProcedureCall, QStringLiteral("The demo needs articles and providers"),
+                          QStringLiteral("DemoData"));
+    Demo d(gestion, scale);
+    gestion.BeginTrans();
+    try {
+        fillSettings(d);
+        fillUsers(d);
+        fillCodeTables(d);
+        fillAccounts(d);
+        fillArticles(d);
+        fillRequests(d);
+        fillQuotes(d);
+        fillReceiptBooks(d);
+        fillEntries(d);
+    } catch (...) {
+        gestion.RollbackTrans();
+        throw;
+    }
+    gestion.CommitTrans();
+}
+
+void fillStatisticsDemoData(ado::Connection& estadisticas)
+{
+    estadisticas.Execute(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, GRUPO) VALUES (?, ?, ?)"),
+                         {QStringLiteral("TIMEOUT"), QStringLiteral("360"), QStringLiteral("BaseDeDatos")});
+}
+
+void writeDemoSettings(const QString& folder, const QString& server)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("avrelon.ini"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw vb::VbError(vb::errnum::E_FAIL, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()),
+                          QStringLiteral("DemoData"));
+    const QString text = QStringLiteral(
+        "; Settings of Avrelon for the demo database (written by avrelon_demodata).\n"
+        "\n"
+        "[Servidores]\n"
+        "; NAME=sqlite:FOLDER makes the server NAME a folder of SQLite files, one\n"
+        "; per database (FOLDER/<DbName>.sqlite). Any server not listed here is\n"
+        "; reached through ODBC.\n"
+        "%1=sqlite:%2\n"
+        "; OTRO=sqlite:/ruta/de/otra/carpeta\n").arg(server, QDir(folder).absolutePath());
+    file.write(text.toUtf8());
+}
+
+void createDemoFolder(const QString& folder, const DemoScale& scale)
+{
+    if (!QDir().mkpath(folder))
+        throw vb::VbError(vb::errnum::E_FAIL, QStringLiteral("Cannot create the folder %1").arg(folder),
+                          QStringLiteral("DemoData"));
+    writeDemoSettings(folder, QStringLiteral("DEMO"));
+    win::setProgramFolder(folder);
+    createDatabase(folder, QStringLiteral("GESTION"), kGestionSchema);
+    createDatabase(folder, QStringLiteral("TQ_ESTADISTICAS"), kEstadisticasSchema);
+
+    ado::Connection gestion;
+    openOn(gestion, folder, QStringLiteral("GESTION"));
+    fillDemoData(gestion, scale);
+    gestion.Close();
+
+    ado::Connection estadisticas;
+    openOn(estadisticas, folder, QStringLiteral("TQ_ESTADISTICAS"));
+    fillStatisticsDemoData(estadisticas);
+    estadisticas.Close();
+}
+
+} // namespace data
