@@ -93,8 +93,9 @@ struct ConnectionRequest {
 using BackendOpener = std::function<std::unique_ptr<Backend>(const ConnectionRequest&)>;
 
 // Opens the backend a connection string names (throws ProviderFailure or
-// vb::VbError). Tests replace it to record statements or inject faults; the
-// returned function restores the previous opener when called.
+// vb::VbError). Tests replace the opener to record statements or inject
+// faults: setBackendOpener returns the previous opener, which restores it when
+// passed back; an empty function restores openDefaultBackend.
 std::unique_ptr<Backend> openBackend(const ConnectionRequest& request);
 BackendOpener setBackendOpener(BackendOpener opener);
 std::unique_ptr<Backend> openDefaultBackend(const ConnectionRequest& request);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace ado {
@@ -63,6 +64,11 @@ public:
 
     // For Recordset and the tests' recording layer.
     Backend* backend() const;
+
+    // Runs one provider operation the way every operation here runs: Errors
+    // cleared first; a ProviderFailure or VbError fills Errors and is raised
+    // as vb::VbError. Raises 3709 when the connection is closed.
+    void runOnProvider(const std::function<void(Backend&)>& operation);
 
 private:
     struct Impl;

@@ -64,6 +64,11 @@ public:
     void attach(Connection* connection, const QString& source, RecordsetData* data);
 
 private:
+    void openText(const QString& text, Connection& connection, const QVariantList& params,
+                  LockTypeEnum lockType);
+    RecordsetData& open() const;         // raises 3704 when closed
+    void finishEdit();
+
     std::unique_ptr<RecordsetData> d;
 };
 

@@ -27,6 +27,7 @@ enum LockTypeEnum {
 
 constexpr long adCmdUnspecified = -1;
 constexpr long adCmdText = 1;
+constexpr long adCmdTable = 2;
 constexpr long adExecuteNoRecords = 0x80;
 
 enum IsolationLevelEnum {

@@ -1,0 +1,95 @@
+#include "platform/ado/Backend.h"
+
+#include "platform/ado/ConnectionString.h"
+#include "platform/ado/odbc/OdbcBackend.h"
+#include "platform/ado/sqlite/SqliteBackend.h"
+#include "platform/win/AppSettings.h"
+#include "platform/win/ProgramFolder.h"
+
+#include <QDir>
+
+namespace ado {
+
+namespace {
+
+constexpr long kProviderNotFound = 3706;
+
+BackendOpener& currentOpener()
+{
+    static BackendOpener opener = openDefaultBackend;
+    return opener;
+}
+
+bool isSqlServer(const QString& provider)
+{
+    return provider.isEmpty() || provider.compare(QLatin1String("SQLOLEDB"), Qt::CaseInsensitive) == 0
+        || provider.compare(QLatin1String("SQLOLEDB.1"), Qt::CaseInsensitive) == 0;
+}
+
+bool isJet(const QString& provider)
+{
+    return provider.compare(QLatin1String("Microsoft.Jet.OLEDB.4.0"), Qt::CaseInsensitive) == 0
+        || provider.compare(QLatin1String("Microsoft.Jet.OLEDB.3.51"), Qt::CaseInsensitive) == 0;
+}
+
+bool isOracle(const QString& provider)
+{
+    return provider.startsWith(QLatin1String("OraOLEDB.Oracle"), Qt::CaseInsensitive);
+}
+
+QString inProgramFolder(const QString& path)
+{
+    return QDir::isAbsolutePath(path) ? path : QDir(win::programFolder()).filePath(path);
+}
+
+// A server that avrelon.ini [Servidores] maps to "sqlite:FOLDER" is a folder
+// of database files; every other server is reached through ODBC.
+std::unique_ptr<Backend> openSqlServer(const ConnectionString& cs, const QString& provider,
+                                       const ConnectionRequest& request)
+{
+    const QString server = cs.value({"Server", "Data Source", "Address", "Addr"}).trimmed();
+    const QString mapping = server.isEmpty() ? QString() : win::appSetting(QStringLiteral("Servidores"), server).trimmed();
+    const QString prefix = QStringLiteral("sqlite:");
+    if (!mapping.startsWith(prefix, Qt::CaseInsensitive))
+        return openOdbcBackend(request);
+    const QString folder = inProgramFolder(mapping.mid(prefix.size()).trimmed());
+    const QString database = cs.value({"Database", "Initial Catalog"}).trimmed();
+    return sqlite::SqliteBackend::openInFolder(folder, database, provider.isEmpty() ? QStringLiteral("SQLOLEDB") : provider);
+}
+
+} // namespace
+
+ProviderFailure::ProviderFailure(long number, QList<Error> errors)
+    : m_number(number), m_errors(std::move(errors)),
+      m_what(m_errors.isEmpty() ? QByteArray("provider failure") : m_errors.first().Description.toUtf8())
+{
+}
+
+std::unique_ptr<Backend> openBackend(const ConnectionRequest& request)
+{
+    return currentOpener()(request);
+}
+
+BackendOpener setBackendOpener(BackendOpener opener)
+{
+    BackendOpener previous = std::move(currentOpener());
+    currentOpener() = opener ? std::move(opener) : BackendOpener(openDefaultBackend);
+    return previous;
+}
+
+std::unique_ptr<Backend> openDefaultBackend(const ConnectionRequest& request)
+{
+    const ConnectionString cs = ConnectionString::parse(request.connectionString);
+    const QString provider = cs.value(QStringLiteral("Provider")).trimmed();
+    if (isSqlServer(provider))
+        return openSqlServer(cs, provider, request);
+    if (isJet(provider))
+        return sqlite::SqliteBackend::openFile(inProgramFolder(cs.value({"Data Source"}).trimmed()), provider);
+    if (isOracle(provider))
+        return openOdbcBackend(request);
+    const QString text = provider.isEmpty() ? QStringLiteral("Provider cannot be found. It may not be properly installed.")
+                                            : QStringLiteral("Provider cannot be found. It may not be properly installed. (%1)").arg(provider);
+    throw ProviderFailure(kProviderNotFound, {Error{kProviderNotFound, text, QStringLiteral("ADODB.Connection"), {}, 0}});
+}
+
+} // namespace ado

@@ -1,0 +1,241 @@
+#include "platform/ado/Connection.h"
+
+#include "platform/ado/AdoError.h"
+#include "platform/ado/Backend.h"
+#include "platform/ado/ConnectionString.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ado/RecordsetData.h"
+#include "platform/ado/SqlTokenizer.h"
+#include "platform/vb/VbError.h"
+
+namespace ado {
+
+namespace en = vb::errnum;
+
+namespace {
+
+// How a statement text moves the transaction nesting: BEGIN TRAN[SACTION]
+// opens one level, COMMIT closes one, ROLLBACK closes all.
+int afterTransactionText(const QString& text, int depth)
+{
+    const sql::Tokens tokens = sql::tokenize(text);
+    for (int i = 0; i < tokens.size(); ++i) {
+        const sql::Token& t = tokens[i];
+        if (t.isWord(QLatin1StringView("BEGIN"))) {
+            int j = i + 1;
+            while (j < tokens.size() && tokens[j].isBlank())
+                ++j;
+            if (j < tokens.size() && (tokens[j].isWord(QLatin1StringView("TRAN")) || tokens[j].isWord(QLatin1StringView("TRANSACTION"))))
+                ++depth;
+        } else if (t.isWord(QLatin1StringView("COMMIT"))) {
+            depth = std::max(0, depth - 1);
+        } else if (t.isWord(QLatin1StringView("ROLLBACK"))) {
+            depth = 0;
+        }
+    }
+    return depth;
+}
+
+// Clears Errors, runs `operation`, and turns a provider's failure into Errors
+// entries plus a raised vb::VbError.
+void fillingErrors(Errors& errors, const std::function<void()>& operation)
+{
+    errors.Clear();
+    try {
+        operation();
+    } catch (const ProviderFailure& failure) {
+        errors.Assign(failure.errors());
+        const Error first = failure.errors().value(0, Error{failure.number(), QString::fromUtf8(failure.what()), {}, {}, 0});
+        throw vb::VbError(failure.number(), first.Description, first.Source);
+    } catch (const vb::VbError& e) {
+        errors.Append(Error{e.number(), e.description(), e.source(), {}, 0});
+        throw;
+    }
+}
+
+} // namespace
+
+struct Connection::Impl {
+    std::unique_ptr<Backend> backend;
+    QString connectionString;
+    int commandTimeout = 30;
+    int connectionTimeout = 15;
+    int cursorLocation = adUseServer;
+    QString defaultDatabase;
+    long isolationLevel = adXactReadCommitted;
+    bool isolationChosen = false;
+    int transactionDepth = 0;
+    Errors errors;
+};
+
+Connection::Connection() : d(std::make_unique<Impl>()) {}
+
+Connection::~Connection() = default;
+
+void Connection::runOnProvider(const std::function<void(Backend&)>& operation)
+{
+    if (!d->backend)
+        raiseAdoError(en::ConnectionUnusable);
+    fillingErrors(d->errors, [&] { operation(*d->backend); });
+}
+
+void Connection::Open(const QString& connectionString, const QString& user, const QString& password, long)
+{
+    if (d->backend)
+        raiseAdoError(en::ObjectOpen);
+    if (!connectionString.isEmpty())
+        d->connectionString = connectionString;
+    const ConnectionRequest request{d->connectionString, user, password, d->connectionTimeout};
+    fillingErrors(d->errors, [&] {
+        std::unique_ptr<Backend> backend = openBackend(request);
+        if (d->isolationChosen)
+            backend->setIsolationLevel(d->isolationLevel);
+        if (!d->defaultDatabase.isEmpty())
+            backend->setCurrentCatalog(d->defaultDatabase);
+        d->backend = std::move(backend);
+    });
+    d->transactionDepth = 0;
+}
+
+void Connection::Close()
+{
+    if (!d->backend)
+        raiseAdoError(en::ObjectClosed);
+    d->backend.reset(); // an open transaction ends unsaved with its link
+    d->transactionDepth = 0;
+}
+
+int Connection::State() const
+{
+    return d->backend ? adStateOpen : adStateClosed;
+}
+
+QString Connection::ConnectionString() const { return d->connectionString; }
+
+void Connection::setConnectionString(const QString& text)
+{
+    if (d->backend)
+        raiseAdoError(en::ObjectOpen);
+    d->connectionString = text;
+}
+
+int Connection::CommandTimeout() const { return d->commandTimeout; }
+void Connection::setCommandTimeout(int seconds) { d->commandTimeout = std::max(0, seconds); }
+int Connection::ConnectionTimeout() const { return d->connectionTimeout; }
+void Connection::setConnectionTimeout(int seconds) { d->connectionTimeout = std::max(0, seconds); }
+int Connection::CursorLocation() const { return d->cursorLocation; }
+void Connection::setCursorLocation(int location) { d->cursorLocation = location; }
+
+QString Connection::DefaultDatabase() const
+{
+    return d->backend ? d->backend->currentCatalog() : d->defaultDatabase;
+}
+
+void Connection::setDefaultDatabase(const QString& name)
+{
+    if (d->backend)
+        runOnProvider([&](Backend& b) { b.setCurrentCatalog(name); });
+    d->defaultDatabase = name;
+}
+
+long Connection::IsolationLevel() const { return d->isolationLevel; }
+
+void Connection::setIsolationLevel(long level)
+{
+    if (d->backend)
+        runOnProvider([&](Backend& b) { b.setIsolationLevel(level); });
+    d->isolationLevel = level;
+    d->isolationChosen = true;
+}
+
+QString Connection::Provider() const
+{
+    if (d->backend)
+        return d->backend->providerName();
+    try {
+        const QString named = ConnectionString::parse(d->connectionString).value(QStringLiteral("Provider"));
+        return named.isEmpty() ? QStringLiteral("MSDASQL") : named;
+    } catch (const vb::VbError&) {
+        return QStringLiteral("MSDASQL");
+    }
+}
+
+Recordset Connection::Execute(const QString& commandText, long* recordsAffected, long options)
+{
+    Recordset rs = Execute(commandText, QVariantList{}, recordsAffected);
+    if ((options & adExecuteNoRecords) && options != adCmdUnspecified && rs.State() == adStateOpen)
+        rs.Close();
+    return rs;
+}
+
+Recordset Connection::Execute(const QString& commandText, const QVariantList& params, long* recordsAffected)
+{
+    ResultSet result;
+    runOnProvider([&](Backend& b) {
+        try {
+            result = b.execute(commandText, params, d->commandTimeout);
+        } catch (...) {
+            // a failing script may have opened a transaction before it failed
+            if (afterTransactionText(commandText, d->transactionDepth) > d->transactionDepth)
+                ++d->transactionDepth;
+            throw;
+        }
+    });
+    d->transactionDepth = afterTransactionText(commandText, d->transactionDepth);
+    if (recordsAffected)
+        *recordsAffected = result.recordsAffected;
+    Recordset rs;
+    if (result.hasRows)
+        rs.attach(this, commandText, new RecordsetData(std::move(result), adLockReadOnly));
+    return rs;
+}
+
+long Connection::BeginTrans()
+{
+    runOnProvider([](Backend& b) { b.beginTransaction(); });
+    return ++d->transactionDepth;
+}
+
+void Connection::CommitTrans()
+{
+    runOnProvider([](Backend& b) { b.commitTransaction(); });
+    d->transactionDepth = std::max(0, d->transactionDepth - 1);
+}
+
+void Connection::RollbackTrans()
+{
+    runOnProvider([](Backend& b) { b.rollbackTransaction(); });
+    d->transactionDepth = 0;
+}
+
+bool Connection::InTransaction() const
+{
+    return d->backend && d->transactionDepth > 0;
+}
+
+Recordset Connection::OpenSchema(SchemaEnum schema, const QVariantList& criteria)
+{
+    const QString table = criteria.value(2).toString();
+    const QString fourth = criteria.value(3).toString();
+    ResultSet result;
+    runOnProvider([&](Backend& b) {
+        if (schema == adSchemaTables)
+            result = b.schemaTables(table);
+        else if (schema == adSchemaColumns)
+            result = b.schemaColumns(table, fourth);
+        else
+            raiseAdoError(kNotSupported);
+    });
+    if (schema == adSchemaTables && !fourth.isEmpty()) { // TABLE_TYPE criterion
+        result.rows.removeIf([&](const Row& row) { return row.value(3).toString().compare(fourth, Qt::CaseInsensitive) != 0; });
+    }
+    Recordset rs;
+    rs.attach(this, QString(), new RecordsetData(std::move(result), adLockReadOnly));
+    return rs;
+}
+
+Errors& Connection::errors() { return d->errors; }
+const Errors& Connection::errors() const { return d->errors; }
+Backend* Connection::backend() const { return d->backend.get(); }
+
+} // namespace ado

@@ -1,0 +1,80 @@
+#include "platform/ado/Field.h"
+
+#include "platform/ado/AdoError.h"
+#include "platform/ado/RecordsetData.h"
+#include "platform/vb/VbError.h"
+
+namespace ado {
+
+namespace en = vb::errnum;
+
+QString Field::Name() const { return m_data->columns[m_index].name; }
+DataTypeEnum Field::Type() const { return m_data->columns[m_index].type; }
+long Field::DefinedSize() const { return m_data->columns[m_index].definedSize; }
+
+long Field::ActualSize() const
+{
+    const QVariant v = Value();
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return long(v.toString().size());
+    case QMetaType::QByteArray:
+        return long(v.toByteArray().size());
+    default:
+        return v.isValid() ? DefinedSize() : 0;
+    }
+}
+
+QVariant Field::Value() const
+{
+    if (m_data->editMode != adEditNone)
+        return m_data->buffer[m_index];
+    if (!m_data->atRow())
+        raiseAdoError(en::BofOrEof);
+    return m_data->rows[m_data->position][m_index];
+}
+
+void Field::setValue(const QVariant& value)
+{
+    if (m_data->table.isEmpty())
+        raiseAdoError(kNotSupported);
+    if (m_data->editMode == adEditNone) {
+        if (!m_data->atRow())
+            raiseAdoError(en::BofOrEof);
+        m_data->buffer = m_data->rows[m_data->position];
+        m_data->changed = QVector<bool>(m_data->columns.size(), false);
+        m_data->editMode = adEditInProgress;
+    }
+    m_data->buffer[m_index] = value;
+    m_data->changed[m_index] = true;
+}
+
+QVariant Field::OriginalValue() const
+{
+    if (m_data->editMode == adEditAdd)
+        return {};
+    if (!m_data->atRow())
+        raiseAdoError(en::BofOrEof);
+    return m_data->rows[m_data->position][m_index];
+}
+
+int Fields::Count() const { return int(m_data->columns.size()); }
+
+Field Fields::Item(int index) const
+{
+    if (index < 0 || index >= m_data->columns.size())
+        raiseAdoError(en::ItemNotFound);
+    return Field(m_data, index);
+}
+
+Field Fields::Item(const QString& name) const
+{
+    const int index = m_data->indexOf(name);
+    if (index < 0)
+        raiseAdoError(en::ItemNotFound);
+    return Field(m_data, index);
+}
+
+int Fields::indexOf(const QString& name) const { return m_data->indexOf(name); }
+
+} // namespace ado

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+namespace ado::sql {
+
+// Lexical pieces of a SQL Server statement. Rewriters work on these so that
+// the inside of a string literal or a quoted name is never mistaken for SQL.
+enum class TokenKind {
+    Space,      // blanks and tabs, no line break
+    Newline,    // white space holding a CR or LF
+    Word,       // keyword or plain name (letters, digits, _ @ # $)
+    QuotedName, // "name", [name] or `name`
+    String,     // 'text' with doubled quotes inside, or N'text'
+    Number,
+    Parameter,  // ?
+    Symbol,     // operators and punctuation (one token per symbol)
+    Comment,    // -- to the end of the line, or /* ... */
+};
+
+struct Token {
+    TokenKind kind = TokenKind::Space;
+    QString text;
+    QString after; // text a rewriter appends after this token
+
+    bool isWord(QLatin1StringView word) const
+    {
+        return kind == TokenKind::Word && text.compare(word, Qt::CaseInsensitive) == 0;
+    }
+    bool isSymbol(QLatin1StringView symbol) const
+    {
+        return kind == TokenKind::Symbol && text == symbol;
+    }
+    // Space, line breaks and comments carry no meaning for the rewriters.
+    bool isBlank() const
+    {
+        return kind == TokenKind::Space || kind == TokenKind::Newline || kind == TokenKind::Comment;
+    }
+};
+
+using Tokens = QVector<Token>;
+
+Tokens tokenize(const QString& sql);
+QString join(const Tokens& tokens);
+
+// The name inside a quoted name or the word itself.
+QString nameOf(const Token& token);
+
+} // namespace ado::sql

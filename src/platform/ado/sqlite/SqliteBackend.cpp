@@ -1,0 +1,297 @@
+#include "platform/ado/sqlite/SqliteBackend.h"
+
+#include "platform/ado/SqlTokenizer.h"
+#include "platform/ado/sqlite/SqlServerDialect.h"
+#include "platform/ado/sqlite/SqliteColumnType.h"
+#include "platform/ado/sqlite/SqliteErrors.h"
+#include "platform/ado/sqlite/SqliteFunctions.h"
+#include "platform/ado/sqlite/SqliteStatement.h"
+#include "platform/vb/VbError.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <climits>
+
+namespace ado::sqlite {
+
+namespace en = vb::errnum;
+
+namespace {
+
+constexpr long kParamCountWrong = -2147217904; // 0x80040E10
+
+// Interrupts a statement that runs past the command time-out (0: no limit);
+// a busy database is waited for as long.
+class Deadline {
+public:
+    Deadline(sqlite3* db, int seconds) : m_db(db), m_limitMs(qint64(seconds) * 1000)
+    {
+        sqlite3_busy_timeout(db, seconds > 0 ? seconds * 1000 : INT_MAX);
+        if (seconds <= 0)
+            return;
+        m_timer.start();
+        sqlite3_progress_handler(db, 1000, &Deadline::check, this);
+    }
+    ~Deadline() { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
+
+private:
+    static int check(void* self)
+    {
+        auto* d = static_cast<Deadline*>(self);
+        return d->m_timer.elapsed() > d->m_limitMs ? 1 : 0;
+    }
+
+    sqlite3* m_db;
+    qint64 m_limitMs;
+    QElapsedTimer m_timer;
+};
+
+int markerCount(const QString& sql)
+{
+    int n = 0;
+    for (const sql::Token& t : sql::tokenize(sql))
+        n += t.kind == sql::TokenKind::Parameter ? 1 : 0;
+    return n;
+}
+
+QString quoted(const QString& name)
+{
+    QString inner = name;
+    inner.replace(u'"', QLatin1String("\"\""));
+    return u'"' + inner + u'"';
+}
+
+ColumnInfo column(const char* name, DataTypeEnum type, long size)
+{
+    return ColumnInfo{QLatin1String(name), type, size, {}, {}};
+}
+
+bool nameMatches(const QString& filter, const QString& name)
+{
+    return filter.isEmpty() || filter.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+SqliteBackend::SqliteBackend(const QString& folder, const QString& provider)
+    : m_folder(folder), m_provider(provider)
+{
+}
+
+SqliteBackend::~SqliteBackend()
+{
+    sqlite3_close_v2(m_db);
+}
+
+std::unique_ptr<SqliteBackend> SqliteBackend::openInFolder(const QString& folder, const QString& database,
+                                                           const QString& provider)
+{
+    std::unique_ptr<SqliteBackend> backend(new SqliteBackend(folder, provider));
+    backend->attach(backend->databaseFile(database), database);
+    return backend;
+}
+
+std::unique_ptr<SqliteBackend> SqliteBackend::openFile(const QString& path, const QString& provider)
+{
+    std::unique_ptr<SqliteBackend> backend(new SqliteBackend(QString(), provider));
+    backend->attach(path, QFileInfo(path).completeBaseName());
+    return backend;
+}
+
+// FOLDER/<name>.sqlite, the name matched without regard to case.
+QString SqliteBackend::databaseFile(const QString& name) const
+{
+    const QDir dir(m_folder);
+    const QString wanted = name + QStringLiteral(".sqlite");
+    if (!name.isEmpty() && !QFileInfo(dir.filePath(wanted)).isFile()) {
+        for (const QString& entry : dir.entryList({QStringLiteral("*.sqlite")}, QDir::Files)) {
+            if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+                return dir.filePath(entry);
+        }
+    }
+    return dir.filePath(wanted);
+}
+
+void SqliteBackend::attach(const QString& path, const QString& database)
+{
+    if (!QFileInfo(path).isFile()) {
+        throw providerFailure(en::E_FAIL,
+                              QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed. "
+                                             "(no database file %2)").arg(database, QDir::toNativeSeparators(path)),
+                              m_provider, QStringLiteral("08001"), 4060);
+    }
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    struct Closer {
+        sqlite3*& db;
+        ~Closer() { sqlite3_close_v2(db); }
+    } closer{db};
+    if (rc != SQLITE_OK)
+        throw sqliteFailure(db, rc, m_provider);
+    sqlite3_extended_result_codes(db, 1);
+    registerSqlServerFunctions(db);
+    std::swap(m_db, db); // the old handle, if any, is closed by `closer`
+    try {
+        runPlain(QStringLiteral("SELECT count(*) FROM sqlite_master")); // fails on a file that is no database
+        runPlain(QStringLiteral("PRAGMA foreign_keys = ON"));
+        setIsolationLevel(m_isolationLevel);
+    } catch (...) {
+        std::swap(m_db, db);
+        throw;
+    }
+    m_database = database;
+}
+
+void SqliteBackend::runPlain(const QString& sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const char* tail = nullptr;
+    SqliteStatement(m_db, utf8.constData(), int(utf8.size()), &tail, m_provider).run();
+}
+
+ResultSet SqliteBackend::runQuery(const QString& sql, const QVariantList& params)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const char* tail = nullptr;
+    SqliteStatement statement(m_db, utf8.constData(), int(utf8.size()), &tail, m_provider);
+    statement.bind(params, 0);
+    ResultSet result;
+    statement.fetchAll(result);
+    result.hasRows = true;
+    return result;
+}
+
+ResultSet SqliteBackend::execute(const QString& sql, const QVariantList& params, int timeoutSeconds)
+{
+    if (markerCount(sql) != params.size()) {
+        throw providerFailure(kParamCountWrong,
+                              QStringLiteral("The statement has %1 parameter markers and %2 values were given.")
+                                  .arg(markerCount(sql)).arg(params.size()),
+                              m_provider, QStringLiteral("07002"));
+    }
+    const Deadline deadline(m_db, timeoutSeconds);
+    ResultSet result;
+    int nextParam = 0;
+    for (const QString& text : SqlServerDialect::translate(sql)) {
+        const QByteArray utf8 = text.toUtf8();
+        const char* tail = utf8.constData();
+        const char* const end = tail + utf8.size();
+        while (tail < end) {
+            SqliteStatement statement(m_db, tail, int(end - tail), &tail, m_provider);
+            if (statement.isEmpty())
+                continue;
+            statement.bind(params, nextParam);
+            nextParam += statement.parameterCount();
+            if (statement.columnCount() > 0 && !result.hasRows) {
+                statement.fetchAll(result);
+                result.hasRows = true;
+                continue;
+            }
+            const long changed = statement.run();
+            if (changed >= 0)
+                result.recordsAffected = std::max(result.recordsAffected, 0L) + changed;
+        }
+    }
+    return result;
+}
+
+void SqliteBackend::beginTransaction()
+{
+    runPlain(QStringLiteral("BEGIN"));
+}
+
+void SqliteBackend::commitTransaction()
+{
+    runPlain(QStringLiteral("COMMIT"));
+}
+
+void SqliteBackend::rollbackTransaction()
+{
+    runPlain(QStringLiteral("ROLLBACK"));
+}
+
+// Only "read uncommitted" (256) differs on SQLite, and only between
+// connections sharing a cache.
+void SqliteBackend::setIsolationLevel(long level)
+{
+    runPlain(level == adXactReadUncommitted ? QStringLiteral("PRAGMA read_uncommitted = 1")
+                                            : QStringLiteral("PRAGMA read_uncommitted = 0"));
+    m_isolationLevel = level;
+}
+
+void SqliteBackend::setCurrentCatalog(const QString& name)
+{
+    if (name.compare(m_database, Qt::CaseInsensitive) == 0)
+        return;
+    if (m_folder.isEmpty()) {
+        throw providerFailure(en::E_FAIL, QStringLiteral("A database file cannot change its database."), m_provider,
+                              QStringLiteral("HY000"));
+    }
+    if (!sqlite3_get_autocommit(m_db)) {
+        throw providerFailure(en::E_FAIL, QStringLiteral("The database cannot change inside a transaction."),
+                              m_provider, QStringLiteral("25000"), 226);
+    }
+    attach(databaseFile(name), name);
+}
+
+ResultSet SqliteBackend::schemaTables(const QString& tableName)
+{
+    const ResultSet master = runQuery(QStringLiteral(
+        "SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') "
+        "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY name"));
+    ResultSet out;
+    out.hasRows = true;
+    out.columns = {column("TABLE_CATALOG", adVarWChar, 128), column("TABLE_SCHEMA", adVarWChar, 128),
+                   column("TABLE_NAME", adVarWChar, 128), column("TABLE_TYPE", adVarWChar, 32)};
+    for (const Row& row : master.rows) {
+        const QString name = row[0].toString();
+        if (!nameMatches(tableName, name))
+            continue;
+        const QString type = row[1].toString() == QLatin1String("view") ? QStringLiteral("VIEW") : QStringLiteral("TABLE");
+        out.rows.append({m_database, QStringLiteral("dbo"), name, type});
+    }
+    return out;
+}
+
+ResultSet SqliteBackend::schemaColumns(const QString& tableName, const QString& columnName)
+{
+    ResultSet out;
+    out.hasRows = true;
+    out.columns = {column("TABLE_CATALOG", adVarWChar, 128), column("TABLE_SCHEMA", adVarWChar, 128),
+                   column("TABLE_NAME", adVarWChar, 128), column("COLUMN_NAME", adVarWChar, 128),
+                   column("ORDINAL_POSITION", adInteger, 4), column("IS_NULLABLE", adBoolean, 2),
+                   column("DATA_TYPE", adInteger, 4), column("CHARACTER_MAXIMUM_LENGTH", adInteger, 4)};
+    for (const Row& table : schemaTables(tableName).rows) {
+        const QString name = table[2].toString();
+        const ResultSet info = runQuery(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(name)));
+        for (const Row& col : info.rows) {
+            const QString colName = col[1].toString();
+            if (!nameMatches(columnName, colName))
+                continue;
+            const ColumnType type = columnTypeFromDeclared(col[2].toString());
+            const bool text = type.kind == ValueKind::Text;
+            out.rows.append({m_database, QStringLiteral("dbo"), name, colName, col[0].toInt() + 1,
+                             col[3].toInt() == 0 && col[5].toInt() == 0, int(type.type),
+                             text ? QVariant(qlonglong(type.size)) : QVariant()});
+        }
+    }
+    return out;
+}
+
+QStringList SqliteBackend::primaryKey(const QString& table)
+{
+    const ResultSet info = runQuery(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)));
+    QMap<int, QString> keyed;
+    for (const Row& col : info.rows) {
+        if (col[5].toInt() > 0)
+            keyed.insert(col[5].toInt(), col[1].toString());
+    }
+    return keyed.values();
+}
+
+} // namespace ado::sqlite

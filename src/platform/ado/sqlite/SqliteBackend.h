@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ado/Backend.h"
+
+struct sqlite3;
+
+namespace ado::sqlite {
+
+// The embedded database: SQLite files spoken to in the SQL Server dialect
+// (translated by SqlServerDialect, with the functions of SqliteFunctions).
+// A folder backend holds one file per database (FOLDER/<name>.sqlite) and can
+// switch between them; a file backend holds one file. Files are never
+// created here: a missing one is the server's "Cannot open database" error.
+class SqliteBackend : public Backend {
+public:
+    static std::unique_ptr<SqliteBackend> openInFolder(const QString& folder, const QString& database,
+                                                       const QString& provider);
+    static std::unique_ptr<SqliteBackend> openFile(const QString& path, const QString& provider);
+    ~SqliteBackend() override;
+
+    ResultSet execute(const QString& sql, const QVariantList& params, int timeoutSeconds) override;
+    void beginTransaction() override;
+    void commitTransaction() override;
+    void rollbackTransaction() override;
+    void setIsolationLevel(long level) override;
+    QString currentCatalog() const override { return m_database; }
+    void setCurrentCatalog(const QString& name) override;
+    ResultSet schemaTables(const QString& tableName) override;
+    ResultSet schemaColumns(const QString& tableName, const QString& columnName) override;
+    QStringList primaryKey(const QString& table) override;
+    QString providerName() const override { return m_provider; }
+
+    sqlite3* handle() const { return m_db; }
+
+private:
+    SqliteBackend(const QString& folder, const QString& provider);
+    QString databaseFile(const QString& name) const;
+    void attach(const QString& path, const QString& database);
+    void runPlain(const QString& sql);
+    ResultSet runQuery(const QString& sql, const QVariantList& params = {});
+
+    sqlite3* m_db = nullptr;
+    QString m_folder;           // empty for a file backend
+    QString m_database;
+    QString m_provider;
+    long m_isolationLevel = adXactReadCommitted;
+};
+
+} // namespace ado::sqlite

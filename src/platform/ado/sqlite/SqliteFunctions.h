@@ -1,0 +1,13 @@
+#pragma once
+
+struct sqlite3;
+
+namespace ado::sqlite {
+
+// Registers on one connection what makes SQLite answer like SQL Server: the
+// collation SQLSERVER (case ignored, Unicode-wide, trailing blanks ignored),
+// LIKE ignoring case beyond ASCII, UPPER/LOWER beyond ASCII, and the
+// functions LEN, GETDATE, CHARINDEX, REPLICATE and SPACE.
+void registerSqlServerFunctions(sqlite3* db);
+
+} // namespace ado::sqlite

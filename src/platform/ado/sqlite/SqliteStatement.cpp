@@ -1,0 +1,318 @@
+#include "platform/ado/sqlite/SqliteStatement.h"
+
+#include "platform/ado/sqlite/SqliteColumnType.h"
+#include "platform/ado/sqlite/SqliteErrors.h"
+
+#include <QDateTime>
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <optional>
+
+namespace ado::sqlite {
+
+namespace {
+
+// ---- dates stored as ISO text ------------------------------------------------------
+
+bool digits(const char* s, int n, int& value)
+{
+    value = 0;
+    for (int i = 0; i < n; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return false;
+        value = value * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
+// "yyyy-MM-dd[( |T)HH:mm[:ss[.fff]]]", the form the schema stores.
+std::optional<QDateTime> parseDateTime(const char* s, int n)
+{
+    int y, mo, d, h = 0, mi = 0, sec = 0, ms = 0;
+    if (n < 10 || !digits(s, 4, y) || s[4] != '-' || !digits(s + 5, 2, mo) || s[7] != '-' || !digits(s + 8, 2, d))
+        return std::nullopt;
+    if (n > 10) {
+        if ((s[10] != ' ' && s[10] != 'T') || n < 16 || !digits(s + 11, 2, h) || s[13] != ':' || !digits(s + 14, 2, mi))
+            return std::nullopt;
+        if (n > 16 && (n < 19 || s[16] != ':' || !digits(s + 17, 2, sec)))
+            return std::nullopt;
+        if (n > 19) {
+            if (s[19] != '.' || n == 20)
+                return std::nullopt;
+            int scale = 100;
+            for (int i = 20; i < n; ++i, scale /= 10) {
+                if (s[i] < '0' || s[i] > '9')
+                    return std::nullopt;
+                ms += (s[i] - '0') * scale;
+            }
+        }
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, sec, ms);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
+}
+
+QString textOf(sqlite3_stmt* st, int c)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    return QString::fromUtf8(text, sqlite3_column_bytes(st, c));
+}
+
+QVariant storedValue(sqlite3_stmt* st, int c, int storage)
+{
+    switch (storage) {
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(st, c);
+        return v >= INT_MIN && v <= INT_MAX ? QVariant(int(v)) : QVariant(qlonglong(v));
+    }
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(st, c);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+    default:
+        return textOf(st, c);
+    }
+}
+
+QVariant dateValue(sqlite3_stmt* st, int c, int storage)
+{
+    if (storage != SQLITE_TEXT)
+        return storedValue(st, c, storage);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    const auto parsed = parseDateTime(text, sqlite3_column_bytes(st, c));
+    return parsed ? QVariant(*parsed) : QVariant(textOf(st, c));
+}
+
+// The value of one cell, read as the column's declared type asks.
+QVariant cellValue(sqlite3_stmt* st, int c, ValueKind kind)
+{
+    const int storage = sqlite3_column_type(st, c);
+    if (storage == SQLITE_NULL)
+        return {};
+    switch (kind) {
+    case ValueKind::Text:
+        return storage == SQLITE_BLOB ? storedValue(st, c, storage) : QVariant(textOf(st, c));
+    case ValueKind::Integer:
+        if (storage == SQLITE_INTEGER)
+            return int(sqlite3_column_int64(st, c));
+        break;
+    case ValueKind::BigInteger:
+        if (storage == SQLITE_INTEGER)
+            return qlonglong(sqlite3_column_int64(st, c));
+        break;
+    case ValueKind::Boolean:
+        if (storage == SQLITE_INTEGER)
+            return sqlite3_column_int64(st, c) != 0;
+        break;
+    case ValueKind::Double:
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+            return sqlite3_column_double(st, c);
+        break;
+    case ValueKind::DateTime:
+        return dateValue(st, c, storage);
+    case ValueKind::Time:
+        if (storage == SQLITE_TEXT) {
+            const QTime t = QTime::fromString(textOf(st, c), Qt::ISODateWithMs);
+            if (t.isValid())
+                return t;
+        }
+        break;
+    case ValueKind::Blob:
+    case ValueKind::Inferred:
+        break;
+    }
+    return storedValue(st, c, storage);
+}
+
+// A computed column takes its type from the values it holds; texts that are
+// all dates become dates.
+void inferColumn(ColumnInfo& column, QVector<Row>& rows, int c)
+{
+    bool anyText = false, anyDouble = false, anyBig = false, anyBlob = false, allDates = true;
+    long longest = 1;
+    for (const Row& row : rows) {
+        const QVariant& v = row[c];
+        switch (v.typeId()) {
+        case QMetaType::QString: {
+            const QByteArray utf8 = v.toString().toUtf8();
+            anyText = true;
+            longest = std::max<long>(longest, v.toString().size());
+            allDates = allDates && parseDateTime(utf8.constData(), int(utf8.size())).has_value();
+            break;
+        }
+        case QMetaType::Double:
+            anyDouble = true;
+            break;
+        case QMetaType::LongLong:
+            anyBig = true;
+            break;
+        case QMetaType::QByteArray:
+            anyBlob = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (anyBlob) {
+        column.type = adLongVarBinary;
+        column.definedSize = 2147483647;
+    } else if (anyText && allDates) {
+        column.type = adDBTimeStamp;
+        column.definedSize = 16;
+        for (Row& row : rows) {
+            if (row[c].typeId() == QMetaType::QString)
+                row[c] = *parseDateTime(row[c].toString().toUtf8().constData(), int(row[c].toString().toUtf8().size()));
+        }
+    } else if (anyText) {
+        column.type = adVarChar;
+        column.definedSize = longest;
+    } else if (anyDouble) {
+        column.type = adDouble;
+        column.definedSize = 8;
+    } else {
+        column.type = anyBig ? adBigInt : adInteger;
+        column.definedSize = anyBig ? 8 : 4;
+    }
+}
+
+QString dateText(const QDateTime& v)
+{
+    return v.toString(v.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+int bindValue(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        return sqlite3_bind_blob(st, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDateTime:
+        return bindValue(st, i, dateText(v.toDateTime()));
+    case QMetaType::QDate:
+        return bindValue(st, i, dateText(v.toDate().startOfDay()));
+    case QMetaType::QTime:
+        return bindValue(st, i, v.toTime().toString(QStringLiteral("HH:mm:ss")));
+    default: {
+        const QByteArray utf8 = v.toString().toUtf8();
+        return sqlite3_bind_text(st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+bool changesRows(sqlite3_stmt* st)
+{
+    if (sqlite3_stmt_readonly(st) || sqlite3_column_count(st) > 0)
+        return false;
+    const QByteArray head = QByteArray(sqlite3_sql(st)).trimmed().left(7).toUpper();
+    return head.startsWith("INSERT") || head.startsWith("UPDATE") || head.startsWith("DELETE")
+        || head.startsWith("REPLACE");
+}
+
+} // namespace
+
+SqliteStatement::SqliteStatement(sqlite3* db, const char* sql, int bytes, const char** tail, const QString& provider)
+    : m_db(db), m_provider(provider)
+{
+    const int rc = sqlite3_prepare_v2(db, sql, bytes, &m_stmt, tail);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void SqliteStatement::fail(int rc) const
+{
+    throw sqliteFailure(m_db, rc, m_provider);
+}
+
+int SqliteStatement::parameterCount() const
+{
+    return sqlite3_bind_parameter_count(m_stmt);
+}
+
+int SqliteStatement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+void SqliteStatement::bind(const QVariantList& params, int first)
+{
+    const int n = parameterCount();
+    for (int i = 0; i < n && first + i < params.size(); ++i) {
+        const int rc = bindValue(m_stmt, i + 1, params[first + i]);
+        if (rc != SQLITE_OK)
+            fail(rc);
+    }
+}
+
+void SqliteStatement::fetchAll(ResultSet& into)
+{
+    const int n = columnCount();
+    QVector<ValueKind> kinds(n);
+    into.columns.resize(n);
+    for (int c = 0; c < n; ++c) {
+        const ColumnType type = columnTypeFromDeclared(QString::fromUtf8(sqlite3_column_decltype(m_stmt, c)));
+        ColumnInfo& column = into.columns[c];
+        column.name = QString::fromUtf8(sqlite3_column_name(m_stmt, c));
+        column.type = type.type;
+        column.definedSize = type.size;
+        column.baseTable = QString::fromUtf8(sqlite3_column_table_name(m_stmt, c));
+        column.baseColumn = QString::fromUtf8(sqlite3_column_origin_name(m_stmt, c));
+        kinds[c] = type.kind;
+    }
+    for (;;) {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            fail(rc);
+        Row row(n);
+        QVariant* cells = row.data();
+        for (int c = 0; c < n; ++c)
+            cells[c] = cellValue(m_stmt, c, kinds[c]);
+        into.rows.append(std::move(row));
+    }
+    for (int c = 0; c < n; ++c) {
+        if (kinds[c] == ValueKind::Inferred)
+            inferColumn(into.columns[c], into.rows, c);
+    }
+}
+
+long SqliteStatement::run()
+{
+    for (;;) {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            fail(rc);
+    }
+    return changesRows(m_stmt) ? long(sqlite3_changes(m_db)) : -1;
+}
+
+} // namespace ado::sqlite

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/ado/Backend.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ado::sqlite {
+
+// One prepared statement, finalized by its owner. Failures throw
+// ProviderFailure in the numbers of SqliteErrors.
+class SqliteStatement {
+public:
+    // Prepares the first statement of [sql, sql + bytes); `tail` receives
+    // where the next one starts.
+    SqliteStatement(sqlite3* db, const char* sql, int bytes, const char** tail, const QString& provider);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    bool isEmpty() const { return m_stmt == nullptr; } // only blanks or comments
+    int parameterCount() const;
+    int columnCount() const;
+
+    // Binds params[first ..] to the markers, in order.
+    void bind(const QVariantList& params, int first);
+    // Steps through every row into `into` (columns and rows).
+    void fetchAll(ResultSet& into);
+    // Steps to the end; returns the rows changed, -1 for a statement that
+    // changes none.
+    long run();
+
+private:
+    [[noreturn]] void fail(int rc) const;
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_provider;
+};
+
+} // namespace ado::sqlite
