@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"UnknownProvider", {}, "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb;", 3706},
         BadInput{"NoProvider", {}, "Server=S;Database=G;", 3706},
         BadInput{"PortNotANumber", {}, "PROVIDER=SQLOLEDB;Server=S,12a;Database =G;", 5},
-        BadInput{"UnclosedQuote", {}, "PROVIDER=SQLOLEDB;Server=S;Pwd=\"abc;", 5},
+        BadInput{"UnclosedQuote", {}, "PROVIDER=SQLOLEDB;Server=S;Pwd=\"abc;", vb::errnum::E_FAIL},
         BadInput{"DatabaseLeavingTheMappedFolder", "[Servidores]\nL=odbc:DRIVER=/x.so;Database=/tmp/{db}.sqlite\n",
                  "PROVIDER=SQLOLEDB;Server=L;Database =../etc/x;", 5},
         BadInput{"DatabaseAddingAKeyword", "[Servidores]\nL=odbc:DRIVER=/x.so;Database=/tmp/{db}.sqlite\n",

@@ -1,5 +1,6 @@
 #include "platform/ado/odbc/OdbcConnectionString.h"
 
+#include "platform/ado/ConnectionString.h"
 #include "platform/ado/odbc/OdbcDiagnostics.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/AppSettings.h"
@@ -15,60 +16,6 @@ constexpr long ProviderNotFound = 3706;
 const char* const defaultSqlServerDriver = "/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so";
 
 using Pairs = QList<QPair<QString, QString>>;
-
-// OLE DB rules: "key=value" pairs split by ";", blanks around keys and values
-// dropped, a value in double or single quotes may hold ";" (a doubled quote
-// stands for one).
-Pairs parseOleDb(const QString& text)
-{
-    Pairs pairs;
-    int pos = 0;
-    const int size = text.size();
-    while (pos < size) {
-        const int eq = text.indexOf(QLatin1Char('='), pos);
-        const int semi = text.indexOf(QLatin1Char(';'), pos);
-        if (eq < 0 || (semi >= 0 && semi < eq)) {
-            if (!text.mid(pos, semi < 0 ? -1 : semi - pos).trimmed().isEmpty())
-                throw vb::VbError(vb::errnum::InvalidProcedureCall,
-                                  QStringLiteral("Malformed connection string: \"%1\" has no value.")
-                                      .arg(text.mid(pos, semi < 0 ? -1 : semi - pos).trimmed()));
-            pos = semi < 0 ? size : semi + 1;
-            continue;
-        }
-        const QString key = text.mid(pos, eq - pos).trimmed();
-        pos = eq + 1;
-        while (pos < size && text.at(pos) == QLatin1Char(' '))
-            ++pos;
-        QString value;
-        if (pos < size && (text.at(pos) == QLatin1Char('"') || text.at(pos) == QLatin1Char('\''))) {
-            const QChar quote = text.at(pos++);
-            for (;; ++pos) {
-                if (pos >= size)
-                    throw vb::VbError(vb::errnum::InvalidProcedureCall,
-                                      QStringLiteral("Malformed connection string: the value of \"%1\" "
-                                                     "has no closing quote.").arg(key));
-                if (text.at(pos) == quote) {
-                    if (pos + 1 < size && text.at(pos + 1) == quote) {
-                        value += quote;
-                        ++pos;
-                        continue;
-                    }
-                    ++pos;
-                    break;
-                }
-                value += text.at(pos);
-            }
-            const int end = text.indexOf(QLatin1Char(';'), pos);
-            pos = end < 0 ? size : end + 1;
-        } else {
-            const int end = text.indexOf(QLatin1Char(';'), pos);
-            value = text.mid(pos, end < 0 ? -1 : end - pos).trimmed();
-            pos = end < 0 ? size : end + 1;
-        }
-        pairs.append({key, value});
-    }
-    return pairs;
-}
 
 // The last value given under any of the names (ignoring case); the pairs
 // found are removed so that what is left are the extra keywords.
@@ -235,7 +182,7 @@ QString quoteOdbcValue(const QString& value)
 
 OdbcTarget odbcTarget(const ConnectionRequest& request)
 {
-    const Pairs pairs = parseOleDb(request.connectionString);
+    const Pairs pairs = ConnectionString::parse(request.connectionString).items();
     QString provider;
     for (const auto& [key, value] : pairs) {
         if (key.compare(QLatin1String("provider"), Qt::CaseInsensitive) == 0)
