@@ -1,6 +1,7 @@
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/SSTab.h"
 #include "platform/controls/SplitterBar.h"
+#include "platform/controls/StatusBar.h"
 #include "platform/controls/Twips.h"
 #include "platform/vb/VbError.h"
 
@@ -134,6 +135,24 @@ TEST(SplitterBarTest, ReportsPressAndReleaseRelativeToTheBarInTwips)
     ASSERT_EQ(ups.count(), 1);
     EXPECT_EQ(ups.at(0).at(2).toInt(), 150);
     EXPECT_EQ(ups.at(0).at(3).toInt(), -300);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StatusBarTest, PanelsAreNumberedFromOneAndFoundByKey)
+{
+    controls::StatusBar bar;
+    EXPECT_EQ(bar.AddPanel("Usuario", "ana"), 1);
+    EXPECT_EQ(bar.AddPanel("Base"), 2);
+    bar.setPanelText(2, "Demo");
+    EXPECT_EQ(bar.PanelText(bar.PanelIndex("base")), "Demo");
+    EXPECT_EQ(bar.PanelKey(1), "Usuario");
+    EXPECT_EQ(bar.PanelIndex("otra"), 0);
+    EXPECT_THROW(bar.PanelText(3), vb::VbError);
+    EXPECT_THROW(bar.AddPanel("USUARIO"), vb::VbError);
+    EXPECT_EQ(bar.PanelCount(), 2);
 }
 
 } // namespace
