@@ -145,11 +145,12 @@ QString LimpiaServidor(const QString& Servidor)
 {
     QString servidor = Servidor;
     const qsizetype barra = servidor.indexOf(QLatin1Char('/'));
-    if (barra < 0)
-        return servidor;
-    servidor = servidor.mid(barra + 1);
+    if (barra >= 0)
+        servidor = servidor.mid(barra + 1);
     const qsizetype dosPuntos = servidor.indexOf(QLatin1Char(':'));
-    return dosPuntos < 0 ? servidor : servidor.left(dosPuntos);
+    if (dosPuntos >= 0)
+        servidor = servidor.left(dosPuntos);
+    return servidor;
 }
 
 void ConectaEstadisticas()

@@ -16,8 +16,8 @@ namespace startup {
 // and no login has been recorded.
 bool IniciaSesion(bool UsarIni, const QString& TextoParametros, QString& ConnString, long lCursor);
 
-// The server name as the connection needs it: what follows the first "/",
-// then what precedes the first ":".
+// The server name as the connection needs it: after the first "/" (when
+// there is one), then before the first ":" (when there is one).
 QString LimpiaServidor(const QString& Servidor);
 
 // Opens the statistics database on the main server and takes the command
