@@ -26,6 +26,15 @@ bool inList(const QVariant& type, std::initializer_list<int> list)
     return ok && std::find(list.begin(), list.end(), value) != list.end();
 }
 
+// " WHERE " and the trimmed condition; nothing for a missing or blank one,
+// which would otherwise end the statement in a bare WHERE.
+QString clausulaWhere(const std::optional<QString>& condicion)
+{
+    if (!condicion || vb::Trim(*condicion).isEmpty())
+        return {};
+    return QStringLiteral(" WHERE ") + vb::Trim(*condicion);
+}
+
 [[noreturn]] void invalidArgument()
 {
     throw vb::VbError(vb::errnum::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
@@ -189,8 +198,7 @@ QVariant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo, c
     QVariant maximo;
     for (;;) {
         QString sql = QStringLiteral("SELECT MAX(") + QueCampo + QStringLiteral(") AS MAYOR FROM ") + QueTabla;
-        if (condicion)
-            sql += QStringLiteral(" WHERE ") + vb::Trim(*condicion);
+        sql += clausulaWhere(condicion);
         maximo = PrimerValor(sql, QStringLiteral("MAYOR"));
         const bool ceroInicial = QueTabla.compare(QLatin1String("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0
             && vb::Trim(maximo.toString()).startsWith(QLatin1Char('0'));
@@ -211,8 +219,7 @@ QVariant DB_Dll::BuscaMinimo(const QString& QueTabla, const QString& QueCampo, c
 {
     QString sql = QStringLiteral("SELECT MIN(") + QueCampo + QStringLiteral(") AS MENOR FROM ") + QueTabla
         + QStringLiteral("  with(nolock) ");
-    if (Condicion)
-        sql += QStringLiteral(" WHERE ") + vb::Trim(*Condicion);
+    sql += clausulaWhere(Condicion);
     const QVariant minimo = PrimerValor(sql, QStringLiteral("MENOR"));
     return minimo.isValid() ? QVariant(vb::Val(minimo.toString())) : minimo;
 }

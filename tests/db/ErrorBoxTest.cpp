@@ -1,0 +1,101 @@
+#include "db/DB_Dll.h"
+#include "platform/vb/VbError.h"
+#include "platform/win/ProgramFolder.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using db::DB_Dll;
+using testkit::ScriptedPrompter;
+
+namespace {
+
+class DbErrorBox : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previousFolder = win::programFolder();
+        win::setProgramFolder(dir.path());
+    }
+    void TearDown() override { win::setProgramFolder(m_previousFolder); }
+
+    QByteArray log(const QString& name = QStringLiteral("TQERR.LOG")) const
+    {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    testkit::FixedClock clock{QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9))};
+    DB_Dll db;
+
+private:
+    QString m_previousFolder;
+};
+
+TEST_F(DbErrorBox, ShowsTheErrorAndAppendsWindows1252Lines)
+{
+    ScriptedPrompter prompts;
+    prompts.answer(ui::answer::vbRetry).answer(ui::answer::vbYes).answer(ui::answer::vbOK);
+    const vb::VbError closed(3709, QStringLiteral(" Conexion cerrada "), QStringLiteral("ADODB.Recordset"));
+
+    EXPECT_EQ(db.TratamientoErrores(closed, std::nullopt, QStringLiteral("CierraRecordset")), 4);
+    EXPECT_EQ(db.TratamientoErrores(vb::VbError(vb::errnum::E_FAIL, QStringLiteral("Fallo"), QStringLiteral("SRC")),
+                                    ui::style::vbYesNo),
+              6);
+    EXPECT_EQ(db.TratamientoErrores(closed, ui::style::vbOKOnly, QString()), 1);
+
+    ASSERT_EQ(prompts.boxes().size(), 3u);
+    EXPECT_EQ(prompts.boxes()[0].prompt, QStringLiteral("Ha ocurrido el Siguiente Error (3709) Conexion cerrada"));
+    EXPECT_EQ(prompts.boxes()[0].title, QStringLiteral("ADODB.Recordset - CierraRecordset Aviso al operador!!! - 5 "));
+    EXPECT_EQ(prompts.boxes()[0].style, 18);
+    EXPECT_EQ(prompts.boxes()[1].prompt, QStringLiteral("Ha ocurrido el Siguiente Error (-2147467259) Fallo"));
+    EXPECT_EQ(prompts.boxes()[1].title, QStringLiteral("SRC Aviso al operador!!! - 5 "));
+    EXPECT_EQ(log(), QByteArray("03-07-2024 14:05:09 Rutina: - CierraRecordset Mensaje Ha ocurrido el Siguiente Error "
+                                "(3709) Conexion cerrada Respondi\xF3 : Reintentar\r\n"
+                                "03-07-2024 14:05:09 Rutina:  Mensaje Ha ocurrido el Siguiente Error (-2147467259) "
+                                "Fallo Respondi\xF3 : S\xED\r\n"
+                                "03-07-2024 14:05:09 Rutina: - Mensaje Ha ocurrido el Siguiente Error (3709) "
+                                "Conexion cerrada Respondi\xF3 : \r\n"));
+}
+
+TEST_F(DbErrorBox, NumberZeroShowsAndWritesNothing)
+{
+    ScriptedPrompter prompts;
+    EXPECT_EQ(db.TratamientoErrores(vb::VbError(0, QStringLiteral("nada"))), 0);
+    EXPECT_TRUE(prompts.boxes().empty());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("TQERR.LOG"))));
+}
+
+TEST_F(DbErrorBox, ConfiguredLogFileIsUsed)
+{
+    ScriptedPrompter prompts;
+    prompts.answer(ui::answer::vbIgnore);
+    db.setArchivoErrores(dir.filePath(QStringLiteral("otro.log")));
+    EXPECT_EQ(db.ArchivoErrores().toString(), db.gLogErr);
+    db.TratamientoErrores(vb::VbError(5, QStringLiteral("x")));
+    EXPECT_TRUE(log(QStringLiteral("otro.log")).endsWith("Respondi\xF3 : Ignorar\r\n"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("TQERR.LOG"))));
+}
+
+TEST_F(DbErrorBox, FailingLogWriteIsSwallowedAndLinksAreNotFollowed)
+{
+    ScriptedPrompter prompts;
+    prompts.answer(ui::answer::vbAbort).answer(ui::answer::vbRetry);
+    db.gLogErr = dir.path();   // a folder cannot take a line
+    EXPECT_EQ(db.TratamientoErrores(vb::VbError(5, QStringLiteral("x"))), 3);
+
+    const QString target = dir.filePath(QStringLiteral("target.txt"));
+    QFile(target).open(QIODevice::WriteOnly);
+    db.gLogErr = dir.filePath(QStringLiteral("link.log"));
+    ASSERT_TRUE(QFile::link(target, db.gLogErr));
+    EXPECT_EQ(db.TratamientoErrores(vb::VbError(5, QStringLiteral("x"))), 4);
+    EXPECT_EQ(QFileInfo(target).size(), 0);
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include "db/DbFixture.h"
+
+#include "db/DB_Dll.h"
+#include "support/RegionalProfile.h"
+#include "support/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+using db::DB_Dll;
+
+namespace {
+
+class DbLookups : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixture.open(db);
+        fixture.run(db, {
+            QStringLiteral("CREATE TABLE ARTICULOS (Codigo VARCHAR(25) COLLATE SQLSERVER, Descripcion VARCHAR(40) "
+                           "COLLATE SQLSERVER, Precio FLOAT, Alta VARCHAR(10), Nota VARCHAR(10))"),
+            QStringLiteral("INSERT INTO ARTICULOS VALUES ('A1   ', 'Uno', 1, '2024-01-05', NULL)"),
+            QStringLiteral("INSERT INTO ARTICULOS VALUES ('O''HARA', 'Irlandes', 2, '2024-02-01', 'n')"),
+            QStringLiteral("CREATE TABLE V_MA_ARTICULOS (IDARTICULO VARCHAR(25) COLLATE SQLSERVER, "
+                           "CODIGOBARRA VARCHAR(25))"),
+            QStringLiteral("INSERT INTO V_MA_ARTICULOS VALUES ('0999', '0777')"),
+            QStringLiteral("INSERT INTO V_MA_ARTICULOS VALUES (' 500', '0123')"),
+            QStringLiteral("INSERT INTO V_MA_ARTICULOS VALUES (' 12X', '0555')"),
+        });
+        fixture.plan().statements.clear();
+    }
+
+    QString lastStatement() { return fixture.plan().statements.last(); }
+
+    testkit::SpanishRegional spanish;
+    dbtest::DbFixture fixture;
+    DB_Dll db;
+};
+
+TEST_F(DbLookups, ExisteEnTablaTrimsTextAndDoublesApostrophes)
+{
+    EXPECT_TRUE(db.ExisteEnTabla("ARTICULOS", " A1"));
+    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1  * FROM ARTICULOS with(nolock)  WHERE LTRIM(RTRIM(Codigo)) ='A1'"));
+    EXPECT_TRUE(db.ExisteEnTabla("ARTICULOS", "O'HARA"));
+    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1  * FROM ARTICULOS with(nolock)  WHERE LTRIM(RTRIM(Codigo)) ='O''HARA'"));
+    EXPECT_FALSE(db.ExisteEnTabla("ARTICULOS", "B2"));
+
+    EXPECT_FALSE(db.ExisteEnTablaST("ARTICULOS", " A1"));    // not trimmed
+    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT * FROM ARTICULOS with(nolock)   WHERE Codigo =' A1'"));
+    EXPECT_TRUE(db.ExisteEnTablaST("ARTICULOS", "O'HARA"));
+}
+
+TEST_F(DbLookups, NumberKindsReadTheLeadingNumber)
+{
+    EXPECT_TRUE(db.ExisteEnTabla("ARTICULOS", "1,5", "Precio", nullptr, 5));
+    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1 * FROM ARTICULOS with(nolock)  WHERE Precio = 1"));
+    EXPECT_FALSE(db.ExisteEnTabla("ARTICULOS", "abc", "Precio", nullptr, 3));
+    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1 * FROM ARTICULOS with(nolock)  WHERE Precio = 0"));
+    EXPECT_TRUE(db.ExisteEnTablaST("ARTICULOS", " 2.0", "Precio", nullptr, 4));
+    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT * FROM ARTICULOS with(nolock)   WHERE Precio = 2"));
+}
+
+TEST_F(DbLookups, ConditionWithAndWithoutWhere)
+{
+    EXPECT_TRUE(db.ExisteEnTabla("ARTICULOS", "", "Codigo", nullptr, 8, "Precio = 2"));
+    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1 * FROM ARTICULOS with(nolock)  WHERE Precio = 2"));
+    EXPECT_TRUE(db.ExisteEnTabla("ARTICULOS", "", "Codigo", nullptr, 8, " WHERE Precio = 2"));
+    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1 * FROM ARTICULOS with(nolock)   WHERE Precio = 2"));
+    EXPECT_FALSE(db.ExisteEnTablaST("ARTICULOS", "", "Codigo", nullptr, 8, "Precio = 9"));
+    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT * FROM ARTICULOS with(nolock)   WHERE Precio = 9"));
+}
+
+TEST_F(DbLookups, CallersRecordsetIsLeftOpenOnTheRow)
+{
+    ado::Recordset rs;
+    QString other = QStringLiteral("SELECT * FROM ARTICULOS");
+    db.AbrirRecordset(other, rs);
+    EXPECT_TRUE(db.ExisteEnTabla("ARTICULOS", "O'HARA", "Codigo", &rs));
+    ASSERT_EQ(rs.State(), ado::adStateOpen);
+    EXPECT_EQ(rs.value("Descripcion").toString(), QStringLiteral("Irlandes"));
+}
+
+TEST_F(DbLookups, DatosTabla)
+{
+    EXPECT_EQ(db.DatosTabla("ARTICULOS", "A1", "Descripcion"), QVariant(QStringLiteral("Uno")));
+    const QVariant missing = db.DatosTabla("ARTICULOS", "ZZ", "Descripcion");
+    EXPECT_FALSE(missing.isNull());
+    EXPECT_EQ(missing.toString(), QString());
+    EXPECT_EQ(db.DatosTabla("ARTICULOS", "A1", "Nota"), QVariant(QString()));   // null field
+
+    EXPECT_EQ(db.DatosTabla("ARTICULOS", "A1", "Descripcion", "Codigo", 8, "   ").toString(), QStringLiteral("Uno"));
+    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1 * FROM ARTICULOS with(nolock)  WHERE LTRIM(RTRIM(Codigo)) ='A1'    "));
+    EXPECT_EQ(db.DatosTabla("ARTICULOS", "A1", "Descripcion", "Codigo", 8, "Precio = 2").toString(), QString());
+    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1 * FROM ARTICULOS with(nolock)  WHERE LTRIM(RTRIM(Codigo)) ='A1'  AND Precio = 2"));
+    EXPECT_EQ(db.DatosTabla("ARTICULOS", "O'HARA", "Precio", "Codigo", 8, {}, false).toString(), QStringLiteral("2"));
+}
+
+TEST_F(DbLookups, DatosTablaDateKindWritesAQuotedLiteral)
+{
+    EXPECT_EQ(db.DatosTabla("ARTICULOS", " 2024-02-01 ", "Descripcion", "Alta", 7).toString(), QStringLiteral("Irlandes"));
+    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1 * FROM ARTICULOS with(nolock)  WHERE Alta = '2024-02-01' "));
+}
+
+TEST_F(DbLookups, DatosTablaIgnoraErrorGivesAnEmptyTextWithoutABox)
+{
+    testkit::ScriptedPrompter prompts;
+    prompts.answer(ui::answer::vbAbort);   // AbrirRecordset's own box
+    const QVariant value = db.DatosTabla("NOEXISTE", "A1", "Descripcion", "Codigo", 8, {}, true, true);
+    EXPECT_EQ(value, QVariant(QString()));
+}
+
+TEST_F(DbLookups, BuscaMaximoLeavesOutArticleCodesBeginningWithZero)
+{
+    QString condicion;
+    EXPECT_EQ(db.BuscaMaximo("V_MA_ARTICULOS", "IDARTICULO", {}, &condicion).toString(), QStringLiteral(" 500"));
+    EXPECT_EQ(condicion, QStringLiteral(" substring(ltrim(idarticulo),1,1)<>'0'"));
+    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT MAX(IDARTICULO) AS MAYOR FROM V_MA_ARTICULOS WHERE "
+                                              "substring(ltrim(idarticulo),1,1)<>'0'"));
+    EXPECT_EQ(db.BuscaMaximo("V_MA_ARTICULOS", "IDARTICULO", 8, &condicion).toDouble(), 500.0);
+}
+
+TEST_F(DbLookups, BuscaMaximoStopsWhenARoundAddsNothing)
+{
+    QString condicion = QStringLiteral("CODIGOBARRA <> ''");
+    EXPECT_EQ(db.BuscaMaximo("V_MA_ARTICULOS", "CODIGOBARRA", {}, &condicion).toString(), QStringLiteral("0555"));
+    EXPECT_EQ(fixture.plan().statements.size(), 2);
+    EXPECT_EQ(condicion, QStringLiteral("CODIGOBARRA <> '' and substring(ltrim(idarticulo),1,1)<>'0'"));
+}
+
+TEST_F(DbLookups, MinimumAndLastCode)
+{
+    EXPECT_EQ(db.BuscaMinimo("ARTICULOS", "Precio").toDouble(), 1.0);
+    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT MIN(Precio) AS MENOR FROM ARTICULOS  with(nolock) "));
+    EXPECT_EQ(db.BuscaUltimoCodigo("V_MA_ARTICULOS", "CODIGOBARRA", {}, "  ").toDouble(), 777.0);
+    EXPECT_EQ(db.BuscaUltimoCodigo("ARTICULOS", "Precio", {}, "Precio < 2").toDouble(), 1.0);
+    EXPECT_EQ(db.BuscaMaximo("ARTICULOS", "Nota", 5, nullptr).toDouble(), 0.0);   // letters read 0
+}
+
+TEST_F(DbLookups, SqlValueLiteralsRoundTrip)
+{
+    QString insert = QStringLiteral("INSERT INTO ARTICULOS (Codigo, Precio, Nota) VALUES (")
+        + db.SQLValue(QStringLiteral("D'ARC"), "'") + ", " + db.SQLValue(QStringLiteral("1.234,5"), "@") + ", "
+        + db.SQLValue(QVariant(), "'") + ")";
+    long affected = 0;
+    db.EjecutaConsultaSQL(insert, affected);
+    ASSERT_EQ(db.gCnn().errors().Count(), 0);
+    EXPECT_EQ(affected, 1);
+    EXPECT_EQ(db.DatosTabla("ARTICULOS", "D'ARC", "Precio").toDouble(), 1234.5);
+}
+
+TEST_F(DbLookups, AdministratorMarkerIsRemovedAndWrittenBack)
+{
+    fixture.run(db, {QStringLiteral("CREATE TABLE MA_CUENTAS (Codigo VARCHAR(10))")});
+    for (const char* text : {"DELETE FROM @Admin_MA_CUENTAS", "DELETE FROM @ADMIN_MA_CUENTAS"}) {
+        QString sql = QString::fromLatin1(text);
+        long affected = -5;
+        db.EjecutaConsultaSQL(sql, affected);
+        EXPECT_EQ(sql, QStringLiteral("DELETE FROM MA_CUENTAS"));
+        EXPECT_EQ(lastStatement(), QStringLiteral("DELETE FROM MA_CUENTAS"));
+        EXPECT_EQ(db.gCnn().errors().Count(), 0);
+    }
+}
+
+TEST_F(DbLookups, FailedStatementsStayInErrors)
+{
+    fixture.plan().nativeError = 8152;   // truncation: a failure like any other
+    QString sql = QStringLiteral("UPDATE ARTICULOS SET Nota = 'larguisimo'");
+    long affected = 0;
+    db.EjecutaConsultaSQL(sql, affected);
+    ASSERT_EQ(db.gCnn().errors().Count(), 1);
+    EXPECT_EQ(db.gCnn().errors()[0].NativeError, 8152);
+
+    DB_Dll closed;
+    closed.EjecutaConsultaSQL(QStringLiteral("DELETE FROM ARTICULOS"));
+    EXPECT_GT(closed.gCnn().errors().Count(), 0);
+}
+
+TEST_F(DbLookups, EjecutaConsultaRSQLReportsOnlyUnexpectedErrors)
+{
+    testkit::ScriptedPrompter prompts;
+    fixture.plan().nativeError = 8152;     // DB_E_ERRORSINCOMMAND: passed over
+    QString sql = QStringLiteral("UPDATE ARTICULOS SET Nota = 'x'");
+    long affected = 0;
+    db.EjecutaConsultaRSQL(sql, affected);
+    EXPECT_TRUE(prompts.boxes().empty());
+
+    prompts.answer(ui::answer::vbOK);
+    DB_Dll closed;
+    QString other = QStringLiteral("DELETE FROM ARTICULOS");
+    closed.EjecutaConsultaRSQL(other, affected);
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(prompts.boxes()[0].title, QStringLiteral("Aviso al operador!!!"));
+    EXPECT_EQ(prompts.boxes()[0].style, 16);
+}
+
+TEST_F(DbLookups, CierraRecordsetDropsAPendingEditQuietly)
+{
+    testkit::ScriptedPrompter prompts;
+    ado::Recordset rs;
+    QString sql = QStringLiteral("SELECT * FROM ARTICULOS");
+    db.AbrirRecordset(sql, rs, nullptr, ado::adOpenKeyset, ado::adLockOptimistic);
+    rs.AddNew();
+    db.CierraRecordset(rs);
+    EXPECT_EQ(rs.State(), ado::adStateClosed);
+    db.CierraRecordset(rs);   // already closed: nothing
+    EXPECT_TRUE(prompts.boxes().empty());
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include "db/DbFixture.h"
+
+#include "db/DB_Dll.h"
+#include "db/ExitHook.h"
+#include "platform/vb/VbError.h"
+#include "support/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+using db::DB_Dll;
+using testkit::ScriptedPrompter;
+
+namespace {
+
+// Counts the calls of the exit hook while it lives.
+class ExitRecorder {
+public:
+    ExitRecorder() { m_previous = db::setExitHook([this] { ++calls; }); }
+    ~ExitRecorder() { db::setExitHook(m_previous); }
+    int calls = 0;
+
+private:
+    db::ExitHook m_previous;
+};
+
+class DbLostConnection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixture.open(db);
+        fixture.run(db, {QStringLiteral("CREATE TABLE T (ID INT)"), QStringLiteral("INSERT INTO T VALUES (1)")});
+        db.gCnn().setCommandTimeout(77);
+        db.gCnn().setIsolationLevel(ado::adXactReadUncommitted);
+    }
+
+    void openT(ado::Recordset& rs)
+    {
+        QString sql = QStringLiteral("SELECT * FROM T");
+        db.AbrirRecordset(sql, rs);
+    }
+
+    dbtest::DbFixture fixture;
+    DB_Dll db;
+    ado::Recordset rs;
+};
+
+TEST_F(DbLostConnection, FirstLossReconnectsSilentlyAndKeepsTheConnectionSettings)
+{
+    ScriptedPrompter prompts;
+    const int opens = fixture.plan().opens;
+    fixture.plan().failingStatements = 1;
+    openT(rs);
+    ASSERT_EQ(rs.State(), ado::adStateOpen);
+    EXPECT_EQ(rs.value(QStringLiteral("ID")).toInt(), 1);
+    EXPECT_EQ(fixture.plan().opens, opens + 1);
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gCnn().CommandTimeout(), 77);
+    EXPECT_EQ(db.gCnn().IsolationLevel(), ado::adXactReadUncommitted);
+}
+
+TEST_F(DbLostConnection, SecondLossInTheSameCallShowsTheErrorBox)
+{
+    ScriptedPrompter prompts;
+    prompts.expect(QStringLiteral("Ha ocurrido el Siguiente Error (-2147467259) Communication link failure"),
+                   ui::answer::vbAbort);
+    fixture.plan().failingStatements = 2;
+    openT(rs);
+    EXPECT_EQ(rs.State(), ado::adStateClosed);
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_TRUE(prompts.boxes()[0].title.endsWith(QStringLiteral("- AbrirRecordset Aviso al operador!!! - 5 ")));
+}
+
+TEST_F(DbLostConnection, ServerAwayAsksAndYesTriesAgain)
+{
+    ScriptedPrompter prompts;
+    db.gDBName = QStringLiteral("GESTION");
+    prompts.answer(ui::answer::vbYes);
+    fixture.plan().failingStatements = 1;
+    fixture.plan().failingOpens = 2;   // both silent attempts fail, the one after "Yes" works
+    openT(rs);
+    EXPECT_EQ(rs.State(), ado::adStateOpen);
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(prompts.boxes()[0].prompt,
+              QStringLiteral("\r\n\r\n\r\nSe perdio la conexion con la base de datos GESTION\r\n Servidor TEST\r\n\r\n"
+                             "Elija SI para reintentar conectarse\r\nElija NO para cerrar la aplicacion\r\n\r\n\r\n"));
+    EXPECT_EQ(prompts.boxes()[0].style, 20);
+    EXPECT_EQ(prompts.boxes()[0].title, QStringLiteral("AVISO AL OPERADOR"));
+}
+
+TEST_F(DbLostConnection, NoEndsTheProgramThroughTheExitHook)
+{
+    ScriptedPrompter prompts;
+    ExitRecorder exits;
+    prompts.answer(ui::answer::vbNo);
+    fixture.plan().failingStatements = 1;
+    fixture.plan().failingOpens = 100;
+    EXPECT_THROW(openT(rs), db::ProgramaTerminado);
+    EXPECT_EQ(exits.calls, 1);
+}
+
+TEST_F(DbLostConnection, OpenTransactionIsNotReconnectedTheErrorReachesTheCaller)
+{
+    ScriptedPrompter prompts;
+    db.gCnn().BeginTrans();
+    const int opens = fixture.plan().opens;
+    fixture.plan().failingStatements = 1;
+    try {
+        openT(rs);
+        FAIL() << "the lost connection must reach the caller";
+    } catch (const vb::VbError& error) {
+        EXPECT_EQ(error.number(), vb::errnum::E_FAIL);
+    }
+    EXPECT_EQ(fixture.plan().opens, opens);
+    EXPECT_TRUE(prompts.boxes().empty());
+}
+
+TEST_F(DbLostConnection, ReconnectionUsesTheObjectsOwnCredentials)
+{
+    DB_Dll main;
+    main.gUsuario = QStringLiteral("otro");
+    main.gUserPassWord = QStringLiteral("ajena");
+    db.setMain(&main);
+    QStringList users;
+    auto previous = ado::setBackendOpener({});
+    ado::setBackendOpener([&](const ado::ConnectionRequest& request) {
+        users << request.user + QLatin1Char('/') + request.password;
+        return previous(request);
+    });
+    db.ReintentaConectar();
+    ado::setBackendOpener(previous);
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(users, QStringList{QStringLiteral("JUAN/clave")});
+}
+
+} // namespace
