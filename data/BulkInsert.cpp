@@ -9,15 +9,16 @@
 namespace data {
 
 namespace {
-// Stays below the smallest bound-parameter limit SQLite has shipped with.
-constexpr int kMaxParameters = 900;
+// The data layer translates every statement's text, at a cost that grows
+// faster than its length: about 100 parameters a statement fill fastest.
+constexpr int kParametersPerStatement = 100;
 }
 
 BulkInsert::BulkInsert(ado::Connection& connection, const QString& table, const QStringList& columns)
     : m_connection(connection),
       m_head(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QLatin1Char(',')))),
       m_columns(int(columns.size())),
-      m_rowsPerStatement(std::max(1, kMaxParameters / std::max(1, int(columns.size()))))
+      m_rowsPerStatement(std::max(1, kParametersPerStatement / std::max(1, int(columns.size()))))
 {
     QStringList markers;
     for (int i = 0; i < m_columns; ++i)

@@ -257,7 +257,9 @@ void fillRequests(Demo& d)
                 suggested = a.proveedor;
             lines.add({number, user.nombre, a.id, a.descripcion, quantityFor(d.rng, a.unidad), a.unidad, 1});
         }
-        const QDate loaded = kFirstDay.addDays(d.rng.below(75));
+        // Numbers follow the entry dates, a few requests a day.
+        const int day = std::min(74, d.lastRequest * 4 * 75 / std::max(4, d.scale.pendingRequestLines));
+        const QDate loaded = kFirstDay.addDays(day);
         const QVariant ordered = d.rng.chance(5) ? QVariant(stamp(loaded.addDays(3), 10)) : QVariant();
         heads.add({number, stamp(loaded, d.rng.between(8, 17), d.rng.below(60)),
                    stamp(loaded.addDays(d.rng.between(5, 30))), user.nombre, comments[d.rng.below(int(comments.size()))],
