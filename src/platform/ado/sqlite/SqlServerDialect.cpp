@@ -165,7 +165,11 @@ private:
         if (!m_hasSig || inTriggerBody())
             return false;
         const bool afterSymbol = m_last.kind == TokenKind::Symbol && m_last.text != QLatin1String(")");
-        if (afterSymbol || inList(m_last, {"ON", "FOR", "OF", "AFTER", "BEFORE", "INSTEAD"}))
+        if (afterSymbol)
+            return false;
+        // ON DELETE / ON UPDATE of a key definition belong to the statement
+        const bool definition = m_first == QLatin1String("CREATE") || m_first == QLatin1String("ALTER");
+        if (definition && inList(word, {"UPDATE", "DELETE"}) && m_last.isWord(QLatin1StringView("ON")))
             return false;
         if (word.isWord(QLatin1StringView("SELECT"))) {
             if (inList(m_last, {"UNION", "ALL", "EXCEPT", "INTERSECT", "AS", "DISTINCT"}))

@@ -1,0 +1,103 @@
+#include "platform/ado/sqlite/SqlServerDialect.h"
+
+#include <gtest/gtest.h>
+
+using ado::sqlite::SqlServerDialect;
+
+namespace {
+
+QString one(const char* sql)
+{
+    const QStringList out = SqlServerDialect::translate(QString::fromUtf8(sql));
+    return out.size() == 1 ? out.first() : QStringLiteral("<%1 statements: %2>").arg(out.size()).arg(out.join(" | "));
+}
+
+} // namespace
+
+TEST(SqlServerDialect, RewritesEachConstruct)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"SELECT * FROM T with(nolock) WHERE A=1", "SELECT * FROM T   WHERE A=1"},
+        {"SELECT * FROM T WITH ( NOLOCK ) where a = 1", "SELECT * FROM T   where a = 1"},
+        {"SELECT * FROM T (NOLOCK)", "SELECT * FROM T"},
+        {"SELECT * FROM T WITH (NOLOCK, ROWLOCK)", "SELECT * FROM T"},
+        {"SELECT TOP 1 * FROM T ORDER BY A", "SELECT  * FROM T ORDER BY A LIMIT 1"},
+        {"SELECT TOP (5) A FROM T", "SELECT  A FROM T LIMIT 5"},
+        {"SELECT DISTINCT TOP 3 A FROM T", "SELECT DISTINCT  A FROM T LIMIT 3"},
+        {"SELECT A FROM T WHERE B IN (SELECT TOP 2 B FROM U ORDER BY B) ORDER BY A",
+         "SELECT A FROM T WHERE B IN (SELECT  B FROM U ORDER BY B LIMIT 2) ORDER BY A"},
+        {"SELECT TOP 1 A FROM T WHERE B = (SELECT MAX(B) FROM U)",
+         "SELECT  A FROM T WHERE B = (SELECT MAX(B) FROM U) LIMIT 1"},
+        {"DELETE T WHERE A = 1", "DELETE FROM T WHERE A = 1"},
+        {"DELETE FROM T WHERE A = 1", "DELETE FROM T WHERE A = 1"},
+        {"UPDATE T SET T.A = 1, T.B = U.B FROM U WHERE T.K = U.K",
+         "UPDATE T SET A = 1, B = U.B FROM U WHERE T.K = U.K"},
+        {"SELECT ISNULL(A, 0) FROM T", "SELECT IFNULL(A, 0) FROM T"},
+        {"SELECT LEN(A), GETDATE(), SUBSTRING(A, 1, 4), CHARINDEX('x', A) FROM T",
+         "SELECT LEN(A), GETDATE(), SUBSTRING(A, 1, 4), CHARINDEX('x', A) FROM T"},
+        {"SELECT 'a' + B + 'c' FROM T", "SELECT 'a' || B || 'c' FROM T"},
+        {"SELECT A + B FROM T", "SELECT A + B FROM T"},
+        {"SELECT LTRIM(A) + B, A + 1 FROM T", "SELECT LTRIM(A) || B, A + 1 FROM T"},
+        {"SELECT ISNULL(A, '') + ISNULL(B, '') FROM T", "SELECT IFNULL(A, '') || IFNULL(B, '') FROM T"},
+        {"SELECT CAST(N AS VARCHAR(10)) + A FROM T", "SELECT CAST(N AS VARCHAR(10)) || A FROM T"},
+        {"SELECT (A + 'x') + B FROM T", "SELECT (A || 'x') || B FROM T"},
+        {"SELECT CONVERT(varchar, N) + A FROM T", "SELECT CAST( N AS TEXT) || A FROM T"},
+        {"SELECT CONVERT(INT, A) FROM T", "SELECT CAST( A AS INTEGER) FROM T"},
+        {"SELECT CONVERT(NVARCHAR, F, 103) FROM T", "SELECT strftime('%d/%m/%Y',  F) FROM T"},
+        {"SELECT CAST(F AS DATETIME) FROM T", "SELECT CAST(F AS TEXT) FROM T"},
+        {"SELECT N'año' FROM dbo.T", "SELECT 'año' FROM T"},
+        {"SELECT [Nro Lote], [dbo].[T].A FROM [dbo].[T]", "SELECT \"Nro Lote\", \"T\".A FROM \"T\""},
+        {"SELECT A FROM T WHERE B = 'x'", "SELECT A FROM T WHERE B = 'x' COLLATE SQLSERVER"},
+        {"SELECT A FROM T WHERE LTRIM(RTRIM(B)) ='x' AND C <> ?",
+         "SELECT A FROM T WHERE LTRIM(RTRIM(B)) ='x' COLLATE SQLSERVER AND C <> ? COLLATE SQLSERVER"},
+        {"BEGIN TRANSACTION", "BEGIN"},
+        {"begin tran", "BEGIN"},
+        {"COMMIT TRANSACTION", "COMMIT"},
+        {"ROLLBACK TRAN", "ROLLBACK"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(one(c.in), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(SqlServerDialect, LeavesLiteralsAndQuotedNamesUntouched)
+{
+    const char* const texts[] = {
+        "SELECT 'with(nolock)' FROM T",
+        "SELECT 'TOP 5' FROM T",
+        "SELECT 'a + b', 'x' FROM T",
+        "SELECT '[x]' FROM T",
+        "SELECT 'dbo.T', 'DELETE T WHERE', 'it''s ISNULL(' FROM T",
+        "SELECT \"with(nolock)\" FROM T",
+    };
+    for (const char* text : texts)
+        EXPECT_EQ(one(text), QString::fromUtf8(text)) << text;
+    EXPECT_EQ(one("SELECT N'x + [y] TOP 1' FROM T"), QStringLiteral("SELECT 'x + [y] TOP 1' FROM T"));
+}
+
+TEST(SqlServerDialect, SplitsScriptsAtStatementBoundaries)
+{
+    const struct {
+        const char* in;
+        int statements;
+    } cases[] = {
+        {"INSERT INTO T VALUES (1)\rINSERT INTO T VALUES (2)\r\nDELETE T WHERE A = 3", 3},
+        {"INSERT INTO T VALUES (1);INSERT INTO T VALUES (2);", 2},
+        {"BEGIN TRANSACTION\rUPDATE T SET A = 1\rCOMMIT TRANSACTION", 3},
+        {"SELECT A,\r\n  B\r\nFROM T\r\nWHERE A = 1", 1},
+        {"INSERT INTO T (A)\r\nSELECT A FROM U", 1},
+        {"SELECT A FROM T\r\nUNION ALL\r\nSELECT A FROM U", 1},
+        {"UPDATE T\rSET A = 1\rWHERE B IN\r(SELECT B FROM U)", 1},
+        {"CREATE VIEW V AS\rSELECT A FROM T", 1},
+        {"DELETE FROM T\rSELECT COUNT(*) FROM T", 2},
+        {"INSERT INTO T VALUES ('a;\rINSERT')", 1},
+        {"SET NOCOUNT ON\rINSERT INTO T VALUES (1)", 1},
+        {"CREATE TABLE C (K INT REFERENCES P(K) ON DELETE CASCADE\r ON UPDATE CASCADE)\rCREATE TABLE D (K INT)", 2},
+        {"CREATE TABLE C (K INT)\rUPDATE C SET K = 1", 2},
+        {"CREATE TRIGGER TR AFTER INSERT ON T BEGIN\r UPDATE U SET A = 1;\r DELETE FROM W; END;\rINSERT INTO T VALUES (1)", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SqlServerDialect::translate(QString::fromUtf8(c.in)).size(), c.statements) << c.in;
+}
