@@ -89,13 +89,15 @@ struct LengthCase {
 };
 
 // Text longer than its column is SQL Server's truncation error 8152; a text
-// of exactly the column's length is stored.
+// of exactly the column's length is stored, and so is one whose extra
+// characters are only trailing blanks (the server drops those).
 TEST(SchemaLengthChecks, OverLongTextGivesTruncationError)
 {
     const LengthCase cases[] = {
         {"INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE) VALUES ('SCOTX', '000100000001X')", 8152},
         {"INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE) VALUES ('SCOT', '000100000001XX')", 8152},
         {"INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE) VALUES ('SCOT', '000100000001X')", 0},
+        {"INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE) VALUES ('SCOT  ', '000100000002X')", 0},
         {"INSERT INTO C_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDARTICULO) "
          "VALUES ('SCOT', '000100000001X', '12345678901234567890123456')", 8152},
         {"INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('SCOT', '0001', '000000001', 'X')",
