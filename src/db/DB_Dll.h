@@ -138,6 +138,14 @@ public:
     QString ORACLE_Dicc(const QString& Valor);
     QString SS_TSinonimos(const QString& sql);
     bool ExisteTablaDB(const QString& Tabla);
+    bool ExisteCampoDB(const QString& Tabla, const QString& Campo);
+    // `ValorDefault` is written into the statement as an SQL expression.
+    void AddField(const QString& Tabla, const QString& Campo, const QString& Tipo, bool PermiteNulos,
+                  const std::optional<QString>& ValorDefault = std::nullopt);
+    // Adds the column when the table exists, the column does not and Agregar
+    // is true; always answers true.
+    bool VerCampoDB(const QString& Tabla, const QString& Campo, bool Agregar, const QString& Tipo,
+                    bool PermiteNulos, const std::optional<QString>& ValorDefault = std::nullopt);
 
     // ---- literals and searches -------------------------------------------
     // Text of an SQL literal: "@" a number, "'" a quoted text, any other

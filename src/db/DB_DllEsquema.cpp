@@ -1,4 +1,5 @@
-// Confidentiality views and schema checks of the database class.
+// Schema checks of the database class: tables and columns through the
+// connection's schema rowsets, and adding a missing column.
 #include "db/DB_Dll.h"
 
 #include "platform/vb/StepRunner.h"
@@ -6,33 +7,85 @@
 
 namespace db {
 
-// Statements reach the database as written until the confidentiality views
-// are built.
-QString DB_Dll::SS_TSinonimos(const QString& sql)
-{
-    return sql;
-}
+namespace {
 
-bool DB_Dll::ExisteTablaDB(const QString& Tabla)
+// Whether the rowset `abre` opens has a row whose `columna` equals `nombre`
+// (trimmed, letter case ignored). A failure goes to `reporter`: an ignored
+// failure while walking the rows counts as a match, an abort as no match.
+bool BuscaEnEsquema(const std::function<ado::Recordset()>& abre, const QString& columna,
+                    const QString& nombre, const vb::ErrorReporter& reporter)
 {
-    ado::Recordset tablas;
+    ado::Recordset filas;
     bool existe = false;
-    vb::StepRunner runner(vb::OnError::Report, reporter(QStringLiteral("VerificaCampos")));
+    vb::StepRunner runner(vb::OnError::Report, reporter);
     const bool completed = runner.run({
-        [&] { tablas = gCnn().OpenSchema(ado::adSchemaTables); },
+        [&] { filas = abre(); },
         [&] {
-            // An ignored failure while walking goes on as on a match.
             existe = true;
             bool found = false;
-            while (!found && !tablas.Eof()) {
-                found = vb::Trim(tablas.value(QStringLiteral("TABLE_NAME")).toString())
-                            .compare(vb::Trim(Tabla), Qt::CaseInsensitive) == 0;
-                tablas.MoveNext();
+            while (!found && !filas.Eof()) {
+                found = vb::Trim(filas.value(columna).toString()).compare(vb::Trim(nombre), Qt::CaseInsensitive)
+                    == 0;
+                filas.MoveNext();
             }
             existe = found;
         },
     });
     return completed && existe;
+}
+
+// The error box of the main object, under the routine's name.
+vb::ErrorReporter errorBoxOf(DB_Dll& main, const QString& rutina)
+{
+    return [&main, rutina](const vb::VbError& error) {
+        return static_cast<int>(main.TratamientoErrores(error, std::nullopt, rutina));
+    };
+}
+
+} // namespace
+
+bool DB_Dll::ExisteTablaDB(const QString& Tabla)
+{
+    return BuscaEnEsquema([this] { return gCnn().OpenSchema(ado::adSchemaTables); },
+                          QStringLiteral("TABLE_NAME"), Tabla, errorBoxOf(mainObject(), QStringLiteral("VerificaCampos")));
+}
+
+// On Oracle every column is taken to exist.
+bool DB_Dll::ExisteCampoDB(const QString& Tabla, const QString& Campo)
+{
+    if (mainObject().gProveedor.contains(QLatin1String("ORACLE"), Qt::CaseInsensitive))
+        return true;
+    return BuscaEnEsquema(
+        [&] { return gCnn().OpenSchema(ado::adSchemaColumns, {gDBName, QVariant(), Tabla}); },
+        QStringLiteral("COLUMN_NAME"), Campo, errorBoxOf(mainObject(), QStringLiteral("VerificaCampos")));
+}
+
+// Table and column names come from the calling code, never from a user.
+void DB_Dll::AddField(const QString& Tabla, const QString& Campo, const QString& Tipo, bool PermiteNulos,
+                      const std::optional<QString>& ValorDefault)
+{
+    QString sentencia = QStringLiteral("ALTER TABLE dbo.") + Tabla + QStringLiteral(" ADD ") + Campo
+        + QLatin1Char(' ') + Tipo + (PermiteNulos ? QStringLiteral(" Null ") : QStringLiteral(" Not Null "));
+    if (ValorDefault)
+        sentencia += QStringLiteral(" CONSTRAINT DF_") + vb::Trim(Tabla) + QLatin1Char('_') + vb::Trim(Campo)
+            + QStringLiteral(" DEFAULT (") + *ValorDefault + QLatin1Char(')');
+    vb::StepRunner runner(vb::OnError::Report, errorBoxOf(mainObject(), QStringLiteral("errAddField")));
+    runner.run({[&] {
+        long affected = 0;
+        mainObject().EjecutaConsultaSQL(sentencia, affected);
+        // The statement routine reports nothing; its failure is this routine's.
+        const ado::Errors& errors = mainObject().gCnn().errors();
+        if (errors.Count() > 0)
+            throw vb::VbError(errors.Item(0).Number, errors.Item(0).Description, errors.Item(0).Source);
+    }});
+}
+
+bool DB_Dll::VerCampoDB(const QString& Tabla, const QString& Campo, bool Agregar, const QString& Tipo,
+                        bool PermiteNulos, const std::optional<QString>& ValorDefault)
+{
+    if (ExisteTablaDB(Tabla) && !ExisteCampoDB(Tabla, Campo) && Agregar)
+        AddField(Tabla, Campo, Tipo, PermiteNulos, ValorDefault);
+    return true;
 }
 
 } // namespace db

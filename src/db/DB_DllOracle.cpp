@@ -1,22 +1,351 @@
-// Oracle dialect of the database class. Until the dialect rewriting is
-// built, statements reach Oracle as written.
+// Oracle dialect of the database class: statements written for SQL Server are
+// rewritten by fixed textual rules, and scripts run one statement at a time.
+// Every rule works on the text with the inside of string literals hidden.
 #include "db/DB_Dll.h"
+
+#include "db/LiteralMask.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <array>
 
 namespace db {
 
-QString DB_Dll::ORACLE_Dicc(const QString& Valor)
+namespace {
+
+constexpr Qt::CaseSensitivity kIgnoreCase = Qt::CaseInsensitive;
+const QString kDateFormat = QStringLiteral("'DD/MM/YYYY'");
+// The provider's notice that a command returned no result.
+constexpr long kSinResultado = 265929;
+
+bool isNameChar(QChar c)
 {
-    return Valor;
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#')
+        || c == QLatin1Char('$');
 }
 
-// Runs the script as one statement for now; the script is consumed.
+// First occurrence of `word` from `from` that does not continue a longer name
+// on its left; -1 when none.
+qsizetype findWordStart(const QString& text, const QString& word, qsizetype from = 0)
+{
+    for (qsizetype at = text.indexOf(word, from, kIgnoreCase); at >= 0;
+         at = text.indexOf(word, at + 1, kIgnoreCase)) {
+        if (at == 0 || !isNameChar(text[at - 1]))
+            return at;
+    }
+    return -1;
+}
+
+[[noreturn]] void invalidArgument()
+{
+    throw vb::VbError(vb::errnum::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
+}
+
+// Rule 1: TOP n becomes a ROWNUM condition after the body, before the tails.
+// TOP counts only as a word of its own.
+QString rowLimit(const QString& text)
+{
+    const qsizetype top = findWordStart(text, QStringLiteral("top "));
+    if (top < 0)
+        return text;
+    const QString head = text.left(top);
+    const QString rest = vb::Trim(text.mid(top + 3));
+    const qsizetype blank = rest.indexOf(QLatin1Char(' '));
+    if (blank < 0)
+        invalidArgument();
+    const QString count = rest.left(blank);
+    QString body = rest.mid(blank + 1);
+
+    QString grouping;
+    QString ordering;
+    if (const qsizetype g = text.indexOf(QLatin1String(" GROUP BY "), 0, kIgnoreCase); g >= 0)
+        grouping = text.mid(g);
+    else if (const qsizetype o = text.indexOf(QLatin1String("ORDER BY "), 0, kIgnoreCase); o >= 0)
+        ordering = text.mid(o);
+    const QString limit = (text.contains(QLatin1String(" WHERE "), kIgnoreCase)
+                               ? QStringLiteral(" AND ROWNUM <= ")
+                               : QStringLiteral(" WHERE ROWNUM <= "))
+        + count;
+    for (const QString& tail : {vb::Trim(grouping), vb::Trim(ordering)}) {
+        if (!tail.isEmpty())
+            body.replace(tail, QStringLiteral(" "), kIgnoreCase);
+    }
+    const QChar sp = QLatin1Char(' ');
+    return head + sp + body + sp + limit + sp + grouping + sp + ordering;
+}
+
+// Rule 2: LEN after a blank, with up to four blanks before the parenthesis.
+QString lengthFunction(QString text)
+{
+    for (int blanks = 0; blanks <= 4; ++blanks)
+        text.replace(QStringLiteral(" LEN") + QString(blanks, QLatin1Char(' ')) + QLatin1Char('('),
+                     QStringLiteral(" LENGTH("), kIgnoreCase);
+    return text;
+}
+
+// Rule 3: a bracketed name becomes a quoted identifier.
+QString bracketedNames(QString text)
+{
+    text.replace(QLatin1Char('['), QLatin1Char('"'));
+    text.replace(QLatin1Char(']'), QLatin1Char('"'));
+    return text;
+}
+
+// A literal that holds a whole date, day before month, with or without a time
+// of day. A text such as '1/2' is a value, not a date.
+std::optional<QDate> dateOf(const QString& content)
+{
+    static const QRegularExpression dayFirst(QStringLiteral(
+        R"(^ *(\d{1,2})[/-](\d{1,2})[/-](\d{4}|\d{2})( +\d{1,2}:\d{2}(:\d{2})?( *[AP]M)?)? *$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression yearFirst(QStringLiteral(
+        R"(^ *(\d{4})-(\d{1,2})-(\d{1,2})([ T]\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?)? *$)"));
+    int day = 0, month = 0, year = 0;
+    if (const auto m = dayFirst.match(content); m.hasMatch()) {
+        day = m.captured(1).toInt();
+        month = m.captured(2).toInt();
+        year = m.captured(3).toInt();
+        if (m.captured(3).size() == 2)
+            year += year < 30 ? 2000 : 1900;
+    } else if (const auto m = yearFirst.match(content); m.hasMatch()) {
+        year = m.captured(1).toInt();
+        month = m.captured(2).toInt();
+        day = m.captured(3).toInt();
+    } else {
+        return std::nullopt;
+    }
+    const QDate date(year, month, day);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+// Rule 4: date literals become TO_DATE calls. A literal that already stands
+// inside TO_DATE( is left as it is, so every date comes out wrapped once.
+QString dateLiterals(const QString& text, const LiteralMask& mask)
+{
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype open = text.indexOf(QLatin1Char('\'')); open >= 0;) {
+        const qsizetype close = text.indexOf(QLatin1Char('\''), open + 1);
+        if (close < 0)
+            invalidArgument();
+        const auto date = dateOf(mask.restore(text.mid(open + 1, close - open - 1)));
+        if (date && !vb::RTrim(text.left(open)).endsWith(QLatin1String("TO_DATE("), kIgnoreCase)) {
+            out += text.mid(copied, open - copied) + QStringLiteral("TO_DATE('")
+                + date->toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("',") + kDateFormat
+                + QLatin1Char(')');
+            copied = close + 1;
+        }
+        open = text.indexOf(QLatin1Char('\''), close + 1);
+    }
+    return out + text.mid(copied);
+}
+
+// The arguments of the call whose "(" stands at `open`, split at the commas
+// of its own level; `close` receives the position of its ")" (-1 when open).
+QStringList callArguments(const QString& text, qsizetype open, qsizetype& close)
+{
+    QStringList args;
+    QString current;
+    int depth = 0;
+    for (qsizetype i = open + 1; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            if (depth == 0) {
+                args << current;
+                close = i;
+                return args;
+            }
+            --depth;
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            args << current;
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    close = -1;
+    return {};
+}
+
+// Rule 5: Charindex(sought, searched) becomes InStr(searched, sought).
+QString characterPosition(QString text)
+{
+    const QString name = QStringLiteral("Charindex");
+    for (qsizetype at = text.indexOf(name, 0, kIgnoreCase); at >= 0;
+         at = text.indexOf(name, at + 1, kIgnoreCase)) {
+        text.replace(at, name.size(), QStringLiteral("InStr"));
+        qsizetype open = at + 5;
+        while (open < text.size() && text[open] == QLatin1Char(' '))
+            ++open;
+        if (open >= text.size() || text[open] != QLatin1Char('('))
+            continue;
+        qsizetype close = -1;
+        QStringList args = callArguments(text, open, close);
+        if (close < 0 || args.size() < 2)
+            continue;
+        args.swapItemsAt(0, 1);
+        text.replace(open + 1, close - open - 1, args.join(QLatin1Char(',')));
+    }
+    return text;
+}
+
+// Rule 6.
+QString conversions(QString text)
+{
+    text.replace(QStringLiteral("CONVERT(NVARCHAR,"), QStringLiteral("TO_CHAR("), kIgnoreCase);
+    text.replace(QStringLiteral("CONVERT(INT,"), QStringLiteral("TO_NUMBER("), kIgnoreCase);
+    return text;
+}
+
+// Rule 7: an empty-text test after WHERE becomes IS NULL.
+QString emptyTextTests(QString text)
+{
+    for (const char* test : {"= ''", "=''"}) {
+        const qsizetype where = text.indexOf(QLatin1String("WHERE "), 0, kIgnoreCase);
+        if (where < 0)
+            return text;
+        text = text.left(where)
+            + text.mid(where).replace(QLatin1String(test), QStringLiteral(" IS NULL "), kIgnoreCase);
+    }
+    return text;
+}
+
+// Rule 8: style 103 directly inside TO_CHAR( becomes the date format.
+QString dateStyle103(QString text)
+{
+    for (qsizetype at = text.indexOf(QLatin1String("103")); at >= 0;
+         at = text.indexOf(QLatin1String("103"), at + 3)) {
+        const qsizetype paren = text.lastIndexOf(QLatin1Char('('), at);
+        if (paren >= 7 && text.mid(paren - 7, 8).compare(QLatin1String("TO_CHAR("), kIgnoreCase) == 0)
+            text.replace(at, 3, kDateFormat);
+    }
+    return text;
+}
+
+// Rules 9 and 10.
+QString functionNames(QString text)
+{
+    text.replace(QStringLiteral("SUBSTRING("), QStringLiteral("SUBSTR("), kIgnoreCase);
+    text.replace(QStringLiteral("ISNULL("), QStringLiteral("NVL("), kIgnoreCase);
+    return text;
+}
+
+const std::array<QString, 12>& statementKeywords()
+{
+    static const std::array<QString, 12> keywords{
+        QStringLiteral("INSERT "), QStringLiteral("DELETE "),          QStringLiteral("UPDATE "),
+        QStringLiteral("CREATE "), QStringLiteral("DROP "),            QStringLiteral("ALTER "),
+        QStringLiteral("SET TRANSACTION"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"),
+        QStringLiteral("IF NOT EXIST"), QStringLiteral("IF EXIST"),   QStringLiteral("GRANT "),
+    };
+    return keywords;
+}
+
+// Where the next statement starts at or after `from`; -1 when none. A keyword
+// counts where it starts a word, outside string literals.
+qsizetype nextStatement(const QString& script, qsizetype from)
+{
+    qsizetype first = -1;
+    for (const QString& keyword : statementKeywords()) {
+        const qsizetype at = findWordStart(script, keyword, from);
+        if (at >= 0 && (first < 0 || at < first))
+            first = at;
+    }
+    return first;
+}
+
+QString normalisedScript(QString script)
+{
+    const QString blank = QStringLiteral(" ");
+    const QString crlf = QStringLiteral("\r\n");
+    const std::array<std::pair<QString, QString>, 13> replacements{{
+        {QStringLiteral("SET NOCOUNT ON"), QString()},
+        {QStringLiteral("SET NOCOUNT OFF"), QString()},
+        {QStringLiteral(" GO "), blank},
+        {crlf + QStringLiteral("GO "), blank},
+        {crlf + QStringLiteral("GO") + crlf, blank},
+        {crlf, blank},
+        {QStringLiteral("\r"), blank},
+        {QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("SET TRANSACTION")},
+        {QStringLiteral("BEGIN TRANS"), QStringLiteral("SET TRANSACTION")},
+        {QStringLiteral("COMMIT TRANSACTION"), QStringLiteral("COMMIT")},
+        {QStringLiteral("COMMIT TRANS"), QStringLiteral("COMMIT")},
+        {QStringLiteral("ROLLBACK TRANSACTION"), QStringLiteral("ROLLBACK")},
+        {QStringLiteral("ROLLBACK TRANS"), QStringLiteral("ROLLBACK")},
+    }};
+    for (const auto& [find, put] : replacements)
+        script.replace(find, put, kIgnoreCase);
+    return script;
+}
+
+bool isCommand(const QString& statement, const char* command)
+{
+    return statement.compare(QLatin1String(command), kIgnoreCase) == 0;
+}
+
+} // namespace
+
+QString DB_Dll::ORACLE_Dicc(const QString& Valor)
+{
+    if (!gConnString.contains(QLatin1String("ORACLE"), kIgnoreCase))
+        return Valor;
+    if (util().CuentaPalabras(Valor) < 2)
+        return Valor.compare(QLatin1String("LEN"), kIgnoreCase) == 0 ? QStringLiteral("LENGTH") : Valor;
+
+    const LiteralMask mask(Valor);
+    QString text = rowLimit(mask.text());
+    text = lengthFunction(text);
+    text = bracketedNames(text);
+    text = dateLiterals(text, mask);
+    text = characterPosition(text);
+    text = conversions(text);
+    text = emptyTextTests(text);
+    text = dateStyle103(text);
+    text = functionNames(text);
+    return mask.restore(text);
+}
+
+// Consumes `Script`: after a normal end it holds what followed the last
+// statement; after a failure, the rest of the script from the failing
+// statement on.
 void DB_Dll::EjecutaScriptOracle(QString& Script, long& RecordsAffected)
 {
-    long affected = 0;
-    gCnn().Execute(Script, &affected, ado::adCmdUnspecified);
-    if (affected > 0)
-        RecordsAffected += affected;
-    Script.clear();
+    const LiteralMask mask(Script);
+    QString rest = normalisedScript(mask.text());
+    Script = mask.restore(rest);
+    for (qsizetype start = nextStatement(rest, 0); start >= 0; start = nextStatement(rest, 0)) {
+        const qsizetype next = nextStatement(rest, start + 1);
+        const qsizetype end = next < 0 ? rest.size() : next;
+        const QString statement = vb::Trim(rest.mid(start, end - start));
+        rest = rest.mid(start);
+        Script = mask.restore(rest);
+        if (isCommand(statement, "SET TRANSACTION")) {
+            gCnn().BeginTrans();
+        } else if (isCommand(statement, "COMMIT")) {
+            gCnn().CommitTrans();
+        } else if (isCommand(statement, "ROLLBACK")) {
+            gCnn().RollbackTrans();
+        } else {
+            QString sentencia = ORACLE_Dicc(mask.restore(statement));
+            if (!vb::Trim(DescartaSentencia(sentencia)).isEmpty()) {
+                long affected = 0;
+                gCnn().Execute(sentencia, &affected, ado::adCmdUnspecified);
+                if (affected > 0)
+                    RecordsAffected += affected;
+            }
+        }
+        rest = rest.mid(end - start);
+        Script = mask.restore(rest);
+    }
+    ado::Errors& errors = gCnn().errors();
+    if (errors.Count() == 1 && errors.Item(0).Number == kSinResultado)
+        errors.Clear();
 }
 
 } // namespace db

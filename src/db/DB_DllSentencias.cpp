@@ -2,6 +2,7 @@
 #include "db/DB_Dll.h"
 
 #include "db/ExitHook.h"
+#include "db/LiteralMask.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/StepRunner.h"
 
@@ -134,7 +135,7 @@ void DB_Dll::QuitaMarcaAdmin(QString& SentenciaSQL)
 {
     const bool dropCreate = containsWord(SentenciaSQL, "DROP") && containsWord(SentenciaSQL, "CREATE");
     if (!dropCreate || SentenciaSQL.contains(kAdminMarker, Qt::CaseInsensitive))
-        SentenciaSQL.remove(kAdminMarker, Qt::CaseInsensitive);
+        SentenciaSQL = removeOutsideLiterals(SentenciaSQL, kAdminMarker);
     else if (!containsWord(SentenciaSQL, "DELETE"))
         SentenciaSQL = SS_TSinonimos(SentenciaSQL);
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+// The statement rewriters work on the text with the inside of every string
+// literal hidden, so that a value typed by a user ('LAPTOP ', 'MV_ASIENTOS ',
+// '1/2') is never taken for SQL. The quotes stay visible: an empty literal
+// '' still reads as two apostrophes.
+//
+//   LiteralMask mask(sql);
+//   QString text = mask.text();      // rewrite this
+//   return mask.restore(text);       // literals back as they were
+class LiteralMask {
+public:
+    explicit LiteralMask(const QString& sql);
+
+    const QString& text() const { return m_text; }
+    // Puts every hidden literal back; works on any piece of text() too.
+    QString restore(const QString& masked) const;
+
+private:
+    QString tokenFor(int index) const;
+
+    QString m_text;
+    QStringList m_contents;
+};
+
+// `sql` with every occurrence of `what` outside string literals removed,
+// letter case ignored.
+QString removeOutsideLiterals(const QString& sql, const QString& what);
+
+} // namespace db
