@@ -1,0 +1,173 @@
+#include "db/DbFixture.h"
+
+#include "db/Confidencialidad.h"
+#include "db/DB_Dll.h"
+#include "platform/ui/Prompter.h"
+#include "platform/win/ProgramFolder.h"
+#include "support/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+using db::DB_Dll;
+
+namespace {
+
+class Confidentiality : public ::testing::Test {
+protected:
+    void SetUp() override { m_previousReader = db::setLectorConfidencialidad([this] { return estricta; }); }
+    void TearDown() override
+    {
+        db::setLectorConfidencialidad(m_previousReader);
+        win::setExecutableName(m_previousName);
+    }
+
+    bool estricta = false;
+    DB_Dll db;
+    QString m_previousName = win::executableName();
+
+private:
+    std::function<bool()> m_previousReader;
+};
+
+struct ViewCase {
+    const char* input;
+    const char* expected;
+};
+
+void expectRewrites(DB_Dll& db, std::initializer_list<ViewCase> cases)
+{
+    for (const ViewCase& c : cases)
+        EXPECT_EQ(db.SS_TSinonimos(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.input;
+}
+
+TEST_F(Confidentiality, AdministratorReadsEverythingWithoutMarkers)
+{
+    db.gEsAdmin = true;
+    expectRewrites(db, {{"SELECT * FROM @Admin_MA_CUENTAS , MA_CUENTAS WHERE A = '@Admin_'",
+                         "SELECT * FROM MA_CUENTAS , MA_CUENTAS WHERE A = '@Admin_'"}});
+}
+
+TEST_F(Confidentiality, NonAdministratorReadsTheViewsInTheirContexts)
+{
+    expectRewrites(db, {
+        {"SELECT * FROM MA_CUENTAS WHERE A = 1", "SELECT * FROM SS_MA_CUENTAS WHERE A = 1"},
+        {"SELECT * FROM ma_cuentas WHERE A = 1", "SELECT * FROM SS_MA_CUENTAS WHERE A = 1"},
+        {"SELECT MA_CUENTAS.A,(MA_CUENTAS.B),{MA_CUENTAS.C},V_TA_CAJAS.D FROM X",
+         "SELECT SS_MA_CUENTAS.A,(SS_MA_CUENTAS.B),{SS_MA_CUENTAS.C},SS_V_TA_CAJAS.D FROM X"},
+        {"SELECT * FROM (V_TA_DEPOSITO D INNER JOIN V_TA_FAMILIAS F ON 1=1)",
+         "SELECT * FROM (SS_V_TA_DEPOSITO D INNER JOIN SS_V_TA_FAMILIAS F ON 1=1)"},
+        {"SELECT * FROM AC_CUENTASDIARIO_CCOSTO , AC_CUENTASDIARIO WHERE 1=1",
+         "SELECT * FROM SS_AC_CUENTAS_DIARIO_CCOSTO , SS_AC_CUENTASDIARIO WHERE 1=1"},
+        // not a name of the statement in these places
+        {"MA_CUENTAS", "MA_CUENTAS"},
+        {"SELECT * FROM MA_CUENTAS", "SELECT * FROM MA_CUENTAS"},
+        {"SELECT * FROM X,MA_CUENTAS WHERE A IN (MA_CUENTAS)", "SELECT * FROM X,MA_CUENTAS WHERE A IN (MA_CUENTAS)"},
+        {"SELECT * FROM MA_CUENTAS\r\nWHERE 1=1", "SELECT * FROM MA_CUENTAS\r\nWHERE 1=1"},
+        // the marker keeps one table whole
+        {"SELECT * FROM @Admin_MA_CUENTAS , MA_CUENTAS WHERE 1=1",
+         "SELECT * FROM MA_CUENTAS , SS_MA_CUENTAS WHERE 1=1"},
+        // values typed by users are not names
+        {"UPDATE T SET D = 'VER MA_CUENTAS . Y MV_ASIENTOS @Admin_' WHERE A IN (SELECT B FROM MA_CUENTAS )",
+         "UPDATE T SET D = 'VER MA_CUENTAS . Y MV_ASIENTOS @Admin_' WHERE A IN (SELECT B FROM SS_MA_CUENTAS )"},
+        // a longer name is not the entries table
+        {"SELECT * FROM MV_ASIENTOS_DET , MA_CUENTAS WHERE 1=1",
+         "SELECT * FROM MV_ASIENTOS_DET , SS_MA_CUENTAS WHERE 1=1"},
+    });
+}
+
+TEST_F(Confidentiality, EntriesTableReadsEverythingUnlessTheSettingSaysSi)
+{
+    const ViewCase withEntries{"SELECT * FROM MA_CUENTAS , MV_ASIENTOS , @Admin_V_TA_CAJAS WHERE 1=1",
+                               "SELECT * FROM MA_CUENTAS , MV_ASIENTOS , V_TA_CAJAS WHERE 1=1"};
+    expectRewrites(db, {withEntries,
+                        {"SELECT * FROM MA_CUENTAS , [@Admin_MV_ASIENTOS] WHERE 1=1",
+                         "SELECT * FROM MA_CUENTAS , [MV_ASIENTOS] WHERE 1=1"}});
+    estricta = true;
+    expectRewrites(db, {{withEntries.input, "SELECT * FROM SS_MA_CUENTAS , SS_MV_ASIENTOS , V_TA_CAJAS WHERE 1=1"}});
+}
+
+TEST_F(Confidentiality, SiblingProgramsSkipTheirViews)
+{
+    const char* sql = "SELECT * FROM V_TA_DEPOSITO , V_TA_FAMILIAS , V_TA_CAJAS WHERE 1=1";
+    struct Case {
+        const char* program;
+        const char* expected;
+    } cases[] = {
+        {"Brevanto", "SELECT * FROM V_TA_DEPOSITO , SS_V_TA_FAMILIAS , SS_V_TA_CAJAS WHERE 1=1"},
+        {"SARMELO.exe", "SELECT * FROM V_TA_DEPOSITO , SS_V_TA_FAMILIAS , SS_V_TA_CAJAS WHERE 1=1"},
+        {"tqtrans", "SELECT * FROM SS_V_TA_DEPOSITO , V_TA_FAMILIAS , SS_V_TA_CAJAS WHERE 1=1"},
+        {"PELM", "SELECT * FROM SS_V_TA_DEPOSITO , V_TA_FAMILIAS , SS_V_TA_CAJAS WHERE 1=1"},
+        {"avrelon", "SELECT * FROM SS_V_TA_DEPOSITO , SS_V_TA_FAMILIAS , SS_V_TA_CAJAS WHERE 1=1"},
+    };
+    for (const Case& c : cases) {
+        win::setExecutableName(QString::fromUtf8(c.program));
+        EXPECT_EQ(db.SS_TSinonimos(QString::fromUtf8(sql)), QString::fromUtf8(c.expected)) << c.program;
+    }
+}
+
+TEST_F(Confidentiality, StatementRoutinesRemoveMarkersOutsideLiteralsOnly)
+{
+    dbtest::DbFixture fixture;
+    fixture.open(db);
+    fixture.run(db, {QStringLiteral("CREATE TABLE NOTAS (T VARCHAR(40))")});
+    QString sql = QStringLiteral("INSERT INTO @Admin_NOTAS (T) VALUES ('ver @Admin_X')");
+    long affected = 0;
+    db.EjecutaConsultaSQL(sql, affected);
+    EXPECT_EQ(sql, QStringLiteral("INSERT INTO NOTAS (T) VALUES ('ver @Admin_X')"));
+    EXPECT_EQ(db.gCnn().errors().Count(), 0);
+}
+
+// Tables and columns of a SQLite database.
+class SchemaChecks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixture.open(db);
+        fixture.run(db, {QStringLiteral("CREATE TABLE TA_USUARIOS (nombre VARCHAR(20), Administrador INT)")});
+        fixture.plan().statements.clear();
+    }
+
+    dbtest::DbFixture fixture;
+    testkit::ScriptedPrompter prompts;
+    DB_Dll db;
+};
+
+TEST_F(SchemaChecks, TablesAndColumnsByNameIgnoringCaseAndBlanks)
+{
+    EXPECT_TRUE(db.ExisteTablaDB(QStringLiteral(" ta_usuarios ")));
+    EXPECT_FALSE(db.ExisteTablaDB(QStringLiteral("TA_USUARIO")));
+    EXPECT_TRUE(db.ExisteCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("ADMINISTRADOR ")));
+    EXPECT_FALSE(db.ExisteCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("clave")));
+    EXPECT_FALSE(db.ExisteCampoDB(QStringLiteral("NOEXISTE"), QStringLiteral("nombre")));
+    db.gProveedor = QStringLiteral("OraOLEDB.Oracle.1");
+    EXPECT_TRUE(db.ExisteCampoDB(QStringLiteral("NOEXISTE"), QStringLiteral("nombre")));
+}
+
+TEST_F(SchemaChecks, VerCampoDBAddsOnlyAMissingColumnOfAnExistingTable)
+{
+    EXPECT_TRUE(db.VerCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("CLAVE"), false,
+                              QStringLiteral("VARCHAR(10)"), true));
+    EXPECT_TRUE(db.VerCampoDB(QStringLiteral("NOEXISTE"), QStringLiteral("CLAVE"), true,
+                              QStringLiteral("VARCHAR(10)"), true));
+    EXPECT_TRUE(db.VerCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("nombre"), true,
+                              QStringLiteral("VARCHAR(10)"), true));
+    EXPECT_TRUE(fixture.plan().statements.isEmpty());
+
+    EXPECT_TRUE(db.VerCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("CLAVE"), true, QStringLiteral("INT"),
+                              false, QStringLiteral("0")));
+    EXPECT_EQ(fixture.plan().statements,
+              QStringList({QStringLiteral("ALTER TABLE dbo.TA_USUARIOS ADD CLAVE INT Not Null  CONSTRAINT "
+                                          "DF_TA_USUARIOS_CLAVE DEFAULT (0)")}));
+    EXPECT_TRUE(db.ExisteCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("clave")));
+}
+
+TEST_F(SchemaChecks, FailedAddFieldShowsTheErrorBox)
+{
+    prompts.expect(QStringLiteral("Ha ocurrido el Siguiente Error"), ui::answer::vbAbort);
+    db.AddField(QStringLiteral("NOEXISTE"), QStringLiteral("C"), QStringLiteral("INT"), false);
+    EXPECT_EQ(fixture.plan().statements, QStringList({QStringLiteral("ALTER TABLE dbo.NOEXISTE ADD C INT Not Null ")}));
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_TRUE(prompts.boxes()[0].title.contains(QLatin1String("errAddField")));
+}
+
+} // namespace

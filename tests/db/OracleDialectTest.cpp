@@ -1,0 +1,169 @@
+#include "db/DbFixture.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+
+#include <gtest/gtest.h>
+
+using db::DB_Dll;
+
+namespace {
+
+const QString kOracle = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=GESTION;User Id=u;Password=p;");
+
+struct DiccCase {
+    const char* input;
+    const char* expected;
+};
+
+TEST(OracleDialect, RewritingRules)
+{
+    const DiccCase cases[] = {
+        // single words
+        {"LEN", "LENGTH"},
+        {"len", "LENGTH"},
+        {" LEN", " LEN"},
+        {"NOMBRE", "NOMBRE"},
+        // row limit
+        {"SELECT TOP 5 * FROM T", "SELECT  * FROM T  WHERE ROWNUM <= 5  "},
+        {"SELECT TOP 1 NUMERO FROM T WHERE A = 1 ORDER BY NUMERO DESC",
+         "SELECT  NUMERO FROM T WHERE A = 1    AND ROWNUM <= 1  ORDER BY NUMERO DESC"},
+        {"SELECT TOP 3 A, COUNT(*) FROM T GROUP BY A ORDER BY A",
+         "SELECT  A, COUNT(*) FROM T    WHERE ROWNUM <= 3  GROUP BY A ORDER BY A "},
+        // TOP counts only as a word of its own, and never inside a literal
+        {"SELECT DESKTOP FROM T", "SELECT DESKTOP FROM T"},
+        {"SELECT * FROM T WHERE DESCRIPCION = 'LAPTOP 15'", "SELECT * FROM T WHERE DESCRIPCION = 'LAPTOP 15'"},
+        // length function after a blank only
+        {"SELECT * FROM T WHERE LEN(A) > 0", "SELECT * FROM T WHERE LENGTH(A) > 0"},
+        {"SELECT LEN    (A),(LEN(B)) FROM T", "SELECT LENGTH(A),(LEN(B)) FROM T"},
+        // bracketed names; brackets inside a literal stay
+        {"SELECT [NRO COMP] FROM T WHERE A = '[x]'", "SELECT \"NRO COMP\" FROM T WHERE A = '[x]'"},
+        // dates: the time is dropped, an existing TO_DATE is not wrapped again
+        {"SELECT * FROM T WHERE FECHA >= '01/02/2024 10:30:00'",
+         "SELECT * FROM T WHERE FECHA >= TO_DATE('01/02/2024','DD/MM/YYYY')"},
+        {"SELECT * FROM T WHERE F = TO_DATE('01/02/2024','DD/MM/YYYY')",
+         "SELECT * FROM T WHERE F = TO_DATE('01/02/2024','DD/MM/YYYY')"},
+        {"SELECT * FROM T WHERE F >= '1/2/24' AND G <= '1/2/24'",
+         "SELECT * FROM T WHERE F >= TO_DATE('01/02/2024','DD/MM/YYYY') AND G <= "
+         "TO_DATE('01/02/2024','DD/MM/YYYY')"},
+        {"UPDATE T SET DESCRIPCION = '1/2' WHERE A = 1", "UPDATE T SET DESCRIPCION = '1/2' WHERE A = 1"},
+        // character position: the arguments change places; a comma in a literal is not a separator
+        {"SELECT CHARINDEX(',', CODIGO) FROM T", "SELECT InStr( CODIGO,',') FROM T"},
+        // conversions and style 103, only directly inside TO_CHAR(
+        {"SELECT CONVERT(NVARCHAR,FECHA,103) FROM T", "SELECT TO_CHAR(FECHA,'DD/MM/YYYY') FROM T"},
+        {"SELECT CONVERT(NVARCHAR,ISNULL(FECHA,0),103) FROM T", "SELECT TO_CHAR(NVL(FECHA,0),103) FROM T"},
+        {"SELECT CONVERT(INT,A) FROM T", "SELECT TO_NUMBER(A) FROM T"},
+        // empty-text tests after WHERE
+        {"SELECT * FROM T WHERE A = '' AND B>='' AND C <> ''",
+         "SELECT * FROM T WHERE A  IS NULL  AND B> IS NULL  AND C <> ''"},
+        {"UPDATE T SET A = '' WHERE B = ''", "UPDATE T SET A = '' WHERE B  IS NULL "},
+        {"UPDATE T SET A = '= ''' WHERE B = 1", "UPDATE T SET A = '= ''' WHERE B = 1"},
+        // substrings and null replacement
+        {"SELECT SUBSTRING(A,1,2), ISNULL(B,0) FROM T", "SELECT SUBSTR(A,1,2), NVL(B,0) FROM T"},
+        {"SELECT A FROM T WHERE B = 'ISNULL(x) SUBSTRING( LEN('",
+         "SELECT A FROM T WHERE B = 'ISNULL(x) SUBSTRING( LEN('"},
+    };
+    DB_Dll db;
+    db.gConnString = kOracle;
+    for (const DiccCase& c : cases)
+        EXPECT_EQ(db.ORACLE_Dicc(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.input;
+}
+
+TEST(OracleDialect, OtherConnectionsAndBadTextsKeepTheText)
+{
+    DB_Dll db;
+    db.gConnString = QStringLiteral("PROVIDER=SQLOLEDB;Server=S;Database =D;UId=u;Pwd=;");
+    for (const char* text : {"LEN", "SELECT TOP 5 * FROM T WHERE LEN(A) = ''"})
+        EXPECT_EQ(db.ORACLE_Dicc(QString::fromUtf8(text)), QString::fromUtf8(text));
+
+    db.gConnString = kOracle;
+    // nothing after the row count
+    EXPECT_THROW(db.ORACLE_Dicc(QStringLiteral("SELECT TOP 5")), vb::VbError);
+}
+
+// An Oracle connection whose statements reach a SQLite file: the connection
+// string names Oracle, the server is the test folder.
+class OracleScript : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.gExtended = QStringLiteral("Application Name=ORACLE;");
+        fixture.open(db);
+        db.gConnString = kOracle;
+        fixture.run(db, {QStringLiteral("CREATE TABLE PRUEBA (A INT, B VARCHAR(40))")});
+        fixture.plan().statements.clear();
+    }
+
+    QString valueOf(const QString& sql)
+    {
+        ado::Recordset rs = db.gCnn().Execute(sql);
+        return rs.Eof() ? QStringLiteral("<none>") : rs.fields().Item(0).Value().toString();
+    }
+
+    dbtest::DbFixture fixture;
+    DB_Dll db;
+};
+
+TEST_F(OracleScript, RunsStatementsOneByOneInsideTheScriptsTransaction)
+{
+    QString script = QStringLiteral("SET NOCOUNT ON\r\nBEGIN TRANSACTION\r\n\r\n"
+                                    "INSERT INTO PRUEBA (A, B) VALUES (1, 'DELETE\r\nGO ME')\r\n\r\n"
+                                    "UPDATE PRUEBA SET A = 2 WHERE A = 1");
+    long affected = 10;
+    db.EjecutaConsultaSQL(script, affected);
+
+    EXPECT_EQ(fixture.plan().statements,
+              QStringList({QStringLiteral("INSERT INTO PRUEBA (A, B) VALUES (1, 'DELETE\r\nGO ME')"),
+                           QStringLiteral("UPDATE PRUEBA SET A = 2 WHERE A = 1")}));
+    EXPECT_EQ(affected, 12);
+    EXPECT_TRUE(db.gCnn().InTransaction());
+    EXPECT_EQ(script, QString());
+    db.gCnn().CommitTrans();
+    EXPECT_EQ(valueOf(QStringLiteral("SELECT B FROM PRUEBA WHERE A = 2")), QStringLiteral("DELETE\r\nGO ME"));
+}
+
+TEST_F(OracleScript, ConditionalTestsAndTransactionWords)
+{
+    QString script = QStringLiteral("BEGIN TRANS IF NOT EXISTS (SELECT * FROM PRUEBA WHERE A = 2) "
+                                    "INSERT INTO PRUEBA (A) VALUES (2) ROLLBACK TRANSACTION");
+    long affected = 0;
+    db.EjecutaConsultaSQL(script, affected);
+    EXPECT_EQ(fixture.plan().statements, QStringList({QStringLiteral("INSERT INTO PRUEBA (A) VALUES (2)")}));
+    EXPECT_FALSE(db.gCnn().InTransaction());
+    EXPECT_EQ(valueOf(QStringLiteral("SELECT COUNT(*) FROM PRUEBA")), QStringLiteral("0"));
+}
+
+TEST_F(OracleScript, FailureLeavesTheRestOfTheScript)
+{
+    QString script = QStringLiteral("INSERT INTO PRUEBA (A) VALUES (3)\r\nINSERT INTO NOEXISTE (A) VALUES (4)\r\n"
+                                    "UPDATE PRUEBA SET A = 5");
+    long affected = 0;
+    db.EjecutaConsultaSQL(script, affected);
+    EXPECT_EQ(fixture.plan().statements.size(), 2);
+    EXPECT_EQ(script, QStringLiteral("INSERT INTO NOEXISTE (A) VALUES (4) UPDATE PRUEBA SET A = 5"));
+    EXPECT_GT(db.gCnn().errors().Count(), 0);
+    EXPECT_EQ(valueOf(QStringLiteral("SELECT A FROM PRUEBA")), QStringLiteral("3"));
+}
+
+TEST_F(OracleScript, NoResultNoticeAloneIsCleared)
+{
+    const ado::Error notice{265929, QStringLiteral("no result"), QString(), QString(), 0};
+    const ado::Error other{5, QStringLiteral("other"), QString(), QString(), 0};
+    struct Case {
+        QList<ado::Error> before;
+        int after;
+    } cases[] = {{{notice}, 0}, {{notice, other}, 2}, {{other}, 1}};
+    for (const Case& c : cases) {
+        db.gCnn().errors().Clear();
+        for (const ado::Error& e : c.before)
+            db.gCnn().errors().Append(e);
+        QString script = QStringLiteral("SELECT 1");
+        long affected = 0;
+        db.EjecutaConsultaSQL(script, affected);
+        EXPECT_EQ(db.gCnn().errors().Count(), c.after);
+        EXPECT_EQ(script, QStringLiteral("SELECT 1"));
+    }
+    EXPECT_TRUE(fixture.plan().statements.isEmpty());
+}
+
+} // namespace
