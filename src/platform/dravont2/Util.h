@@ -6,8 +6,13 @@
 #include <QStringList>
 #include <QVariant>
 
+class QWidget;
+
 namespace ado {
 class Field;
+}
+namespace vb {
+class VbError;
 }
 
 namespace dravont2 {
@@ -56,6 +61,20 @@ public:
     QString AlineaDerecha(const QString& texto, int ancho) const;
     // The text without its filling blanks at both ends.
     QString Recorta(const QString& texto) const;
+
+    // ---- windows (UtilVentanas.cpp) ------------------------------------------
+    // The library's error box: "Ha ocurrido el Siguiente Error (n) text" with
+    // Abort, Retry and Ignore under the error's source and the routine name.
+    // Returns the answer: 3 abort, 4 retry, 5 go on.
+    int MuestraError(const vb::VbError& error, const QVariant& nada = {}, const QString& rutina = {}) const;
+    // Called once as a window loads: a window of its own is centred on its
+    // screen and gets the application's icon. The second argument is kept
+    // for the suite's callers.
+    void PreparaFormulario(QWidget* ventana, int modo = 0) const;
+    // A calendar to choose a date, starting at the date in `fecha`
+    // (dd/mm/yyyy; today when it holds none). `fecha` receives the chosen
+    // date as dd/mm/yyyy, or an empty text when the user cancels.
+    void PideFecha(QString& fecha) const;
 };
 
 } // namespace dravont2

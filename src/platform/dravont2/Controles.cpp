@@ -1,0 +1,53 @@
+#include "platform/dravont2/Controles.h"
+
+#include "platform/vb/Strings.h"
+
+#include <QApplication>
+#include <QVariant>
+#include <QWidget>
+
+namespace dravont2 {
+
+namespace {
+constexpr int kEnter = 13;
+}
+
+int Controles::IndiceCampo(const QString& columna, const QList<QWidget*>& campos) const
+{
+    const QString buscada = vb::Trim(columna);
+    for (int i = 0; i < campos.size(); ++i) {
+        if (campos[i]
+            && vb::Trim(campos[i]->property(kDataField).toString()).compare(buscada, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool Controles::EsTeclaAceptar(int keyCode) const
+{
+    return keyCode == kEnter;
+}
+
+void Controles::PasaFoco(int keyCode) const
+{
+    QWidget* actual = QApplication::focusWidget();
+    if (!EsTeclaAceptar(keyCode) || !actual)
+        return;
+    for (QWidget* w = actual->nextInFocusChain(); w && w != actual; w = w->nextInFocusChain()) {
+        if (w->window() == actual->window() && w->isVisibleTo(actual->window()) && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+int Controles::FiltraTecla(QWidget*, int& keyAscii) const
+{
+    const QChar c(static_cast<char16_t>(keyAscii));
+    if (keyAscii > 0 && keyAscii <= 0xFFFF && c.isLower())
+        keyAscii = c.toUpper().unicode();
+    return keyAscii;
+}
+
+} // namespace dravont2

@@ -1,0 +1,83 @@
+// The suite library's windows of Util: the error box, the window set-up and
+// the calendar.
+#include "platform/dravont2/Util.h"
+
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/VbError.h"
+#include "platform/win/Clock.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace dravont2 {
+
+namespace {
+
+const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
+
+QDate fechaDe(const QString& texto)
+{
+    for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy", "dd/MM/yy", "d/M/yy"}) {
+        QDate fecha = QDate::fromString(texto.trimmed(), QLatin1String(formato));
+        if (fecha.isValid()) {
+            if (fecha.year() < 1930)
+                fecha = fecha.addYears(100);
+            return fecha;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+int Util::MuestraError(const vb::VbError& error, const QVariant&, const QString& rutina) const
+{
+    const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(error.number())
+        + QStringLiteral(") ") + error.description();
+    QString titulo = error.source();
+    if (!rutina.isEmpty())
+        titulo += QStringLiteral(" - ") + rutina;
+    return ui::prompter().MsgBox(mensaje, ui::style::vbAbortRetryIgnore + ui::style::vbCritical, titulo);
+}
+
+void Util::PreparaFormulario(QWidget* ventana, int) const
+{
+    if (!ventana || !ventana->isWindow())
+        return;
+    if (ventana->windowIcon().isNull())
+        ventana->setWindowIcon(QApplication::windowIcon());
+    const QWidget* padre = ventana->parentWidget();
+    QScreen* pantalla = ventana->screen();
+    const QRect area = padre ? padre->window()->frameGeometry()
+                             : (pantalla ? pantalla->availableGeometry() : QRect());
+    if (area.isValid())
+        ventana->move(area.center() - ventana->rect().center());
+}
+
+void Util::PideFecha(QString& fecha) const
+{
+    QDialog dialogo;
+    dialogo.setWindowTitle(QStringLiteral("Fecha"));
+    auto* calendario = new QCalendarWidget(&dialogo);
+    calendario->setObjectName(QStringLiteral("calendario"));
+    calendario->setGridVisible(true);
+    const QDate inicial = fechaDe(fecha);
+    calendario->setSelectedDate(inicial.isValid() ? inicial : win::now().date());
+    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
+    auto* layout = new QVBoxLayout(&dialogo);
+    layout->addWidget(calendario);
+    layout->addWidget(botones);
+    QObject::connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    QObject::connect(calendario, &QCalendarWidget::activated, &dialogo, &QDialog::accept);
+    PreparaFormulario(&dialogo);
+    fecha = ui::runModal(dialogo) == QDialog::Accepted ? calendario->selectedDate().toString(kFormatoFecha)
+                                                       : QString();
+}
+
+} // namespace dravont2

@@ -1,0 +1,196 @@
+#include "platform/dravont2/Controles.h"
+#include "platform/dravont2/DialogoArchivo.h"
+#include "platform/dravont2/Planilla.h"
+#include "platform/dravont2/Util.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/vb/VbError.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDatabase.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Plays the user at the next modal dialogs while it lives.
+class PlayedDialogs {
+public:
+    explicit PlayedDialogs(ui::ModalHandler handler) : m_previous(ui::setModalHandler(std::move(handler))) {}
+    ~PlayedDialogs() { ui::setModalHandler(m_previous); }
+
+private:
+    ui::ModalHandler m_previous;
+};
+
+TEST(LibraryWindows, ErrorBoxShowsTheErrorWithAbortRetryIgnore)
+{
+    testkit::ScriptedPrompter prompts;
+    prompts.answer(ui::answer::vbRetry).answer(ui::answer::vbAbort);
+    const dravont2::Util util;
+    const vb::VbError error(3021, QStringLiteral("Either BOF or EOF is True"), QStringLiteral("ADODB.Recordset"));
+    EXPECT_EQ(util.MuestraError(error, {}, QStringLiteral("Inicializa")), ui::answer::vbRetry);
+    EXPECT_EQ(util.MuestraError(error), ui::answer::vbAbort);
+    ASSERT_EQ(prompts.boxes().size(), 2u);
+    EXPECT_EQ(prompts.boxes()[0].prompt, QStringLiteral("Ha ocurrido el Siguiente Error (3021) Either BOF or EOF is True"));
+    EXPECT_EQ(prompts.boxes()[0].style, 18);
+    EXPECT_EQ(prompts.boxes()[0].title, QStringLiteral("ADODB.Recordset - Inicializa"));
+    EXPECT_EQ(prompts.boxes()[1].title, QStringLiteral("ADODB.Recordset"));
+}
+
+TEST(LibraryWindows, PideFechaStartsAtTheGivenDateAndHandsBackTheChoice)
+{
+    testkit::FixedClock clock(QDateTime(QDate(2025, 7, 9), QTime(10, 0)));
+    QDate shown;
+    QDate pick;
+    bool accept = true;
+    PlayedDialogs played([&](QDialog& d) {
+        auto* calendar = d.findChild<QCalendarWidget*>();
+        shown = calendar->selectedDate();
+        if (pick.isValid())
+            calendar->setSelectedDate(pick);
+        return accept ? QDialog::Accepted : QDialog::Rejected;
+    });
+    const dravont2::Util util;
+
+    QString fecha = QStringLiteral("01/02/24");
+    pick = QDate(2024, 3, 5);
+    util.PideFecha(fecha);
+    EXPECT_EQ(shown, QDate(2024, 2, 1));
+    EXPECT_EQ(fecha, QStringLiteral("05/03/2024"));
+
+    fecha.clear();
+    pick = {};
+    util.PideFecha(fecha);
+    EXPECT_EQ(shown, QDate(2025, 7, 9));
+    EXPECT_EQ(fecha, QStringLiteral("09/07/2025"));
+
+    accept = false;
+    util.PideFecha(fecha);
+    EXPECT_EQ(fecha, QString());
+}
+
+TEST(LibraryWindows, PreparaFormularioCentresAWindowOfItsOwn)
+{
+    QWidget window;
+    window.resize(200, 100);
+    dravont2::Util().PreparaFormulario(&window, 0);
+    const QPoint centre = window.screen()->availableGeometry().center();
+    EXPECT_LE((window.frameGeometry().center() - centre).manhattanLength(), 2);
+}
+
+TEST(LibraryWindows, MuestraTablaShowsEveryRowReadOnly)
+{
+    testkit::TempDatabase database;
+    ado::Connection& cnn = database.gestion();
+    cnn.Execute(QStringLiteral("CREATE TABLE PLANILLA_PRUEBA (CODIGO VARCHAR(4), CANTIDAD INT)"));
+    cnn.Execute(QStringLiteral("INSERT INTO PLANILLA_PRUEBA VALUES ('A1', 3)"));
+    cnn.Execute(QStringLiteral("INSERT INTO PLANILLA_PRUEBA VALUES ('B2', 7)"));
+
+    std::unique_ptr<QTableWidget> window(dravont2::Planilla().MuestraTabla(
+        QStringLiteral("PLANILLA_PRUEBA"), database.connectionString(), QStringLiteral("Reporte Solicitudes")));
+    ASSERT_TRUE(window);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Reporte Solicitudes"));
+    EXPECT_EQ(window->editTriggers(), QAbstractItemView::NoEditTriggers);
+    ASSERT_EQ(window->rowCount(), 2);
+    ASSERT_EQ(window->columnCount(), 2);
+    EXPECT_EQ(window->horizontalHeaderItem(1)->text(), QStringLiteral("CANTIDAD"));
+    EXPECT_EQ(window->item(0, 0)->text(), QStringLiteral("A1"));
+    EXPECT_EQ(window->item(1, 1)->text(), QStringLiteral("7"));
+
+    EXPECT_THROW(dravont2::Planilla().MuestraTabla(QStringLiteral("NO_EXISTE"), database.connectionString(),
+                                                   QStringLiteral("x")),
+                 vb::VbError);
+}
+
+TEST(LibraryWindows, FieldsByColumnNameKeysAndTypedLetters)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    QList<QWidget*> fields;
+    for (const char* column : {"SUCURSAL", "NUMERO", "LETRA"}) {
+        auto* edit = new QLineEdit(&window);
+        edit->setProperty(dravont2::Controles::kDataField, QString::fromUtf8(column));
+        layout->addWidget(edit);
+        fields << edit;
+    }
+    const dravont2::Controles controles;
+    EXPECT_EQ(controles.IndiceCampo(QStringLiteral("numero"), fields), 1);
+    EXPECT_EQ(controles.IndiceCampo(QStringLiteral(" Letra "), fields), 2);
+    EXPECT_EQ(controles.IndiceCampo(QStringLiteral("CUENTA"), fields), -1);
+
+    EXPECT_TRUE(controles.EsTeclaAceptar(13));
+    EXPECT_FALSE(controles.EsTeclaAceptar(9));
+
+    for (auto [typed, taken] : {std::pair{'a', 'A'}, {'Z', 'Z'}, {'5', '5'}}) {
+        int key = typed;
+        EXPECT_EQ(controles.FiltraTecla(fields[0], key), taken);
+        EXPECT_EQ(key, taken);
+    }
+    int enye = 0xF1; // n with tilde
+    controles.FiltraTecla(fields[0], enye);
+    EXPECT_EQ(enye, 0xD1);
+
+    fields[1]->setEnabled(false);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    fields[0]->setFocus();
+    controles.PasaFoco(9);
+    EXPECT_TRUE(fields[0]->hasFocus());
+    controles.PasaFoco(13);
+    EXPECT_TRUE(fields[2]->hasFocus());
+}
+
+TEST(LibraryWindows, FileDialogFilterAndChoice)
+{
+    EXPECT_EQ(dravont2::DialogoArchivo::FiltroQt(QStringLiteral("Base de Datos de Microsoft Access |*.MDB")),
+              QStringLiteral("Base de Datos de Microsoft Access (*.MDB *.mdb)"));
+    EXPECT_EQ(dravont2::DialogoArchivo::FiltroQt(QStringLiteral("Texto|*.txt;*.Log|Todos|*.*")),
+              QStringLiteral("Texto (*.txt *.TXT *.Log *.log *.LOG);;Todos (*.*)"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gestion.mdb"));
+    QFile(path).open(QIODevice::WriteOnly);
+    QString title;
+    bool accept = true;
+    PlayedDialogs played([&](QDialog& d) {
+        auto& files = static_cast<QFileDialog&>(d);
+        title = files.windowTitle();
+        if (!accept)
+            return QDialog::Rejected;
+        files.selectFile(path);
+        return QDialog::Accepted;
+    });
+    dravont2::DialogoArchivo dialogo;
+    dialogo.Titulo = QStringLiteral("Buscar Base de Datos");
+    dialogo.Filtro = QStringLiteral("Base de Datos de Microsoft Access |*.MDB");
+    dialogo.MuestraAbrir();
+    EXPECT_EQ(title, QStringLiteral("Buscar Base de Datos"));
+    EXPECT_FALSE(dialogo.Cancelado);
+    EXPECT_EQ(dialogo.Archivo, path);
+
+    accept = false;
+    dialogo.MuestraAbrir();
+    EXPECT_TRUE(dialogo.Cancelado);
+    EXPECT_EQ(dialogo.Archivo, path);
+}
+
+} // namespace
