@@ -1,0 +1,176 @@
+#include "numbering/ast.h"
+
+#include "numbering/NumberingText.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/dravont2/Util.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+#include "platform/win/Clock.h"
+#include "startup/GlobalModule.h"
+
+namespace numbering {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// What is being recorded, and on which book table.
+struct Registro {
+    QString tipo;                 // the numbering alias of the voucher type
+    const QString& Sucursal;
+    const QString& Numero;
+    QString& Letra;
+    bool DevuelveSQL;
+    QString& SentenciasSQL;
+    bool RegistraControl;
+    bool SoloControl;
+};
+
+struct Libro {
+    QString tabla;                // V_TA_CPTE or TA_Comprobantes
+    QString clave;                // the book's key condition, without WHERE
+    bool respetaSoloControl;      // SoloControl only spares V_TA_CPTE's update
+};
+
+// The update of statement mode. It carries the forward-only guard itself, so
+// a script run later or two stations out of order never lower the counter.
+QString sentenciaActualiza(const Libro& libro, const QString& columna, const QString& numero)
+{
+    return QStringLiteral(" UPDATE ") + libro.tabla + QStringLiteral(" SET ") + columna + QStringLiteral(" = ") + numero
+        + QStringLiteral(" WHERE ") + libro.clave + QStringLiteral(" AND (") + columna + QStringLiteral(" IS NULL OR ")
+        + columna + QStringLiteral(" < ") + numero + QLatin1Char(')');
+}
+
+// The used number (one less than the next) for the control table.
+void agregaControl(Registro& r, const ado::Recordset& rs)
+{
+    dravont2::Util& util = startup::gUtil();
+    const bool contable = util.ValorCampo(rs[QStringLiteral("Sistema")])
+                              .toString()
+                              .compare(QLatin1String("Contable"), Qt::CaseInsensitive) == 0;
+    const bool ordenCompra = vb::Trim(r.tipo).compare(QLatin1String("OC"), Qt::CaseInsensitive) == 0;
+    if (!contable && !r.RegistraControl && !ordenCompra)
+        return;
+    const vb::Currency usado = util.ValorMoneda(r.Numero) - vb::Currency::fromScaled(vb::Currency::Scale);
+    r.SentenciasSQL += kCrLf + QStringLiteral(" INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('")
+        + Texto(util.FormateaCodigo(vb::Trim(r.tipo), 4)) + QStringLiteral("','")
+        + FormatoSucursal(util.ValorMoneda(r.Sucursal).toDouble()) + QStringLiteral("','") + FormatoNumero(usado)
+        + QStringLiteral("','") + Texto(r.Letra) + QStringLiteral("')") + kCrLf;
+}
+
+// Records the number on the book row the recordset stands on, when the
+// book's branch is the voucher's and the number moves the counter forward.
+void registraEnLibro(vb::StepRunner& runner, Registro& r, const Libro& libro, ado::Recordset& rs)
+{
+    dravont2::Util& util = startup::gUtil();
+    bool mismaSucursal = false;
+    bool avanza = true;
+    QString columna;
+    const vb::Currency numero = util.ValorMoneda(r.Numero);
+    if (!runner.run({
+            [&] {
+                if (vb::Trim(r.Letra).isEmpty())
+                    r.Letra = QStringLiteral("X");
+            },
+            [&] { columna = ColumnaLetra(r.Letra, QStringLiteral("%1_ULTIMO_NRO")); },
+            [&] {
+                const QVariant sucursal = rs.value(ColumnaLetra(r.Letra, QStringLiteral("%1_SUC_DEFAULT")));
+                mismaSucursal = util.ValorDoble(util.ValorCampo(sucursal)) == util.ValorDoble(r.Sucursal);
+            },
+        })
+        || !mismaSucursal)
+        return;
+    runner.run({
+        [&] {
+            const QVariant ultimo = rs.value(columna);
+            avanza = ultimo.isNull() || util.ValorMoneda(ultimo) < numero;
+        },
+        [&] {
+            if (r.DevuelveSQL && avanza && !(libro.respetaSoloControl && r.SoloControl))
+                r.SentenciasSQL = sentenciaActualiza(libro, columna, numero.toString());
+        },
+        [&] {
+            if (r.DevuelveSQL)
+                agregaControl(r, rs);
+        },
+        [&] {
+            if (r.DevuelveSQL || !avanza)
+                return;
+            rs[columna].setValue(static_cast<qlonglong>(numero.scaled() / vb::Currency::Scale));
+            rs[QStringLiteral("fechahora_modificacion")].setValue(win::now());
+            rs.Update();
+        },
+    });
+}
+
+// Neither table has the book: an external type hands back nothing; an unknown type is reported.
+void sinLibro(vb::StepRunner& runner, Registro& r, const QString& codigo, ado::Recordset& rs)
+{
+    runner.run({
+        [&] { AbreEdicion(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") + codigo
+                              + QLatin1Char('\''),
+                          rs); },
+        [&] {
+            if (SinFilas(rs))
+                ui::prompter().MsgBox(
+                    QStringLiteral("Error en grabación del Comprobante, no se ha encontrado el comprobante configurado"),
+                    ui::style::vbOKOnly + ui::style::vbCritical, QStringLiteral("ATENCION"));
+            else if (Verdadero(rs.value(QStringLiteral("Externo"))))
+                r.SentenciasSQL.clear();
+        },
+    });
+}
+
+} // namespace
+
+void ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QString& Sucursal,
+                         const QString& Numero, QString& Letra, bool DevuelveSQL, QString& SentenciasSQL,
+                         bool RegistraControl, bool SoloControl)
+{
+    Registro r{QString(), Sucursal, Numero, Letra, DevuelveSQL, SentenciasSQL, RegistraControl, SoloControl};
+    QString codigo;
+    Libro libro;
+    bool hallado = false;
+    ado::Recordset rs;
+    vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("ActualizaNumeracion")));
+    const auto abre = [&](const QString& tabla, const QString& clave, bool respetaSoloControl) {
+        return runner.run({
+            [&] {
+                libro = Libro{tabla, clave, respetaSoloControl};
+                AbreEdicion(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral("  with(nolock)  WHERE ")
+                                + clave,
+                            rs);
+            },
+            [&] { hallado = !SinFilas(rs); },
+        });
+    };
+    if (!runner.run({
+            [&] { r.tipo = AliasNumeracion(TC); },
+            [&] {
+                QString mensaje;
+                ValidaTalonario(r.tipo, Sucursal, Numero, Letra, mensaje, QString());
+            },
+            [&] { codigo = Texto(startup::gUtil().FormateaCodigo(vb::Trim(r.tipo), 4)); },
+        }))
+        return;
+    const QString talonario = QString::number(gTalonario);
+    if (!abre(QStringLiteral("V_TA_CPTE"),
+              QStringLiteral("CODIGO = '") + codigo + QStringLiteral("' AND TALONARIO =") + talonario, true))
+        return;
+    if (!hallado
+        && !abre(QStringLiteral("TA_Comprobantes"),
+                 QStringLiteral("CODIGO = '") + codigo + QStringLiteral("' AND SISTEMA = '")
+                     + Texto(vb::Trim(SistemaCpte)) + QStringLiteral("' AND TALONARIO = ") + talonario,
+                 false))
+        return;
+    if (hallado)
+        registraEnLibro(runner, r, libro, rs);
+    else
+        sinLibro(runner, r, codigo, rs);
+    startup::gDB().CierraRecordset(rs);
+}
+
+} // namespace numbering

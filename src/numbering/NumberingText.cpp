@@ -1,0 +1,159 @@
+#include "numbering/NumberingText.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+#include "platform/win/Regional.h"
+#include "startup/Formatting.h"
+#include "startup/GlobalModule.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace numbering {
+
+bool EsLetraValida(const QString& letra)
+{
+    const QString l = vb::Trim(letra);
+    return l.size() == 1 && l != QLatin1String(",")
+        && LetrasComprobante.contains(l, Qt::CaseInsensitive);
+}
+
+QString ColumnaLetra(const QString& letra, const QString& patron)
+{
+    if (!EsLetraValida(letra))
+        throw vb::VbError(vb::errnum::InvalidProcedureCall,
+                          QStringLiteral("La letra \"%1\" no es una letra de comprobante (%2)")
+                              .arg(letra, LetrasComprobante));
+    return patron.arg(vb::Trim(letra).toUpper());
+}
+
+QString Texto(const QString& valor)
+{
+    return QString(valor).replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+QString FormatoNumero(vb::Currency valor)
+{
+    return vb::Format(valor, QStringLiteral("00000000"));
+}
+
+QString FormatoNumero(double valor)
+{
+    return vb::Format(valor, QStringLiteral("00000000"));
+}
+
+QString FormatoSucursal(double valor)
+{
+    return vb::Format(valor, QStringLiteral("0000"));
+}
+
+std::optional<double> NumeroDe(const QVariant& valor)
+{
+    if (valor.isNull() || !valor.isValid())
+        return std::nullopt;
+    if (valor.typeId() == QMetaType::QString) {
+        const QString text = valor.toString();
+        if (vb::Trim(text).isEmpty())
+            return std::nullopt;
+        return vb::Val(text);
+    }
+    return valor.toDouble();
+}
+
+double ValDe(const QVariant& valor)
+{
+    return NumeroDe(valor).value_or(0.0);
+}
+
+bool Verdadero(const QVariant& valor)
+{
+    if (valor.isNull() || !valor.isValid())
+        return false;
+    return startup::TextoABooleano(valor.toString(), true);
+}
+
+namespace {
+
+// Two-digit years as the classic date reading takes them.
+int anioCompleto(int anio, int digitos)
+{
+    if (digitos > 2)
+        return anio;
+    return anio < 30 ? 2000 + anio : 1900 + anio;
+}
+
+std::optional<QDate> fechaDeTexto(const QString& texto)
+{
+    static const QRegularExpression partes(QStringLiteral("^\\s*(\\d{1,4})[/.-](\\d{1,2})[/.-](\\d{1,4})"));
+    const QRegularExpressionMatch m = partes.match(texto);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString a = m.captured(1), b = m.captured(2), c = m.captured(3);
+    QDate fecha;
+    if (a.size() == 4) {
+        fecha = QDate(a.toInt(), b.toInt(), c.toInt());
+    } else if (win::regional().shortDateOrder.startsWith(QLatin1Char('m'))) {
+        fecha = QDate(anioCompleto(c.toInt(), int(c.size())), a.toInt(), b.toInt());
+    } else {
+        fecha = QDate(anioCompleto(c.toInt(), int(c.size())), b.toInt(), a.toInt());
+    }
+    if (!fecha.isValid())
+        return std::nullopt;
+    return fecha;
+}
+
+} // namespace
+
+std::optional<QDate> FechaDe(const QVariant& valor)
+{
+    if (valor.isNull() || !valor.isValid())
+        return std::nullopt;
+    if (valor.typeId() == QMetaType::QDateTime)
+        return valor.toDateTime().date();
+    if (valor.typeId() == QMetaType::QDate)
+        return valor.toDate();
+    return fechaDeTexto(valor.toString());
+}
+
+bool VenceAntesDe(const QVariant& vence, const QString& fecha)
+{
+    if (vb::Trim(fecha).isEmpty() || vb::Trim(startup::gUtil().ValorCampo(vence).toString()).isEmpty())
+        return false;
+    const std::optional<QDate> limite = FechaDe(vence);
+    const std::optional<QDate> dia = FechaDe(fecha);
+    if (!limite || !dia)
+        throw vb::VbError(vb::errnum::TypeMismatch, QStringLiteral("Type mismatch"));
+    return *limite < *dia;
+}
+
+void AbreLectura(QString sql, ado::Recordset& rs)
+{
+    startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
+                                  ado::adCmdUnspecified, true);
+}
+
+void AbreEdicion(QString sql, ado::Recordset& rs)
+{
+    db::DB_Dll& db = startup::gDB();
+    db.AbrirRecordset(sql, rs, &db.gCnn(), ado::adOpenDynamic, ado::adLockOptimistic,
+                      ado::adCmdUnspecified, true);
+}
+
+bool SinFilas(const ado::Recordset& rs)
+{
+    return rs.BOF() && rs.Eof();
+}
+
+vb::ErrorReporter ReporteDe(const QString& rutina)
+{
+    return [rutina](const vb::VbError& error) {
+        return static_cast<int>(startup::gDB().TratamientoErrores(error, std::nullopt, rutina));
+    };
+}
+
+} // namespace numbering

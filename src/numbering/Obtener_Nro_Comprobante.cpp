@@ -1,0 +1,217 @@
+#include "numbering/ast.h"
+
+#include "numbering/NumberingText.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+#include "startup/GlobalModule.h"
+
+#include <QRegularExpression>
+
+namespace numbering {
+
+namespace {
+
+// Types whose receipt-book proposal stands once no accounting entry has it.
+const QStringList kPropuestaFinal = {
+    QStringLiteral("OPG"), QStringLiteral("PG"), QStringLiteral("FC"),  QStringLiteral("NC"),
+    QStringLiteral("ND"),  QStringLiteral("NP"), QStringLiteral("GF"),  QStringLiteral("PR"),
+    QStringLiteral("RM"),  QStringLiteral("TK"), QStringLiteral("TKFC"), QStringLiteral("FP"),
+    QStringLiteral("IR"),  QStringLiteral("VS"), QStringLiteral("SI"),  QStringLiteral("AJP"),
+    QStringLiteral("AJN"), QStringLiteral("TRP")};
+const QStringList kTiposStock = {QStringLiteral("AJP"), QStringLiteral("AJN"), QStringLiteral("VS"),
+                                 QStringLiteral("IR")};
+
+const vb::Currency kUno = vb::Currency::fromScaled(vb::Currency::Scale);
+
+struct Propuesta {
+    const QString& TC;
+    QString& Sucursal;
+    QString& Numero;
+    QString& Letra;
+
+    QString identificador() const { return Sucursal + Numero + Letra; }
+};
+
+bool esTipo(const QString& TC, const char* tipo)
+{
+    return vb::Trim(TC).compare(QLatin1String(tipo), Qt::CaseInsensitive) == 0;
+}
+
+bool hayFila(const QString& sql)
+{
+    ado::Recordset rs;
+    AbreLectura(sql, rs);
+    const bool existe = !rs.Eof();
+    startup::gDB().CierraRecordset(rs);
+    return existe;
+}
+
+// ULTIMO of the statement's row; Null without a row.
+QVariant ultimo(const QString& sql)
+{
+    ado::Recordset rs;
+    AbreLectura(sql, rs);
+    const QVariant valor = rs.Eof() ? QVariant() : rs.value(QStringLiteral("ULTIMO"));
+    startup::gDB().CierraRecordset(rs);
+    return valor;
+}
+
+// The identifiers of one branch. A four-digit branch is a range of the
+// identifier, which the (TC, IDCOMPROBANTE) indexes serve; a piece of the
+// identifier is not.
+QString condicionSucursal(const QString& Sucursal)
+{
+    static const QRegularExpression cuatroDigitos(QStringLiteral("^[0-9]{4}$"));
+    if (cuatroDigitos.match(Sucursal).hasMatch() && Sucursal != QLatin1String("9999")) {
+        const QString siguiente = QStringLiteral("%1").arg(Sucursal.toInt() + 1, 4, 10, QLatin1Char('0'));
+        return QStringLiteral("IDCOMPROBANTE >= '") + Sucursal + QStringLiteral("' AND IDCOMPROBANTE < '")
+            + siguiente + QLatin1Char('\'');
+    }
+    return QStringLiteral("SUBSTRING(IDCOMPROBANTE,1,4)= '") + Texto(Sucursal) + QLatin1Char('\'');
+}
+
+QString sentenciaGuardado(const QString& tabla, const Propuesta& p)
+{
+    return QStringLiteral("SELECT * From ") + tabla + QStringLiteral("  with(nolock)  WHERE TC = '") + Texto(p.TC)
+        + QStringLiteral("' AND IDCOMPROBANTE = '") + Texto(p.identificador()) + QLatin1Char('\'');
+}
+
+QString sentenciaMaximo(const QString& tabla, const Propuesta& p)
+{
+    return QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From ") + tabla + QStringLiteral(" WHERE TC = '")
+        + Texto(p.TC) + QStringLiteral("' AND ") + condicionSucursal(p.Sucursal)
+        + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,13,1) = '") + Texto(p.Letra) + QLatin1Char('\'');
+}
+
+// Moves the number past the highest stored identifier (its characters 5-12).
+void pasaMasAlto(const QVariant& identificador, QString& Numero)
+{
+    if (identificador.isNull())
+        return;
+    dravont2::Util& util = startup::gUtil();
+    const vb::Currency alto = util.ValorMoneda(identificador.toString().mid(4, 8));
+    if (util.ValorMoneda(Numero) <= alto)
+        Numero = FormatoNumero(alto + kUno);
+}
+
+// The number after the highest stored one; "00000001" when there is none.
+QString siguienteA(const QVariant& maximo)
+{
+    if (maximo.isNull())
+        return FormatoNumero(kUno);
+    return FormatoNumero(startup::gUtil().ValorMoneda(maximo) + kUno);
+}
+
+// Trips and stock movements: a stored proposal moves past the highest stored identifier.
+void verificaGuardados(vb::StepRunner& runner, const QString& tabla, Propuesta& p)
+{
+    bool guardado = false;
+    QVariant alto;
+    runner.run({
+        [&] { guardado = hayFila(sentenciaGuardado(tabla, p)); },
+        [&] {
+            if (guardado)
+                alto = ultimo(sentenciaMaximo(tabla, p));
+        },
+        [&] { pasaMasAlto(alto, p.Numero); },
+    });
+}
+
+// A voucher already posted takes the number after its type's highest entry.
+void siguienteDeAsientos(vb::StepRunner& runner, Propuesta& p)
+{
+    QVariant maximo;
+    QVariant alto;
+    runner.run({
+        [&] {
+            maximo = ultimo(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From @Admin_MV_ASIENTOS with(nolock) WHERE TC = '")
+                            + Texto(p.TC) + QStringLiteral("' AND SUCURSAL= '") + Texto(p.Sucursal)
+                            + QStringLiteral("' AND LETRA = '") + Texto(p.Letra) + QLatin1Char('\''));
+        },
+        [&] { p.Numero = siguienteA(maximo); },
+        [&] {
+            if (esTipo(p.TC, "CBFP") && !maximo.isNull())
+                alto = ultimo(sentenciaMaximo(QStringLiteral("V_MV_CPTE"), p));
+        },
+        [&] { pasaMasAlto(alto, p.Numero); },
+    });
+}
+
+// A stored purchase order takes the number after the highest below the limit.
+void verificaOrdenCompra(vb::StepRunner& runner, Propuesta& p)
+{
+    bool guardado = false;
+    runner.run({
+        [&] { guardado = hayFila(sentenciaGuardado(QStringLiteral("C_MV_CPTE"), p)); },
+        [&] {
+            if (!guardado)
+                return;
+            const QVariant maximo = ultimo(
+                QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = '") + Texto(p.TC)
+                + QStringLiteral("' AND SUCURSAL = '") + Texto(p.Sucursal) + QStringLiteral("' AND NUMERO < '")
+                + LimiteNumeracion + QStringLiteral("' AND LETRA = '") + Texto(p.Letra) + QStringLiteral("' "));
+            p.Numero = siguienteA(maximo);
+        },
+    });
+}
+
+// A control row left for the proposed number is removed; the proposal stands.
+void borraControl(vb::StepRunner& runner, const Propuesta& p)
+{
+    runner.run({[&] {
+        QString sql = QStringLiteral("DELETE V_MV_CTROL_CPTE WHERE TC = '") + Texto(p.TC)
+            + QStringLiteral("' AND SUCURSAL = '") + Texto(p.Sucursal) + QStringLiteral("' AND NUMERO = '")
+            + Texto(p.Numero) + QStringLiteral("' AND LETRA = '") + Texto(p.Letra) + QLatin1Char('\'');
+        long afectados = 0;
+        startup::gDB().EjecutaConsultaSQL(sql, afectados, nullptr);
+    }});
+}
+
+} // namespace
+
+void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
+                             short& ModificaNumeracion, bool VerificaUsados, const QString& /*Reservado*/,
+                             const QString& UNegocio)
+{
+    if (TC.isEmpty())
+        return;
+    vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("Obtener_Nro_Comprobante")));
+    const bool propuesto = runner.run({[&] {
+        QString hasta = LimiteNumeracion;
+        Obtener_Nro_Comprobante_Contable(AliasNumeracion(TC), Sucursal, Numero, Letra, ModificaNumeracion,
+                                         QString(), UNegocio, hasta);
+    }});
+    if (!propuesto || !VerificaUsados)
+        return;
+
+    Propuesta p{TC, Sucursal, Numero, Letra};
+    dravont2::Util& util = startup::gUtil();
+    if (esTipo(TC, "VJ")) {
+        verificaGuardados(runner, QStringLiteral("MV_VIAJES"), p);
+        return;
+    }
+    if (util.EstaEnLista(vb::Trim(TC), kTiposStock)) {
+        verificaGuardados(runner, QStringLiteral("V_MV_STOCK"), p);
+        return;
+    }
+    bool asentado = false;
+    if (!runner.run({[&] {
+            QString asiento;
+            asentado = ExisteAsientoComprobante(TC, Sucursal, Numero, Letra, asiento, QString(), true);
+        }}))
+        return;
+    if (asentado)
+        siguienteDeAsientos(runner, p);
+    else if (util.EstaEnLista(vb::Trim(TC), kPropuestaFinal))
+        return;
+    else if (esTipo(TC, "OC"))
+        verificaOrdenCompra(runner, p);
+    else
+        borraControl(runner, p);
+}
+
+} // namespace numbering

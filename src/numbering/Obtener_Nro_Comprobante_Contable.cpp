@@ -1,0 +1,229 @@
+#include "numbering/ast.h"
+
+#include "numbering/NumberingText.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/dravont2/Util.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+#include "startup/Formatting.h"
+#include "startup/GlobalModule.h"
+#include "startup/QueryRoutines.h"
+
+namespace numbering {
+
+namespace {
+
+enum class Talonario { Agotado, Saltado, Elegido };
+
+struct Seleccion {
+    const QString tc;        // trimmed type
+    const QString codigo;    // type at width 4, quotes doubled
+    QString& Sucursal;
+    QString& Numero;
+    QString& Letra;
+    short& ModificaNumeracion;
+    const QString& Fecha;
+    QString& NroHasta;
+};
+
+bool esUno(const QString& tc, const QStringList& tipos)
+{
+    return startup::gUtil().EstaEnLista(tc, tipos);
+}
+
+// A leading "*" marks a filter value; true when `valor` was one (the star is then removed).
+bool quitaFiltro(QString& valor)
+{
+    const QString recortado = vb::Trim(valor);
+    if (recortado.size() <= 1 || !recortado.startsWith(QLatin1Char('*')))
+        return false;
+    valor = recortado.mid(1);
+    return true;
+}
+
+// The logged user's default branch (as a filter) and letter for the types
+// that have them, when the caller gave no branch.
+void defaultsDelUsuario(Seleccion& s)
+{
+    static const QStringList tipos = {QStringLiteral("OT"), QStringLiteral("FC"), QStringLiteral("NC"),
+                                      QStringLiteral("ND")};
+    if (!esUno(s.tc, tipos) || !vb::Trim(s.Sucursal).isEmpty())
+        return;
+    ado::Recordset usuario;
+    if (!startup::ExisteRegistro(QStringLiteral("TA_Usuarios"), startup::gUsuarioLogeado, QStringLiteral("Nombre"),
+                                 &usuario, 8, QString(), true))
+        return;
+    dravont2::Util& util = startup::gUtil();
+    const QString sucot = util.ValorCampo(usuario[QStringLiteral("sucot")]).toString();
+    if (vb::Trim(sucot).isEmpty() || sucot == QLatin1String("0000"))
+        return;
+    s.Sucursal = QLatin1Char('*') + sucot;
+    const QString letot = vb::Trim(util.ValorCampo(usuario[QStringLiteral("letot")]).toString());
+    if (!letot.isEmpty())
+        s.Letra = letot;
+}
+
+// The condition of a "*" letter or branch; a branch filter that no book of
+// the type meets is dropped.
+QString condicionFiltro(Seleccion& s)
+{
+    QString condicion;
+    if (quitaFiltro(s.Letra))
+        condicion = QStringLiteral(" AND (LETRAs LIKE('%") + Texto(s.Letra) + QStringLiteral("%')) ");
+    if (quitaFiltro(s.Sucursal)) {
+        condicion = QStringLiteral(" AND A_SUC_DEFAULT = '") + Texto(s.Sucursal) + QLatin1Char('\'');
+        ado::Recordset prueba;
+        AbreLectura(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") + s.codigo + QStringLiteral("' ")
+                        + condicion,
+                    prueba);
+        if (SinFilas(prueba))
+            condicion.clear();
+        startup::gDB().CierraRecordset(prueba);
+    }
+    return condicion;
+}
+
+void abreTalonarios(const Seleccion& s, const QString& UNegocio, const QString& condicion, ado::Recordset& rs)
+{
+    if (vb::Trim(UNegocio).isEmpty()) {
+        AbreLectura(QStringLiteral("SELECT * FROM V_TA_CPTE   WHERE CODIGO = '") + s.codigo + QLatin1Char('\'')
+                        + condicion + QStringLiteral(" ORDER BY TALONARIO"),
+                    rs);
+        return;
+    }
+    const QString unidad = Texto(startup::gUtil().FormateaCodigo(UNegocio, 4));
+    AbreLectura(QStringLiteral("SELECT * FROM V_TA_CPTE WHERE  CODIGO = '") + s.codigo
+                    + QStringLiteral("' AND (UNEGOCIO = '") + unidad
+                    + QStringLiteral("' OR (UNEGOCIO = '' OR UNEGOCIO is null) ) ") + condicion
+                    + QStringLiteral("  ORDER BY TALONARIO"),
+                rs);
+    if (SinFilas(rs))
+        AbreLectura(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") + s.codigo
+                        + QStringLiteral("' ORDER BY TALONARIO"),
+                    rs);
+}
+
+// The letter a book is read with: its first letter when it does not offer
+// the wanted one ("OT" keeps the wanted letter).
+void letraDelTalonario(Seleccion& s, const ado::Recordset& rs)
+{
+    const QVariant letras = rs.value(QStringLiteral("Letras"));
+    if (!letras.isNull() && s.tc.compare(QLatin1String("OT"), Qt::CaseInsensitive) != 0
+        && !letras.toString().contains(vb::Trim(s.Letra), Qt::CaseInsensitive))
+        s.Letra = letras.toString().left(1);
+    if (vb::Trim(s.Letra).isEmpty())
+        s.Letra = QStringLiteral("X");
+}
+
+Talonario evaluaTalonario(Seleccion& s, const ado::Recordset& rs)
+{
+    static const QStringList porSucursal = {QStringLiteral("FC"), QStringLiteral("OT"), QStringLiteral("PR")};
+    dravont2::Util& util = startup::gUtil();
+    const auto columna = [&](const char* patron) {
+        return rs.value(ColumnaLetra(s.Letra, QLatin1String(patron)));
+    };
+    const std::optional<double> ultimo = NumeroDe(columna("%1_ULTIMO_NRO"));
+    const std::optional<double> hasta = NumeroDe(columna("%1_NRO_HASTA"));
+    if (!ultimo || !hasta || !(*ultimo < *hasta))
+        return Talonario::Agotado;
+    if (VenceAntesDe(columna("Vence%1"), s.Fecha))
+        return Talonario::Saltado;
+    const std::optional<double> sucursal = NumeroDe(columna("%1_SUC_DEFAULT"));
+    if (esUno(s.tc, porSucursal) && !vb::Trim(s.Sucursal).isEmpty() && sucursal
+        && vb::Val(s.Sucursal) != *sucursal)
+        return Talonario::Saltado;
+
+    s.Sucursal = FormatoSucursal(sucursal.value_or(0));
+    s.Numero = *ultimo == 0 ? QStringLiteral("00000001") : FormatoNumero(*ultimo);
+    s.NroHasta = FormatoNumero(*hasta);
+    gTalonario = static_cast<short>(vb::CInt(ValDe(rs.value(QStringLiteral("Talonario")))));
+    const QString modifica = util.ValorCampo(rs[QStringLiteral("Modificanumeracion")]).toString();
+    s.ModificaNumeracion = startup::TextoABooleano(modifica, true) ? -1 : 0;
+    return Talonario::Elegido;
+}
+
+// Walks the books in list order until one is chosen; false when the
+// procedure was left on an error.
+bool recorreTalonarios(vb::StepRunner& runner, Seleccion& s, ado::Recordset& rs, bool& agotado)
+{
+    for (;;) {
+        bool fin = false;
+        Talonario resultado = Talonario::Saltado;
+        const bool seguir = runner.run({
+            [&] { fin = rs.Eof(); },
+            [&] {
+                if (!fin)
+                    letraDelTalonario(s, rs);
+            },
+            [&] {
+                if (!fin)
+                    resultado = evaluaTalonario(s, rs);
+            },
+        });
+        if (!seguir)
+            return false;
+        if (fin)
+            return true;
+        if (resultado == Talonario::Elegido) {
+            agotado = false;
+            return true;
+        }
+        if (resultado == Talonario::Agotado)
+            agotado = true;
+        if (!runner.run({[&] { rs.MoveNext(); }}))
+            return false;
+    }
+}
+
+} // namespace
+
+void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
+                                      short& ModificaNumeracion, const QString& Fecha, const QString& UNegocio,
+                                      QString& NroHasta)
+{
+    dravont2::Util& util = startup::gUtil();
+    Seleccion s{vb::Trim(TC), Texto(util.FormateaCodigo(vb::Trim(TC), 4)), Sucursal, Numero, Letra,
+                ModificaNumeracion, Fecha, NroHasta};
+    bool agotado = false;
+    bool sinTalonarios = false;
+    QString condicion;
+    ado::Recordset rs;
+    vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("Obtener_Nro_Comprobante_Contable")));
+    if (!runner.run({
+            [&] { defaultsDelUsuario(s); },
+            [&] {
+                if (vb::Trim(Letra).isEmpty())
+                    Letra = QStringLiteral("X");
+            },
+            [&] { condicion = condicionFiltro(s); },
+            [&] { abreTalonarios(s, UNegocio, condicion, rs); },
+            [&] { sinTalonarios = SinFilas(rs); },
+        }))
+        return;
+    if (sinTalonarios) {
+        Sucursal = QStringLiteral("1");
+        Numero = QStringLiteral("1");
+        Letra = QStringLiteral("X");
+        startup::gDB().CierraRecordset(rs);
+        return;
+    }
+    if (!recorreTalonarios(runner, s, rs, agotado))
+        return;
+    runner.run({
+        [&] { Letra = vb::Trim(Letra); },
+        [&] {
+            if (agotado)
+                ui::prompter().MsgBox(QStringLiteral("Todos los talonarios del comprobante ") + TC
+                                      + QStringLiteral(" se encuentran utilizados, debe dar de alta un nuevo "
+                                                       "talonario para el comprobante ")
+                                      + TC);
+        },
+        [&] { startup::gDB().CierraRecordset(rs); },
+    });
+}
+
+} // namespace numbering

@@ -1,0 +1,62 @@
+#include "numbering/ast.h"
+
+#include "numbering/NumberingText.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "startup/Cfg.h"
+#include "startup/GlobalModule.h"
+
+namespace numbering {
+
+short gTalonario = 0;
+QString gFechaCalendario;
+
+QString AliasNumeracion(const QString& TC)
+{
+    const QString alias = vb::Trim(startup::Cfg(QStringLiteral("NUM_") + vb::Trim(TC)));
+    return alias.isEmpty() ? TC : alias;
+}
+
+bool ExisteAsientoComprobante(const QString& TC, const QString& Sucursal, const QString& Numero,
+                              const QString& Letra, QString& Asiento, const QString& Cuenta,
+                              bool SinBloqueo)
+{
+    if (vb::Trim(TC).compare(QLatin1String("OC"), Qt::CaseInsensitive) == 0)
+        return false;
+    dravont2::Util& util = startup::gUtil();
+    // The marker keeps the confidentiality view out: an entry the user may
+    // not see still takes its number.
+    QString sql = SinBloqueo ? QStringLiteral("SELECT * FROM @Admin_MV_ASIENTOS  with(nolock)  WHERE TC = '")
+                             : QStringLiteral("SELECT * FROM @Admin_MV_ASIENTOS WHERE TC = '");
+    sql += Texto(util.FormateaCodigo(TC, 4)) + QStringLiteral("' AND SUCURSAL = '") + Texto(Sucursal)
+        + QStringLiteral("' AND NUMERO = '") + Texto(Numero) + QStringLiteral("' AND LETRA = '") + Texto(Letra)
+        + QLatin1Char('\'');
+    if (!Cuenta.isEmpty())
+        sql += QStringLiteral(" AND CUENTA = '") + Texto(Cuenta) + QLatin1Char('\'');
+
+    ado::Recordset rs;
+    AbreLectura(sql, rs);
+    const bool existe = !rs.Eof();
+    if (existe) {
+        const double mes = ValDe(util.ValorCampo(rs[QStringLiteral("Mes_Operativo")]));
+        const double asiento = ValDe(util.ValorCampo(rs[QStringLiteral("numero asiento")]));
+        Asiento = vb::Format(mes, QStringLiteral("00")) + QStringLiteral(" - ")
+            + vb::Format(asiento, QStringLiteral("000000"));
+    }
+    startup::gDB().CierraRecordset(rs);
+    return existe;
+}
+
+QString ObtieneLetraComprobante(const QString& CondIvaEmpresa, const QString& CondIvaCliente)
+{
+    if (vb::Val(CondIvaEmpresa) != 1)
+        return QStringLiteral("C");
+    return vb::Val(CondIvaCliente) > 2 ? QStringLiteral("B") : QStringLiteral("A");
+}
+
+} // namespace numbering

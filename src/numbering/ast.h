@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+// The voucher numbering module shared by the suite's voucher windows: next
+// number proposals from the receipt books, validation of a number against
+// its book and recording of used numbers.
+namespace numbering {
+
+// The receipt book in use: set by the book selection and by ValidaTalonario,
+// read when a used number is recorded. Nothing resets it.
+extern short gTalonario;
+
+// The date last chosen in the suite library's calendar.
+extern QString gFechaCalendario;
+
+// The fixed upper limit of purchase-voucher numbers.
+inline const QString LimiteNumeracion = QStringLiteral("99999999");
+
+// Next branch, number and letter of a voucher type. The type's numbering alias
+// chooses the receipt book; with VerificaUsados the number is moved past the
+// numbers already stored for the type. The seventh argument is not read.
+void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
+                             short& ModificaNumeracion, bool VerificaUsados, const QString& Reservado,
+                             const QString& UNegocio);
+
+// The voucher type whose receipt books and numbering `TC` uses: the setting
+// "NUM_" + type when it is not blank, else `TC` as passed.
+QString AliasNumeracion(const QString& TC);
+
+// True when the voucher has an accounting entry; `Asiento` then receives
+// "MM - NNNNNN" (month and entry number). Purchase orders ("OC") never have one.
+bool ExisteAsientoComprobante(const QString& TC, const QString& Sucursal, const QString& Numero,
+                              const QString& Letra, QString& Asiento, const QString& Cuenta,
+                              bool SinBloqueo);
+
+// "C" unless the company's VAT condition is 1; then "B" for a counterpart
+// condition above 2 and "A" otherwise.
+QString ObtieneLetraComprobante(const QString& CondIvaEmpresa, const QString& CondIvaCliente);
+
+// Chooses the receipt book a new voucher takes its number from and hands back
+// its branch, next number, letter, last number and renumbering flag (-1/0).
+// A leading "*" on the branch or letter filters the books by it.
+void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QString& Numero,
+                                      QString& Letra, short& ModificaNumeracion, const QString& Fecha,
+                                      const QString& UNegocio, QString& NroHasta);
+
+// Finds the book of the type, branch and letter whose range holds the number
+// (it becomes gTalonario) and checks the number against it. False with the
+// reasons in `Mensaje`. An empty letter becomes "X" in the caller's variable.
+bool ValidaTalonario(const QString& TC, const QString& Sucursal, const QString& Numero, QString& Letra,
+                     QString& Mensaje, const QString& Fecha);
+
+// Records a used number on its receipt book: `Numero` is the book's new next
+// number (the used number plus one). Direct mode updates the book row;
+// statement mode (DevuelveSQL) hands the statements back in SentenciasSQL.
+// A book's counter never moves backwards.
+void ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QString& Sucursal,
+                         const QString& Numero, QString& Letra, bool DevuelveSQL, QString& SentenciasSQL,
+                         bool RegistraControl, bool SoloControl);
+
+} // namespace numbering

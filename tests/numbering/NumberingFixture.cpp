@@ -1,0 +1,79 @@
+#include "NumberingFixture.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "startup/GlobalModule.h"
+
+#include <QStringList>
+
+NumberingTest::NumberingTest()
+{
+    startup::resetGlobalModule();
+    numbering::gTalonario = 0;
+    db::DB_Dll& db = startup::gDB();
+    db.gServidor = database.server();
+    db.gDBName = QStringLiteral("GESTION");
+    db.gUsuario = QStringLiteral("JUAN");
+    db.gUserPassWord = QStringLiteral("clave");
+    db.OpenServerADODB(false, ado::adUseClient, QString(), false, false);
+    EXPECT_TRUE(db.gOpenFlag);
+    startup::gUsuarioLogeado = QStringLiteral("JUAN");
+}
+
+NumberingTest::~NumberingTest()
+{
+    startup::resetGlobalModule();
+    numbering::gTalonario = 0;
+}
+
+void NumberingTest::insert(const QString& table, const QVariantMap& row)
+{
+    QStringList markers;
+    for (qsizetype i = 0; i < row.size(); ++i)
+        markers << QStringLiteral("?");
+    database.gestion().Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(table, row.keys().join(u','), markers.join(u',')),
+                               row.values());
+}
+
+void NumberingTest::book(const QString& codigo, int talonario, const QString& letra, int sucursal,
+                         const QVariant& desde, const QVariant& hasta, const QVariant& ultimo, const QVariantMap& extra)
+{
+    QVariantMap row{{QStringLiteral("CODIGO"), codigo},
+                    {QStringLiteral("TALONARIO"), talonario},
+                    {QStringLiteral("LETRAS"), letra},
+                    {QStringLiteral("SISTEMA"), QStringLiteral("COMPRAS")},
+                    {letra + QStringLiteral("_SUC_DEFAULT"), sucursal},
+                    {letra + QStringLiteral("_NRO_DESDE"), desde},
+                    {letra + QStringLiteral("_NRO_HASTA"), hasta},
+                    {letra + QStringLiteral("_ULTIMO_NRO"), ultimo}};
+    row.insert(extra);
+    insert(QStringLiteral("V_TA_CPTE"), row);
+}
+
+void NumberingTest::setting(const QString& clave, const QString& valor)
+{
+    insert(QStringLiteral("TA_CONFIGURACION"), {{QStringLiteral("CLAVE"), clave}, {QStringLiteral("VALOR"), valor}});
+}
+
+void NumberingTest::run(const QString& sql)
+{
+    database.gestion().Execute(sql);
+}
+
+QVariant NumberingTest::scalar(const QString& sql)
+{
+    ado::Recordset rs = database.gestion().Execute(sql);
+    return rs.Eof() ? QVariant() : rs[0].Value();
+}
+
+NumberingTest::Proposal NumberingTest::propose(const QString& tc, const QString& sucursal, const QString& letra,
+                                               bool verificaUsados, const QString& unegocio)
+{
+    Proposal p{sucursal, QString(), letra};
+    short modifica = 0;
+    numbering::Obtener_Nro_Comprobante(tc, p.sucursal, p.numero, p.letra, modifica, verificaUsados, QString(),
+                                       unegocio);
+    return p;
+}

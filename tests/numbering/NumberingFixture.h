@@ -1,0 +1,49 @@
+#pragma once
+
+#include "numbering/ast.h"
+
+#include "support/FixedClock.h"
+#include "support/RegionalProfile.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDatabase.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// A fresh global module connected to an empty GESTION database, the user
+// "JUAN" logged in, the book in use back at 0 and a fixed clock.
+class NumberingTest : public ::testing::Test {
+protected:
+    NumberingTest();
+    ~NumberingTest() override;
+
+    // Inserts one row; the map's keys are the column names.
+    void insert(const QString& table, const QVariantMap& row);
+    // A receipt book with one letter's group; `extra` adds or overrides columns.
+    void book(const QString& codigo, int talonario, const QString& letra, int sucursal, const QVariant& desde,
+              const QVariant& hasta, const QVariant& ultimo, const QVariantMap& extra = {});
+    void setting(const QString& clave, const QString& valor);
+    void run(const QString& sql);
+    // The first column of the first row of `sql` (Null without a row).
+    QVariant scalar(const QString& sql);
+
+    struct Proposal {
+        QString sucursal, numero, letra;
+    };
+    // Obtener_Nro_Comprobante with the caller's branch and letter.
+    Proposal propose(const QString& tc, const QString& sucursal = {}, const QString& letra = {},
+                     bool verificaUsados = true, const QString& unegocio = {});
+
+    testkit::SpanishRegional regional;
+    testkit::TempDatabase database;
+    testkit::FixedClock clock{QDateTime(QDate(2024, 5, 17), QTime(10, 30))};
+};
