@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace db {
+
+class DB_Dll;
+
+// "Control de Acceso": asks for the database connection, offers the
+// connections registered in "BASES.TXT", registers a typed connection after a
+// test login through the main database object, and makes a desktop shortcut.
+// The opener sets the four texts, shows it modally, then reads Aceptar, the
+// texts and the platform.
+class frmAcceso : public QDialog {
+public:
+    explicit frmAcceso(DB_Dll& gDB, QWidget* parent = nullptr);
+
+    bool Aceptar = false;
+
+    QList<QLabel*> Label1;
+    QGroupBox* framAcceso;
+    QLineEdit* TxtUserId;
+    QLineEdit* TxtUserPassword;
+    QLineEdit* TxtDbName;
+    QLineEdit* TxtServidor;
+    QComboBox* CboPlataformaDB;
+    QLineEdit* TxtPuerto;
+    QListWidget* lstBases;
+    QPushButton* bcAceptar;
+    QPushButton* bcCancelar;
+    QPushButton* CmdRegistrar;
+    QPushButton* CmdLineaComando;
+
+    void llenarlist();
+    void DatosBase(const QString& nombre);
+    void AsignarDatosBase();
+    void MensajeInicial(QLineEdit* caja);
+
+    void bcAceptar_Click();
+    void bcCancelar_Click();
+    void CmdRegistrar_Click();
+    void CmdLineaComando_Click();
+    void lstBases_DblClick();
+
+    // Esc answers as "Cancelar".
+    void reject() override;
+
+private:
+    void creaControles();
+    void Form_Load();
+    QString rutaBases() const;
+    // Steps of "Registrar" after the duplicate check.
+    void PruebaYRegistra(const QString& nombre, const QString& servidorParte);
+    void IniciaODBC(const QString& servidorParte);
+
+    DB_Dll& m_gDB;
+    QString mServidorRegistrado;
+    QString mBaseRegistrada;
+    QVariant mPuertoRegistrado;
+};
+
+} // namespace db
