@@ -79,16 +79,13 @@ QString buscaTarea(const QString& formulario)
     return {};
 }
 
-// The Id the database gave the row this connection inserted last.
+// The Id the database gave the row this connection inserted last (the
+// session's own identity, never the table's highest Id). Read straight on the
+// connection: a failure leaves the Id at 0 without a box.
 long idInsertado()
 {
-    db::DB_Dll& db = gDB();
-    QString sql = QStringLiteral("SELECT @@IDENTITY");
-    ado::Recordset rs;
-    db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, false);
-    const long id = rs.Eof() ? 0 : rs.fields().Item(0).Value().toLongLong();
-    db.CierraRecordset(rs);
-    return id;
+    ado::Recordset rs = gDB().gCnn().Execute(QStringLiteral("SELECT @@IDENTITY"));
+    return rs.Eof() ? 0 : rs.fields().Item(0).Value().toLongLong();
 }
 
 } // namespace

@@ -299,6 +299,17 @@ void renameIsNull(Statement& s)
     }
 }
 
+// The identity the connection's last insert produced is SQLite's last rowid.
+void renameIdentity(Statement& s)
+{
+    for (int i = 0; i < s.size(); ++i) {
+        if (s.t[i].isWord(QLatin1StringView("@@IDENTITY")))
+            s.t[i].text = QStringLiteral("last_insert_rowid()");
+        else if (s.t[i].isWord(QLatin1StringView("SCOPE_IDENTITY")) && s.sigIs(s.nextSig(i), "("))
+            s.t[i].text = QStringLiteral("last_insert_rowid");
+    }
+}
+
 enum class TypeKind { Text, Integer, Real, Date, Other };
 
 TypeKind kindOfType(const Token& t)
@@ -601,6 +612,7 @@ QString translateStatement(Tokens tokens)
         return *replaced;
     addFromToDelete(s);
     renameIsNull(s);
+    renameIdentity(s);
     rewriteConversions(s);
     topToLimit(s);
     unqualifyUpdateTargets(s);

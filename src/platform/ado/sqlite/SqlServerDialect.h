@@ -21,6 +21,7 @@ namespace ado::sqlite {
 //  - UPDATE t SET t.col = .. -> UPDATE t SET col = .. (UPDATE .. FROM is native);
 //  - SELECT [DISTINCT] TOP n / TOP (n) -> LIMIT n at the end of that SELECT
 //    (the end of the statement or of the parentheses around the subquery);
+//  - @@IDENTITY and SCOPE_IDENTITY() -> last_insert_rowid() (per connection);
 //  - ISNULL( -> IFNULL(; CONVERT(type, x[, style]) -> CAST(x AS affinity)
 //    (style 103 on a text type -> dd/mm/yyyy); CAST(x AS DATETIME) keeps text;
 //  - "+" -> "||" in a chain of + and - operands where one operand is text: a

@@ -1,0 +1,185 @@
+#include "SesionFixture.h"
+
+#include "startup/Cfg.h"
+#include "startup/Configuracion.h"
+#include "startup/ControlAcceso.h"
+
+#include "db/ConnectionAsker.h"
+#include "db/DB_Dll.h"
+#include "platform/dravont2/Sistema.h"
+#include "platform/report/Reporte.h"
+
+using namespace startup;
+
+namespace {
+
+TEST_F(SesionTest, LaunchLineOpensBothConnectionsAndLogsTheLogin)
+{
+    ASSERT_TRUE(inicia(lineaDeLanzamiento()));
+
+    db::DB_Dll& db = gDB();
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gServidor, QStringLiteral("TEST"));
+    EXPECT_EQ(db.gDBName, QStringLiteral("GESTION"));
+    EXPECT_TRUE(gDBEstadisticas().gOpenFlag);
+    EXPECT_EQ(gDBEstadisticas().gDBName, QStringLiteral("TQ_ESTADISTICAS"));
+    EXPECT_EQ(gUsuarioLogeado, QStringLiteral("compras"));
+    EXPECT_EQ(gCaja, QStringLiteral("3"));
+
+    // No "TimeOut" in the statistics database: written as 0 and 360 used.
+    EXPECT_EQ(gTimeOut, 360);
+    EXPECT_EQ(db.gCnn().CommandTimeout(), 360);
+    EXPECT_EQ(db.gCnn().IsolationLevel(), 256);
+    const auto timeout = filas(base.estadisticas(),
+                               QStringLiteral("SELECT CLAVE, VALOR, GRUPO, POLITICANEGOCIO FROM TA_CONFIGURACION"));
+    ASSERT_EQ(timeout.size(), 1u);
+    EXPECT_EQ(timeout[0][0].toString(), QStringLiteral("TIMEOUT"));
+    EXPECT_EQ(timeout[0][1].toString(), QStringLiteral("0"));
+    EXPECT_EQ(timeout[0][2].toString(), QStringLiteral("BaseDeDatos"));
+    EXPECT_EQ(timeout[0][3].toInt(), 0);
+
+    // Report component, lookups and settings prepared for the known database.
+    const QString carpeta = base.folder() + QLatin1Char('/');
+    EXPECT_EQ(gDsnReportes, QStringLiteral("DSN=GESTION; UID=compras; PWD="));
+    EXPECT_EQ(gReporte().Carpeta, carpeta);
+    ASSERT_EQ(consultas.size(), 1u);
+    EXPECT_EQ(consultas[0].connString, db.gConnString);
+    EXPECT_EQ(consultas[0].carpeta, carpeta);
+    EXPECT_EQ(gTablaConfiguracion, QStringLiteral("ta_configuracion"));
+    EXPECT_EQ(gUNegocio, QStringLiteral("   1"));
+    EXPECT_EQ(gArchivoAyuda, carpeta + QStringLiteral("htmlhelp/kestrum.chm"));
+
+    // The login row, and its Id kept for the exit.
+    const auto acceso = filas(base.gestion(), QStringLiteral(
+        "SELECT ID, MAQUINA, USUARIO, FORMULARIO, TAREA, INGRESO, NOMBREUSUARIO, EGRESO FROM CONTROL_ACCESO"));
+    ASSERT_EQ(acceso.size(), 1u);
+    EXPECT_EQ(acceso[0][0].toLongLong(), gIdControlAcceso);
+    EXPECT_NE(gIdControlAcceso, 0);
+    EXPECT_EQ(acceso[0][1].toString(), gSistema().NombreEquipo().trimmed().toUpper());
+    EXPECT_EQ(acceso[0][2].toString(), QStringLiteral("COMPRAS"));
+    EXPECT_EQ(acceso[0][3].toString(), QStringLiteral("AVRELON"));
+    EXPECT_EQ(acceso[0][4].toString(), QString());
+    EXPECT_EQ(acceso[0][5].toString(), QStringLiteral("13/12/24 18:05"));
+    EXPECT_EQ(acceso[0][6].toString(), QStringLiteral("compras"));
+    EXPECT_TRUE(acceso[0][7].isNull());
+    EXPECT_TRUE(prompts.boxes().empty());
+}
+
+TEST_F(SesionTest, StoredTimeOutIsUsed)
+{
+    base.estadisticas().Execute(QStringLiteral(
+        "INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, GRUPO) VALUES ('TimeOut', '45', 'BaseDeDatos')"));
+    ASSERT_TRUE(inicia(lineaDeLanzamiento()));
+    EXPECT_EQ(gTimeOut, 45);
+    EXPECT_EQ(gDB().gCnn().CommandTimeout(), 45);
+    EXPECT_EQ(filas(base.estadisticas(), QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION")).size(), 1u);
+}
+
+TEST_F(SesionTest, TimeOutThatDoesNotFitKeeps360)
+{
+    base.estadisticas().Execute(QStringLiteral(
+        "INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('TIMEOUT', '99999')"));
+    ConectaEstadisticas();
+    EXPECT_EQ(gTimeOut, 360);
+    const auto filasTq = filas(base.estadisticas(), QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION"));
+    ASSERT_EQ(filasTq.size(), 1u);
+    EXPECT_EQ(filasTq[0][0].toString(), QStringLiteral("99999"));
+}
+
+TEST_F(SesionTest, UnreachableStatisticsDatabaseLeaves360)
+{
+    QFile::remove(base.folder() + QStringLiteral("/TQ_ESTADISTICAS.sqlite"));
+    ASSERT_TRUE(inicia(lineaDeLanzamiento()));
+    EXPECT_FALSE(gDBEstadisticas().gOpenFlag);
+    EXPECT_EQ(gTimeOut, 360);
+    EXPECT_TRUE(prompts.boxes().empty()); // no dialog and no message
+}
+
+TEST_F(SesionTest, UnreachableMainDatabaseFailsWithoutALoginRow)
+{
+    // The connection error offers another try; the user declines.
+    prompts.answer(ui::answer::vbNo);
+    const QString texto = ArmaParametrosLanzamiento({QStringLiteral("TEST"), QStringLiteral("NOEXISTE"),
+                                                     QStringLiteral("compras"), QString(), QString(),
+                                                     QStringLiteral("compras"), QStringLiteral("1")});
+    QFile::remove(base.folder() + QStringLiteral("/NOEXISTE.sqlite"));
+    EXPECT_FALSE(inicia(texto));
+    EXPECT_FALSE(gDB().gOpenFlag);
+    EXPECT_EQ(gIdControlAcceso, 0);
+    EXPECT_TRUE(consultas.empty());
+    EXPECT_TRUE(filas(base.gestion(), QStringLiteral("SELECT ID FROM CONTROL_ACCESO")).empty());
+}
+
+// The connection dialog, played: records that it was asked and cancels.
+class AskerCancela : public db::ConnectionAsker {
+public:
+    AskerCancela() : previo(db::setConnectionAsker(this)) {}
+    ~AskerCancela() override { db::setConnectionAsker(previo); }
+    bool PideConexion(db::DB_Dll&, QString& dbName, QString& servidor, QString& usuario, QString&,
+                      int&) override
+    {
+        pedidos.push_back({servidor, dbName, usuario});
+        return false;
+    }
+    std::vector<QStringList> pedidos;
+    db::ConnectionAsker* previo;
+};
+
+TEST_F(SesionTest, EmptyServerOrUserAsksForTheConnection)
+{
+    const QString textos[] = {
+        QString(),                                                                 // no command text
+        QStringLiteral("@Server=;@DbName=GESTION;@Usuario=compras;@Password=;"),   // no server
+        QStringLiteral("@Server=TEST;@DbName=GESTION;@Usuario=  ;@Password=;"),    // blank user
+    };
+    for (const QString& texto : textos) {
+        resetGlobalModule();
+        AskerCancela asker;
+        EXPECT_FALSE(inicia(texto.isEmpty() ? QStringLiteral(" ") : texto)) << texto.toStdString();
+        EXPECT_EQ(asker.pedidos.size(), 1u) << texto.toStdString();
+    }
+    EXPECT_TRUE(filas(base.gestion(), QStringLiteral("SELECT ID FROM CONTROL_ACCESO")).empty());
+}
+
+TEST_F(SesionTest, OracleServerBuildsItsConnectionString)
+{
+    AskerCancela asker; // an Oracle server cannot be reached here; nothing more is asked
+    prompts.answer(ui::answer::vbNo);
+    QString connString;
+    IniciaSesion(false, QStringLiteral("@Server=#ORCL;@DbName=XE;@Usuario=u;@Password=p=1;"), connString, 3);
+    EXPECT_EQ(connString, QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=u;Password=p=1;"));
+    EXPECT_EQ(gDB().gServidor, QStringLiteral("ORCL"));
+}
+
+TEST_F(SesionTest, IniBranchComposesTheCommandText)
+{
+    agregaIni("[Inicio]\r\n"); // the defaults: user "Tarquel", no password
+    AskerCancela asker;
+    // Tolvaris.INI names a server without a user; the stored default user fills in.
+    QFile tolvaris(base.folder() + QStringLiteral("/Tolvaris.INI"));
+    ASSERT_TRUE(tolvaris.open(QIODevice::WriteOnly));
+    const QString seccion = gSistema().NombreEquipo().toUpper() + QLatin1Char('|')
+        + gSistema().UsuarioSesion().toUpper() + QStringLiteral("BaseDeDatos");
+    tolvaris.write("[" + seccion.toUtf8() + "]\r\nServidor=TE|ST\r\nDbName=GESTION\r\n");
+    tolvaris.close();
+
+    QString connString;
+    EXPECT_TRUE(IniciaSesion(true, QStringLiteral("   "), connString, 3));
+    EXPECT_EQ(gDB().gServidor, QStringLiteral("TEST"));
+    EXPECT_EQ(gDB().gUsuario, QStringLiteral("Tarquel"));
+    EXPECT_EQ(gCaja, QStringLiteral("1"));
+    EXPECT_TRUE(asker.pedidos.empty());
+}
+
+TEST_F(SesionTest, AlreadyOpenConnectionIsKept)
+{
+    ASSERT_TRUE(inicia(lineaDeLanzamiento()));
+    const long primero = gIdControlAcceso;
+    // A second start-up with another command text neither reconnects nor re-reads it.
+    ASSERT_TRUE(inicia(QStringLiteral("@Server=OTRO;@Caja=9;")));
+    EXPECT_EQ(gDB().gServidor, QStringLiteral("TEST"));
+    EXPECT_EQ(gCaja, QStringLiteral("3"));
+    EXPECT_NE(gIdControlAcceso, primero);
+}
+
+} // namespace
