@@ -153,7 +153,11 @@ void expectOneRow(RecordsetData& d, long affected)
 
 QString RecordsetWriter::singleTable(const QString& source)
 {
-    const QVector<sql::Token> t = significant(source);
+    QVector<sql::Token> t = significant(source);
+    // "SELECT TOP n * FROM table" writes to the same table as "SELECT *".
+    if (t.size() > 2 && t[0].isWord(QLatin1StringView("SELECT")) && t[1].isWord(QLatin1StringView("TOP"))
+        && t[2].kind == sql::TokenKind::Number)
+        t.remove(1, 2);
     if (t.size() < 4 || !t[0].isWord(QLatin1StringView("SELECT")) || !t[1].isSymbol(QLatin1StringView("*"))
         || !t[2].isWord(QLatin1StringView("FROM")) || !isName(t[3]))
         return {};
