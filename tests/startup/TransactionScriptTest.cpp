@@ -1,0 +1,166 @@
+#include "DatabaseFixture.h"
+
+#include "startup/TransactionScript.h"
+
+#include "platform/dravont2/Sistema.h"
+
+using namespace startup;
+
+namespace {
+
+const QString kA = QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('K1','uno')");
+const QString kB = QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('K0','otra')");
+const QString kScript = QStringLiteral("BEGIN TRANSACTION \r\r\r") + kA + QStringLiteral("\r") + kB
+    + QStringLiteral("\r");
+
+// The outcome of one GActualizarDatoScript call.
+struct Resultado {
+    bool huboError = false;
+    long nativo = -1;
+    QString script;
+    QString mensaje;
+};
+
+Resultado corre(const QStringList& sentencias, bool ignora2627 = false, bool ignora547 = false,
+                bool muestra = true)
+{
+    Resultado r;
+    GActualizarDatoScript(sentencias, r.huboError, r.nativo, ignora2627, ignora547, r.script, r.mensaje,
+                          muestra);
+    return r;
+}
+
+class ScriptTest : public DatabaseTest {
+protected:
+    ScriptTest() { run({QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('K0','cero')")}); }
+
+    QStringList claves() { return rows(QStringLiteral("SELECT CLAVE FROM TA_CONFIGURACION ORDER BY CLAVE")); }
+    QStringList auxErr()
+    {
+        return rows(QStringLiteral("SELECT PROCESO, FECHA, ERROR, DESCRIPCION, SQL, PC, USUARIO FROM AUX_ERR"));
+    }
+    QString filaAuxErr(long error, const QString& descripcion, const QString& sql)
+    {
+        return QStringList{QStringLiteral("avrelon"), QStringLiteral("09/03/24 17:05"), QString::number(error),
+                           descripcion, sql, dravont2::Sistema().NombreEquipo(), QStringLiteral("ANA")}
+            .join(QLatin1Char('|'));
+    }
+};
+
+TEST_F(ScriptTest, TwoStatementsMakeTheExactScriptAndAreCommitted)
+{
+    const QString c = QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('K2','dos')");
+    const Resultado r = corre({QString(), kA, QStringLiteral("   "), c});
+    EXPECT_EQ(r.script, QStringLiteral("BEGIN TRANSACTION \r\r\r") + kA + QStringLiteral("\r") + c
+                            + QStringLiteral("\r"));
+    EXPECT_TRUE(r.script.toUtf8().contains("TRANSACTION \r\r\rINSERT")); // CR alone, no LF
+    EXPECT_FALSE(r.script.contains(QLatin1Char('\n')));
+    EXPECT_FALSE(r.huboError);
+    EXPECT_EQ(r.nativo, 0);
+    EXPECT_EQ(claves(), (QStringList{QStringLiteral("K0"), QStringLiteral("K1"), QStringLiteral("K2")}));
+    EXPECT_FALSE(gDB().gCnn().InTransaction());
+    EXPECT_TRUE(auxErr().isEmpty());
+}
+
+TEST_F(ScriptTest, OnlyBlankStatementsRunNothing)
+{
+    Resultado r;
+    r.script = QStringLiteral("antes");
+    r.mensaje = QStringLiteral("previo");
+    r.huboError = true;
+    r.nativo = 7;
+    m_plan->executed.clear();
+    GActualizarDatoScript({QString(), QStringLiteral("  ")}, r.huboError, r.nativo, false, false, r.script,
+                          r.mensaje, true);
+    EXPECT_FALSE(r.huboError);
+    EXPECT_EQ(r.nativo, 7);
+    EXPECT_EQ(r.script, QStringLiteral("antes"));
+    EXPECT_EQ(r.mensaje, QStringLiteral("previo"));
+    EXPECT_TRUE(m_plan->executed.isEmpty());
+}
+
+TEST_F(ScriptTest, DuplicateKeyIsRolledBackRecordedAndShown)
+{
+    m_prompts.answer(ui::answer::vbOK);
+    const Resultado r = corre({QString(), kA, kB});
+    EXPECT_TRUE(r.huboError);
+    EXPECT_EQ(r.nativo, 2627);
+    EXPECT_EQ(r.script, kScript);
+    EXPECT_TRUE(r.mensaje.startsWith(QStringLiteral("2627 : Violation of PRIMARY KEY")));
+    EXPECT_TRUE(r.mensaje.endsWith(QStringLiteral("\r\n")));
+
+    EXPECT_EQ(claves(), QStringList{QStringLiteral("K0")}); // the first statement's row is gone
+    EXPECT_FALSE(gDB().gCnn().InTransaction());
+    // Written after the rollback: it stays.
+    EXPECT_EQ(auxErr(), QStringList{filaAuxErr(2627, r.mensaje, kScript)});
+
+    ASSERT_EQ(m_prompts.boxes().size(), 1u);
+    EXPECT_EQ(m_prompts.boxes()[0].prompt, r.mensaje);
+    EXPECT_EQ(m_prompts.boxes()[0].title, QStringLiteral("Aviso al Operador!"));
+    EXPECT_EQ(m_prompts.boxes()[0].style, ui::style::vbCritical + ui::style::vbOKOnly);
+}
+
+TEST_F(ScriptTest, SilencedFailuresAreRecordedWithTheirDescription)
+{
+    run({QStringLiteral("CREATE TABLE T547 (ID INTEGER PRIMARY KEY, N INTEGER CHECK (N > 0))")});
+    const QString mala = QStringLiteral("INSERT INTO T547 (ID,N) VALUES (1,0)");
+    struct Case {
+        QStringList sentencias;
+        bool ignora2627, ignora547, muestra;
+        long nativo;
+    };
+    const Case cases[] = {
+        {{kA, kB}, true, false, true, 2627},
+        {{kA, mala}, false, true, true, 547},
+        {{kA, kB}, false, false, false, 2627},  // no box asked for
+    };
+    int filas = 0;
+    for (const Case& c : cases) {
+        const Resultado r = corre(c.sentencias, c.ignora2627, c.ignora547, c.muestra);
+        EXPECT_TRUE(r.huboError);
+        EXPECT_EQ(r.nativo, c.nativo);
+        const QStringList aux = auxErr();
+        ASSERT_EQ(aux.size(), ++filas);
+        const QString descripcion = aux.last().section(QLatin1Char('|'), 3, 3);
+        EXPECT_TRUE(descripcion.startsWith(QString::number(c.nativo) + QStringLiteral(" : ")))
+            << descripcion.toStdString();
+        if (c.muestra) // the ignoring paths hand back the server's first description alone
+            EXPECT_EQ(r.mensaje + QStringLiteral("\r\n"),
+                      descripcion.section(QStringLiteral(" : "), 1));
+    }
+    EXPECT_EQ(claves(), QStringList{QStringLiteral("K0")});
+    EXPECT_TRUE(m_prompts.boxes().empty());
+}
+
+TEST_F(ScriptTest, EveryServerMessageIsListedTheLastOneToo)
+{
+    m_plan->byText.insert(QStringLiteral("'K1'"),
+                          {ado::Error{-2147217900, QStringLiteral("primero"), {}, {}, 8114},
+                           ado::Error{-2147217900, QStringLiteral("segundo"), {}, {}, 3621},
+                           ado::Error{-2147217900, QStringLiteral("tercero"), {}, {}, 50000}});
+    m_prompts.answer(ui::answer::vbOK);
+    const Resultado r = corre({kA});
+    const QString lista =
+        QStringLiteral("8114 : primero\r\n3621 : segundo\r\n50000 : tercero\r\n");
+    EXPECT_EQ(r.mensaje, lista);
+    EXPECT_EQ(r.nativo, 8114);
+    EXPECT_EQ(m_prompts.boxes().at(0).prompt, lista);
+    EXPECT_EQ(auxErr().size(), 1);
+}
+
+TEST_F(ScriptTest, RefusedCommitIsAFailureAndIsRolledBack)
+{
+    m_plan->byText.insert(QStringLiteral("COMMIT TRANSACTION"),
+                          {ado::Error{-2147217900, QStringLiteral("sin espacio"), {}, {}, 1105}});
+    m_prompts.answer(ui::answer::vbOK);
+    const Resultado r = corre({kA});
+    EXPECT_TRUE(r.huboError);
+    EXPECT_EQ(r.nativo, 1105);
+    EXPECT_EQ(r.mensaje, QStringLiteral("1105 : sin espacio\r\n"));
+    EXPECT_EQ(claves(), QStringList{QStringLiteral("K0")});
+    EXPECT_FALSE(gDB().gCnn().InTransaction());
+    EXPECT_EQ(auxErr().size(), 1);
+    EXPECT_EQ(m_prompts.boxes().size(), 1u);
+}
+
+} // namespace
