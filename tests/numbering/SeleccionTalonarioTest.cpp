@@ -41,6 +41,11 @@ struct SelectionCase {
 
 const QString kUntouched = QStringLiteral("UNTOUCHED");
 
+void PrintTo(const SelectionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 std::vector<SelectionCase> selectionCases()
 {
     const QString fc = QStringLiteral("FC"), rm = QStringLiteral("RM"), ot = QStringLiteral("OT");
