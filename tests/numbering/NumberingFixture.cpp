@@ -9,8 +9,13 @@
 
 NumberingTest::NumberingTest()
 {
-    startup::resetGlobalModule();
     numbering::gTalonario = 0;
+    connect();
+}
+
+void NumberingTest::connect()
+{
+    startup::resetGlobalModule();
     db::DB_Dll& db = startup::gDB();
     db.gServidor = database.server();
     db.gDBName = QStringLiteral("GESTION");
@@ -40,14 +45,11 @@ void NumberingTest::insert(const QString& table, const QVariantMap& row)
 void NumberingTest::book(const QString& codigo, int talonario, const QString& letra, int sucursal,
                          const QVariant& desde, const QVariant& hasta, const QVariant& ultimo, const QVariantMap& extra)
 {
-    QVariantMap row{{QStringLiteral("CODIGO"), codigo},
-                    {QStringLiteral("TALONARIO"), talonario},
-                    {QStringLiteral("LETRAS"), letra},
-                    {QStringLiteral("SISTEMA"), QStringLiteral("COMPRAS")},
-                    {letra + QStringLiteral("_SUC_DEFAULT"), sucursal},
-                    {letra + QStringLiteral("_NRO_DESDE"), desde},
-                    {letra + QStringLiteral("_NRO_HASTA"), hasta},
-                    {letra + QStringLiteral("_ULTIMO_NRO"), ultimo}};
+    QVariantMap row = with(group(letra, sucursal, desde, hasta, ultimo),
+                           {{QStringLiteral("CODIGO"), codigo},
+                            {QStringLiteral("TALONARIO"), talonario},
+                            {QStringLiteral("LETRAS"), letra},
+                            {QStringLiteral("SISTEMA"), QStringLiteral("COMPRAS")}});
     row.insert(extra);
     insert(QStringLiteral("V_TA_CPTE"), row);
 }

@@ -19,6 +19,22 @@ inline void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 
+// One letter's group of a receipt book: branch, range and next number.
+inline QVariantMap group(const QString& l, const QVariant& suc, const QVariant& desde, const QVariant& hasta,
+                         const QVariant& ultimo)
+{
+    return {{l + QStringLiteral("_SUC_DEFAULT"), suc},
+            {l + QStringLiteral("_NRO_DESDE"), desde},
+            {l + QStringLiteral("_NRO_HASTA"), hasta},
+            {l + QStringLiteral("_ULTIMO_NRO"), ultimo}};
+}
+
+inline QVariantMap with(QVariantMap a, const QVariantMap& b)
+{
+    a.insert(b);
+    return a;
+}
+
 // A fresh global module connected to an empty GESTION database, the user
 // "JUAN" logged in, the book in use back at 0 and a fixed clock.
 class NumberingTest : public ::testing::Test {
@@ -31,6 +47,8 @@ protected:
     // A receipt book with one letter's group; `extra` adds or overrides columns.
     void book(const QString& codigo, int talonario, const QString& letra, int sucursal, const QVariant& desde,
               const QVariant& hasta, const QVariant& ultimo, const QVariantMap& extra = {});
+    // Opens gDB on the database, as a station does at start-up.
+    void connect();
     void setting(const QString& clave, const QString& valor);
     void run(const QString& sql);
     // The first column of the first row of `sql` (Null without a row).

@@ -7,21 +7,6 @@
 
 namespace {
 
-// One letter's group of a book: branch, range and next number.
-QVariantMap group(const QString& l, int suc, int desde, int hasta, int ultimo)
-{
-    return {{l + QStringLiteral("_SUC_DEFAULT"), suc},
-            {l + QStringLiteral("_NRO_DESDE"), desde},
-            {l + QStringLiteral("_NRO_HASTA"), hasta},
-            {l + QStringLiteral("_ULTIMO_NRO"), ultimo}};
-}
-
-QVariantMap with(QVariantMap a, const QVariantMap& b)
-{
-    a.insert(b);
-    return a;
-}
-
 struct Book {
     QString codigo;
     int talonario;
