@@ -99,7 +99,7 @@ TEST_F(RecordsetTest, ComputedColumnsTakeTheirTypeFromTheirValues)
 
 TEST_F(RecordsetTest, AddNewAndUpdateWithAPrimaryKey)
 {
-    Recordset rs = open(QStringLiteral("SELECT * FROM KEYED with(nolock) WHERE CODIGO = '0001'"), ado::adLockOptimistic);
+    Recordset rs = open(QStringLiteral("select  top 1 * from KEYED  with(nolock) WHERE CODIGO = '0001'"), ado::adLockOptimistic);
     rs.AddNew();
     EXPECT_EQ(rs.EditMode(), ado::adEditAdd);
     rs[QStringLiteral("CODIGO")].setValue(QStringLiteral("0003"));

@@ -75,11 +75,27 @@ bool nameMatches(const QString& filter, const QString& name)
     return filter.isEmpty() || filter.compare(name, Qt::CaseInsensitive) == 0;
 }
 
+// Dates come back as local QDateTime values. With TZ unset, glibc stats and
+// re-reads /etc/localtime on every local-time conversion, which made reading
+// a date column several times slower than the rest of a row; naming the same
+// zone file in TZ lets it read the file once. Done once, on the UI thread,
+// before any value is read.
+void readTimeZoneOnce()
+{
+    static const bool done = [] {
+        if (qEnvironmentVariableIsEmpty("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+            qputenv("TZ", ":/etc/localtime");
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 } // namespace
 
 SqliteBackend::SqliteBackend(const QString& folder, const QString& provider)
     : m_folder(folder), m_provider(provider)
 {
+    readTimeZoneOnce();
 }
 
 SqliteBackend::~SqliteBackend()

@@ -8,6 +8,9 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
 #include <optional>
 
 namespace ado::sqlite {
@@ -78,24 +81,52 @@ QVariant storedValue(sqlite3_stmt* st, int c, int storage)
     }
 }
 
-QVariant dateValue(sqlite3_stmt* st, int c, int storage)
+// The last text a column held and the value made of it: codes, states and
+// dates repeat from row to row, and a repeated value shares the text already
+// made instead of converting and allocating again.
+struct LastValue {
+    std::string bytes;
+    QVariant value;
+
+    template<typename Make>
+    QVariant reuseOr(const char* text, int size, Make make)
+    {
+        if (value.isValid() && bytes.size() == size_t(size) && std::memcmp(bytes.data(), text, size_t(size)) == 0)
+            return value;
+        bytes.assign(text, size_t(size));
+        value = make();
+        return value;
+    }
+};
+
+QVariant textValue(sqlite3_stmt* st, int c, LastValue& last)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    const int size = sqlite3_column_bytes(st, c);
+    return last.reuseOr(text, size, [&] { return QVariant(QString::fromUtf8(text, size)); });
+}
+
+QVariant dateValue(sqlite3_stmt* st, int c, int storage, LastValue& last)
 {
     if (storage != SQLITE_TEXT)
         return storedValue(st, c, storage);
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-    const auto parsed = parseDateTime(text, sqlite3_column_bytes(st, c));
-    return parsed ? QVariant(*parsed) : QVariant(textOf(st, c));
+    const int size = sqlite3_column_bytes(st, c);
+    return last.reuseOr(text, size, [&] {
+        const auto parsed = parseDateTime(text, size);
+        return parsed ? QVariant(*parsed) : QVariant(QString::fromUtf8(text, size));
+    });
 }
 
 // The value of one cell, read as the column's declared type asks.
-QVariant cellValue(sqlite3_stmt* st, int c, ValueKind kind)
+QVariant cellValue(sqlite3_stmt* st, int c, ValueKind kind, LastValue& last)
 {
     const int storage = sqlite3_column_type(st, c);
     if (storage == SQLITE_NULL)
         return {};
     switch (kind) {
     case ValueKind::Text:
-        return storage == SQLITE_BLOB ? storedValue(st, c, storage) : QVariant(textOf(st, c));
+        return storage == SQLITE_BLOB ? storedValue(st, c, storage) : textValue(st, c, last);
     case ValueKind::Integer:
         if (storage == SQLITE_INTEGER)
             return int(sqlite3_column_int64(st, c));
@@ -113,7 +144,7 @@ QVariant cellValue(sqlite3_stmt* st, int c, ValueKind kind)
             return sqlite3_column_double(st, c);
         break;
     case ValueKind::DateTime:
-        return dateValue(st, c, storage);
+        return dateValue(st, c, storage, last);
     case ValueKind::Time:
         if (storage == SQLITE_TEXT) {
             const QTime t = QTime::fromString(textOf(st, c), Qt::ISODateWithMs);
@@ -164,8 +195,10 @@ void inferColumn(ColumnInfo& column, QVector<Row>& rows, int c)
         column.type = adDBTimeStamp;
         column.definedSize = 16;
         for (Row& row : rows) {
-            if (row[c].typeId() == QMetaType::QString)
-                row[c] = *parseDateTime(row[c].toString().toUtf8().constData(), int(row[c].toString().toUtf8().size()));
+            if (row[c].typeId() == QMetaType::QString) {
+                const QByteArray utf8 = row[c].toString().toUtf8();
+                row[c] = *parseDateTime(utf8.constData(), int(utf8.size()));
+            }
         }
     } else if (anyText) {
         column.type = adVarChar;
@@ -274,6 +307,7 @@ void SqliteStatement::fetchAll(ResultSet& into)
 {
     const int n = columnCount();
     QVector<ValueKind> kinds(n);
+    std::vector<LastValue> last(size_t(std::max(n, 0)));
     into.columns.resize(n);
     for (int c = 0; c < n; ++c) {
         const ColumnType type = columnTypeFromDeclared(QString::fromUtf8(sqlite3_column_decltype(m_stmt, c)));
@@ -294,7 +328,7 @@ void SqliteStatement::fetchAll(ResultSet& into)
         Row row(n);
         QVariant* cells = row.data();
         for (int c = 0; c < n; ++c)
-            cells[c] = cellValue(m_stmt, c, kinds[c]);
+            cells[c] = cellValue(m_stmt, c, kinds[c], last[size_t(c)]);
         into.rows.append(std::move(row));
     }
     for (int c = 0; c < n; ++c) {

@@ -1,0 +1,172 @@
+// Reading 100,000 rows x 10 columns through a Recordset against a plain
+// sqlite3 loop over the same table, in one run; prints the ratio at the end.
+// bench-links: avrelon_ado SQLite::SQLite3
+
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/win/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <iostream>
+#include <map>
+
+namespace {
+
+constexpr int kRows = 100000;
+const char* const kSelect = "SELECT ID, CODIGO, DESCRIPCION, CANT, PRECIO, FECHA, ACTIVO, NRO, OBS, DEPOSITO FROM BENCH";
+
+void exec(sqlite3* db, const char* sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        std::cerr << message << "\n";
+        std::exit(1);
+    }
+}
+
+// A program folder with avrelon.ini mapping BENCH to itself and a database
+// BENCHDB holding the table, built once per run.
+struct Database {
+    QTemporaryDir dir;
+    QString file;
+
+    Database()
+    {
+        win::setProgramFolder(dir.path());
+        QFile ini(QDir(dir.path()).filePath(QStringLiteral("avrelon.ini")));
+        ini.open(QIODevice::WriteOnly);
+        ini.write(QStringLiteral("[Servidores]\nBENCH=sqlite:%1\n").arg(dir.path()).toUtf8());
+        ini.close();
+        file = QDir(dir.path()).filePath(QStringLiteral("BENCHDB.sqlite"));
+        sqlite3* db = nullptr;
+        sqlite3_open(file.toUtf8().constData(), &db);
+        exec(db, "CREATE TABLE BENCH (ID INT PRIMARY KEY, CODIGO VARCHAR(25), DESCRIPCION VARCHAR(100), "
+                 "CANT DECIMAL(18,4), PRECIO MONEY, FECHA DATETIME, ACTIVO BIT, NRO INT, OBS VARCHAR(50), DEPOSITO VARCHAR(4))");
+        exec(db, "BEGIN");
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO BENCH VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", -1, &insert, nullptr);
+        for (int i = 0; i < kRows; ++i) {
+            const std::string code = "ART" + std::to_string(100000 + i);
+            const std::string text = "Articulo de prueba numero " + std::to_string(i);
+            const std::string date = "2024-" + std::string(i % 12 < 9 ? "0" : "") + std::to_string(i % 12 + 1) + "-15 10:30:00";
+            sqlite3_bind_int(insert, 1, i);
+            sqlite3_bind_text(insert, 2, code.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 3, text.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(insert, 4, i * 0.25);
+            sqlite3_bind_double(insert, 5, 100.0 + i % 1000);
+            sqlite3_bind_text(insert, 6, date.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(insert, 7, i % 2);
+            sqlite3_bind_int(insert, 8, i * 3);
+            sqlite3_bind_text(insert, 9, i % 3 ? "observacion" : "", -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 10, "   1", -1, SQLITE_STATIC);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        exec(db, "COMMIT");
+        sqlite3_close(db);
+    }
+};
+
+Database& database()
+{
+    static Database db;
+    return db;
+}
+
+void BM_RawSqlite(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(database().file.toUtf8().constData(), &db);
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr);
+        qint64 sum = 0;
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < 10; ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER:
+                    sum += sqlite3_column_int64(st, c);
+                    break;
+                case SQLITE_FLOAT:
+                    sum += qint64(sqlite3_column_double(st, c));
+                    break;
+                default:
+                    sum += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
+                    break;
+                }
+            }
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(sum);
+        state.counters["rows"] = rows;
+    }
+    sqlite3_close(db);
+}
+
+void BM_Recordset(benchmark::State& state)
+{
+    ado::Connection cnn;
+    cnn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=BENCH;Database =BENCHDB;UId=;Pwd=;"));
+    for (auto _ : state) {
+        ado::Recordset rs;
+        rs.Open(QString::fromLatin1(kSelect), cnn);
+        const ado::Fields fields = rs.fields();
+        qint64 sum = 0;
+        int rows = 0;
+        while (!rs.Eof()) {
+            for (int c = 0; c < 10; ++c) {
+                const QVariant v = fields.Item(c).Value();
+                sum += v.typeId() == QMetaType::QString ? v.toString().size() : 1;
+            }
+            rs.MoveNext();
+            ++rows;
+        }
+        benchmark::DoNotOptimize(sum);
+        state.counters["rows"] = rows;
+    }
+}
+
+BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recordset)->Unit(benchmark::kMillisecond);
+
+// Prints the usual table, then Recordset time / raw time.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const double raw = m_times["BM_RawSqlite"];
+        if (raw > 0 && m_times.count("BM_Recordset"))
+            std::cout << "Recordset / raw sqlite3 = " << m_times["BM_Recordset"] / raw << " (goal <= 1.5)\n";
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    database();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
