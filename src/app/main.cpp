@@ -1,0 +1,44 @@
+// The program's entry: the main window is the start-up object. Its load
+// connects and records the login; its unload ends the program.
+#include "purchase_requests/FrmAvrelon.h"
+
+#include "lookups/Lib_ClsCons3.h"
+#include "startup/IniciaSesion.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+
+// For the start-up test and for screenshots: AVRELON_CAPTURA names a PNG file
+// that receives the shown window; AVRELON_CIERRE_MS closes the window through
+// its own "CERRAR" that many milliseconds after it is shown.
+void programaCierre(purchase_requests::FrmAvrelon& ventana)
+{
+    const QString captura = qEnvironmentVariable("AVRELON_CAPTURA");
+    bool hayCierre = false;
+    const int ms = qEnvironmentVariableIntValue("AVRELON_CIERRE_MS", &hayCierre);
+    if (!hayCierre)
+        return;
+    QTimer::singleShot(ms, &ventana, [&ventana, captura] {
+        if (!captura.isEmpty())
+            ventana.grab().save(captura);
+        ventana.Fenlow1_Comando(QStringLiteral("CERRAR"));
+    });
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Avrelon"));
+    startup::setPreparaConsultas(&lookups::PreparaConsultas);
+
+    purchase_requests::FrmAvrelon ventana;
+    if (!ventana.Form_Load())
+        return 1;
+    ventana.showMaximized();
+    programaCierre(ventana);
+    return QApplication::exec();
+}

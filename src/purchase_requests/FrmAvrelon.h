@@ -1,0 +1,189 @@
+#pragma once
+
+#include "purchase_requests/CampoTexto.h"
+
+#include "platform/ado/Recordset.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace controls {
+class Fenlow;
+class ListItem;
+class ListView;
+class SplitterBar;
+class SSTab;
+}
+namespace skin {
+class SkinFramework;
+}
+namespace vb {
+class VbError;
+}
+
+namespace purchase_requests {
+
+// The purchasing office's main window: pending purchase requests by article
+// or by user, the quote request being prepared, the pending and the cancelled
+// quote requests. It is the program's start-up object: Form_Load connects and
+// records the login, and unloading it ends the program.
+class FrmAvrelon : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FrmAvrelon(QWidget* parent = nullptr);
+    ~FrmAvrelon() override;
+
+    // What ends the program once the window is unloaded (the application's
+    // event loop by default); tests put a recorder in its place. Returns the
+    // previous one; an empty function restores the default.
+    using FinPrograma = std::function<void()>;
+    static FinPrograma setFinPrograma(FinPrograma fin);
+
+    // ---- controls ---------------------------------------------------------
+    controls::Fenlow* Fenlow1;
+    skin::SkinFramework* SkinFramework1;
+    QPushButton* cmdImprimir;
+    controls::SSTab* SSTab1;
+    // first tab
+    QLabel* lblcab;
+    QRadioButton* optArticulos;
+    QRadioButton* optUsuarios;
+    controls::ListView* LvwCab;
+    controls::SplitterBar* picNivel;
+    QLabel* lblDet;
+    controls::ListView* LvwDet;
+    // second tab
+    QLabel* Label1;
+    QListWidget* LstPro;
+    QGroupBox* FrmSol;
+    std::array<CampoTexto*, 5> TxtFields;
+    QLabel* lblProv;
+    QLabel* lblCCosto;
+    QPushButton* cmdGuardar;
+    QPushButton* cmdOC;
+    QPushButton* cmdAnular;
+    controls::ListView* LvwArt;
+    controls::SplitterBar* picNivel2;
+    QLabel* lblpen;
+    controls::ListView* LvwPen;
+    // third tab
+    QLabel* lblAnul;
+    controls::ListView* LvwAnul;
+
+    // Shared with the suite's data-entry windows; nothing here depends on them.
+    bool pEsTransferencia = false;
+    bool pSoloMovimientos = false;
+    bool pSoloAjustes = false;
+    bool pEsParteEgreso = false;
+    bool gPermiteModificar = false;
+
+    // ---- shell --------------------------------------------------------------
+    // False when no connection could be opened: the program must end.
+    bool Form_Load();
+    void Inicializa();
+    void DetalleOn(bool& Off);
+    void AbrirRecordset(QString& lTablaActiva);
+    void AsignarDatos() {}
+    void InicializaGrids() {}
+    bool Datosvalidos();
+    void Reinicia();
+    void ApagaConsulta();
+    void FiltraTeclasSoloLectura(int& KeyCode, int& Shift);
+    void BloqueaRetroceso(int& KeyAscii);
+
+    void Form_Resize();
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void Form_Unload(int& Cancel);
+    void Fenlow1_Comando(const QString& Comando);
+    void picNivel_MouseDown(int Button, int Shift, int X, int Y);
+    void picNivel_MouseUp(int Button, int Shift, int X, int Y);
+    void picNivel2_MouseDown(int Button, int Shift, int X, int Y);
+    void picNivel2_MouseUp(int Button, int Shift, int X, int Y);
+
+    // ---- request browser ------------------------------------------------------
+    void ArmaVistas();
+    void ColumnasArticulos(controls::ListView* lista);
+    void ColumnasSolicitudes(controls::ListView* lista);
+    // Rows of the view, restricted to `fila` of the other view when given.
+    void CargaArticulos(controls::ListView* lista, controls::ListItem* fila);
+    void CargaSolicitudes(controls::ListView* lista, controls::ListItem* fila);
+    void LvwCab_ItemClick(controls::ListItem* Item);
+    void LvwCab_ColumnClick(int columna);
+    void LvwDet_ColumnClick(int columna);
+    void optArticulos_Click();
+    void optUsuarios_Click();
+
+    // ---- pending and cancelled quote requests ---------------------------------
+    void ColumnasCotizacionesPendientes();
+    void CargaCotizacionesPendientes();
+    void CargaCotizacionesAnuladas();
+
+    // ---- quote request ----------------------------------------------------------
+    void ColumnasArticulosCotizacion();
+    void NuevoNumeroCotizacion();
+    void LimpiaCotizacion();
+    void CampoValida(CampoTexto* campo);
+    // Look-up for the header field that last had the focus.
+    void CmdConsultar();
+    // Saves and prints the active quote request.
+    void ImprimeCotizacion();
+    // Index of the header field whose DataField is `campo` (case ignored), -1 when none.
+    int IndiceCampo(const QString& campo) const;
+
+    // ---- form-level state ---------------------------------------------------------
+    QString mTablaActiva;
+    std::unique_ptr<ado::Recordset> mLrcs;
+    QString mCamposSolicitud;
+    bool mArrastrando = false;
+    std::array<int, 2> mOrdenLista{0, 0};
+    bool mErrorValidacion = false;
+    bool mValidandoTodo = false;
+    CampoTexto* mCampoActivo = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // building the window
+    void creaControles();
+    void creaPestanaSolicitudes(QWidget* pagina);
+    void creaPestanaCotizacion(QWidget* pagina);
+    void creaCabecera();
+    void creaPestanaAnuladas(QWidget* pagina);
+    void conectaEventos();
+    // layout rules
+    void colocaSolicitudes();
+    void colocaPendientes();
+    void aplicaArrastre(QWidget* superior, int Y, const std::vector<std::function<void()>>& recoloca);
+    // request browser
+    void ordenaLista(controls::ListView* lista, int& orden, int columna);
+    // quote lists
+    void cargaCotizaciones(controls::ListView* lista, const QString& sentencia);
+    // toolbar commands
+    void muestraPlanilla();
+    void confirmaYReinicia(const QString& mensaje, int estilo, const QString& titulo, bool validar);
+    // The window's error box: the answer decides retry (4), next step (5) or leave.
+    int MuestraError(const vb::VbError& error, const QString& rutina);
+    void fallaCampo(CampoTexto* campo, const QString& mensaje);
+
+    bool mDescargada = false;
+    bool mFiltroInstalado = false;
+};
+
+} // namespace purchase_requests

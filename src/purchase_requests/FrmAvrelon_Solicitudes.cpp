@@ -1,0 +1,261 @@
+// The request browser: pending request lines by article or by request, the
+// detail of the clicked row and the column sorting.
+#include "purchase_requests/FrmAvrelon.h"
+
+#include "purchase_requests/ListText.h"
+
+#include "startup/GlobalModule.h"
+
+#include "db/DB_Dll.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/Twips.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+
+#include <QLabel>
+#include <QRadioButton>
+
+#include <cmath>
+#include <vector>
+
+namespace purchase_requests {
+
+namespace {
+
+using controls::ListItem;
+using controls::ListView;
+
+const QString kTituloDetalle = QStringLiteral("Detalle de Solicitud de Compra de ");
+
+// Column sub-items of the two row layouts.
+constexpr int kColCodigo = 1;
+constexpr int kColDescripcion = 2;
+constexpr int kColUsuario = 1;
+constexpr int kColNroSolicitud = 6;
+
+QString comillas(const QString& texto)
+{
+    return QString(texto).replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+int anchoReal(double twips)
+{
+    return static_cast<int>(std::nearbyint(twips));
+}
+
+// A column of a column set: header and its width in each view, as a
+// function of the list's width W.
+struct Columna {
+    const char* titulo;
+    double porArticulos;
+    double porUsuarios;
+};
+
+void agregaColumnas(ListView* lista, bool porArticulos, const std::vector<Columna>& columnas)
+{
+    lista->ListItems().Clear();
+    lista->ColumnHeaders().Clear();
+    for (const Columna& c : columnas)
+        lista->ColumnHeaders().Add(QString::fromUtf8(c.titulo),
+                                   anchoReal(porArticulos ? c.porArticulos : c.porUsuarios));
+}
+
+// Opens the statement, adds one row per record with the named columns as
+// sub-items 1, 2, ... and closes the recordset.
+void cargaFilas(ListView* lista, QString sentencia, const std::vector<const char*>& campos,
+                const std::function<QString(int, const QString&)>& ajusta = {})
+{
+    db::DB_Dll& db = startup::gDB();
+    dravont2::Util& util = startup::gUtil();
+    ado::Recordset rs;
+    db.AbrirRecordset(sentencia, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified,
+                      true);
+    if (rs.State() == ado::adStateOpen) {
+        std::vector<ado::Field> columnas;
+        for (const char* campo : campos)
+            columnas.push_back(rs.fields().Item(QString::fromLatin1(campo)));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            ListItem* fila = lista->ListItems().Add();
+            for (int i = 0; i < static_cast<int>(columnas.size()); ++i) {
+                QString texto = listText(util.ValorCampo(columnas[i]));
+                fila->setSubItems(i + 1, ajusta ? ajusta(i + 1, texto) : texto);
+            }
+        }
+    }
+    db.CierraRecordset(rs);
+}
+
+} // namespace
+
+void FrmAvrelon::ArmaVistas()
+{
+    optArticulos->setEnabled(true);
+    optUsuarios->setEnabled(true);
+    if (optArticulos->isChecked()) {
+        ColumnasArticulos(LvwCab);
+        ColumnasSolicitudes(LvwDet);
+        CargaArticulos(LvwCab, nullptr);
+    } else {
+        ColumnasArticulos(LvwDet);
+        ColumnasSolicitudes(LvwCab);
+        CargaSolicitudes(LvwCab, nullptr);
+    }
+}
+
+void FrmAvrelon::ColumnasArticulos(ListView* lista)
+{
+    const double w = controls::Width(lista);
+    agregaColumnas(lista, optArticulos->isChecked(),
+                   {
+                       {"", 300, 0},
+                       {"Código", w / 7 - 1000, w / 7 - 1000},
+                       {"Descripción", w / 7 + 3900, w / 7 + 4200},
+                       {"Marca", w / 7 - 1000, w / 7 - 1000},
+                       {"Presentacion", w / 7 - 1000, w / 7 - 1000},
+                       {"Cantidad", w / 7 - 1000, w / 7 - 1000},
+                       {"U.M.", w / 7 - 400, w / 7 - 400},
+                   });
+}
+
+void FrmAvrelon::ColumnasSolicitudes(ListView* lista)
+{
+    const double w = controls::Width(lista);
+    agregaColumnas(lista, optArticulos->isChecked(),
+                   {
+                       {"", 0, 300},
+                       {"Usuario", 2300, 2000},
+                       {"Cantidad", w / 6 - 1000, w / 6 - 1000},
+                       {"Comentario", w / 6 + 2850, w / 6 + 2900},
+                       {"Fecha", w / 6 - 1000, w / 6 - 1000},
+                       {"Fecha Entrega", 1150, 1100},
+                       {"NroSolicitud", 0, 0},
+                       {"Proveedor", 2300, 2000},
+                       {"U.Negocio", 800, 1000},
+                   });
+}
+
+void FrmAvrelon::CargaSolicitudes(ListView* lista, ListItem* fila)
+{
+    QString restriccion;
+    QString agrupa;
+    if (!fila) {
+        agrupa = QStringLiteral(
+            "GROUP BY SOLICITUDCPRA.USUARIO, SOLICITUDCPRA.NROSOLICITUD, SOLICITUDCPRA.FECHACARGA, "
+            "SOLICITUDCPRA.FECHACOMPROMETIDO, SOLICITUDCPRA.COMENTARIO, SOLICITUDCPRA.FECHAORDENCPRA, "
+            "SOLICITUDCPRA.ProveedorSug, SOLICITUDCPRA.Unegocio  ");
+    } else {
+        restriccion = QStringLiteral(" AND IDARTICULO = '")
+            + comillas(startup::gUtil().FormateaCodigo(fila->SubItems(kColCodigo), 25))
+            + QStringLiteral("' and Descripcion = '") + comillas(fila->SubItems(kColDescripcion))
+            + QStringLiteral("' ");
+        agrupa = QStringLiteral("GROUP BY SOLICITUDCPRADET.NROSOLICITUD, SOLICITUDCPRA.NROSOLICITUD, ")
+            + QStringLiteral("SOLICITUDCPRA.FECHACARGA, SOLICITUDCPRA.FECHACOMPROMETIDO, ")
+            + QStringLiteral("SOLICITUDCPRA.USUARIO, SOLICITUDCPRA.COMENTARIO, "
+                             "SOLICITUDCPRA.FECHAORDENCPRA,SOLICITUDCPRA.ProveedorSug, SOLICITUDCPRA.Unegocio ");
+    }
+    if (!startup::gDB().gOpenFlag)
+        return;
+    const QString sentencia = QStringLiteral("SELECT ") + mCamposSolicitud
+        + QStringLiteral(", SUM(SOLICITUDCPRADET.CANTIDAD) AS CANTIDAD ")
+        + QStringLiteral("FROM SOLICITUDCPRA INNER JOIN SOLICITUDCPRADET ")
+        + QStringLiteral("ON SOLICITUDCPRA.NROSOLICITUD = SOLICITUDCPRADET.NROSOLICITUD ")
+        + QStringLiteral("WHERE FECHAORDENCPRA IS NULL AND SOLICITUDCPRADET.ESTADO = 1 ") + restriccion + agrupa;
+    cargaFilas(lista, sentencia,
+               {"Usuario", "Cantidad", "Comentario", "FechaCarga", "FechaComprometido", "nrosolicitud",
+                "ProveedorSug", "UNegocio"});
+}
+
+void FrmAvrelon::CargaArticulos(ListView* lista, ListItem* fila)
+{
+    const QString restriccion = fila ? QStringLiteral(" AND NROSOLICITUD = '")
+            + comillas(fila->SubItems(kColNroSolicitud)) + QStringLiteral("'")
+                                     : QString();
+    if (!startup::gDB().gOpenFlag)
+        return;
+    const QString sentencia = QStringLiteral("SELECT SolicitudCpraDet.IdArticulo, SolicitudCpraDet.Descripcion,")
+        + QStringLiteral("SUM(SolicitudCpraDet.Cantidad) AS CANTIDAD,UniMed,")
+        + QStringLiteral("V_MA_ARTICULOS.CODIGOBARRA, V_MA_ARTICULOS.IDTIPO,")
+        + QStringLiteral("V_MA_ARTICULOS.Presentacion,") + QStringLiteral("V_TA_TipoArticulo.Descripcion AS Marca")
+        + QStringLiteral(" FROM V_TA_TipoArticulo RIGHT OUTER JOIN")
+        + QStringLiteral(" V_MA_ARTICULOS ON  V_TA_TipoArticulo.IdTipo = V_MA_ARTICULOS.IDTIPO RIGHT OUTER")
+        + QStringLiteral(" Join    SolicitudCpraDet ON")
+        + QStringLiteral(" V_MA_ARTICULOS.IdArticulo = SolicitudCpraDet.IdArticulo")
+        + QStringLiteral(" Where (SolicitudCpraDet.Estado = 1) ") + restriccion
+        + QStringLiteral(" GROUP BY SolicitudCpraDet.IdArticulo,")
+        + QStringLiteral("SolicitudCpraDet.Descripcion,SolicitudCpraDet.UniMed,")
+        + QStringLiteral("V_MA_ARTICULOS.CODIGOBARRA, V_MA_ARTICULOS.IDTIPO,")
+        + QStringLiteral("V_MA_ARTICULOS.Presentacion , V_TA_TipoArticulo.Descripcion");
+    // Only the article code is trimmed.
+    cargaFilas(lista, sentencia, {"IdArticulo", "Descripcion", "Marca", "Presentacion", "Cantidad", "unimed"},
+               [](int columna, const QString& texto) { return columna == kColCodigo ? vb::Trim(texto) : texto; });
+}
+
+void FrmAvrelon::LvwCab_ItemClick(ListItem* Item)
+{
+    const bool porArticulos = optArticulos->isChecked();
+    vb::StepRunner(vb::OnError::Report,
+                   [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("LvwCab_ItemClick")); })
+        .run({
+            [&] {
+                if (porArticulos)
+                    ColumnasSolicitudes(LvwDet);
+                else
+                    ColumnasArticulos(LvwDet);
+            },
+            [&] {
+                if (porArticulos)
+                    CargaSolicitudes(LvwDet, Item);
+                else
+                    CargaArticulos(LvwDet, Item);
+            },
+            [&] { lblDet->setText(kTituloDetalle + Item->SubItems(porArticulos ? kColDescripcion : kColUsuario)); },
+        });
+}
+
+void FrmAvrelon::LvwCab_ColumnClick(int columna)
+{
+    ordenaLista(LvwCab, mOrdenLista[0], columna);
+}
+
+void FrmAvrelon::LvwDet_ColumnClick(int columna)
+{
+    ordenaLista(LvwDet, mOrdenLista[1], columna);
+}
+
+// Each click on a list flips its order, whichever column was clicked; the
+// list sorts the shown texts.
+void FrmAvrelon::ordenaLista(ListView* lista, int& orden, int columna)
+{
+    vb::StepRunner(vb::OnError::Skip).run({
+        [&] {
+            if (orden == 1) {
+                lista->setSortOrder(controls::SortOrder::Ascending);
+                orden = 0;
+            } else {
+                lista->setSortOrder(controls::SortOrder::Descending);
+                orden = 1;
+            }
+        },
+        [&] {
+            lista->setSorted(true);
+            lista->setSortKey(columna);
+        },
+        [&] {
+            if (ListItem* elegida = lista->SelectedItem())
+                elegida->EnsureVisible();
+        },
+    });
+}
+
+void FrmAvrelon::optArticulos_Click()
+{
+    Inicializa();
+}
+
+void FrmAvrelon::optUsuarios_Click()
+{
+    Inicializa();
+}
+
+} // namespace purchase_requests

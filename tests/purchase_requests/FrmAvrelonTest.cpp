@@ -1,0 +1,340 @@
+#include "purchase_requests/FrmAvrelon.h"
+
+#include "purchase_requests/Fixture.h"
+
+#include "startup/GlobalModule.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/controls/Fenlow.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/SSTab.h"
+#include "platform/controls/SplitterBar.h"
+#include "platform/controls/Twips.h"
+#include "support/RegionalProfile.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using purchase_requests::FrmAvrelon;
+using namespace ui::answer;
+
+// The rows of a list as "sub-item 1|sub-item 2|...".
+QStringList filas(controls::ListView* lista)
+{
+    QStringList out;
+    for (int i = 1; i <= lista->ListItems().Count(); ++i) {
+        QStringList celdas;
+        for (int c = 1; c < lista->ColumnHeaders().Count(); ++c)
+            celdas << lista->ListItems().Item(i)->SubItems(c);
+        out << celdas.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QStringList titulos(controls::ListView* lista)
+{
+    QStringList out;
+    for (int c = 0; c < lista->ColumnHeaders().Count(); ++c)
+        out << lista->ColumnHeaders().Text(c);
+    return out;
+}
+
+// The window loaded on the small office of Fixture.h, connected the way the
+// start-up leaves it; the end of the program is recorded, not carried out.
+class VentanaTest : public ::testing::Test {
+protected:
+    VentanaTest()
+    {
+        startup::resetGlobalModule();
+        llenaOficina(db);
+        db::DB_Dll& main = startup::gDB();
+        main.gServidor = db.server();
+        main.gDBName = QStringLiteral("GESTION");
+        main.gUsuario = QStringLiteral("compras");
+        main.OpenServerADODB(false, 3, QString(), true, false);
+        previo = FrmAvrelon::setFinPrograma([this] { ++finales; });
+        ventana = std::make_unique<FrmAvrelon>();
+        cargada = ventana->Form_Load();
+    }
+
+    ~VentanaTest() override
+    {
+        ventana.reset();
+        FrmAvrelon::setFinPrograma(previo);
+        startup::resetGlobalModule();
+    }
+
+    controls::ListItem* fila(controls::ListView* lista, int i) { return lista->ListItems().Item(i); }
+
+    testkit::SpanishRegional regional;
+    testkit::TempDatabase db;
+    testkit::ScriptedPrompter prompts;
+    FrmAvrelon::FinPrograma previo;
+    int finales = 0;
+    std::unique_ptr<FrmAvrelon> ventana;
+    bool cargada = false;
+};
+
+TEST_F(VentanaTest, LoadsInTheStartStateWithTheNextQuoteNumber)
+{
+    ASSERT_TRUE(cargada);
+    FrmAvrelon& w = *ventana;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Administración de Solicitudes de Compra"));
+    EXPECT_EQ(w.mTablaActiva, QStringLiteral("SolicitudCpra"));
+    EXPECT_EQ(startup::gParametroAdicional, QStringLiteral("0"));
+    EXPECT_GT(startup::gIdControlAcceso, 0);
+
+    EXPECT_TRUE(w.Fenlow1->Boton1());
+    EXPECT_TRUE(w.Fenlow1->Boton3());
+    for (int boton : {2, 6, 7, 8})
+        EXPECT_FALSE(w.Fenlow1->Boton(boton)) << "Boton" << boton;
+    EXPECT_EQ(w.SSTab1->Tab(), 0);
+
+    EXPECT_EQ(w.TxtFields[0]->text(), QStringLiteral("0001"));
+    EXPECT_EQ(w.TxtFields[1]->text(), QStringLiteral("00000007"));
+    EXPECT_EQ(w.TxtFields[2]->text(), QStringLiteral("X"));
+    for (int i : {0, 1, 2})
+        EXPECT_FALSE(w.TxtFields[i]->isEnabled()) << i;
+    for (int i : {3, 4}) {
+        EXPECT_TRUE(w.TxtFields[i]->isEnabled()) << i;
+        EXPECT_TRUE(w.TxtFields[i]->text().isEmpty()) << i;
+    }
+    EXPECT_EQ(w.lblProv->text(), QStringLiteral("..."));
+    EXPECT_EQ(w.lblCCosto->text(), QStringLiteral("..."));
+    EXPECT_FALSE(w.cmdOC->isEnabled());
+    EXPECT_FALSE(w.cmdAnular->isEnabled());
+    EXPECT_EQ(titulos(w.LvwArt), (QStringList{"", "Artículo", "Descripción", "Marca", "Presentacion", "Cantidad", "U.M."}));
+    EXPECT_EQ(w.LvwArt->ListItems().Count(), 0);
+}
+
+TEST_F(VentanaTest, ByArticlesListsPendingLinesPerArticleAndAClickFillsTheDetail)
+{
+    FrmAvrelon& w = *ventana;
+    ASSERT_TRUE(w.optArticulos->isChecked());
+    // Every line with ESTADO 1 counts, also the one of the request already ordered.
+    EXPECT_EQ(filas(w.LvwCab), (QStringList{"ART1|Cable|Luminar|ROLLO|9|MT", "ART2|Lámpara d'oro|Luminar|CAJA|10|UN"}));
+    EXPECT_EQ(w.LvwCab->ColumnHeaders().Width(0), 300);
+    EXPECT_EQ(w.LvwDet->ColumnHeaders().Width(0), 0);
+    EXPECT_EQ(w.LvwDet->ListItems().Count(), 0);
+
+    w.LvwCab_ItemClick(fila(w.LvwCab, 1));
+    EXPECT_EQ(w.lblDet->text(), QStringLiteral("Detalle de Solicitud de Compra de Cable"));
+    EXPECT_EQ(filas(w.LvwDet), (QStringList{"ANA|4|Obra norte|13/12/2024|20/12/2024|000100000001X|P1|1",
+                                             "BETO|4|Taller|14/12/2024|21/12/2024|000100000002X|P1|1"}));
+
+    // The apostrophe of the description reaches the statement doubled.
+    w.LvwCab_ItemClick(fila(w.LvwCab, 2));
+    EXPECT_EQ(w.lblDet->text(), QStringLiteral("Detalle de Solicitud de Compra de Lámpara d'oro"));
+    EXPECT_EQ(filas(w.LvwDet), (QStringList{"ANA|10|Obra norte|13/12/2024|20/12/2024|000100000001X|P1|1"}));
+}
+
+TEST_F(VentanaTest, ByUsersListsPendingRequestsAndAClickShowsTheirArticles)
+{
+    FrmAvrelon& w = *ventana;
+    w.LvwCab_ItemClick(fila(w.LvwCab, 1));
+    w.optUsuarios->setChecked(true);
+
+    // The ordered request and the taken line are left out.
+    EXPECT_EQ(filas(w.LvwCab), (QStringList{"ANA|14|Obra norte|13/12/2024|20/12/2024|000100000001X|P1|1",
+                                             "BETO|4|Taller|14/12/2024|21/12/2024|000100000002X|P1|1"}));
+    EXPECT_EQ(w.LvwCab->ColumnHeaders().Width(0), 300);
+    EXPECT_EQ(w.LvwCab->ColumnHeaders().Width(6), 0);
+    EXPECT_EQ(w.LvwDet->ColumnHeaders().Width(0), 0);
+    // The switch empties the lower list and keeps the last detail's title.
+    EXPECT_EQ(w.LvwDet->ListItems().Count(), 0);
+    EXPECT_EQ(w.lblDet->text(), QStringLiteral("Detalle de Solicitud de Compra de Cable"));
+
+    w.LvwCab_ItemClick(fila(w.LvwCab, 1));
+    EXPECT_EQ(w.lblDet->text(), QStringLiteral("Detalle de Solicitud de Compra de ANA"));
+    EXPECT_EQ(filas(w.LvwDet), (QStringList{"ART1|Cable|Luminar|ROLLO|4|MT", "ART2|Lámpara d'oro|Luminar|CAJA|10|UN"}));
+}
+
+TEST_F(VentanaTest, HeaderClicksAlternateTheOrderOfEachListAndSortTheShownTexts)
+{
+    FrmAvrelon& w = *ventana;
+    const int cantidad = 5;
+    auto codigos = [&] {
+        return QStringList{fila(w.LvwCab, 1)->SubItems(1), fila(w.LvwCab, 2)->SubItems(1)};
+    };
+    // First click: descending by text, so "9" comes before "10".
+    w.LvwCab_ColumnClick(cantidad);
+    EXPECT_EQ(codigos(), (QStringList{"ART1", "ART2"}));
+    EXPECT_EQ(w.LvwCab->SortKey(), cantidad);
+    // The next click on any header of the same list sorts ascending.
+    w.LvwCab_ColumnClick(cantidad);
+    EXPECT_EQ(codigos(), (QStringList{"ART2", "ART1"}));
+    w.LvwCab_ColumnClick(1);
+    EXPECT_EQ(w.LvwCab->SortOrder(), controls::SortOrder::Descending);
+    EXPECT_EQ(codigos(), (QStringList{"ART2", "ART1"}));
+    // The lower list keeps an order of its own.
+    w.LvwDet_ColumnClick(1);
+    EXPECT_EQ(w.LvwDet->SortOrder(), controls::SortOrder::Descending);
+    EXPECT_EQ(w.mOrdenLista, (std::array<int, 2>{1, 1}));
+}
+
+TEST_F(VentanaTest, PendingAndCancelledListsHoldTheRightQuotes)
+{
+    FrmAvrelon& w = *ventana;
+    // Finished, cancelled and other voucher types stay out of the pending list;
+    // a provider without name shows its account and three blanks.
+    EXPECT_EQ(filas(w.LvwPen), (QStringList{"10/12/2024|000100000001X|P1   Proveedor Uno|1",
+                                             "11/12/2024|000100000006X|P2   |2"}));
+    EXPECT_EQ(titulos(w.LvwPen), (QStringList{"", "Fecha", "Nro Solicitud", "Proveedor", "U.Negocio"}));
+    EXPECT_TRUE(w.LvwPen->Checkboxes());
+    EXPECT_EQ(w.LvwPen->ColumnHeaders().Width(0), 300);
+
+    // Cancelled ones show whether finished or not.
+    EXPECT_EQ(filas(w.LvwAnul), (QStringList{"10/12/2024|000100000003X|P1   Proveedor Uno|1",
+                                              "10/12/2024|000100000004X|P1   Proveedor Uno|1"}));
+    EXPECT_EQ(titulos(w.LvwAnul), (QStringList{"", "Fecha", "Nro Solicitud", "Proveedor", "C.Costo"}));
+    EXPECT_FALSE(w.LvwAnul->Checkboxes());
+    EXPECT_EQ(w.LvwAnul->ColumnHeaders().Width(0), 0);
+}
+
+// ---- toolbar commands ----------------------------------------------------------
+
+struct Caso {
+    const char* palabra;
+    const char* cuenta;           // provider typed in the header before the command
+    std::vector<int> respuestas;  // answers to the boxes, in order
+    std::vector<const char*> textos; // the boxes expected, in order
+    bool reinicia;
+};
+
+void PrintTo(const Caso& c, std::ostream* os)
+{
+    *os << '"' << c.palabra << '"';
+}
+
+class ComandoTest : public VentanaTest, public ::testing::WithParamInterface<Caso> {};
+
+TEST_P(ComandoTest, RunsTheWordsActionOnly)
+{
+    const Caso& caso = GetParam();
+    FrmAvrelon& w = *ventana;
+    w.LstPro->addItem(QStringLiteral("marca de la prueba"));
+    w.TxtFields[4]->setText(QString::fromUtf8(caso.cuenta));
+    for (std::size_t i = 0; i < caso.respuestas.size(); ++i)
+        prompts.expect(QString::fromUtf8(caso.textos[i]), caso.respuestas[i]);
+
+    w.Fenlow1_Comando(QString::fromUtf8(caso.palabra));
+
+    EXPECT_EQ(w.LstPro->count() == 0, caso.reinicia);
+    EXPECT_EQ(w.TxtFields[4]->text().isEmpty(), caso.reinicia || !*caso.cuenta);
+    EXPECT_FALSE(w.mValidandoTodo);
+    EXPECT_EQ(finales, 0);
+}
+
+const char* const kCancelar = "¿Realmente desea abandonar la carga de datos?";
+const char* const kBorrar = "Confirma la baja de este registro?";
+const char* const kSinProveedor = "Debe informar el proveedor";
+
+INSTANTIATE_TEST_SUITE_P(
+    Palabras, ComandoTest,
+    ::testing::Values(Caso{"NUEVO", "", {}, {}, true}, Caso{"nuevo", "P1", {}, {}, true},
+                      Caso{"Cancelar", "P1", {vbYes}, {kCancelar}, true},
+                      Caso{"CANCELAR", "P1", {vbNo}, {kCancelar}, false},
+                      Caso{"borrar", "P1", {vbYes}, {kBorrar}, true},
+                      Caso{"BORRAR", "P1", {vbNo}, {kBorrar}, false},
+                      Caso{"BORRAR", "", {vbYes, vbOK}, {kBorrar, kSinProveedor}, false},
+                      Caso{"GRABAR", "", {vbOK}, {kSinProveedor}, false},
+                      Caso{"Grabar", "NOEXISTE", {vbOK}, {"El Proveedor Informado no Existe!!!"}, false},
+                      Caso{"grabar", "P1", {}, {}, true}, Caso{"CONSULTAR", "P1", {}, {}, false},
+                      Caso{"BORRA", "P1", {}, {}, false}, Caso{"", "P1", {}, {}, false}));
+
+TEST_F(VentanaTest, ConfirmationsDefaultToNoUnderTheirTitles)
+{
+    FrmAvrelon& w = *ventana;
+    prompts.answer(vbNo).answer(vbNo);
+    w.Fenlow1_Comando(QStringLiteral("BORRAR"));
+    w.Fenlow1_Comando(QStringLiteral("CANCELAR"));
+    ASSERT_EQ(prompts.boxes().size(), 2u);
+    using namespace ui::style;
+    EXPECT_EQ(prompts.boxes()[0].style, vbYesNo + vbExclamation + vbDefaultButton2);
+    EXPECT_EQ(prompts.boxes()[0].title, QStringLiteral("Atención!"));
+    EXPECT_EQ(prompts.boxes()[1].style, vbYesNo + vbQuestion + vbDefaultButton2);
+    EXPECT_EQ(prompts.boxes()[1].title, QStringLiteral("Aviso al Operador"));
+}
+
+TEST_F(VentanaTest, CerrarWritesTheExitTimeOfThisRunsLoginAndEndsTheProgram)
+{
+    const long id = startup::gIdControlAcceso;
+    db.gestion().Execute(QStringLiteral("INSERT INTO CONTROL_ACCESO (USUARIO, INGRESO) VALUES ('OTRO', '01/01/24 10:00')"));
+    ventana->Fenlow1_Comando(QStringLiteral("cerrar"));
+    EXPECT_EQ(finales, 1);
+    EXPECT_FALSE(ventana->isVisible());
+
+    ado::Recordset rs = db.gestion().Execute(QStringLiteral("SELECT ID, EGRESO FROM CONTROL_ACCESO ORDER BY ID"));
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.value(QStringLiteral("ID")).toLongLong(), id);
+    EXPECT_FALSE(rs.value(QStringLiteral("EGRESO")).isNull());
+    rs.MoveNext();
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_TRUE(rs.value(QStringLiteral("EGRESO")).isNull());
+
+    // Closing the hidden window afterwards does not unload it twice.
+    ventana->close();
+    EXPECT_EQ(finales, 1);
+}
+
+TEST_F(VentanaTest, KeysReachTheToolbarBeforeTheFocusedControl)
+{
+    FrmAvrelon& w = *ventana;
+    w.showMaximized();
+    w.LvwCab->setFocus();
+    prompts.expect(QString::fromUtf8(kCancelar), vbNo);
+    QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(prompts.boxes().size(), 1u);
+}
+
+TEST_F(VentanaTest, MaximisedLayoutSplittersAndRestore)
+{
+    using namespace controls;
+    FrmAvrelon& w = *ventana;
+    w.showMaximized();
+    ASSERT_TRUE(w.isMaximized());
+    w.Form_Resize();
+    EXPECT_NEAR(Width(w.SSTab1), Width(&w) - 100, TwipsPerPixel);
+    EXPECT_NEAR(Height(w.LvwCab), Height(w.SSTab1) / 2, TwipsPerPixel);
+    EXPECT_NEAR(Top(w.LvwDet), Height(w.LvwCab) + Top(w.LvwCab) + 300, TwipsPerPixel);
+    EXPECT_EQ(w.LvwCab->ListItems().Count(), 2);
+
+    // A drag above the list's own height is refused; the lower list is still placed.
+    const int alto = Height(w.LvwCab);
+    w.picNivel_MouseDown(1, 0, 0, 0);
+    w.picNivel_MouseUp(1, 0, 0, -(alto + 1500));
+    EXPECT_EQ(Height(w.LvwCab), alto);
+    EXPECT_FALSE(w.mArrastrando);
+    // A drag downwards grows the upper list and moves the lower one.
+    w.picNivel_MouseDown(1, 0, 0, 0);
+    w.picNivel_MouseUp(1, 0, 0, 600);
+    EXPECT_EQ(Height(w.LvwCab), alto + 600);
+    EXPECT_NEAR(Top(w.LvwDet), alto + 600 + Top(w.LvwCab) + 300, TwipsPerPixel);
+    // A release without a press does nothing.
+    w.picNivel2_MouseUp(1, 0, 0, 600);
+    EXPECT_NEAR(Height(w.FrmSol), Height(w.SSTab1) / 2 - 300, TwipsPerPixel);
+
+    // A restored window goes back to maximised.
+    w.setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(w.isMaximized());
+}
+
+} // namespace
