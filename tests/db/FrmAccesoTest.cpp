@@ -7,6 +7,7 @@
 #include "db/frmAcceso.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/win/ProgramFolder.h"
+#include "support/PlayedDialogs.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QComboBox>
@@ -56,15 +57,7 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-// Plays the user at the modal dialogs shown while it lives.
-class PlayedDialogs {
-public:
-    explicit PlayedDialogs(ui::ModalHandler handler) : m_previous(ui::setModalHandler(std::move(handler))) {}
-    ~PlayedDialogs() { ui::setModalHandler(m_previous); }
-
-private:
-    ui::ModalHandler m_previous;
-};
+using testkit::PlayedDialogs;
 
 // The connection dialog behind OpenServerADODB while it lives.
 class InstalledDialog {

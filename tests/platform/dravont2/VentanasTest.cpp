@@ -7,6 +7,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/vb/VbError.h"
 #include "support/FixedClock.h"
+#include "support/PlayedDialogs.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDatabase.h"
 
@@ -28,15 +29,7 @@
 
 namespace {
 
-// Plays the user at the next modal dialogs while it lives.
-class PlayedDialogs {
-public:
-    explicit PlayedDialogs(ui::ModalHandler handler) : m_previous(ui::setModalHandler(std::move(handler))) {}
-    ~PlayedDialogs() { ui::setModalHandler(m_previous); }
-
-private:
-    ui::ModalHandler m_previous;
-};
+using testkit::PlayedDialogs;
 
 TEST(LibraryWindows, ErrorBoxShowsTheErrorWithAbortRetryIgnore)
 {
