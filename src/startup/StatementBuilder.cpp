@@ -49,9 +49,8 @@ void AgregaCampoValor(const QString& Campo, QString& Valor, const QString& Tipo,
     }
 
     // A quoted text keeps its apostrophes (doubled by the literal), so O'Hara
-    // is stored as typed; a bare value is pasted as it stands and may not
-    // hold one.
-    if (Tipo != QLatin1String("'") && Tipo != QLatin1String("@"))
+    // is stored as typed; a number or a bare value may not hold one.
+    if (Tipo != QLatin1String("'"))
         Valor.remove(QLatin1Char('\''));
 
     CampoValor& campo = gCamposSQL.back();

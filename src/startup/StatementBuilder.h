@@ -10,9 +10,10 @@
 namespace startup {
 
 // Adds a column and its value to gCamposSQL as an SQL literal of `Tipo`
-// ("@" a number, "'" a quoted text with its apostrophes doubled, any other
-// marker the value as it stands, without apostrophes). "NULL" in any case is
-// an unquoted Null. `Nuevo` starts a new list.
+// ("'" a quoted text with its apostrophes doubled; "@" a number and any other
+// marker the value as it stands, both without apostrophes, also in the
+// caller's variable). "NULL" in any case is an unquoted Null. `Nuevo` starts
+// a new list.
 void AgregaCampoValor(const QString& Campo, QString& Valor, const QString& Tipo, bool Nuevo);
 
 // Appends the INSERT (or, with `EsUpdate`, the UPDATE ... `Condicion`) of the

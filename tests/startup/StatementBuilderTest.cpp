@@ -32,6 +32,8 @@ TEST_F(StartupTest, AgregaCampoValorWritesLiteralsByMarker)
          QStringLiteral("GETDATE()")},
         {QStringLiteral("Id"), QStringLiteral("1'2"), QStringLiteral("#"), QStringLiteral("12"),
          QStringLiteral("12")},
+        {QStringLiteral("Total"), QStringLiteral("1'000,5"), QStringLiteral("@"), QStringLiteral("1000.5"),
+         QStringLiteral("1000,5")},
     };
     bool nuevo = true;
     for (const Case& c : cases) {
