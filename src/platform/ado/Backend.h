@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ado/Errors.h"
+#include "platform/ado/ResultRows.h"
 #include "platform/ado/Types.h"
 
 #include <QList>
@@ -23,14 +24,12 @@ struct ColumnInfo {
     QString baseColumn;
 };
 
-using Row = QVector<QVariant>;
-
 // One statement's outcome: the first result set it returned (all rows fetched)
 // and the number of rows it changed (-1 when it changed none / not known).
 struct ResultSet {
     bool hasRows = false;      // the statement returned a result set (maybe empty)
     QVector<ColumnInfo> columns;
-    QVector<Row> rows;
+    ResultRows rows;           // as many columns as `columns`
     long recordsAffected = -1;
 };
 

@@ -227,7 +227,12 @@ Recordset Connection::OpenSchema(SchemaEnum schema, const QVariantList& criteria
             raiseAdoError(kNotSupported);
     });
     if (schema == adSchemaTables && !fourth.isEmpty()) { // TABLE_TYPE criterion
-        result.rows.removeIf([&](const Row& row) { return row.value(3).toString().compare(fourth, Qt::CaseInsensitive) != 0; });
+        ResultRows kept(result.rows.columnCount());
+        for (qsizetype r = 0; r < result.rows.size(); ++r) {
+            if (result.rows.value(r, 3).toString().compare(fourth, Qt::CaseInsensitive) == 0)
+                kept.append(result.rows.row(r));
+        }
+        result.rows = std::move(kept);
     }
     Recordset rs;
     rs.attach(this, QString(), new RecordsetData(std::move(result), adLockReadOnly));

@@ -31,7 +31,7 @@ QVariant Field::Value() const
         return m_data->buffer[m_index];
     if (!m_data->atRow())
         raiseAdoError(en::BofOrEof);
-    return m_data->rows[m_data->position][m_index];
+    return m_data->rows.value(m_data->position, m_index);
 }
 
 void Field::setValue(const QVariant& value)
@@ -41,7 +41,7 @@ void Field::setValue(const QVariant& value)
     if (m_data->editMode == adEditNone) {
         if (!m_data->atRow())
             raiseAdoError(en::BofOrEof);
-        m_data->buffer = m_data->rows[m_data->position];
+        m_data->buffer = m_data->rows.row(m_data->position);
         m_data->changed = QVector<bool>(m_data->columns.size(), false);
         m_data->editMode = adEditInProgress;
     }
@@ -55,7 +55,7 @@ QVariant Field::OriginalValue() const
         return {};
     if (!m_data->atRow())
         raiseAdoError(en::BofOrEof);
-    return m_data->rows[m_data->position][m_index];
+    return m_data->rows.value(m_data->position, m_index);
 }
 
 int Fields::Count() const { return int(m_data->columns.size()); }

@@ -180,7 +180,7 @@ void Recordset::Update()
         data.position = int(data.rows.size()) - 1;
     } else if (data.editMode == adEditInProgress) {
         RecordsetWriter::updateRow(data);
-        data.rows[data.position] = data.buffer;
+        data.rows.replace(data.position, data.buffer);
     }
     data.editMode = adEditNone;
     data.buffer.clear();

@@ -15,12 +15,14 @@ public:
     RecordsetData(ResultSet result, LockTypeEnum lock)
         : columns(std::move(result.columns)), rows(std::move(result.rows)), lockType(lock)
     {
+        if (rows.isEmpty() && rows.columnCount() != columns.size())
+            rows = ResultRows(int(columns.size())); // a result given without cells
     }
 
     Connection* connection = nullptr;
     QString source;
     QVector<ColumnInfo> columns;
-    QVector<Row> rows;
+    ResultRows rows;
     LockTypeEnum lockType;
 
     int position = 0;              // current row; -1 before the first, rows.size() after the last

@@ -81,7 +81,7 @@ const QStringList& keyOf(RecordsetData& d)
 // column is in the recordset, else by the original values.
 Condition locate(RecordsetData& d, bool& byKey)
 {
-    const Row& original = d.rows[d.position];
+    const Row original = d.rows.row(d.position);
     Condition c;
     byKey = true;
     for (const QString& key : keyOf(d)) {
@@ -124,7 +124,7 @@ void checkSingleRow(RecordsetData& d, const Condition& where)
     ResultSet result;
     const QString count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(sqlName(d.table), where.text);
     d.connection->runOnProvider([&](Backend& b) { result = b.execute(count, where.params, d.connection->CommandTimeout()); });
-    const long found = result.rows.isEmpty() ? 0 : result.rows.first().value(0).toLongLong();
+    const long found = result.rows.isEmpty() ? 0 : result.rows.value(0, 0).toLongLong();
     if (found == 0)
         refuse(d, kRowNotFound, QStringLiteral("Row cannot be located for updating. Some values may have been "
                                                "changed since it was last read."));

@@ -29,7 +29,7 @@ protected:
 
     long countRows()
     {
-        return backend->execute(QStringLiteral("SELECT COUNT(*) FROM articulo"), {}, 5).rows.at(0).at(0).toLongLong();
+        return backend->execute(QStringLiteral("SELECT COUNT(*) FROM articulo"), {}, 5).rows.value(0, 0).toLongLong();
     }
 
     ProviderFailure failureOf(const QString& sql, const QVariantList& params = {})
@@ -69,13 +69,13 @@ TEST_F(OdbcSqliteBackend, BoundParametersReadBackWithTypesNullAndUtf8)
     EXPECT_EQ(result.columns[3].type, adDBTimeStamp);
 
     ASSERT_EQ(result.rows.size(), 2);
-    const Row& first = result.rows[0];
+    const Row& first = result.rows.row(0);
     EXPECT_EQ(first[0], QVariant(1));
     EXPECT_EQ(first[1].toString(), QStringLiteral("Sí ñandú"));
     EXPECT_DOUBLE_EQ(first[2].toDouble(), 12.5);
     EXPECT_EQ(first[3].toDateTime(), alta);
     EXPECT_TRUE(first[4].isNull());
-    const Row& second = result.rows[1];
+    const Row& second = result.rows.row(1);
     EXPECT_FALSE(second[1].isNull());
     EXPECT_EQ(second[1].toString(), QString());
     EXPECT_TRUE(second[3].isNull());
@@ -88,7 +88,7 @@ TEST_F(OdbcSqliteBackend, LongTextArrivesWholeAcrossPieces)
     const QString nota = QStringLiteral("x") + QString(5000, QChar(0x00F1));
     backend->execute(insert, {1, QStringLiteral("a"), 1.0, QVariant(), nota}, 5);
     const ResultSet result = backend->execute(QStringLiteral("SELECT nota FROM articulo"), {}, 5);
-    EXPECT_EQ(result.rows.at(0).at(0).toString(), nota);
+    EXPECT_EQ(result.rows.value(0, 0).toString(), nota);
 }
 
 TEST_F(OdbcSqliteBackend, UpdateReportsRowsAffected)
@@ -177,21 +177,21 @@ TEST_F(OdbcSqliteBackend, SchemaTablesColumnsAndKey)
     ASSERT_EQ(tables.columns.size(), 4);
     EXPECT_EQ(tables.columns[2].name, "TABLE_NAME");
     ASSERT_EQ(tables.rows.size(), 1);   // "_" is no wildcard
-    EXPECT_EQ(tables.rows[0][2].toString(), "TA_USUARIOS");
-    EXPECT_EQ(tables.rows[0][3].toString(), "TABLE");
+    EXPECT_EQ(tables.rows.value(0, 2).toString(), "TA_USUARIOS");
+    EXPECT_EQ(tables.rows.value(0, 3).toString(), "TABLE");
     EXPECT_EQ(backend->schemaTables({}).rows.size(), 3);
 
     const ResultSet columns = backend->schemaColumns(QStringLiteral("TA_USUARIOS"), {});
     ASSERT_EQ(columns.columns.size(), 8);
     ASSERT_EQ(columns.rows.size(), 2);
-    EXPECT_EQ(columns.rows[0][3].toString(), "nombre");
-    EXPECT_EQ(columns.rows[0][4].toInt(), 1);
-    EXPECT_EQ(columns.rows[0][5].toBool(), false);
-    EXPECT_EQ(columns.rows[0][6].toInt(), int(adVarChar));
-    EXPECT_EQ(columns.rows[0][7].toInt(), 20);
-    EXPECT_EQ(columns.rows[1][4].toInt(), 2);
-    EXPECT_EQ(columns.rows[1][6].toInt(), int(adInteger));
-    EXPECT_TRUE(columns.rows[1][7].isNull());
+    EXPECT_EQ(columns.rows.value(0, 3).toString(), "nombre");
+    EXPECT_EQ(columns.rows.value(0, 4).toInt(), 1);
+    EXPECT_EQ(columns.rows.value(0, 5).toBool(), false);
+    EXPECT_EQ(columns.rows.value(0, 6).toInt(), int(adVarChar));
+    EXPECT_EQ(columns.rows.value(0, 7).toInt(), 20);
+    EXPECT_EQ(columns.rows.value(1, 4).toInt(), 2);
+    EXPECT_EQ(columns.rows.value(1, 6).toInt(), int(adInteger));
+    EXPECT_TRUE(columns.rows.value(1, 7).isNull());
     EXPECT_EQ(backend->schemaColumns(QStringLiteral("TA_USUARIOS"), QStringLiteral("CLAVE")).rows.size(), 1);
 
     EXPECT_EQ(backend->primaryKey(QStringLiteral("TA_USUARIOS")), QStringList({"nombre", "clave"}));

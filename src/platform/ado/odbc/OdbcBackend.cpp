@@ -248,6 +248,7 @@ ResultSet OdbcBackend::schemaTables(const QString& tableName)
                       schemaColumn("TABLE_SCHEMA", adVarWChar, 128),
                       schemaColumn("TABLE_NAME", adVarWChar, 128),
                       schemaColumn("TABLE_TYPE", adVarWChar, 128)};
+    result.rows = ResultRows(int(result.columns.size()));
     for (const Row& row : found.rows) {
         if (row.size() < 4)
             continue;
@@ -280,6 +281,7 @@ ResultSet OdbcBackend::schemaColumns(const QString& tableName, const QString& co
                       schemaColumn("IS_NULLABLE", adBoolean, 2),
                       schemaColumn("DATA_TYPE", adSmallInt, 2),
                       schemaColumn("CHARACTER_MAXIMUM_LENGTH", adInteger, 4)};
+    result.rows = ResultRows(int(result.columns.size()));
     // ODBC layout: 2 TABLE_NAME, 3 COLUMN_NAME, 4 DATA_TYPE, 5 TYPE_NAME,
     // 6 COLUMN_SIZE, 10 NULLABLE, 16 ORDINAL_POSITION.
     for (const Row& row : found.rows) {
@@ -303,12 +305,15 @@ QStringList OdbcBackend::primaryKey(const QString& table)
     QByteArray name = table.toUtf8();
     const SQLRETURN rc = SQLPrimaryKeys(statement.handle(), nullptr, 0, nullptr, 0, text(name),
                                         SQLSMALLINT(name.size()));
-    ResultSet found = statement.catalogResult(rc);
+    const ResultSet found = statement.catalogResult(rc);
     // 3 COLUMN_NAME, 4 KEY_SEQ
-    std::sort(found.rows.begin(), found.rows.end(),
+    QVector<Row> keys;
+    for (const Row& row : found.rows)
+        keys.append(row);
+    std::sort(keys.begin(), keys.end(),
               [](const Row& a, const Row& b) { return a.value(4).toInt() < b.value(4).toInt(); });
     QStringList columns;
-    for (const Row& row : found.rows)
+    for (const Row& row : keys)
         columns.append(row.value(3).toString());
     return columns;
 }

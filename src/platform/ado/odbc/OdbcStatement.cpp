@@ -197,6 +197,7 @@ void OdbcStatement::takeResult(ResultSet& result, QList<Error>& errors)
         if (!result.hasRows) {
             result.hasRows = true;
             result.columns = describeColumns(columns);
+            result.rows = ResultRows(columns);
             readRows(result, errors);
         }
         return;
@@ -238,19 +239,18 @@ void OdbcStatement::readRows(ResultSet& result, QList<Error>& errors)
             appendErrors(errors);
             return;
         }
-        Row row;
-        row.reserve(result.columns.size());
         for (qsizetype c = 0; c < result.columns.size(); ++c)
-            row.append(readValue(SQLUSMALLINT(c + 1), result.columns.at(c).type));
-        result.rows.append(row);
+            readValue(SQLUSMALLINT(c + 1), result.columns.at(c).type, result.rows);
     }
 }
 
-QVariant OdbcStatement::readValue(SQLUSMALLINT column, DataTypeEnum type)
+void OdbcStatement::readValue(SQLUSMALLINT column, DataTypeEnum type, ResultRows& into)
 {
     SQLLEN indicator = 0;
     auto fixed = [&](SQLSMALLINT cType, void* target, SQLLEN size) {
         check(SQLGetData(handle(), column, cType, target, size, &indicator), "read a value");
+        if (indicator == SQL_NULL_DATA)
+            into.addNull();
         return indicator != SQL_NULL_DATA;
     };
     switch (type) {
@@ -259,9 +259,9 @@ QVariant OdbcStatement::readValue(SQLUSMALLINT column, DataTypeEnum type)
     case adInteger:
     case adBigInt: {
         SQLBIGINT v = 0;
-        if (!fixed(SQL_C_SBIGINT, &v, sizeof v))
-            return {};
-        return type == adBigInt ? QVariant(qlonglong(v)) : QVariant(int(v));
+        if (fixed(SQL_C_SBIGINT, &v, sizeof v))
+            type == adBigInt ? into.addBigInt(v) : into.addInt(int(v));
+        return;
     }
     case adSingle:
     case adDouble:
@@ -269,37 +269,46 @@ QVariant OdbcStatement::readValue(SQLUSMALLINT column, DataTypeEnum type)
     case adDecimal:
     case adCurrency: {
         double v = 0;
-        return fixed(SQL_C_DOUBLE, &v, sizeof v) ? QVariant(v) : QVariant();
+        if (fixed(SQL_C_DOUBLE, &v, sizeof v))
+            into.addDouble(v);
+        return;
     }
     case adBoolean: {
         unsigned char v = 0;
-        return fixed(SQL_C_BIT, &v, sizeof v) ? QVariant(v != 0) : QVariant();
+        if (fixed(SQL_C_BIT, &v, sizeof v))
+            into.addBool(v != 0);
+        return;
     }
     case adDBDate: {
         SQL_DATE_STRUCT v{};
-        return fixed(SQL_C_TYPE_DATE, &v, sizeof v) ? QVariant(QDate(v.year, v.month, v.day)) : QVariant();
+        if (fixed(SQL_C_TYPE_DATE, &v, sizeof v))
+            into.addVariant(QDate(v.year, v.month, v.day));
+        return;
     }
     case adDBTime: {
         SQL_TIME_STRUCT v{};
-        return fixed(SQL_C_TYPE_TIME, &v, sizeof v) ? QVariant(QTime(v.hour, v.minute, v.second))
-                                                    : QVariant();
+        if (fixed(SQL_C_TYPE_TIME, &v, sizeof v))
+            into.addVariant(QTime(v.hour, v.minute, v.second));
+        return;
     }
     case adDBTimeStamp: {
         SQL_TIMESTAMP_STRUCT v{};
-        if (!fixed(SQL_C_TYPE_TIMESTAMP, &v, sizeof v))
-            return {};
-        return QDateTime(QDate(v.year, v.month, v.day),
-                         QTime(v.hour, v.minute, v.second, int(v.fraction / 1000000u)));
+        if (fixed(SQL_C_TYPE_TIMESTAMP, &v, sizeof v))
+            into.addDateTime(QDate(v.year, v.month, v.day),
+                             QTime(v.hour, v.minute, v.second, int(v.fraction / 1000000u)));
+        return;
     }
     case adBinary:
     case adVarBinary:
     case adLongVarBinary: {
         const std::optional<QByteArray> bytes = readBytes(column, SQL_C_BINARY);
-        return bytes ? QVariant(*bytes) : QVariant();
+        bytes ? into.addVariant(*bytes) : into.addNull();
+        return;
     }
     default: {
         const std::optional<QByteArray> bytes = readBytes(column, SQL_C_CHAR);
-        return bytes ? QVariant(QString::fromUtf8(*bytes)) : QVariant();
+        bytes ? into.addText(*bytes) : into.addNull();
+        return;
     }
     }
 }

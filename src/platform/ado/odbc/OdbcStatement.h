@@ -40,7 +40,7 @@ private:
     void takeResult(ResultSet& result, QList<Error>& errors);
     void readRows(ResultSet& result, QList<Error>& errors);
     QVector<ColumnInfo> describeColumns(SQLSMALLINT count);
-    QVariant readValue(SQLUSMALLINT column, DataTypeEnum type);
+    void readValue(SQLUSMALLINT column, DataTypeEnum type, ResultRows& into);
     std::optional<QByteArray> readBytes(SQLUSMALLINT column, SQLSMALLINT cType);
     bool appendErrors(QList<Error>& errors);
     void check(SQLRETURN rc, const char* what);

@@ -264,6 +264,7 @@ ResultSet SqliteBackend::schemaTables(const QString& tableName)
     out.hasRows = true;
     out.columns = {column("TABLE_CATALOG", adVarWChar, 128), column("TABLE_SCHEMA", adVarWChar, 128),
                    column("TABLE_NAME", adVarWChar, 128), column("TABLE_TYPE", adVarWChar, 32)};
+    out.rows = ResultRows(int(out.columns.size()));
     for (const Row& row : master.rows) {
         const QString name = row[0].toString();
         if (!nameMatches(tableName, name))
@@ -282,6 +283,7 @@ ResultSet SqliteBackend::schemaColumns(const QString& tableName, const QString& 
                    column("TABLE_NAME", adVarWChar, 128), column("COLUMN_NAME", adVarWChar, 128),
                    column("ORDINAL_POSITION", adInteger, 4), column("IS_NULLABLE", adBoolean, 2),
                    column("DATA_TYPE", adInteger, 4), column("CHARACTER_MAXIMUM_LENGTH", adInteger, 4)};
+    out.rows = ResultRows(int(out.columns.size()));
     for (const Row& table : schemaTables(tableName).rows) {
         const QString name = table[2].toString();
         const ResultSet info = runQuery(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(name)));

@@ -8,9 +8,6 @@
 #include <sqlite3.h>
 
 #include <climits>
-#include <cstring>
-#include <string>
-#include <vector>
 #include <optional>
 
 namespace ado::sqlite {
@@ -30,9 +27,16 @@ bool digits(const char* s, int n, int& value)
     return true;
 }
 
+struct DateAndTime {
+    QDate date;
+    QTime time;
+};
+
 // "yyyy-MM-dd[( |T)HH:mm[:ss[.fff]]]", the form the schema stores.
-std::optional<QDateTime> parseDateTime(const char* s, int n)
+std::optional<DateAndTime> parseDateTime(QByteArrayView text)
 {
+    const char* s = text.data();
+    const qsizetype n = text.size();
     int y, mo, d, h = 0, mi = 0, sec = 0, ms = 0;
     if (n < 10 || !digits(s, 4, y) || s[4] != '-' || !digits(s + 5, 2, mo) || s[7] != '-' || !digits(s + 8, 2, d))
         return std::nullopt;
@@ -45,7 +49,7 @@ std::optional<QDateTime> parseDateTime(const char* s, int n)
             if (s[19] != '.' || n == 20)
                 return std::nullopt;
             int scale = 100;
-            for (int i = 20; i < n; ++i, scale /= 10) {
+            for (qsizetype i = 20; i < n; ++i, scale /= 10) {
                 if (s[i] < '0' || s[i] > '9')
                     return std::nullopt;
                 ms += (s[i] - '0') * scale;
@@ -56,133 +60,115 @@ std::optional<QDateTime> parseDateTime(const char* s, int n)
     const QTime time(h, mi, sec, ms);
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time);
+    return DateAndTime{date, time};
 }
 
-QString textOf(sqlite3_stmt* st, int c)
+QByteArrayView textOf(sqlite3_stmt* st, int c)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-    return QString::fromUtf8(text, sqlite3_column_bytes(st, c));
+    return QByteArrayView(text, sqlite3_column_bytes(st, c));
 }
 
-QVariant storedValue(sqlite3_stmt* st, int c, int storage)
+void addStored(ResultRows& into, sqlite3_stmt* st, int c, int storage)
 {
     switch (storage) {
     case SQLITE_INTEGER: {
         const qint64 v = sqlite3_column_int64(st, c);
-        return v >= INT_MIN && v <= INT_MAX ? QVariant(int(v)) : QVariant(qlonglong(v));
+        if (v >= INT_MIN && v <= INT_MAX)
+            into.addInt(int(v));
+        else
+            into.addBigInt(v);
+        break;
     }
     case SQLITE_FLOAT:
-        return sqlite3_column_double(st, c);
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+        into.addDouble(sqlite3_column_double(st, c));
+        break;
+    case SQLITE_BLOB: {
+        const auto* blob = static_cast<const char*>(sqlite3_column_blob(st, c));
+        into.addVariant(QByteArray(blob, sqlite3_column_bytes(st, c)));
+        break;
+    }
     default:
-        return textOf(st, c);
+        into.addText(textOf(st, c));
+        break;
     }
 }
 
-// The last text a column held and the value made of it: codes, states and
-// dates repeat from row to row, and a repeated value shares the text already
-// made instead of converting and allocating again.
-struct LastValue {
-    std::string bytes;
-    QVariant value;
-
-    template<typename Make>
-    QVariant reuseOr(const char* text, int size, Make make)
-    {
-        if (value.isValid() && bytes.size() == size_t(size) && std::memcmp(bytes.data(), text, size_t(size)) == 0)
-            return value;
-        bytes.assign(text, size_t(size));
-        value = make();
-        return value;
-    }
-};
-
-QVariant textValue(sqlite3_stmt* st, int c, LastValue& last)
-{
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-    const int size = sqlite3_column_bytes(st, c);
-    return last.reuseOr(text, size, [&] { return QVariant(QString::fromUtf8(text, size)); });
-}
-
-QVariant dateValue(sqlite3_stmt* st, int c, int storage, LastValue& last)
+void addDate(ResultRows& into, sqlite3_stmt* st, int c, int storage)
 {
     if (storage != SQLITE_TEXT)
-        return storedValue(st, c, storage);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-    const int size = sqlite3_column_bytes(st, c);
-    return last.reuseOr(text, size, [&] {
-        const auto parsed = parseDateTime(text, size);
-        return parsed ? QVariant(*parsed) : QVariant(QString::fromUtf8(text, size));
-    });
+        return addStored(into, st, c, storage);
+    const QByteArrayView text = textOf(st, c);
+    if (const auto parsed = parseDateTime(text))
+        into.addDateTime(parsed->date, parsed->time);
+    else
+        into.addText(text);
 }
 
-// The value of one cell, read as the column's declared type asks.
-QVariant cellValue(sqlite3_stmt* st, int c, ValueKind kind, LastValue& last)
+// One cell, read as the column's declared type asks.
+void addCell(ResultRows& into, sqlite3_stmt* st, int c, ValueKind kind)
 {
     const int storage = sqlite3_column_type(st, c);
     if (storage == SQLITE_NULL)
-        return {};
+        return into.addNull();
     switch (kind) {
     case ValueKind::Text:
-        return storage == SQLITE_BLOB ? storedValue(st, c, storage) : textValue(st, c, last);
+        if (storage == SQLITE_BLOB)
+            break;
+        return into.addText(textOf(st, c));
     case ValueKind::Integer:
         if (storage == SQLITE_INTEGER)
-            return int(sqlite3_column_int64(st, c));
+            return into.addInt(int(sqlite3_column_int64(st, c)));
         break;
     case ValueKind::BigInteger:
         if (storage == SQLITE_INTEGER)
-            return qlonglong(sqlite3_column_int64(st, c));
+            return into.addBigInt(sqlite3_column_int64(st, c));
         break;
     case ValueKind::Boolean:
         if (storage == SQLITE_INTEGER)
-            return sqlite3_column_int64(st, c) != 0;
+            return into.addBool(sqlite3_column_int64(st, c) != 0);
         break;
     case ValueKind::Double:
         if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-            return sqlite3_column_double(st, c);
+            return into.addDouble(sqlite3_column_double(st, c));
         break;
     case ValueKind::DateTime:
-        return dateValue(st, c, storage, last);
+        return addDate(into, st, c, storage);
     case ValueKind::Time:
         if (storage == SQLITE_TEXT) {
-            const QTime t = QTime::fromString(textOf(st, c), Qt::ISODateWithMs);
+            const QTime t = QTime::fromString(QString::fromUtf8(textOf(st, c)), Qt::ISODateWithMs);
             if (t.isValid())
-                return t;
+                return into.addVariant(t);
         }
         break;
     case ValueKind::Blob:
     case ValueKind::Inferred:
         break;
     }
-    return storedValue(st, c, storage);
+    addStored(into, st, c, storage);
 }
 
 // A computed column takes its type from the values it holds; texts that are
 // all dates become dates.
-void inferColumn(ColumnInfo& column, QVector<Row>& rows, int c)
+void inferColumn(ColumnInfo& column, ResultRows& rows, int c)
 {
     bool anyText = false, anyDouble = false, anyBig = false, anyBlob = false, allDates = true;
     long longest = 1;
-    for (const Row& row : rows) {
-        const QVariant& v = row[c];
-        switch (v.typeId()) {
-        case QMetaType::QString: {
-            const QByteArray utf8 = v.toString().toUtf8();
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        switch (rows.kind(r, c)) {
+        case ResultRows::Kind::Text:
             anyText = true;
-            longest = std::max<long>(longest, v.toString().size());
-            allDates = allDates && parseDateTime(utf8.constData(), int(utf8.size())).has_value();
+            longest = std::max<long>(longest, QString::fromUtf8(rows.text(r, c)).size());
+            allDates = allDates && parseDateTime(rows.text(r, c)).has_value();
             break;
-        }
-        case QMetaType::Double:
+        case ResultRows::Kind::Double:
             anyDouble = true;
             break;
-        case QMetaType::LongLong:
+        case ResultRows::Kind::BigInt:
             anyBig = true;
             break;
-        case QMetaType::QByteArray:
-            anyBlob = true;
+        case ResultRows::Kind::Variant:
+            anyBlob = anyBlob || rows.value(r, c).typeId() == QMetaType::QByteArray;
             break;
         default:
             break;
@@ -194,10 +180,10 @@ void inferColumn(ColumnInfo& column, QVector<Row>& rows, int c)
     } else if (anyText && allDates) {
         column.type = adDBTimeStamp;
         column.definedSize = 16;
-        for (Row& row : rows) {
-            if (row[c].typeId() == QMetaType::QString) {
-                const QByteArray utf8 = row[c].toString().toUtf8();
-                row[c] = *parseDateTime(utf8.constData(), int(utf8.size()));
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            if (rows.kind(r, c) == ResultRows::Kind::Text) {
+                const DateAndTime parsed = *parseDateTime(rows.text(r, c));
+                rows.setDateTime(r, c, parsed.date, parsed.time);
             }
         }
     } else if (anyText) {
@@ -307,8 +293,8 @@ void SqliteStatement::fetchAll(ResultSet& into)
 {
     const int n = columnCount();
     QVector<ValueKind> kinds(n);
-    std::vector<LastValue> last(size_t(std::max(n, 0)));
     into.columns.resize(n);
+    into.rows = ResultRows(n);
     for (int c = 0; c < n; ++c) {
         const ColumnType type = columnTypeFromDeclared(QString::fromUtf8(sqlite3_column_decltype(m_stmt, c)));
         ColumnInfo& column = into.columns[c];
@@ -325,11 +311,8 @@ void SqliteStatement::fetchAll(ResultSet& into)
             break;
         if (rc != SQLITE_ROW)
             fail(rc);
-        Row row(n);
-        QVariant* cells = row.data();
         for (int c = 0; c < n; ++c)
-            cells[c] = cellValue(m_stmt, c, kinds[c], last[size_t(c)]);
-        into.rows.append(std::move(row));
+            addCell(into.rows, m_stmt, c, kinds[c]);
     }
     for (int c = 0; c < n; ++c) {
         if (kinds[c] == ValueKind::Inferred)

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+#include <QVector>
+
+#include <limits>
+#include <vector>
+
+namespace ado {
+
+using Row = QVector<QVariant>;
+
+// The rows of a result, one fixed-size cell per value in one array: numbers
+// in place, texts as UTF-8 in one shared buffer, date-times as day and time.
+// The QVariant is made when a cell is read; reading a whole result used to
+// spend most of its time allocating a vector per row and a value per cell.
+// Reads remember the last text and a few dates made per column, so codes and
+// dates that repeat do not allocate again. Not for use from two threads.
+class ResultRows {
+public:
+    enum class Kind : quint8 { Null, Int, BigInt, Double, Bool, Text, DateTime, Variant };
+
+    explicit ResultRows(int columns = 0);
+
+    int columnCount() const { return m_columns; }
+    qsizetype size() const { return m_columns ? qsizetype(m_cells.size()) / m_columns : 0; }
+    bool isEmpty() const { return m_cells.empty(); }
+
+    QVariant value(qsizetype row, int column) const;
+    Row row(qsizetype row) const;
+    Kind kind(qsizetype row, int column) const { return cell(row, column).kind; }
+    QByteArrayView text(qsizetype row, int column) const; // the UTF-8 of a Text cell
+
+    // Row by row as QVariants, for the small results of catalogs and keys.
+    class const_iterator {
+    public:
+        const_iterator(const ResultRows* rows, qsizetype row) : m_rows(rows), m_row(row) {}
+        Row operator*() const { return m_rows->row(m_row); }
+        const_iterator& operator++() { ++m_row; return *this; }
+        bool operator==(const const_iterator& other) const { return m_row == other.m_row; }
+    private:
+        const ResultRows* m_rows;
+        qsizetype m_row;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    // Whole rows of columnCount() values; the values come back as given.
+    void append(const Row& values);
+    void replace(qsizetype row, const Row& values);
+    void removeAt(qsizetype row);
+
+    // Filling row after row, one cell after another, as a fetch does.
+    void addNull() { push(Kind::Null, 0); }
+    void addInt(int value) { push(Kind::Int, value); }
+    void addBigInt(qint64 value) { push(Kind::BigInt, value); }
+    void addDouble(double value);
+    void addBool(bool value) { push(Kind::Bool, value ? 1 : 0); }
+    void addText(QByteArrayView utf8);           // a null view reads back as a null QString
+    void addDateTime(QDate date, QTime time);    // reads back as a local QDateTime
+    void addVariant(const QVariant& value);
+
+    // Turns a Text cell into the date-time it spells (the caller parsed it).
+    void setDateTime(qsizetype row, int column, QDate date, QTime time);
+
+private:
+    struct Cell {
+        union {
+            qint64 integer = 0;
+            double real;
+            quint64 offset;    // into m_text or m_others
+        };
+        quint32 bytes = 0;     // length of a text
+        Kind kind = Kind::Null;
+    };
+    struct TextCache {
+        quint64 offset = ~quint64(0);
+        QString value;
+    };
+    struct DateSlot {
+        qint64 key = std::numeric_limits<qint64>::min();
+        QDateTime value;
+    };
+    static constexpr int kDateSlots = 32;
+
+    const Cell& cell(qsizetype row, int column) const { return m_cells[size_t(row * m_columns + column)]; }
+    int nextColumn() const { return int(m_cells.size() % size_t(m_columns)); }
+    void push(Kind kind, qint64 integer);
+    Cell textCell(QByteArrayView utf8, int column);
+    Cell dateCell(QDate date, QTime time);
+    Cell variantCell(const QVariant& value);
+    QString textOf(const Cell& c, int column) const;
+    QDateTime dateOf(const Cell& c, int column) const;
+
+    int m_columns;
+    std::vector<Cell> m_cells;
+    std::vector<char> m_text;
+    std::vector<QVariant> m_others;
+    std::vector<Cell> m_lastText;                      // per column, while filling
+    mutable std::vector<TextCache> m_textCache;        // per column
+    mutable std::vector<std::vector<DateSlot>> m_dateCache; // per column, made on first use
+};
+
+} // namespace ado
