@@ -12,6 +12,7 @@
 #include "platform/win/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QWidget>
 
@@ -34,6 +35,15 @@ short numeroDeSkin()
     } catch (const vb::VbError&) {
         return kSkinDefecto;
     }
+}
+
+// The icon of a file or resource; a null icon when it is missing or unreadable.
+QIcon icono(const QString& ruta)
+{
+    if (!QFileInfo(ruta).isFile())
+        return {};
+    const QIcon leido(ruta);
+    return leido.availableSizes().isEmpty() ? QIcon() : leido;
 }
 
 QString nombreDeClase(const QWidget* ventana)
@@ -77,15 +87,15 @@ void AsignaIconoYEstilo(QWidget* ventana)
 {
     vb::StepRunner(vb::OnError::Skip).run({
         [&] {
-            const QIcon recurso(QStringLiteral(":/ICONTARQUEL"));
+            const QIcon recurso = icono(QStringLiteral(":/ICONTARQUEL"));
             if (!recurso.isNull())
                 ventana->setWindowIcon(recurso);
         },
         [&] {
             // Looked for in the program folder, not wherever the program was started from.
             if (ventana->windowIcon().isNull())
-                ventana->setWindowIcon(QIcon(gUtil().CarpetaConBarra(win::programFolder())
-                                             + QStringLiteral("tarquel.ico")));
+                ventana->setWindowIcon(
+                    icono(gUtil().CarpetaConBarra(win::programFolder()) + QStringLiteral("tarquel.ico")));
         },
     });
     if (nombreDeClase(ventana).compare(QLatin1String("FRMMDI"), Qt::CaseInsensitive) == 0)
