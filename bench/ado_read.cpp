@@ -1,11 +1,15 @@
-// Reading 100,000 rows x 10 columns through a Recordset against a plain
-// sqlite3 loop over the same table, in one run; prints the ratio at the end.
+// Reading 100,000 rows x 10 columns through a Recordset against two plain
+// sqlite3 loops over the same table, in one run: one that only touches the
+// values (texts not decoded), one that makes the values the program gets
+// (QString texts, numbers, a local QDateTime per date, made anew each row).
+// Prints both ratios at the end.
 // bench-links: avrelon_ado SQLite::SQLite3
 
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/win/ProgramFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -112,6 +116,64 @@ void BM_RawSqlite(benchmark::State& state)
     sqlite3_close(db);
 }
 
+// "yyyy-MM-dd HH:mm:ss" as the local date-time a Recordset gives for it.
+QDateTime localDateTime(const char* s)
+{
+    auto number = [s](int at, int digits) {
+        int v = 0;
+        for (int i = at; i < at + digits; ++i)
+            v = v * 10 + (s[i] - '0');
+        return v;
+    };
+    return QDateTime(QDate(number(0, 4), number(5, 2), number(8, 2)),
+                     QTime(number(11, 2), number(14, 2), number(17, 2)));
+}
+
+// The same values the program reads through a Recordset, made by hand:
+// texts decoded into QString, numbers read, the date made a QDateTime.
+void BM_RawSqliteValues(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(database().file.toUtf8().constData(), &db);
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr);
+        qint64 sum = 0;
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < 10; ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER:
+                    benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+                    sum += 1;
+                    break;
+                case SQLITE_FLOAT:
+                    benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+                    sum += 1;
+                    break;
+                default: {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                    const int bytes = sqlite3_column_bytes(st, c);
+                    if (c == 5) {
+                        const QDateTime date = localDateTime(text);
+                        benchmark::DoNotOptimize(date);
+                        sum += 1;
+                    } else {
+                        sum += QString::fromUtf8(text, bytes).size();
+                    }
+                    break;
+                }
+                }
+            }
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(sum);
+        state.counters["rows"] = rows;
+    }
+    sqlite3_close(db);
+}
+
 void BM_Recordset(benchmark::State& state)
 {
     ado::Connection cnn;
@@ -136,6 +198,7 @@ void BM_Recordset(benchmark::State& state)
 }
 
 BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Recordset)->Unit(benchmark::kMillisecond);
 
 // Prints the usual table, then Recordset time / raw time.
@@ -150,9 +213,13 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
+        const double recordset = m_times["BM_Recordset"];
         const double raw = m_times["BM_RawSqlite"];
-        if (raw > 0 && m_times.count("BM_Recordset"))
-            std::cout << "Recordset / raw sqlite3 = " << m_times["BM_Recordset"] / raw << " (goal <= 1.5)\n";
+        const double values = m_times["BM_RawSqliteValues"];
+        if (raw > 0 && recordset > 0)
+            std::cout << "Recordset / raw sqlite3 (texts not decoded) = " << recordset / raw << " (goal <= 1.5)\n";
+        if (values > 0 && recordset > 0)
+            std::cout << "Recordset / raw sqlite3 making the same values = " << recordset / values << " (goal <= 1.5)\n";
     }
 
 private:
@@ -164,6 +231,10 @@ private:
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // The embedded backend names the zone file in TZ so that local time is
+    // read once; the hand-made loops get the same.
+    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
     database();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

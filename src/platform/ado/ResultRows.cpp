@@ -21,27 +21,11 @@ ResultRows::ResultRows(int columns)
 {
 }
 
-void ResultRows::push(Kind kind, qint64 integer)
-{
-    Cell c;
-    c.integer = integer;
-    c.kind = kind;
-    m_cells.push_back(c);
-}
-
-void ResultRows::addDouble(double value)
-{
-    Cell c;
-    c.real = value;
-    c.kind = Kind::Double;
-    m_cells.push_back(c);
-}
-
 // A text equal to the one above it in the same column shares its bytes, so
 // reading it again finds the string already made.
 ResultRows::Cell ResultRows::textCell(QByteArrayView utf8, int column)
 {
-    Cell c;
+    Cell c{};
     c.kind = Kind::Text;
     c.bytes = quint32(utf8.size());
     if (utf8.isNull()) {
@@ -50,24 +34,23 @@ ResultRows::Cell ResultRows::textCell(QByteArrayView utf8, int column)
     }
     Cell& last = m_lastText[size_t(column)];
     if (last.kind == Kind::Text && last.offset != kNullText && last.bytes == c.bytes
-        && std::memcmp(m_text.data() + last.offset, utf8.data(), c.bytes) == 0)
+        && std::memcmp(m_text.at(last.offset), utf8.data(), c.bytes) == 0)
         return last;
-    c.offset = m_text.size();
-    m_text.insert(m_text.end(), utf8.data(), utf8.data() + utf8.size());
+    c.offset = m_text.add(utf8.data(), c.bytes);
     last = c;
     return c;
 }
 
 void ResultRows::addText(QByteArrayView utf8)
 {
-    m_cells.push_back(textCell(utf8, nextColumn()));
+    add(textCell(utf8, m_fillColumn));
 }
 
 ResultRows::Cell ResultRows::dateCell(QDate date, QTime time)
 {
     if (!date.isValid() || !time.isValid())
         return variantCell(QDateTime(date, time));
-    Cell c;
+    Cell c{};
     c.integer = dateKey(date, time);
     c.kind = Kind::DateTime;
     return c;
@@ -75,12 +58,12 @@ ResultRows::Cell ResultRows::dateCell(QDate date, QTime time)
 
 void ResultRows::addDateTime(QDate date, QTime time)
 {
-    m_cells.push_back(dateCell(date, time));
+    add(dateCell(date, time));
 }
 
 ResultRows::Cell ResultRows::variantCell(const QVariant& value)
 {
-    Cell c;
+    Cell c{};
     if (!value.isValid())
         return c;
     c.kind = Kind::Variant;
@@ -91,7 +74,7 @@ ResultRows::Cell ResultRows::variantCell(const QVariant& value)
 
 void ResultRows::addVariant(const QVariant& value)
 {
-    m_cells.push_back(variantCell(value));
+    add(variantCell(value));
 }
 
 void ResultRows::setDateTime(qsizetype row, int column, QDate date, QTime time)
@@ -115,8 +98,7 @@ void ResultRows::replace(qsizetype row, const Row& values)
 
 void ResultRows::removeAt(qsizetype row)
 {
-    const auto first = m_cells.begin() + row * m_columns;
-    m_cells.erase(first, first + m_columns);
+    m_cells.erase(size_t(row * m_columns), size_t(m_columns));
 }
 
 QByteArrayView ResultRows::text(qsizetype row, int column) const
@@ -124,7 +106,7 @@ QByteArrayView ResultRows::text(qsizetype row, int column) const
     const Cell& c = cell(row, column);
     if (c.kind != Kind::Text || c.offset == kNullText)
         return {};
-    return QByteArrayView(c.bytes ? m_text.data() + c.offset : "", c.bytes);
+    return QByteArrayView(c.bytes ? m_text.at(c.offset) : "", c.bytes);
 }
 
 QString ResultRows::textOf(const Cell& c, int column) const
@@ -135,26 +117,26 @@ QString ResultRows::textOf(const Cell& c, int column) const
         return QString::fromUtf8("", 0);
     TextCache& cache = m_textCache[size_t(column)];
     if (cache.offset != c.offset) {
-        cache.value = QString::fromUtf8(m_text.data() + c.offset, c.bytes);
+        cache.value = QString::fromUtf8(m_text.at(c.offset), c.bytes);
         cache.offset = c.offset;
     }
     return cache.value;
 }
 
 // Making a local date-time asks the time zone, which costs far more than the
-// rest of a cell; a few made ones are kept per column.
+// rest of a cell; the ones made are kept per column, up to a limit.
 QDateTime ResultRows::dateOf(const Cell& c, int column) const
 {
-    std::vector<DateSlot>& cache = m_dateCache[size_t(column)];
-    if (cache.empty())
-        cache.resize(kDateSlots);
-    DateSlot& slot = cache[(quint64(c.integer) * 0x9E3779B97F4A7C15ull) >> 59];
-    if (slot.key != c.integer) {
-        slot.value = QDateTime(QDate::fromJulianDay(c.integer / kMsecsPerDay),
-                               QTime::fromMSecsSinceStartOfDay(int(c.integer % kMsecsPerDay)));
-        slot.key = c.integer;
-    }
-    return slot.value;
+    QHash<qint64, QDateTime>& made = m_dateCache[size_t(column)];
+    const auto found = made.constFind(c.integer);
+    if (found != made.constEnd())
+        return *found;
+    if (made.size() >= kDatesKept)
+        made.clear();
+    const QDateTime value(QDate::fromJulianDay(c.integer / kMsecsPerDay),
+                          QTime::fromMSecsSinceStartOfDay(int(c.integer % kMsecsPerDay)));
+    made.insert(c.integer, value);
+    return value;
 }
 
 QVariant ResultRows::value(qsizetype row, int column) const

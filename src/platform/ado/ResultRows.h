@@ -1,14 +1,17 @@
 #pragma once
 
+#include "platform/ado/ChunkedArray.h"
+#include "platform/ado/TextArena.h"
+
 #include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QTime>
 #include <QVariant>
 #include <QVector>
 
-#include <limits>
 #include <vector>
 
 namespace ado {
@@ -59,7 +62,13 @@ public:
     void addNull() { push(Kind::Null, 0); }
     void addInt(int value) { push(Kind::Int, value); }
     void addBigInt(qint64 value) { push(Kind::BigInt, value); }
-    void addDouble(double value);
+    void addDouble(double value)
+    {
+        Cell c{};
+        c.real = value;
+        c.kind = Kind::Double;
+        add(c);
+    }
     void addBool(bool value) { push(Kind::Bool, value ? 1 : 0); }
     void addText(QByteArrayView utf8);           // a null view reads back as a null QString
     void addDateTime(QDate date, QTime time);    // reads back as a local QDateTime
@@ -69,28 +78,36 @@ public:
     void setDateTime(qsizetype row, int column, QDate date, QTime time);
 
 private:
+    // Plain data, so that blocks of cells are not written before use.
     struct Cell {
         union {
-            qint64 integer = 0;
+            qint64 integer;
             double real;
-            quint64 offset;    // into m_text or m_others
+            quint64 offset;    // key in m_text, or index in m_others
         };
-        quint32 bytes = 0;     // length of a text
-        Kind kind = Kind::Null;
+        quint32 bytes;         // length of a text
+        Kind kind;
     };
     struct TextCache {
         quint64 offset = ~quint64(0);
         QString value;
     };
-    struct DateSlot {
-        qint64 key = std::numeric_limits<qint64>::min();
-        QDateTime value;
-    };
-    static constexpr int kDateSlots = 32;
+    static constexpr int kDatesKept = 1024;
 
     const Cell& cell(qsizetype row, int column) const { return m_cells[size_t(row * m_columns + column)]; }
-    int nextColumn() const { return int(m_cells.size() % size_t(m_columns)); }
-    void push(Kind kind, qint64 integer);
+    void push(Kind kind, qint64 integer)
+    {
+        Cell c{};
+        c.integer = integer;
+        c.kind = kind;
+        add(c);
+    }
+    void add(const Cell& c)
+    {
+        m_cells.push_back(c);
+        if (++m_fillColumn == m_columns)
+            m_fillColumn = 0;
+    }
     Cell textCell(QByteArrayView utf8, int column);
     Cell dateCell(QDate date, QTime time);
     Cell variantCell(const QVariant& value);
@@ -98,12 +115,13 @@ private:
     QDateTime dateOf(const Cell& c, int column) const;
 
     int m_columns;
-    std::vector<Cell> m_cells;
-    std::vector<char> m_text;
+    int m_fillColumn = 0;                              // of the next cell added
+    ChunkedArray<Cell> m_cells;
+    TextArena m_text;
     std::vector<QVariant> m_others;
     std::vector<Cell> m_lastText;                      // per column, while filling
     mutable std::vector<TextCache> m_textCache;        // per column
-    mutable std::vector<std::vector<DateSlot>> m_dateCache; // per column, made on first use
+    mutable std::vector<QHash<qint64, QDateTime>> m_dateCache; // per column
 };
 
 } // namespace ado

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <bit>
+#include <memory>
+#include <vector>
+
+namespace ado {
+
+// An array kept in blocks that double in size: growing adds a block and never
+// moves what is stored, so filling a large result copies nothing twice, and
+// the large blocks come straight from the system (whole, large pages).
+template <typename T>
+class ChunkedArray {
+public:
+    static constexpr size_t kFirstShift = 10;
+
+    ChunkedArray() = default;
+    ChunkedArray(const ChunkedArray& other) { *this = other; }
+    ChunkedArray(ChunkedArray&&) noexcept = default;
+    ChunkedArray& operator=(ChunkedArray&&) noexcept = default;
+    ChunkedArray& operator=(const ChunkedArray& other)
+    {
+        if (this == &other)
+            return *this;
+        m_chunks.clear();
+        m_size = m_capacity = 0;
+        for (size_t i = 0; i < other.m_size; ++i)
+            push_back(other[i]);
+        return *this;
+    }
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    T& operator[](size_t i) { return at(i); }
+    const T& operator[](size_t i) const { return const_cast<ChunkedArray*>(this)->at(i); }
+
+    void push_back(const T& value)
+    {
+        if (m_size == m_capacity) {
+            const size_t length = size_t(1) << (kFirstShift + m_chunks.size());
+            m_chunks.push_back(std::make_unique_for_overwrite<T[]>(length));
+            m_capacity += length;
+        }
+        at(m_size++) = value;
+    }
+
+    // Removes `count` values from `first` on; the later ones move up.
+    void erase(size_t first, size_t count)
+    {
+        for (size_t i = first; i + count < m_size; ++i)
+            at(i) = at(i + count);
+        m_size -= count;
+    }
+
+private:
+    // Block k holds 2^(kFirstShift + k) values and starts at (2^k - 1) << kFirstShift.
+    T& at(size_t i)
+    {
+        const size_t k = size_t(std::bit_width((i >> kFirstShift) + 1)) - 1;
+        return m_chunks[k][i - (((size_t(1) << k) - 1) << kFirstShift)];
+    }
+
+    std::vector<std::unique_ptr<T[]>> m_chunks;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
+
+} // namespace ado

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace ado {
+
+// The bytes of many short texts in blocks that are never moved (each new one
+// larger, up to 16 MB): a text is known by the key add() returns (block and
+// position). A text longer than a block gets a block of its own.
+class TextArena {
+public:
+    static constexpr size_t kBlock = 64 * 1024;
+
+    TextArena() = default;
+    TextArena(const TextArena& other) { *this = other; }
+    TextArena(TextArena&&) noexcept = default;
+    TextArena& operator=(TextArena&&) noexcept = default;
+    TextArena& operator=(const TextArena& other)
+    {
+        if (this == &other)
+            return *this;
+        m_blocks.clear();
+        for (const Block& b : other.m_blocks) {
+            m_blocks.push_back(Block{std::make_unique_for_overwrite<char[]>(b.capacity), b.used, b.capacity});
+            std::memcpy(m_blocks.back().bytes.get(), b.bytes.get(), b.used);
+        }
+        return *this;
+    }
+
+    quint64 add(const char* bytes, size_t size)
+    {
+        if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().used < size) {
+            const size_t capacity = std::max(kBlock << std::min<size_t>(m_blocks.size(), 8), size);
+            m_blocks.push_back(Block{std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
+        }
+        Block& b = m_blocks.back();
+        std::memcpy(b.bytes.get() + b.used, bytes, size);
+        const quint64 key = (quint64(m_blocks.size() - 1) << 32) | b.used;
+        b.used += size;
+        return key;
+    }
+
+    const char* at(quint64 key) const { return m_blocks[size_t(key >> 32)].bytes.get() + (key & 0xFFFFFFFFu); }
+
+private:
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        size_t used = 0;
+        size_t capacity = 0;
+    };
+    std::vector<Block> m_blocks;
+};
+
+} // namespace ado

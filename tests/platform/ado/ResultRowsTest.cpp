@@ -1,0 +1,114 @@
+#include "platform/ado/ResultRows.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+namespace {
+
+using ado::ResultRows;
+using ado::Row;
+
+// Every way a fetch fills a cell reads back with the type and value the
+// backends gave before cells were kept compactly.
+TEST(ResultRows, CellsReadBackWithTheirTypes)
+{
+    const QDate day(2024, 2, 29);
+    const QTime time(13, 45, 10, 250);
+    ResultRows rows(1);
+    rows.addInt(-7);
+    rows.addBigInt(5000000000LL);
+    rows.addDouble(-0.25);
+    rows.addBool(true);
+    rows.addText(QByteArrayView("S\xC3\xAD \xC3\xB1" "and\xC3\xBA"));
+    rows.addText(QByteArrayView("", 0));
+    rows.addText(QByteArrayView());
+    rows.addNull();
+    rows.addDateTime(day, time);
+    rows.addDateTime(QDate(2024, 2, 30), QTime(10, 0)); // no such day
+    rows.addVariant(QByteArray("\x00\x01", 2));
+    rows.addVariant(QTime(8, 30));
+
+    const QVector<QVariant> expected = {
+        QVariant(-7), QVariant(qlonglong(5000000000LL)), QVariant(-0.25), QVariant(true),
+        QVariant(QStringLiteral("Sí ñandú")), QVariant(QStringLiteral("")), QVariant(QString()), QVariant(),
+        QVariant(QDateTime(day, time)), QVariant(QDateTime(QDate(2024, 2, 30), QTime(10, 0))),
+        QVariant(QByteArray("\x00\x01", 2)), QVariant(QTime(8, 30))};
+    ASSERT_EQ(rows.size(), expected.size());
+    for (int r = 0; r < expected.size(); ++r) {
+        SCOPED_TRACE(r);
+        const QVariant v = rows.value(r, 0);
+        EXPECT_EQ(v.typeId(), expected[r].typeId());
+        EXPECT_EQ(v, expected[r]);
+    }
+    EXPECT_FALSE(rows.value(5, 0).toString().isNull()); // '' stays an empty text
+    EXPECT_TRUE(rows.value(6, 0).toString().isNull());
+    EXPECT_EQ(rows.value(8, 0).toDateTime().timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(rows.text(4, 0), QByteArrayView("S\xC3\xAD \xC3\xB1" "and\xC3\xBA"));
+}
+
+// Repeated texts share their bytes and the string made of them: neither may
+// leak into another column or survive a change of value.
+TEST(ResultRows, RepeatedTextsStayInTheirColumn)
+{
+    const QStringList cells = {"A", "A", "A", "B", "B", "A", "A", "A", "", "B", "", ""};
+    ResultRows rows(2);
+    for (const QString& cell : cells)
+        rows.addText(cell.toUtf8());
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < cells.size(); ++i)
+            EXPECT_EQ(rows.value(i / 2, i % 2).toString(), cells[i]) << "cell " << i << " pass " << pass;
+    }
+}
+
+// More distinct dates than are kept made, read out of order, twice.
+TEST(ResultRows, ManyDistinctDatesReadBackExactly)
+{
+    const QDateTime first(QDate(2020, 1, 1), QTime(0, 0, 0, 1));
+    const int count = 3000;
+    ResultRows rows(1);
+    for (int i = 0; i < count; ++i) {
+        const QDateTime at = first.addSecs(i * 3607LL);
+        rows.addDateTime(at.date(), at.time());
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int step = 0; step < count; ++step) {
+            const int i = (step * 7919) % count;
+            ASSERT_EQ(rows.value(i, 0).toDateTime(), first.addSecs(i * 3607LL)) << "row " << i;
+        }
+    }
+}
+
+// Rows written back by an edit keep the exact values given; a removed row
+// lets the later ones move up, across the storage's inner blocks; a copy
+// does not share later changes.
+TEST(ResultRows, EditedRowsKeepTheirValuesAndOrder)
+{
+    const int count = 3000; // over 4,000 cells: several blocks
+    ResultRows rows(2);
+    for (int i = 0; i < count; ++i) {
+        rows.addInt(i);
+        rows.addText(QByteArray::number(i));
+    }
+    const Row edited = {QVariant(qlonglong(42)), QVariant(QStringLiteral("cuarenta y dos"))};
+    rows.replace(10, edited);
+    rows.append({QVariant(), QVariant(QDate(2024, 1, 2))});
+    const ResultRows before = rows;
+    rows.removeAt(5);
+
+    ASSERT_EQ(rows.size(), count);
+    EXPECT_EQ(rows.row(9), edited);
+    EXPECT_EQ(rows.value(9, 0).typeId(), QMetaType::LongLong);
+    for (int r : {0, 4, 5, 1020, 2047, 2999 - 1}) {
+        const int original = r < 5 ? r : r + 1;
+        if (original == 10)
+            continue;
+        EXPECT_EQ(rows.value(r, 0), QVariant(original)) << "row " << r;
+        EXPECT_EQ(rows.value(r, 1).toString(), QString::number(original)) << "row " << r;
+    }
+    EXPECT_EQ(rows.row(count - 1), Row({QVariant(), QVariant(QDate(2024, 1, 2))}));
+    EXPECT_EQ(before.size(), count + 1);
+    EXPECT_EQ(before.value(5, 0), QVariant(5));
+}
+
+} // namespace
