@@ -8,6 +8,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/win/ProgramFolder.h"
+#include "TimesReporter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <sqlite3.h>
 
 #include <iostream>
-#include <map>
 
 namespace {
 
@@ -201,29 +201,20 @@ BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSqliteValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Recordset)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then Recordset time / raw time.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints the usual table, then the Recordset's time over each raw loop's.
+class RatioReporter : public TimesReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
-        const double recordset = m_times["BM_Recordset"];
-        const double raw = m_times["BM_RawSqlite"];
-        const double values = m_times["BM_RawSqliteValues"];
+        TimesReporter::Finalize();
+        const double recordset = time("BM_Recordset");
+        const double raw = time("BM_RawSqlite");
+        const double values = time("BM_RawSqliteValues");
         if (raw > 0 && recordset > 0)
             std::cout << "Recordset / raw sqlite3 (texts not decoded) = " << recordset / raw << " (goal <= 1.5)\n";
         if (values > 0 && recordset > 0)
             std::cout << "Recordset / raw sqlite3 making the same values = " << recordset / values << " (goal <= 1.5)\n";
     }
-
-private:
-    std::map<std::string, double> m_times;
 };
 
 } // namespace

@@ -18,6 +18,12 @@ namespace {
 // opens one level, COMMIT closes one, ROLLBACK closes all.
 int afterTransactionText(const QString& text, int depth)
 {
+    // Most texts name none of these words: no need to read them as SQL.
+    const bool mentioned = text.contains(QLatin1StringView("BEGIN"), Qt::CaseInsensitive)
+        || text.contains(QLatin1StringView("COMMIT"), Qt::CaseInsensitive)
+        || text.contains(QLatin1StringView("ROLLBACK"), Qt::CaseInsensitive);
+    if (!mentioned)
+        return depth;
     const sql::Tokens tokens = sql::tokenize(text);
     for (int i = 0; i < tokens.size(); ++i) {
         const sql::Token& t = tokens[i];

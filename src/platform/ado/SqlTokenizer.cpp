@@ -57,11 +57,28 @@ qsizetype symbolLength(const QString& s, qsizetype i)
     return 1;
 }
 
+// The text of a token. Most tokens of a long statement are one character
+// ("?", ",", "(", a blank): those share one string each instead of
+// allocating their own.
+QString pieceOf(const QString& s, qsizetype start, qsizetype length)
+{
+    static const QVector<QString> ascii = [] {
+        QVector<QString> all(128);
+        for (int c = 0; c < 128; ++c)
+            all[c] = QString(QChar(c));
+        return all;
+    }();
+    if (length == 1 && s[start].unicode() < 128)
+        return ascii[s[start].unicode()];
+    return s.mid(start, length);
+}
+
 } // namespace
 
 Tokens tokenize(const QString& s)
 {
     Tokens out;
+    out.reserve(s.size() / 4 + 16); // about one token per word and blank
     qsizetype i = 0;
     const qsizetype n = s.size();
     while (i < n) {
@@ -110,7 +127,7 @@ Tokens tokenize(const QString& s)
             i += symbolLength(s, i);
             kind = TokenKind::Symbol;
         }
-        out.append(Token{kind, s.mid(start, i - start), {}});
+        out.append(Token{kind, pieceOf(s, start, i - start), {}});
     }
     return out;
 }

@@ -39,6 +39,13 @@ struct Token {
     }
 };
 
+} // namespace ado::sql
+
+// Tokens move as plain memory when a list of them grows.
+Q_DECLARE_TYPEINFO(ado::sql::Token, Q_RELOCATABLE_TYPE);
+
+namespace ado::sql {
+
 using Tokens = QVector<Token>;
 
 Tokens tokenize(const QString& sql);

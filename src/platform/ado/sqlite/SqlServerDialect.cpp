@@ -2,8 +2,6 @@
 
 #include "platform/ado/SqlTokenizer.h"
 
-#include <QSet>
-
 #include <optional>
 
 namespace ado::sqlite {
@@ -27,10 +25,13 @@ bool inList(const Token& t, std::initializer_list<const char*> words)
 
 bool isComparison(const Token& t)
 {
-    static const QSet<QString> ops = {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("!="),
-                                      QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("<="),
-                                      QStringLiteral(">="), QStringLiteral("!<"), QStringLiteral("!>")};
-    return t.kind == TokenKind::Symbol && ops.contains(t.text);
+    if (t.kind != TokenKind::Symbol)
+        return false;
+    for (const char* op : {"=", "<>", "!=", "<", ">", "<=", ">=", "!<", "!>"}) {
+        if (t.text == QLatin1StringView(op))
+            return true;
+    }
+    return false;
 }
 
 // One statement's tokens with the navigation the rewrites need.
@@ -106,32 +107,40 @@ public:
 
 // ---- splitting a script ----------------------------------------------------
 
+// Finds where each statement of a script starts and ends, as index ranges
+// [first, end) into the script's tokens; a ";" between statements belongs to
+// none.
 class ScriptSplitter {
 public:
-    QVector<Tokens> split(const Tokens& all)
+    explicit ScriptSplitter(const Tokens& all) : m_all(all) {}
+
+    QVector<std::pair<int, int>> split()
     {
-        for (const Token& tok : all)
-            take(tok);
-        flush();
+        for (int i = 0; i < m_all.size(); ++i)
+            take(i);
+        flush(int(m_all.size()));
         return m_out;
     }
 
 private:
-    void take(const Token& tok)
+    void take(int i)
     {
+        const Token& tok = m_all[i];
         if (tok.isSymbol(QLatin1StringView("(")))
             ++m_depth;
         else if (tok.isSymbol(QLatin1StringView(")")))
             --m_depth;
         if (m_depth == 0 && tok.isSymbol(QLatin1StringView(";")) && !inTriggerBody()) {
-            flush();
+            flush(i);
+            m_start = i + 1;
             return;
         }
-        if (m_depth == 0 && tok.kind == TokenKind::Word && atLineStart() && startsStatement(tok))
-            flush();
+        if (m_depth == 0 && tok.kind == TokenKind::Word && atLineStart(i) && startsStatement(tok)) {
+            flush(i);
+            m_start = i;
+        }
         if (!tok.isBlank())
             note(tok);
-        m_current.append(tok);
     }
 
     void note(const Token& tok)
@@ -144,35 +153,34 @@ private:
             m_trigger = true;
         if (m_trigger && m_depth == 0 && tok.isWord(QLatin1StringView("END")))
             m_triggerEnded = true;
-        m_last = tok;
-        m_hasSig = true;
+        m_last = &tok;
     }
 
     bool inTriggerBody() const { return m_trigger && !m_triggerEnded; }
 
-    bool atLineStart() const
+    bool atLineStart(int i) const
     {
-        for (int i = int(m_current.size()) - 1; i >= 0; --i) {
-            if (m_current[i].kind == TokenKind::Space)
+        for (int j = i - 1; j >= m_start; --j) {
+            if (m_all[j].kind == TokenKind::Space)
                 continue;
-            return m_current[i].kind == TokenKind::Newline;
+            return m_all[j].kind == TokenKind::Newline;
         }
         return false;
     }
 
     bool startsStatement(const Token& word) const
     {
-        if (!m_hasSig || inTriggerBody())
+        if (!m_last || inTriggerBody())
             return false;
-        const bool afterSymbol = m_last.kind == TokenKind::Symbol && m_last.text != QLatin1String(")");
+        const bool afterSymbol = m_last->kind == TokenKind::Symbol && m_last->text != QLatin1String(")");
         if (afterSymbol)
             return false;
         // ON DELETE / ON UPDATE of a key definition belong to the statement
         const bool definition = m_first == QLatin1String("CREATE") || m_first == QLatin1String("ALTER");
-        if (definition && inList(word, {"UPDATE", "DELETE"}) && m_last.isWord(QLatin1StringView("ON")))
+        if (definition && inList(word, {"UPDATE", "DELETE"}) && m_last->isWord(QLatin1StringView("ON")))
             return false;
         if (word.isWord(QLatin1StringView("SELECT"))) {
-            if (inList(m_last, {"UNION", "ALL", "EXCEPT", "INTERSECT", "AS", "DISTINCT"}))
+            if (inList(*m_last, {"UNION", "ALL", "EXCEPT", "INTERSECT", "AS", "DISTINCT"}))
                 return false;
             const bool awaitingBody = m_first == QLatin1String("INSERT") || m_first == QLatin1String("WITH");
             return !(awaitingBody && !m_sawBody);
@@ -181,23 +189,23 @@ private:
                              "BEGIN", "COMMIT", "ROLLBACK", "DECLARE", "EXEC", "EXECUTE", "PRINT"});
     }
 
-    void flush()
+    // Ends the statement running up to `end` (when it holds anything).
+    void flush(int end)
     {
-        if (m_hasSig)
-            m_out.append(m_current);
-        m_current.clear();
+        if (m_last)
+            m_out.append({m_start, end});
         m_first.clear();
-        m_last = Token{};
-        m_hasSig = m_sawBody = m_trigger = m_triggerEnded = false;
+        m_last = nullptr;
+        m_sawBody = m_trigger = m_triggerEnded = false;
         m_depth = 0;
     }
 
-    QVector<Tokens> m_out;
-    Tokens m_current;
+    const Tokens& m_all;
+    QVector<std::pair<int, int>> m_out;
+    int m_start = 0;
     QString m_first;
-    Token m_last;
+    const Token* m_last = nullptr; // the last significant token of the statement
     int m_depth = 0;
-    bool m_hasSig = false;
     bool m_sawBody = false;
     bool m_trigger = false;
     bool m_triggerEnded = false;
@@ -625,8 +633,21 @@ QString translateStatement(Tokens tokens)
 
 QStringList SqlServerDialect::translate(const QString& text)
 {
+    return translate(sql::tokenize(text));
+}
+
+QStringList SqlServerDialect::translate(Tokens tokens)
+{
     QStringList out;
-    for (Tokens& statement : ScriptSplitter().split(sql::tokenize(text))) {
+    for (const auto& [first, end] : ScriptSplitter(tokens).split()) {
+        Tokens statement;
+        if (first == 0 && end == tokens.size()) {
+            statement = std::move(tokens); // the usual text of one statement
+        } else {
+            statement.reserve(end - first);
+            for (int i = first; i < end; ++i)
+                statement.append(std::move(tokens[i]));
+        }
         QString translated = translateStatement(std::move(statement));
         if (!translated.isEmpty())
             out.append(translated);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ado/SqlTokenizer.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +38,8 @@ namespace ado::sqlite {
 class SqlServerDialect {
 public:
     static QStringList translate(const QString& text);
+    // The same, for a text already cut into tokens.
+    static QStringList translate(sql::Tokens tokens);
 };
 
 } // namespace ado::sqlite

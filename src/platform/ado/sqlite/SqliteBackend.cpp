@@ -50,10 +50,10 @@ private:
     QElapsedTimer m_timer;
 };
 
-int markerCount(const QString& sql)
+int markerCount(const sql::Tokens& tokens)
 {
     int n = 0;
-    for (const sql::Token& t : sql::tokenize(sql))
+    for (const sql::Token& t : tokens)
         n += t.kind == sql::TokenKind::Parameter ? 1 : 0;
     return n;
 }
@@ -184,16 +184,18 @@ ResultSet SqliteBackend::runQuery(const QString& sql, const QVariantList& params
 
 ResultSet SqliteBackend::execute(const QString& sql, const QVariantList& params, int timeoutSeconds)
 {
-    if (markerCount(sql) != params.size()) {
+    sql::Tokens tokens = sql::tokenize(sql);
+    const int markers = markerCount(tokens);
+    if (markers != params.size()) {
         throw providerFailure(kParamCountWrong,
                               QStringLiteral("The statement has %1 parameter markers and %2 values were given.")
-                                  .arg(markerCount(sql)).arg(params.size()),
+                                  .arg(markers).arg(params.size()),
                               m_provider, QStringLiteral("07002"));
     }
     const Deadline deadline(m_db, timeoutSeconds);
     ResultSet result;
     int nextParam = 0;
-    for (const QString& text : SqlServerDialect::translate(sql)) {
+    for (const QString& text : SqlServerDialect::translate(std::move(tokens))) {
         const QByteArray utf8 = text.toUtf8();
         const char* tail = utf8.constData();
         const char* const end = tail + utf8.size();

@@ -1,0 +1,126 @@
+// Translating a multi-row INSERT of 10 bound values per row into SQLite's
+// dialect, at 100 and 1000 rows: the time should grow with the text, about
+// tenfold. Also the tokenizer alone, and a whole Execute on an embedded
+// database (marker count, translation, transaction tracking, the insert).
+// bench-links: avrelon_ado
+
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ado/SqlTokenizer.h"
+#include "platform/ado/sqlite/SqlServerDialect.h"
+#include "platform/win/ProgramFolder.h"
+#include "TimesReporter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+
+namespace {
+
+constexpr int kValues = 10;
+
+QString multiRowInsert(int rows)
+{
+    QString text = QStringLiteral("INSERT INTO dbo.BENCH (C0, C1, C2, C3, C4, C5, C6, C7, C8, C9) VALUES ");
+    for (int r = 0; r < rows; ++r) {
+        text += r ? QStringLiteral(",\r\n(") : QStringLiteral("(");
+        for (int v = 0; v < kValues; ++v)
+            text += v ? QStringLiteral(", ?") : QStringLiteral("?");
+        text += u')';
+    }
+    return text;
+}
+
+QVariantList valuesFor(int rows)
+{
+    QVariantList values;
+    values.reserve(rows * kValues);
+    for (int i = 0; i < rows * kValues; ++i)
+        values.append(i % 2 ? QVariant(i) : QVariant(QStringLiteral("texto %1").arg(i)));
+    return values;
+}
+
+void BM_Tokenize(benchmark::State& state)
+{
+    const QString text = multiRowInsert(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ado::sql::tokenize(text));
+    state.counters["chars"] = double(text.size());
+}
+
+void BM_Translate(benchmark::State& state)
+{
+    const QString text = multiRowInsert(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ado::sqlite::SqlServerDialect::translate(text));
+    state.counters["chars"] = double(text.size());
+}
+
+// A program folder mapping BENCH to itself, with an empty database BENCHDB.
+struct Database {
+    QTemporaryDir dir;
+
+    Database()
+    {
+        win::setProgramFolder(dir.path());
+        QFile ini(QDir(dir.path()).filePath(QStringLiteral("avrelon.ini")));
+        ini.open(QIODevice::WriteOnly);
+        ini.write(QStringLiteral("[Servidores]\nBENCH=sqlite:%1\n").arg(dir.path()).toUtf8());
+        QFile file(QDir(dir.path()).filePath(QStringLiteral("BENCHDB.sqlite")));
+        file.open(QIODevice::WriteOnly); // an empty file is an empty database
+    }
+};
+
+void BM_Execute(benchmark::State& state)
+{
+    static Database database;
+    const int rows = int(state.range(0));
+    const QString text = multiRowInsert(rows);
+    const QVariantList values = valuesFor(rows);
+    ado::Connection cnn;
+    cnn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=BENCH;Database=BENCHDB;UId=;Pwd=;"));
+    cnn.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS BENCH (C0, C1, C2, C3, C4, C5, C6, C7, C8, C9)"));
+    cnn.BeginTrans(); // no disk flush per run: the time is the statement's own
+    for (auto _ : state) {
+        cnn.Execute(text, values);
+        state.PauseTiming();
+        cnn.Execute(QStringLiteral("DELETE FROM BENCH"));
+        state.ResumeTiming();
+    }
+    cnn.RollbackTrans();
+}
+
+BENCHMARK(BM_Tokenize)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Translate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Execute)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Prints the usual table, then the 1000-row time over the 100-row time of
+// each benchmark (10 when the cost is linear in the text).
+class GrowthReporter : public TimesReporter {
+public:
+    void Finalize() override
+    {
+        TimesReporter::Finalize();
+        for (const std::string name : {"BM_Tokenize", "BM_Translate", "BM_Execute"}) {
+            const double small = time(name + "/100");
+            const double large = time(name + "/1000");
+            if (small > 0 && large > 0)
+                std::cout << name << ": 1000 rows / 100 rows = " << large / small << " (linear: 10)\n";
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    GrowthReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
