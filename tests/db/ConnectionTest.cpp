@@ -141,7 +141,7 @@ TEST(DbConnection, NoDialogInstalledOrCancelledLeavesTheFlagFalseWithoutABox)
     db.OpenServerADODB(true, 3, QString(), true, true);
     EXPECT_FALSE(db.gOpenFlag);
     EXPECT_EQ(asker.shown, 1);
-    EXPECT_EQ(fixture.plan().opens, 0);
+    EXPECT_EQ(fixture.plan().attempts, 0);
 }
 
 class DbAdminFlag : public ::testing::Test {
@@ -201,10 +201,10 @@ TEST(DbConnection, AlreadyOpenConnectionIsClosedAndOpenedOnce)
         ScriptedPrompter prompts;   // no box either way
         DB_Dll db;
         fixture.open(db);
-        const int opens = fixture.plan().opens;
+        const int opens = fixture.plan().attempts;
         db.OpenServerADODB(false, 3, QString(), false, muestraError);
         EXPECT_TRUE(db.gOpenFlag);
-        EXPECT_EQ(fixture.plan().opens, opens + 1);
+        EXPECT_EQ(fixture.plan().attempts, opens + 1);
         EXPECT_EQ(db.gCnn().State(), ado::adStateOpen);
     }
 }
@@ -307,7 +307,7 @@ TEST_F(DbLocalFile, RetriesStopAfterThreeWrongPasswords)
     prompts.input(QStringLiteral("1")).input(QStringLiteral("2")).input(QStringLiteral("3")).answer(ui::answer::vbOK);
     open();
     EXPECT_EQ(db.gCnn().State(), ado::adStateClosed);
-    EXPECT_EQ(fixture.plan().opens, 4);
+    EXPECT_EQ(fixture.plan().attempts, 4);
     ASSERT_EQ(prompts.boxes().size(), 1u);
     EXPECT_EQ(prompts.boxes()[0].prompt, QStringLiteral("-2147467259  Communication link failure"));
     EXPECT_EQ(prompts.boxes()[0].style, 16);

@@ -156,7 +156,7 @@ TEST_F(ConnectionDialog, RegisteringAnExistingConnectionSaysSoWithoutALogin)
     form.CmdRegistrar_Click();
     EXPECT_EQ(prompts.boxes().at(0).title, QStringLiteral("Atencion"));
     EXPECT_EQ(prompts.boxes().at(0).style, ui::style::vbInformation);
-    EXPECT_EQ(fixture.plan().opens, 0);
+    EXPECT_EQ(fixture.plan().attempts, 0);
     EXPECT_EQ(readBytes(bases()), kBases);
 }
 

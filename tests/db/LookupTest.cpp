@@ -162,7 +162,7 @@ TEST_F(DbLookups, AdministratorMarkerIsRemovedAndWrittenBack)
 
 TEST_F(DbLookups, FailedStatementsStayInErrors)
 {
-    fixture.plan().nativeError = 8152;   // truncation: a failure like any other
+    fixture.plan().nextFailure = {testkit::serverError(8152, QStringLiteral("22001"), QStringLiteral("String or binary data would be truncated."))};   // truncation: a failure like any other
     QString sql = QStringLiteral("UPDATE ARTICULOS SET Nota = 'larguisimo'");
     long affected = 0;
     db.EjecutaConsultaSQL(sql, affected);
@@ -177,7 +177,7 @@ TEST_F(DbLookups, FailedStatementsStayInErrors)
 TEST_F(DbLookups, EjecutaConsultaRSQLReportsOnlyUnexpectedErrors)
 {
     testkit::ScriptedPrompter prompts;
-    fixture.plan().nativeError = 8152;     // DB_E_ERRORSINCOMMAND: passed over
+    fixture.plan().nextFailure = {testkit::serverError(8152, QStringLiteral("22001"), QStringLiteral("String or binary data would be truncated."))};     // DB_E_ERRORSINCOMMAND: passed over
     QString sql = QStringLiteral("UPDATE ARTICULOS SET Nota = 'x'");
     long affected = 0;
     db.EjecutaConsultaRSQL(sql, affected);

@@ -47,12 +47,12 @@ protected:
 TEST_F(DbLostConnection, FirstLossReconnectsSilentlyAndKeepsTheConnectionSettings)
 {
     ScriptedPrompter prompts;
-    const int opens = fixture.plan().opens;
-    fixture.plan().failingStatements = 1;
+    const int opens = fixture.plan().attempts;
+    fixture.plan().failingExecutes = 1;
     openT(rs);
     ASSERT_EQ(rs.State(), ado::adStateOpen);
     EXPECT_EQ(rs.value(QStringLiteral("ID")).toInt(), 1);
-    EXPECT_EQ(fixture.plan().opens, opens + 1);
+    EXPECT_EQ(fixture.plan().attempts, opens + 1);
     EXPECT_TRUE(db.gOpenFlag);
     EXPECT_EQ(db.gCnn().CommandTimeout(), 77);
     EXPECT_EQ(db.gCnn().IsolationLevel(), ado::adXactReadUncommitted);
@@ -63,7 +63,7 @@ TEST_F(DbLostConnection, SecondLossInTheSameCallShowsTheErrorBox)
     ScriptedPrompter prompts;
     prompts.expect(QStringLiteral("Ha ocurrido el Siguiente Error (-2147467259) Communication link failure"),
                    ui::answer::vbAbort);
-    fixture.plan().failingStatements = 2;
+    fixture.plan().failingExecutes = 2;
     openT(rs);
     EXPECT_EQ(rs.State(), ado::adStateClosed);
     ASSERT_EQ(prompts.boxes().size(), 1u);
@@ -75,7 +75,7 @@ TEST_F(DbLostConnection, ServerAwayAsksAndYesTriesAgain)
     ScriptedPrompter prompts;
     db.gDBName = QStringLiteral("GESTION");
     prompts.answer(ui::answer::vbYes);
-    fixture.plan().failingStatements = 1;
+    fixture.plan().failingExecutes = 1;
     fixture.plan().failingOpens = 2;   // both silent attempts fail, the one after "Yes" works
     openT(rs);
     EXPECT_EQ(rs.State(), ado::adStateOpen);
@@ -92,7 +92,7 @@ TEST_F(DbLostConnection, NoEndsTheProgramThroughTheExitHook)
     ScriptedPrompter prompts;
     ExitRecorder exits;
     prompts.answer(ui::answer::vbNo);
-    fixture.plan().failingStatements = 1;
+    fixture.plan().failingExecutes = 1;
     fixture.plan().failingOpens = 100;
     EXPECT_THROW(openT(rs), db::ProgramaTerminado);
     EXPECT_EQ(exits.calls, 1);
@@ -102,15 +102,15 @@ TEST_F(DbLostConnection, OpenTransactionIsNotReconnectedTheErrorReachesTheCaller
 {
     ScriptedPrompter prompts;
     db.gCnn().BeginTrans();
-    const int opens = fixture.plan().opens;
-    fixture.plan().failingStatements = 1;
+    const int opens = fixture.plan().attempts;
+    fixture.plan().failingExecutes = 1;
     try {
         openT(rs);
         FAIL() << "the lost connection must reach the caller";
     } catch (const vb::VbError& error) {
         EXPECT_EQ(error.number(), vb::errnum::E_FAIL);
     }
-    EXPECT_EQ(fixture.plan().opens, opens);
+    EXPECT_EQ(fixture.plan().attempts, opens);
     EXPECT_TRUE(prompts.boxes().empty());
 }
 

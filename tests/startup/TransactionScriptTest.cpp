@@ -69,14 +69,14 @@ TEST_F(ScriptTest, OnlyBlankStatementsRunNothing)
     r.mensaje = QStringLiteral("previo");
     r.huboError = true;
     r.nativo = 7;
-    m_plan->executed.clear();
+    plan().statements.clear();
     GActualizarDatoScript({QString(), QStringLiteral("  ")}, r.huboError, r.nativo, false, false, r.script,
                           r.mensaje, true);
     EXPECT_FALSE(r.huboError);
     EXPECT_EQ(r.nativo, 7);
     EXPECT_EQ(r.script, QStringLiteral("antes"));
     EXPECT_EQ(r.mensaje, QStringLiteral("previo"));
-    EXPECT_TRUE(m_plan->executed.isEmpty());
+    EXPECT_TRUE(plan().statements.isEmpty());
 }
 
 TEST_F(ScriptTest, DuplicateKeyIsRolledBackRecordedAndShown)
@@ -134,7 +134,7 @@ TEST_F(ScriptTest, SilencedFailuresAreRecordedWithTheirDescription)
 
 TEST_F(ScriptTest, EveryServerMessageIsListedTheLastOneToo)
 {
-    m_plan->byText.insert(QStringLiteral("'K1'"),
+    plan().failuresByText.insert(QStringLiteral("'K1'"),
                           {ado::Error{-2147217900, QStringLiteral("primero"), {}, {}, 8114},
                            ado::Error{-2147217900, QStringLiteral("segundo"), {}, {}, 3621},
                            ado::Error{-2147217900, QStringLiteral("tercero"), {}, {}, 50000}});
@@ -150,7 +150,7 @@ TEST_F(ScriptTest, EveryServerMessageIsListedTheLastOneToo)
 
 TEST_F(ScriptTest, RefusedCommitIsAFailureAndIsRolledBack)
 {
-    m_plan->byText.insert(QStringLiteral("COMMIT TRANSACTION"),
+    plan().failuresByText.insert(QStringLiteral("COMMIT TRANSACTION"),
                           {ado::Error{-2147217900, QStringLiteral("sin espacio"), {}, {}, 1105}});
     m_prompts.answer(ui::answer::vbOK);
     const Resultado r = corre({kA});

@@ -2,6 +2,7 @@
 
 #include "platform/ado/Backend.h"
 
+#include <QMap>
 #include <QStringList>
 
 #include <memory>
@@ -13,13 +14,21 @@ namespace testkit {
 struct RecordingState {
     QStringList statements;        // every text sent to execute, in order
     QStringList transactions;      // "BeginTrans", "CommitTrans", "RollbackTrans"
+    int attempts = 0;              // openings tried, failed ones included
     int opens = 0;                 // successful openings
     int failingExecutes = 0;       // the next N executes fail with a lost link
     int failingOpens = 0;          // the next N openings fail with a lost link
+    QString openFailureState = QStringLiteral("08S01"); // SQL state of those failed openings
+    QList<ado::Error> nextFailure; // when set, the next execute fails with these messages
+    // Statements holding one of these texts (ignoring case) fail with its
+    // messages; a commit counts as the text "COMMIT TRANSACTION".
+    QMap<QString, QList<ado::Error>> failuresByText;
 };
 
-// The failure of a broken network link: E_FAIL, SQLState 08S01.
-ado::ProviderFailure lostLinkFailure();
+// The failure of a broken network link: E_FAIL with the given SQL state.
+ado::ProviderFailure lostLinkFailure(const QString& sqlState = QStringLiteral("08S01"));
+// One message of the server refusing a statement.
+ado::Error serverError(long native, const QString& sqlState, const QString& text);
 
 // A backend that records every statement text of the backend it wraps and
 // fails on command.
@@ -40,7 +49,7 @@ public:
     QString providerName() const override { return m_inner->providerName(); }
 
 private:
-    void failWhenTold();
+    void failWhenTold(const QString& text);
 
     std::unique_ptr<ado::Backend> m_inner;
     std::shared_ptr<RecordingState> m_state;
