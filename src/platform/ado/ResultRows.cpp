@@ -7,7 +7,6 @@ namespace ado {
 namespace {
 
 constexpr qint64 kMsecsPerDay = 86400000;
-constexpr quint64 kNullText = ~quint64(0);
 
 qint64 dateKey(QDate date, QTime time)
 {
@@ -25,20 +24,31 @@ ResultRows::ResultRows(int columns)
 // reading it again finds the string already made.
 ResultRows::Cell ResultRows::textCell(QByteArrayView utf8, int column)
 {
-    Cell c{};
+    Cell c;
     c.kind = Kind::Text;
-    c.bytes = quint32(utf8.size());
     if (utf8.isNull()) {
-        c.offset = kNullText;
+        c.bits = kNullText;
         return c;
     }
     Cell& last = m_lastText[size_t(column)];
-    if (last.kind == Kind::Text && last.offset != kNullText && last.bytes == c.bytes
-        && std::memcmp(m_text.at(last.offset), utf8.data(), c.bytes) == 0)
+    if (last.kind == Kind::Text && bytesOf(last) == utf8)
         return last;
-    c.offset = m_text.add(utf8.data(), c.bytes);
+    const size_t size = size_t(utf8.size());
+    const quint64 length = size < kLongText ? size : kLongText;
+    c.bits = (m_text.add(utf8.data(), size) << kLengthBits) | length;
     last = c;
     return c;
+}
+
+QByteArrayView ResultRows::bytesOf(const Cell& c) const
+{
+    if (c.bits == kNullText)
+        return {};
+    const quint64 key = c.bits >> kLengthBits;
+    const quint64 length = c.bits & kLongText;
+    if (length == 0)
+        return QByteArrayView("", 0);
+    return QByteArrayView(m_text.at(key), qsizetype(length == kLongText ? m_text.blockUsed(key) : length));
 }
 
 void ResultRows::addText(QByteArrayView utf8)
@@ -50,7 +60,7 @@ ResultRows::Cell ResultRows::dateCell(QDate date, QTime time)
 {
     if (!date.isValid() || !time.isValid())
         return variantCell(QDateTime(date, time));
-    Cell c{};
+    Cell c;
     c.integer = dateKey(date, time);
     c.kind = Kind::DateTime;
     return c;
@@ -63,11 +73,11 @@ void ResultRows::addDateTime(QDate date, QTime time)
 
 ResultRows::Cell ResultRows::variantCell(const QVariant& value)
 {
-    Cell c{};
+    Cell c;
     if (!value.isValid())
         return c;
     c.kind = Kind::Variant;
-    c.offset = m_others.size();
+    c.bits = m_others.size();
     m_others.push_back(value);
     return c;
 }
@@ -79,7 +89,7 @@ void ResultRows::addVariant(const QVariant& value)
 
 void ResultRows::setDateTime(qsizetype row, int column, QDate date, QTime time)
 {
-    m_cells[size_t(row * m_columns + column)] = dateCell(date, time);
+    setCell(size_t(row * m_columns + column), dateCell(date, time));
 }
 
 void ResultRows::append(const Row& values)
@@ -93,32 +103,31 @@ void ResultRows::replace(qsizetype row, const Row& values)
 {
     Q_ASSERT(values.size() == m_columns);
     for (int c = 0; c < m_columns; ++c)
-        m_cells[size_t(row * m_columns + c)] = variantCell(values[c]);
+        setCell(size_t(row * m_columns + c), variantCell(values[c]));
 }
 
 void ResultRows::removeAt(qsizetype row)
 {
-    m_cells.erase(size_t(row * m_columns), size_t(m_columns));
+    m_values.erase(size_t(row * m_columns), size_t(m_columns));
+    m_kinds.erase(size_t(row * m_columns), size_t(m_columns));
 }
 
 QByteArrayView ResultRows::text(qsizetype row, int column) const
 {
-    const Cell& c = cell(row, column);
-    if (c.kind != Kind::Text || c.offset == kNullText)
-        return {};
-    return QByteArrayView(c.bytes ? m_text.at(c.offset) : "", c.bytes);
+    const Cell c = cell(row, column);
+    return c.kind == Kind::Text ? bytesOf(c) : QByteArrayView();
 }
 
 QString ResultRows::textOf(const Cell& c, int column) const
 {
-    if (c.offset == kNullText)
+    if (c.bits == kNullText)
         return QString();
-    if (c.bytes == 0)
+    if ((c.bits & kLongText) == 0)
         return QString::fromUtf8("", 0);
     TextCache& cache = m_textCache[size_t(column)];
-    if (cache.offset != c.offset) {
-        cache.value = QString::fromUtf8(m_text.at(c.offset), c.bytes);
-        cache.offset = c.offset;
+    if (cache.bits != c.bits) {
+        cache.value = QString::fromUtf8(bytesOf(c));
+        cache.bits = c.bits;
     }
     return cache.value;
 }
@@ -141,7 +150,7 @@ QDateTime ResultRows::dateOf(const Cell& c, int column) const
 
 QVariant ResultRows::value(qsizetype row, int column) const
 {
-    const Cell& c = cell(row, column);
+    const Cell c = cell(row, column);
     switch (c.kind) {
     case Kind::Null:
         return {};
@@ -160,7 +169,7 @@ QVariant ResultRows::value(qsizetype row, int column) const
     case Kind::Variant:
         break;
     }
-    return m_others[size_t(c.offset)];
+    return m_others[size_t(c.bits)];
 }
 
 Row ResultRows::row(qsizetype row) const

@@ -31,8 +31,8 @@ public:
     explicit ResultRows(int columns = 0);
 
     int columnCount() const { return m_columns; }
-    qsizetype size() const { return m_columns ? qsizetype(m_cells.size()) / m_columns : 0; }
-    bool isEmpty() const { return m_cells.empty(); }
+    qsizetype size() const { return m_columns ? qsizetype(m_kinds.size()) / m_columns : 0; }
+    bool isEmpty() const { return m_kinds.empty(); }
 
     QVariant value(qsizetype row, int column) const;
     Row row(qsizetype row) const;
@@ -64,7 +64,7 @@ public:
     void addBigInt(qint64 value) { push(Kind::BigInt, value); }
     void addDouble(double value)
     {
-        Cell c{};
+        Cell c;
         c.real = value;
         c.kind = Kind::Double;
         add(c);
@@ -78,36 +78,54 @@ public:
     void setDateTime(qsizetype row, int column, QDate date, QTime time);
 
 private:
-    // Plain data, so that blocks of cells are not written before use.
+    // A cell is kept as its kind (one byte) and eight bytes of value: a text
+    // is its key in m_text and its length (kLongText for a text with a block
+    // of its own), a Variant its index in m_others.
     struct Cell {
         union {
-            qint64 integer;
+            qint64 integer = 0;
             double real;
-            quint64 offset;    // key in m_text, or index in m_others
+            quint64 bits;
         };
-        quint32 bytes;         // length of a text
-        Kind kind;
+        Kind kind = Kind::Null;
     };
+    static constexpr int kLengthBits = 24;
+    static constexpr quint64 kLongText = (quint64(1) << kLengthBits) - 1;
+    static constexpr quint64 kNullText = ~quint64(0);
     struct TextCache {
-        quint64 offset = ~quint64(0);
+        quint64 bits = kNullText;
         QString value;
     };
     static constexpr int kDatesKept = 1024;
 
-    const Cell& cell(qsizetype row, int column) const { return m_cells[size_t(row * m_columns + column)]; }
+    Cell cell(qsizetype row, int column) const
+    {
+        const size_t i = size_t(row * m_columns + column);
+        Cell c;
+        c.bits = m_values[i];
+        c.kind = m_kinds[i];
+        return c;
+    }
+    void setCell(size_t i, const Cell& c)
+    {
+        m_values[i] = c.bits;
+        m_kinds[i] = c.kind;
+    }
     void push(Kind kind, qint64 integer)
     {
-        Cell c{};
+        Cell c;
         c.integer = integer;
         c.kind = kind;
         add(c);
     }
     void add(const Cell& c)
     {
-        m_cells.push_back(c);
+        m_values.push_back(c.bits);
+        m_kinds.push_back(c.kind);
         if (++m_fillColumn == m_columns)
             m_fillColumn = 0;
     }
+    QByteArrayView bytesOf(const Cell& c) const;
     Cell textCell(QByteArrayView utf8, int column);
     Cell dateCell(QDate date, QTime time);
     Cell variantCell(const QVariant& value);
@@ -116,7 +134,8 @@ private:
 
     int m_columns;
     int m_fillColumn = 0;                              // of the next cell added
-    ChunkedArray<Cell> m_cells;
+    ChunkedArray<quint64> m_values;
+    ChunkedArray<Kind> m_kinds;
     TextArena m_text;
     std::vector<QVariant> m_others;
     std::vector<Cell> m_lastText;                      // per column, while filling

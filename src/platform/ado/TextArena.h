@@ -10,11 +10,13 @@
 namespace ado {
 
 // The bytes of many short texts in blocks that are never moved (each new one
-// larger, up to 16 MB): a text is known by the key add() returns (block and
-// position). A text longer than a block gets a block of its own.
+// larger, up to 16 MB): a text is known by the key add() returns, 40 bits of
+// block and position. A text longer than a block gets a block of its own.
 class TextArena {
 public:
     static constexpr size_t kBlock = 64 * 1024;
+    static constexpr int kPositionBits = 24;
+    static constexpr size_t kLargestBlock = size_t(1) << kPositionBits;
 
     TextArena() = default;
     TextArena(const TextArena& other) { *this = other; }
@@ -35,17 +37,22 @@ public:
     quint64 add(const char* bytes, size_t size)
     {
         if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().used < size) {
-            const size_t capacity = std::max(kBlock << std::min<size_t>(m_blocks.size(), 8), size);
+            const size_t capacity = std::max(std::min(kBlock << m_blocks.size(), kLargestBlock), size);
             m_blocks.push_back(Block{std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
         }
         Block& b = m_blocks.back();
         std::memcpy(b.bytes.get() + b.used, bytes, size);
-        const quint64 key = (quint64(m_blocks.size() - 1) << 32) | b.used;
+        const quint64 key = (quint64(m_blocks.size() - 1) << kPositionBits) | b.used;
         b.used += size;
         return key;
     }
 
-    const char* at(quint64 key) const { return m_blocks[size_t(key >> 32)].bytes.get() + (key & 0xFFFFFFFFu); }
+    const char* at(quint64 key) const
+    {
+        return m_blocks[size_t(key >> kPositionBits)].bytes.get() + (key & (kLargestBlock - 1));
+    }
+    // The bytes of the block holding `key`: the length of a text that has a block of its own.
+    size_t blockUsed(quint64 key) const { return m_blocks[size_t(key >> kPositionBits)].used; }
 
 private:
     struct Block {

@@ -47,6 +47,21 @@ TEST(ResultRows, CellsReadBackWithTheirTypes)
     EXPECT_EQ(rows.text(4, 0), QByteArrayView("S\xC3\xAD \xC3\xB1" "and\xC3\xBA"));
 }
 
+// Texts around and past the largest block of the text store, among short ones.
+TEST(ResultRows, LongTextsReadBackWhole)
+{
+    const qsizetype block = qsizetype(1) << 24;
+    const QList<QByteArray> texts = {QByteArray(70000, 'a'), QByteArray("b"), QByteArray(block - 1, 'c'),
+                                     QByteArray(block + 5, 'd'), QByteArray("e")};
+    ResultRows rows(1);
+    for (const QByteArray& text : texts)
+        rows.addText(text);
+    for (int r = 0; r < texts.size(); ++r) {
+        EXPECT_EQ(rows.text(r, 0), texts[r]) << "row " << r;
+        EXPECT_EQ(rows.value(r, 0).toString().size(), texts[r].size()) << "row " << r;
+    }
+}
+
 // Repeated texts share their bytes and the string made of them: neither may
 // leak into another column or survive a change of value.
 TEST(ResultRows, RepeatedTextsStayInTheirColumn)
