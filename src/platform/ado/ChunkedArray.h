@@ -16,14 +16,21 @@ public:
 
     ChunkedArray() = default;
     ChunkedArray(const ChunkedArray& other) { *this = other; }
-    ChunkedArray(ChunkedArray&&) noexcept = default;
-    ChunkedArray& operator=(ChunkedArray&&) noexcept = default;
+    ChunkedArray(ChunkedArray&& other) noexcept { swap(other); }
+    ChunkedArray& operator=(ChunkedArray&& other) noexcept
+    {
+        ChunkedArray moved;
+        moved.swap(other);
+        swap(moved);
+        return *this;
+    }
     ChunkedArray& operator=(const ChunkedArray& other)
     {
         if (this == &other)
             return *this;
         m_chunks.clear();
         m_size = m_capacity = 0;
+        m_next = m_end = nullptr;
         for (size_t i = 0; i < other.m_size; ++i)
             push_back(other[i]);
         return *this;
@@ -36,12 +43,10 @@ public:
 
     void push_back(const T& value)
     {
-        if (m_size == m_capacity) {
-            const size_t length = size_t(1) << (kFirstShift + m_chunks.size());
-            m_chunks.push_back(std::make_unique_for_overwrite<T[]>(length));
-            m_capacity += length;
-        }
-        at(m_size++) = value;
+        if (m_next == m_end)
+            startChunk();
+        *m_next++ = value;
+        ++m_size;
     }
 
     // Removes `count` values from `first` on; the later ones move up.
@@ -50,9 +55,38 @@ public:
         for (size_t i = first; i + count < m_size; ++i)
             at(i) = at(i + count);
         m_size -= count;
+        m_next = m_size == 0 ? nullptr : &at(m_size - 1) + 1;
+        m_end = m_size == 0 ? nullptr : chunkEnd(m_size - 1);
     }
 
 private:
+    void swap(ChunkedArray& other) noexcept
+    {
+        std::swap(m_chunks, other.m_chunks);
+        std::swap(m_size, other.m_size);
+        std::swap(m_capacity, other.m_capacity);
+        std::swap(m_next, other.m_next);
+        std::swap(m_end, other.m_end);
+    }
+
+    // Moves the write position to the block after the full one (made when new).
+    void startChunk()
+    {
+        if (m_size == m_capacity) {
+            const size_t length = size_t(1) << (kFirstShift + m_chunks.size());
+            m_chunks.push_back(std::make_unique_for_overwrite<T[]>(length));
+            m_capacity += length;
+        }
+        m_next = &at(m_size);
+        m_end = chunkEnd(m_size);
+    }
+
+    T* chunkEnd(size_t i)
+    {
+        const size_t k = size_t(std::bit_width((i >> kFirstShift) + 1)) - 1;
+        return m_chunks[k].get() + (size_t(1) << (kFirstShift + k));
+    }
+
     // Block k holds 2^(kFirstShift + k) values and starts at (2^k - 1) << kFirstShift.
     T& at(size_t i)
     {
@@ -63,6 +97,8 @@ private:
     std::vector<std::unique_ptr<T[]>> m_chunks;
     size_t m_size = 0;
     size_t m_capacity = 0;
+    T* m_next = nullptr; // where push_back writes, up to m_end
+    T* m_end = nullptr;
 };
 
 } // namespace ado
