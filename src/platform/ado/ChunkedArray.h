@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/ado/LargeBlock.h"
+
 #include <bit>
-#include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace ado {
@@ -11,6 +13,8 @@ namespace ado {
 // the large blocks come straight from the system (whole, large pages).
 template <typename T>
 class ChunkedArray {
+    static_assert(std::is_trivially_copyable_v<T>, "ChunkedArray holds plain values only");
+
 public:
     static constexpr size_t kFirstShift = 10;
 
@@ -74,7 +78,7 @@ private:
     {
         if (m_size == m_capacity) {
             const size_t length = size_t(1) << (kFirstShift + m_chunks.size());
-            m_chunks.push_back(std::make_unique_for_overwrite<T[]>(length));
+            m_chunks.push_back(allocateBlock<T>(length));
             m_capacity += length;
         }
         m_next = &at(m_size);
@@ -94,7 +98,7 @@ private:
         return m_chunks[k][i - (((size_t(1) << k) - 1) << kFirstShift)];
     }
 
-    std::vector<std::unique_ptr<T[]>> m_chunks;
+    std::vector<BlockPtr<T>> m_chunks;
     size_t m_size = 0;
     size_t m_capacity = 0;
     T* m_next = nullptr; // where push_back writes, up to m_end

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/ado/LargeBlock.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace ado {
@@ -28,7 +29,7 @@ public:
             return *this;
         m_blocks.clear();
         for (const Block& b : other.m_blocks) {
-            m_blocks.push_back(Block{std::make_unique_for_overwrite<char[]>(b.capacity), b.used, b.capacity});
+            m_blocks.push_back(Block{allocateBlock<char>(b.capacity), b.used, b.capacity});
             std::memcpy(m_blocks.back().bytes.get(), b.bytes.get(), b.used);
         }
         return *this;
@@ -38,7 +39,7 @@ public:
     {
         if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().used < size) {
             const size_t capacity = std::max(std::min(kBlock << m_blocks.size(), kLargestBlock), size);
-            m_blocks.push_back(Block{std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
+            m_blocks.push_back(Block{allocateBlock<char>(capacity), 0, capacity});
         }
         Block& b = m_blocks.back();
         std::memcpy(b.bytes.get() + b.used, bytes, size);
@@ -56,7 +57,7 @@ public:
 
 private:
     struct Block {
-        std::unique_ptr<char[]> bytes;
+        BlockPtr<char> bytes;
         size_t used = 0;
         size_t capacity = 0;
     };
