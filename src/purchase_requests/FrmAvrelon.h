@@ -119,6 +119,9 @@ public:
     // Rows of the view, restricted to `fila` of the other view when given.
     void CargaArticulos(controls::ListView* lista, controls::ListItem* fila);
     void CargaSolicitudes(controls::ListView* lista, controls::ListItem* fila);
+    // The statements of the two views, as CargaArticulos and CargaSolicitudes run them.
+    QString SentenciaArticulos(controls::ListItem* fila) const;
+    QString SentenciaSolicitudes(controls::ListItem* fila) const;
     void LvwCab_ItemClick(controls::ListItem* Item);
     void LvwCab_ColumnClick(int columna);
     void LvwDet_ColumnClick(int columna);

@@ -135,7 +135,7 @@ void FrmAvrelon::ColumnasSolicitudes(ListView* lista)
                    });
 }
 
-void FrmAvrelon::CargaSolicitudes(ListView* lista, ListItem* fila)
+QString FrmAvrelon::SentenciaSolicitudes(ListItem* fila) const
 {
     QString restriccion;
     QString agrupa;
@@ -154,26 +154,29 @@ void FrmAvrelon::CargaSolicitudes(ListView* lista, ListItem* fila)
             + QStringLiteral("SOLICITUDCPRA.USUARIO, SOLICITUDCPRA.COMENTARIO, "
                              "SOLICITUDCPRA.FECHAORDENCPRA,SOLICITUDCPRA.ProveedorSug, SOLICITUDCPRA.Unegocio ");
     }
-    if (!startup::gDB().gOpenFlag)
-        return;
-    const QString sentencia = QStringLiteral("SELECT ") + mCamposSolicitud
+    return QStringLiteral("SELECT ") + mCamposSolicitud
         + QStringLiteral(", SUM(SOLICITUDCPRADET.CANTIDAD) AS CANTIDAD ")
         + QStringLiteral("FROM SOLICITUDCPRA INNER JOIN SOLICITUDCPRADET ")
         + QStringLiteral("ON SOLICITUDCPRA.NROSOLICITUD = SOLICITUDCPRADET.NROSOLICITUD ")
         + QStringLiteral("WHERE FECHAORDENCPRA IS NULL AND SOLICITUDCPRADET.ESTADO = 1 ") + restriccion + agrupa;
+}
+
+void FrmAvrelon::CargaSolicitudes(ListView* lista, ListItem* fila)
+{
+    const QString sentencia = SentenciaSolicitudes(fila);
+    if (!startup::gDB().gOpenFlag)
+        return;
     cargaFilas(lista, sentencia,
                {"Usuario", "Cantidad", "Comentario", "FechaCarga", "FechaComprometido", "nrosolicitud",
                 "ProveedorSug", "UNegocio"});
 }
 
-void FrmAvrelon::CargaArticulos(ListView* lista, ListItem* fila)
+QString FrmAvrelon::SentenciaArticulos(ListItem* fila) const
 {
     const QString restriccion = fila ? QStringLiteral(" AND NROSOLICITUD = '")
             + comillas(fila->SubItems(kColNroSolicitud)) + QStringLiteral("'")
                                      : QString();
-    if (!startup::gDB().gOpenFlag)
-        return;
-    const QString sentencia = QStringLiteral("SELECT SolicitudCpraDet.IdArticulo, SolicitudCpraDet.Descripcion,")
+    return QStringLiteral("SELECT SolicitudCpraDet.IdArticulo, SolicitudCpraDet.Descripcion,")
         + QStringLiteral("SUM(SolicitudCpraDet.Cantidad) AS CANTIDAD,UniMed,")
         + QStringLiteral("V_MA_ARTICULOS.CODIGOBARRA, V_MA_ARTICULOS.IDTIPO,")
         + QStringLiteral("V_MA_ARTICULOS.Presentacion,") + QStringLiteral("V_TA_TipoArticulo.Descripcion AS Marca")
@@ -186,6 +189,13 @@ void FrmAvrelon::CargaArticulos(ListView* lista, ListItem* fila)
         + QStringLiteral("SolicitudCpraDet.Descripcion,SolicitudCpraDet.UniMed,")
         + QStringLiteral("V_MA_ARTICULOS.CODIGOBARRA, V_MA_ARTICULOS.IDTIPO,")
         + QStringLiteral("V_MA_ARTICULOS.Presentacion , V_TA_TipoArticulo.Descripcion");
+}
+
+void FrmAvrelon::CargaArticulos(ListView* lista, ListItem* fila)
+{
+    const QString sentencia = SentenciaArticulos(fila);
+    if (!startup::gDB().gOpenFlag)
+        return;
     // Only the article code is trimmed.
     cargaFilas(lista, sentencia, {"IdArticulo", "Descripcion", "Marca", "Presentacion", "Cantidad", "unimed"},
                [](int columna, const QString& texto) { return columna == kColCodigo ? vb::Trim(texto) : texto; });
