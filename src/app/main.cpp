@@ -6,6 +6,7 @@
 #include "startup/IniciaSesion.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -38,6 +39,9 @@ int main(int argc, char* argv[])
     purchase_requests::FrmAvrelon ventana;
     if (!ventana.Form_Load())
         return 1;
+    // Without a window manager (a bare X server) maximising does not resize:
+    // start at the screen's size.
+    ventana.setGeometry(ventana.screen()->availableGeometry());
     ventana.showMaximized();
     programaCierre(ventana);
     return QApplication::exec();

@@ -17,6 +17,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QToolButton;
 
 namespace controls {
 class Fenlow;
@@ -54,7 +55,7 @@ public:
     // ---- controls ---------------------------------------------------------
     controls::Fenlow* Fenlow1;
     skin::SkinFramework* SkinFramework1;
-    QPushButton* cmdImprimir;
+    QToolButton* cmdImprimir;
     controls::SSTab* SSTab1;
     // first tab
     QLabel* lblcab;

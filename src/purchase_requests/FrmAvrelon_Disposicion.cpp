@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <vector>
 
@@ -91,8 +92,10 @@ void FrmAvrelon::creaControles()
     Fenlow1 = nombrado(new controls::Fenlow(this), "Fenlow1");
     Move(Fenlow1, 0, 0, 15000, 855);
     SkinFramework1 = nombrado(new skin::SkinFramework(this), "SkinFramework1");
-    cmdImprimir = nombrado(new QPushButton(QStringLiteral("Imprimir Solicitud de Compra"), this), "cmdImprimir");
+    cmdImprimir = nombrado(new QToolButton(this), "cmdImprimir");
+    cmdImprimir->setText(QStringLiteral("Imprimir Solicitud de Compra"));
     cmdImprimir->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    cmdImprimir->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     Move(cmdImprimir, 6840, 0, 2355, 900);
 
     SSTab1 = nombrado(new controls::SSTab(this), "SSTab1");
