@@ -2,6 +2,7 @@
 // connects and records the login; its unload ends the program.
 #include "purchase_requests/FrmAvrelon.h"
 
+#include "db/FrmAccesoAsker.h"
 #include "lookups/Lib_ClsCons3.h"
 #include "startup/IniciaSesion.h"
 
@@ -35,6 +36,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Avrelon"));
     startup::setPreparaConsultas(&lookups::PreparaConsultas);
+    // An empty server or user at start asks for the connection in the dialog.
+    db::setConnectionAsker(&db::frmAccesoAsker());
 
     purchase_requests::FrmAvrelon ventana;
     if (!ventana.Form_Load())

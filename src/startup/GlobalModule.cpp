@@ -1,5 +1,6 @@
 #include "startup/GlobalModule.h"
 
+#include "db/Confidencialidad.h"
 #include "db/DB_Dll.h"
 #include "platform/dravont2/Ini.h"
 #include "platform/dravont2/Sistema.h"
@@ -70,7 +71,17 @@ db::DB_Dll& secondary(std::unique_ptr<db::DB_Dll>& slot)
 
 } // namespace
 
-db::DB_Dll& gDB() { return created(objects().main); }
+db::DB_Dll& gDB()
+{
+    std::unique_ptr<db::DB_Dll>& slot = objects().main;
+    if (!slot) {
+        slot = std::make_unique<db::DB_Dll>();
+        // The confidentiality views of the database class follow the setting
+        // the start-up loads.
+        db::setLectorConfidencialidad([] { return gSSConfidencialidad; });
+    }
+    return *slot;
+}
 db::DB_Dll& gDBEstadisticas() { return secondary(objects().estadisticas); }
 db::DB_Dll& gDBConsulta() { return secondary(objects().consulta); }
 db::DB_Dll& gDBAuxiliar() { return secondary(objects().auxiliar); }

@@ -178,3 +178,18 @@ TEST_F(ConfiguracionTest, SalesProgramsTakeTheirDecimals)
 }
 
 } // namespace
+
+// The loaded confidentiality setting decides whether a user without
+// administrator rights reads the accounting entries through their view.
+TEST_F(ConfiguracionTest, ConfidentialitySettingReachesTheDatabaseClass)
+{
+    const QString sql = QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE 1=1");
+    for (const char* valor : {"NO", "SI"}) {
+        base.gestion().Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'SS_CONFIDENCIALIDAD'"));
+        guarda("SS_CONFIDENCIALIDAD", valor);
+        CargaConfiguracion(base.folder() + QLatin1Char('/'));
+        gDB().gEsAdmin = false;
+        const bool estricta = QLatin1String(valor) == QLatin1String("SI");
+        EXPECT_EQ(gDB().SS_TSinonimos(sql).contains(QStringLiteral("SS_MV_ASIENTOS")), estricta) << valor;
+    }
+}
