@@ -444,7 +444,13 @@ void writeDemoSettings(const QString& folder, const QString& server)
         "; per database (FOLDER/<DbName>.sqlite). Any server not listed here is\n"
         "; reached through ODBC.\n"
         "%1=sqlite:%2\n"
-        "; OTRO=sqlite:/ruta/de/otra/carpeta\n").arg(server, QDir(folder).absolutePath());
+        "; OTRO=sqlite:/ruta/de/otra/carpeta\n"
+        "\n"
+        "[Inicio]\n"
+        "; The suite's launch marker on every launch line for a sibling program\n"
+        "; (five characters, the last one \"@\"); data/avrelon.ini.example lists the\n"
+        "; other keys.\n"
+        "MarcaLanzamiento=TQLZ@\n").arg(server, QDir(folder).absolutePath());
     file.write(text.toUtf8());
 }
 
