@@ -14,11 +14,6 @@ if [ ! -f "$demo/GESTION.sqlite" ]; then
   build/data/avrelon_demodata "$demo"
 fi
 
-if [ ! -x build/src/app/avrelon ]; then
-  echo "Built; demo database in $demo. The main window is not part of this build yet."
-  exit 0
-fi
-
 # The program folder is the executable's folder: run a copy that sits beside
 # the demo database and its avrelon.ini.
 cp build/src/app/avrelon "$demo/avrelon"
