@@ -41,6 +41,63 @@ TEST_F(SqliteSemantics, TextComparesLikeSqlServer)
     EXPECT_EQ(errorOf([&] { cnn.Execute(QStringLiteral("INSERT INTO T VALUES ('scot')")); }), en::DB_E_INTEGRITYVIOLATION);
 }
 
+// The column collation decides GROUP BY, ORDER BY and joins: its order is
+// QString's case-insensitive one, with trailing blanks ignored, whether the
+// texts are plain ASCII, accented, beyond the BMP or not valid UTF-8.
+TEST_F(SqliteSemantics, CollationOrdersTextsLikeTheServer)
+{
+    cnn.Execute(QStringLiteral("CREATE TABLE C2 (N INT, A VARCHAR(20) COLLATE SQLSERVER, B VARCHAR(20) COLLATE SQLSERVER)"));
+    const struct {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {"Abc", "aBC", 0},
+        {"abc  ", "ABC", 0},
+        {"", "   ", 0},
+        {" abc", "abc", -1}, // leading blanks count
+        {"abc", "abd", -1},
+        {"ab", "abc", -1},
+        {"a\t", "a", 1}, // only blanks are trailing
+        {"Z", "a", 1},
+        {"_", "a", -1},
+        {"ñandú", "ÑANDÚ ", 0},
+        {"Él", "éL", 0},
+        {"ñx", "ÑY", -1}, // differing only after the accent
+        {"Ña", "ñB", -1},
+        {"ÑB", "ña", 1},
+        {"año", "ano", 1},
+        {"é", "f", 1},
+        {"x\xF0\x90\x90\x80", "X\xF0\x90\x90\xA8", 0}, // U+10400 folds to U+10428
+        {"\xEF\xBD\x9A", "\xF0\x9F\x98\x80", 1},      // U+FF5A after U+1F600: UTF-16 order
+    };
+    for (const auto& c : cases) {
+        const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
+        cnn.Execute(QStringLiteral("INSERT INTO C2 VALUES (?, ?, ?)"), {c.sign, a, b});
+        const int qt = QString::compare(a.trimmed().isEmpty() ? QString() : a, b.trimmed().isEmpty() ? QString() : b,
+                                        Qt::CaseInsensitive);
+        if (!a.endsWith(u' ') && !b.endsWith(u' '))
+            EXPECT_EQ((qt > 0) - (qt < 0), c.sign) << c.a << " / " << c.b;
+    }
+    // not valid UTF-8 (stray, truncated, overlong) orders as its replacement characters
+    cnn.Execute(QStringLiteral("INSERT INTO C2 VALUES (1, CAST(X'C3A961FF' AS TEXT), 'ÉA')\r"
+                               "INSERT INTO C2 VALUES (1, CAST(X'C3' AS TEXT), 'z')\r"
+                               "INSERT INTO C2 VALUES (1, CAST(X'C0AF' AS TEXT), '/')\r"
+                               "INSERT INTO C2 VALUES (-1, CAST(X'C3A962' AS TEXT), CAST(X'C3A9ED' AS TEXT))"));
+    ado::Recordset rs = cnn.Execute(QStringLiteral(
+        "SELECT N, A, B, CASE WHEN A = B THEN 0 WHEN A < B THEN -1 ELSE 1 END, "
+        "CASE WHEN B = A THEN 0 WHEN B < A THEN -1 ELSE 1 END FROM C2"));
+    int rows = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++rows) {
+        const int expected = rs.fields().Item(0).Value().toInt();
+        const QString pair = rs.fields().Item(1).Value().toString() + QStringLiteral(" / ")
+            + rs.fields().Item(2).Value().toString();
+        EXPECT_EQ(rs.fields().Item(3).Value().toInt(), expected) << qPrintable(pair);
+        EXPECT_EQ(rs.fields().Item(4).Value().toInt(), -expected) << qPrintable(pair);
+    }
+    EXPECT_EQ(rows, int(std::size(cases)) + 4);
+}
+
 TEST_F(SqliteSemantics, StringPlusConcatenatesAndLiteralsArriveUnchanged)
 {
     cnn.Execute(QStringLiteral("CREATE TABLE [dbo].[T] (A VARCHAR(10) COLLATE SQLSERVER, N INT)"));
