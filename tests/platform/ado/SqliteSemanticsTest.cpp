@@ -3,6 +3,7 @@
 #include "platform/win/Clock.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace en = vb::errnum;
 
@@ -74,10 +75,9 @@ TEST_F(SqliteSemantics, CollationOrdersTextsLikeTheServer)
     for (const auto& c : cases) {
         const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
         cnn.Execute(QStringLiteral("INSERT INTO C2 VALUES (?, ?, ?)"), {c.sign, a, b});
-        const int qt = QString::compare(a.trimmed().isEmpty() ? QString() : a, b.trimmed().isEmpty() ? QString() : b,
-                                        Qt::CaseInsensitive);
-        if (!a.endsWith(u' ') && !b.endsWith(u' '))
-            EXPECT_EQ((qt > 0) - (qt < 0), c.sign) << c.a << " / " << c.b;
+        static const QRegularExpression trailing(QStringLiteral(" +$"));
+        const int qt = QString::compare(QString(a).remove(trailing), QString(b).remove(trailing), Qt::CaseInsensitive);
+        EXPECT_EQ((qt > 0) - (qt < 0), c.sign) << c.a << " / " << c.b;
     }
     // not valid UTF-8 (stray, truncated, overlong) orders as its replacement characters
     cnn.Execute(QStringLiteral("INSERT INTO C2 VALUES (1, CAST(X'C3A961FF' AS TEXT), 'ÉA')\r"

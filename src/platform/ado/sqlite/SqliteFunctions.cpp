@@ -7,6 +7,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace ado::sqlite {
 
 namespace {
@@ -43,6 +47,89 @@ bool anyNull(int argc, sqlite3_value** argv)
 
 int lowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 
+// Reads UTF-8 as the weights QString::compare(Qt::CaseInsensitive) gives its
+// UTF-16 units: a BMP character weighs its case folding; a character beyond
+// it weighs its high surrogate, then its case folding. Nothing is allocated.
+class FoldedUnits {
+public:
+    static constexpr int kEnd = -1;
+    static constexpr int kInvalid = -2; // not valid UTF-8
+
+    FoldedUnits(const char* s, int n) : m_s(reinterpret_cast<const unsigned char*>(s)), m_n(n) {}
+
+    int next()
+    {
+        if (m_low != 0)
+            return int(std::exchange(m_low, 0));
+        if (m_i >= m_n)
+            return kEnd;
+        const char32_t c = decode();
+        if (c == kBad)
+            return kInvalid;
+        const char32_t folded = QChar::toCaseFolded(c);
+        if (!QChar::requiresSurrogates(c))
+            return int(folded);
+        m_low = folded;
+        return QChar::highSurrogate(c);
+    }
+
+private:
+    static constexpr char32_t kBad = 0xFFFFFFFF;
+
+    // The character at the cursor, rejecting what QString::fromUtf8 would
+    // replace (stray, truncated or overlong sequences, surrogates).
+    char32_t decode()
+    {
+        const unsigned char lead = m_s[m_i++];
+        if (lead < 0x80)
+            return lead;
+        // lead byte form, continuation bytes, least value (no overlong form)
+        static constexpr struct {
+            unsigned char mask, pattern;
+            int extra;
+            char32_t least;
+        } forms[] = {{0xE0, 0xC0, 1, 0x80}, {0xF0, 0xE0, 2, 0x800}, {0xF8, 0xF0, 3, 0x10000}};
+        const auto* form = std::find_if(std::begin(forms), std::end(forms),
+                                        [lead](const auto& f) { return (lead & f.mask) == f.pattern; });
+        if (form == std::end(forms))
+            return kBad;
+        int extra = form->extra;
+        char32_t c = lead & ~form->mask & 0xFF;
+        if (m_n - m_i < extra)
+            return kBad;
+        for (; extra > 0; --extra) {
+            const unsigned char cont = m_s[m_i++];
+            if ((cont & 0xC0) != 0x80)
+                return kBad;
+            c = (c << 6) | (cont & 0x3F);
+        }
+        if (c < form->least || c > 0x10FFFF || QChar::isSurrogate(c))
+            return kBad;
+        return c;
+    }
+
+    const unsigned char* m_s;
+    int m_n;
+    int m_i = 0;
+    char32_t m_low = 0; // the folded character still owed after its high surrogate
+};
+
+int compareUnicode(const char* a, int n1, const char* b, int n2)
+{
+    FoldedUnits ua(a, n1), ub(b, n2);
+    for (;;) {
+        const int wa = ua.next();
+        const int wb = ub.next();
+        if (wa == FoldedUnits::kInvalid || wb == FoldedUnits::kInvalid) {
+            return QString::compare(QString::fromUtf8(a, n1), QString::fromUtf8(b, n2), Qt::CaseInsensitive);
+        }
+        if (wa == FoldedUnits::kEnd || wb == FoldedUnits::kEnd)
+            return (wa != FoldedUnits::kEnd) - (wb != FoldedUnits::kEnd);
+        if (wa != wb)
+            return wa - wb;
+    }
+}
+
 int compareSqlServer(void*, int n1, const void* p1, int n2, const void* p2)
 {
     const auto* a = static_cast<const char*>(p1);
@@ -55,10 +142,8 @@ int compareSqlServer(void*, int n1, const void* p1, int n2, const void* p2)
     for (int i = 0; i < common; ++i) {
         const auto ca = static_cast<unsigned char>(a[i]);
         const auto cb = static_cast<unsigned char>(b[i]);
-        if (ca >= 0x80 || cb >= 0x80) {
-            return QString::compare(QString::fromUtf8(a + i, n1 - i), QString::fromUtf8(b + i, n2 - i),
-                                    Qt::CaseInsensitive);
-        }
+        if (ca >= 0x80 || cb >= 0x80)
+            return compareUnicode(a + i, n1 - i, b + i, n2 - i);
         const int d = lowerAscii(ca) - lowerAscii(cb);
         if (d != 0)
             return d;
