@@ -155,6 +155,10 @@ void SqliteBackend::attach(const QString& path, const QString& database)
     try {
         runPlain(QStringLiteral("SELECT count(*) FROM sqlite_master")); // fails on a file that is no database
         runPlain(QStringLiteral("PRAGMA foreign_keys = ON"));
+        // The default page cache (2 MB) and on-disk sort files turn a GROUP BY
+        // over the request lines into file reads and writes.
+        runPlain(QStringLiteral("PRAGMA cache_size = -65536"));
+        runPlain(QStringLiteral("PRAGMA temp_store = MEMORY"));
         setIsolationLevel(m_isolationLevel);
     } catch (...) {
         std::swap(m_db, db);
