@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // The voucher numbering module shared by the suite's voucher windows: next
 // number proposals from the receipt books, validation of a number against
@@ -58,5 +59,17 @@ bool ValidaTalonario(const QString& TC, const QString& Sucursal, const QString& 
 void ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QString& Sucursal,
                          const QString& Numero, QString& Letra, bool DevuelveSQL, QString& SentenciasSQL,
                          bool RegistraControl, bool SoloControl);
+
+// The subledger (registration type) under which the accounting entries of a
+// voucher type are posted; four blanks when the type has none.
+QString ObtieneTipoRegCont(const QString& TC);
+
+// The next free accounting-entry number of an operative month, registration
+// type and period, moved past a number that a cost-centre entry already uses.
+// Month and period are numbers or number texts; an empty or missing
+// registration type counts the entries of the default types. 0 when the user
+// leaves on an error.
+long ValidaTCRegistraciones(const QVariant& MesOperativo, const QVariant& Periodo,
+                            const QVariant& TipoReg = QVariant());
 
 } // namespace numbering

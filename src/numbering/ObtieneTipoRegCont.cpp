@@ -1,0 +1,69 @@
+#include "numbering/ast.h"
+
+#include "numbering/NumberingText.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+#include "startup/GlobalModule.h"
+
+#include <optional>
+
+namespace numbering {
+
+namespace {
+
+const QString kSinSubdiario = QStringLiteral("    ");
+constexpr long kUsoInvalidoDeNulo = 94;
+
+// A Null subledger cannot be joined into the next statement.
+QString textoDe(const QVariant& subdiario)
+{
+    if (subdiario.isNull() || !subdiario.isValid())
+        throw vb::VbError(kUsoInvalidoDeNulo, QStringLiteral("Invalid use of Null"));
+    return subdiario.toString();
+}
+
+} // namespace
+
+QString ObtieneTipoRegCont(const QString& TC)
+{
+    dravont2::Util& util = startup::gUtil();
+    std::optional<QString> respuesta;
+    ado::Recordset rsTipo;
+    ado::Recordset rsSubdiario;
+    vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("ObtieneTipoRegCont$")));
+    runner.run({
+        [&] {
+            AbreLectura(QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES  with(nolock)  WHERE TC = '")
+                            + Texto(util.FormateaCodigo(vb::Trim(TC))) + QLatin1Char('\''),
+                        rsTipo);
+        },
+        [&] {
+            if (rsTipo.Eof())
+                respuesta = kSinSubdiario;
+        },
+        [&] {
+            if (respuesta)
+                return;
+            AbreLectura(QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock)  WHERE CODIGO = '")
+                            + Texto(textoDe(rsTipo.value(QStringLiteral("Subdiario")))) + QLatin1Char('\''),
+                        rsSubdiario);
+        },
+        [&] {
+            if (!respuesta && rsSubdiario.Eof())
+                respuesta = kSinSubdiario;
+        },
+        [&] {
+            if (!respuesta)
+                respuesta = util.ValorCampo(rsTipo[QStringLiteral("Subdiario")]).toString();
+        },
+    });
+    startup::gDB().CierraRecordset(rsTipo);
+    startup::gDB().CierraRecordset(rsSubdiario);
+    return respuesta.value_or(QString());
+}
+
+} // namespace numbering
