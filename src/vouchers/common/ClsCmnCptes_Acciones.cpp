@@ -1,0 +1,89 @@
+#include "vouchers/common/ClsCmnCptes.h"
+
+#include "startup/Formatting.h"
+#include "startup/GlobalModule.h"
+#include "startup/StatementBuilder.h"
+
+#include "db/DB_Dll.h"
+#include "platform/dravont2/Sistema.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+#include "platform/win/Clock.h"
+#include "platform/win/ProgramFolder.h"
+
+#include <QRegularExpression>
+
+#include <functional>
+
+namespace vouchers {
+
+namespace {
+
+QString texto(const QString& valor)
+{
+    return startup::gDB().SQLValue(valor, QStringLiteral("'"));
+}
+
+// The complement goes into the statement as it stands, so it must be a whole
+// number; anything else would change the statement.
+QString complemento(const QString& valor)
+{
+    static const QRegularExpression entero(QStringLiteral("^ *[-+]?[0-9]+ *$"));
+    if (!entero.match(valor).hasMatch())
+        throw vb::VbError(13, QStringLiteral("Type mismatch"));
+    return valor;
+}
+
+QString tipoAccion(bool lEsAlta, bool lEsModificacion)
+{
+    if (lEsAlta)
+        return QStringLiteral("A");
+    return lEsModificacion ? QStringLiteral("M") : QStringLiteral("B");
+}
+
+// A step that writes one column of the row: the name first, so a value that
+// cannot be produced leaves the pair half empty and the statement unusable.
+vb::Step columna(int indice, const char* nombre, std::function<QString()> valor)
+{
+    return [=] {
+        startup::gCamposSQL.at(indice).CampoNombre = QString::fromLatin1(nombre);
+        startup::gCamposSQL.at(indice).CampoDato = valor();
+    };
+}
+
+} // namespace
+
+void ClsCmnCptes::ActualizaBuchon(const QString& TC, const QString& SucNroLetra,
+                                  const QString& IdComplemento, bool lEsAlta, bool lEsModificacion,
+                                  bool GeneraSentencia, QString* SentenciaSQL, const QString& NroAsiento)
+{
+    QString sql;
+    vb::StepRunner(vb::OnError::Skip).run({
+        [&] { startup::gCamposSQL.assign(9, startup::CampoValor{}); },
+        [&] { sql = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES "); },
+        columna(0, "TC", [&] { return texto(startup::gUtil().FormateaCodigo(vb::Trim(TC), 4)); }),
+        columna(1, "IdComprobante", [&] { return texto(SucNroLetra); }),
+        columna(2, "IdComplemento", [&] { return complemento(IdComplemento); }),
+        columna(3, "Tipo_accion", [&] { return texto(tipoAccion(lEsAlta, lEsModificacion)); }),
+        columna(4, "FECHAHORA", [] { return texto(vb::Format(win::now(), startup::FmtFechaHora())); }),
+        columna(5, "Usuario", [] { return texto(startup::gUsuarioLogeado); }),
+        columna(6, "PC", [] { return texto(startup::gSistema().NombreEquipo()); }),
+        columna(7, "SYSTEMUSER", [] { return texto(win::executableName()); }),
+        columna(8, "NUMEROASIENTO", [&] { return startup::gDB().SQLValue(NroAsiento, QStringLiteral("@")); }),
+        [&] { startup::AgregaColumnasValores(sql, startup::gCamposSQL, true); },
+        [&] {
+            if (GeneraSentencia) {
+                if (SentenciaSQL)
+                    *SentenciaSQL = sql;
+                return;
+            }
+            long registros = 0;
+            startup::gDB().EjecutaConsultaSQL(sql, registros);
+        },
+    });
+}
+
+} // namespace vouchers
