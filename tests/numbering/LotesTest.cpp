@@ -1,0 +1,92 @@
+// Lots taken for a quantity, in lot-number order.
+#include "NumberingFixture.h"
+
+#include "numbering/Stock.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Tomado = std::pair<QString, double>;
+
+class LotesTest : public NumberingTest {
+protected:
+    LotesTest()
+    {
+        lot("A1", "   1", "L2", 10);
+        lot("A1", "   1", "L1", 5);
+        lot("A1", "   1", "L0", 0);
+        lot("A1", "   1", "L9", -3);
+        lot("A1", "   1", QVariant(), 8);
+        lot("A1", "   2", "L5", 100);
+        lot("B1", "   1", "L7", 100);
+    }
+
+    void lot(const QString& articulo, const QString& deposito, const QVariant& nro, double cantidad)
+    {
+        insert(QStringLiteral("STK_SERIES_Y_LOTES"), {{"IDARTICULO", articulo}, {"IDDEPOSITO", deposito},
+                                                      {"NROLOTE", nro}, {"CANTIDAD", cantidad}});
+    }
+
+    // The lots taken, trimmed, with their quantities; every unit must be blank.
+    static std::vector<Tomado> tomados(const std::vector<numbering::Insumo>& lotes)
+    {
+        std::vector<Tomado> out;
+        for (const numbering::Insumo& l : lotes) {
+            EXPECT_EQ(l.IdArticuloInsumo.size(), 25);
+            EXPECT_EQ(l.IdUnidadInsumo, QStringLiteral("    "));
+            out.emplace_back(l.IdArticuloInsumo.trimmed(), l.Cantidad);
+        }
+        return out;
+    }
+};
+
+TEST_F(LotesTest, QuantitySpreadOverLotsInOrder)
+{
+    struct Case {
+        QString articulo, deposito;
+        double cantidad;
+        bool tiene;
+        std::vector<Tomado> want;
+    };
+    const std::vector<Case> cases = {
+        {"A1", "1", 12, true, {{"L1", 5}, {"L2", 7}}},
+        {"A1", " 1 ", 5, true, {{"L1", 5}}},
+        {"A1", "1", 20, true, {{"L1", 5}, {"L2", 10}, {"", 5}}},
+        {"A1", "2", 30, true, {{"L5", 30}}},
+        {"A1", "3", 12, false, {{"", 12}}},
+        {"C1", "1", 4, false, {{"", 4}}},
+        {"A'1", "1", 4, false, {{"", 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.articulo + "/" + c.deposito + "/" + QString::number(c.cantidad)).toStdString());
+        std::vector<numbering::Insumo> lotes(3, numbering::Insumo(QStringLiteral("VIEJO"), QStringLiteral("UN"), 1));
+        EXPECT_EQ(numbering::ArticuloTieneLotes(c.articulo, c.deposito, lotes, c.cantidad), c.tiene);
+        EXPECT_EQ(tomados(lotes), c.want);
+    }
+}
+
+TEST_F(LotesTest, DepositOfEachRowLeavesTheArrayAlone)
+{
+    std::vector<numbering::Insumo> lotes(2, numbering::Insumo(QStringLiteral("VIEJO"), QString(), 1));
+    EXPECT_FALSE(numbering::ArticuloTieneLotes(QStringLiteral("A1"), QStringLiteral("eldelgrid"), lotes, 12));
+    ASSERT_EQ(lotes.size(), 2u);
+    EXPECT_EQ(lotes[1].IdArticuloInsumo.trimmed(), QStringLiteral("VIEJO"));
+}
+
+// The array is rebuilt right after the query is opened, so a failure met on
+// the first reading leaves one unset element.
+TEST_F(LotesTest, FailedLotQueryLeavesFalseWithTheRebuiltArray)
+{
+    run(QStringLiteral("DROP TABLE STK_SERIES_Y_LOTES"));
+    testkit::ScriptedPrompter prompts;
+    prompts.answer(ui::answer::vbAbort).answer(ui::answer::vbAbort);
+    std::vector<numbering::Insumo> lotes(2, numbering::Insumo(QStringLiteral("VIEJO"), QString(), 1));
+    EXPECT_FALSE(numbering::ArticuloTieneLotes(QStringLiteral("A1"), QStringLiteral("1"), lotes, 12));
+    EXPECT_EQ(tomados(lotes), (std::vector<Tomado>{{"", 0}}));
+    ASSERT_EQ(prompts.boxes().size(), 2u);
+    EXPECT_TRUE(prompts.boxes()[1].title.contains(QStringLiteral("ArticuloTieneLotes")));
+}
+
+} // namespace
