@@ -42,6 +42,11 @@ public:
                          bool lEsAlta, bool lEsModificacion, bool GeneraSentencia = true,
                          QString* SentenciaSQL = nullptr, const QString& NroAsiento = {});
 
+    // ---- stock balances ------------------------------------------------------
+    // Balance of the article in the deposit for one lot; an empty lot asks for
+    // the stock without a lot. Errors are reported as "ObtieneStock".
+    double ObtieneStockLOTE(const QString& IdArticulo, const QString& IdDeposito, const QString& NroLote);
+
 private:
     double PIVA = 0;
     double PIVARec = 0;
