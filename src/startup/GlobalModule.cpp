@@ -8,6 +8,7 @@
 #include "platform/report/Reporte.h"
 
 #include <memory>
+#include <utility>
 
 namespace startup {
 
@@ -43,6 +44,7 @@ struct Objects {
     std::unique_ptr<dravont2::Sistema> sistema;
     std::unique_ptr<dravont2::Ini> ini;
     std::unique_ptr<report::Reporte> reporte;
+    std::function<void()> releaseProgressSign;
 };
 
 Objects& objects()
@@ -90,11 +92,18 @@ dravont2::Sistema& gSistema() { return created(objects().sistema); }
 dravont2::Ini& gIni() { return created(objects().ini); }
 report::Reporte& gReporte() { return created(objects().reporte); }
 
+void setProgressSignRelease(std::function<void()> release)
+{
+    objects().releaseProgressSign = std::move(release);
+}
+
 void releaseSessionObjects()
 {
     Objects& o = objects();
     o.ini.reset();
     o.util.reset();
+    if (o.releaseProgressSign)
+        o.releaseProgressSign();
     o.main.reset();
     // The further database objects stay: they follow the main object that a
     // later use creates afresh.
@@ -118,6 +127,8 @@ void resetGlobalModule()
     o.sistema.reset();
     o.ini.reset();
     o.reporte.reset();
+    if (o.releaseProgressSign)
+        o.releaseProgressSign();
     resetAjustesCargados();
 
     gUsuarioLogeado.clear();

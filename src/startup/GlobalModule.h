@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -35,9 +36,13 @@ dravont2::Ini& gIni();
 // The report component.
 report::Reporte& gReporte();
 // The clean-up at exit: releases, in this order, the INI reader, the utility
-// object, the main database object, the system-information object and the
-// report component. The lookup service and the statistics connection stay.
+// object, the progress sign, the main database object, the system-information
+// object and the report component. The lookup service and the statistics
+// connection stay.
 void releaseSessionObjects();
+// The progress sign lives in the shared window layer above this one: that
+// layer installs its release here when it creates the sign.
+void setProgressSignRelease(std::function<void()> release);
 
 // ---- login state ---------------------------------------------------------
 extern QString gUsuarioLogeado;       // the connected database user

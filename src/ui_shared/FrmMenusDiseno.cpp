@@ -1,0 +1,315 @@
+#include "ui_shared/FrmMenusDiseno.h"
+
+namespace ui_shared {
+
+namespace {
+
+using A = AccionItem;
+constexpr int Oculta = MarcaItem::OcultaVentana;
+constexpr int Check = MarcaItem::Marcado;
+constexpr int Arreglo = MarcaItem::ElementoDeArreglo;
+constexpr int Escondido = MarcaItem::Escondido;
+
+// The window's menus in the order of its design; within each menu the items
+// in their order, separators included.
+const std::vector<MenuDiseno> kMenus = {
+    {"mnu_Emergente", "Emergente", {
+        {"MNU_Emergente_Eliminar", "Eliminar", A::Respuesta, "Eliminar", "", Oculta},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_Emergente_Ejecutar", "Ejecutar", A::Respuesta, "Ejecutar", "", Oculta},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_Emergente_Cancelar", "Cancelar", A::Respuesta, "", "", Oculta},
+    }},
+    {"MNU_EmergenteII", "EmergenteII", {
+        {"MNU_EmergenteII_Consultar", "Consultar - Visualizar", A::Respuesta, "Consultar", "", Oculta},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteII_Reimprimir", "Reimprimir", A::Respuesta, "Reimprimir", "", Oculta},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteII_Cancelar", "Cancelar", A::Respuesta, "", "", Oculta},
+    }},
+    {"MNU_EmergenteIII", "EmergenteIII", {
+        {"MNU_EmergenteIII_Tecnicos", "(Tecnico)", A::CaptionSinBlancos, "", "", Oculta | Arreglo},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteIII_Cancelar", "Cancelar", A::Respuesta, "", "", Oculta},
+    }},
+    {"MNU_EmergenteIV", "EmergenteIV", {
+        {"MNU_EmergenteIV_Editar", "&Editar Solicitud", A::Respuesta, "EditarSolicitud", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteIV_Cancelar", "&Cancelar", A::Ninguna, "", "", 0},
+    }},
+    {"MNU_EmergenteV", "EmergenteV", {
+        {"Mnu_EmergenteV_Citar", "&Citar", A::Respuesta, "Citar", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"Mnu_EmergenteV_SeleccionarTodo", "&Seleccionar Todo", A::Respuesta, "seleccionar_todas", "", 0},
+        {"Mnu_EmergenteV_QuitarTodo", "&Quitar Todo", A::Respuesta, "deseleccionar_todas", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"Mnu_EmergenteV_EditarPostulante", "&Editar Ficha del Postulante", A::Respuesta, "Editar_Postulante", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"Mnu_EmergenteV_EliminarBusqueda", "Eliminar Resultado Busqueda", A::Respuesta, "EliminarResultadoBusqueda", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"Mnu_EmergenteV_Cancelar", "&Cancelar", A::Respuesta, "", "", 0},
+    }},
+    {"MNU_EmergenteVI", "EmergenteVI", {
+        {"MNU_EmergenteVIAprobar", "Aprobar", A::Respuesta, "Aprobar", "", Check},
+        {"MNU_CitarEvaluar", "Citar para &Evaluación", A::Respuesta, "CitarEvaluar", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteVIAnulBActual", "Anular para la Búsqueda Actual", A::Respuesta, "AnularActual", "", 0},
+        {"MNU_EmergenteVIAnulTodaslasB", "Anular para Todas las Búsquedas", A::Respuesta, "AnularTodas", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteVIEditaPostulante", "Editar la Ficha del Postulante", A::Respuesta, "EditaFichaPostulante", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteVICAncelar", "Cancelar", A::Ninguna, "", "", 0},
+    }},
+    {"MNU_EmergenteVII", "EmergenteVII", {
+        {"MNU_EmergenteVII_Presentar", "Presentar al Cliente", A::Respuesta, "PresentarAlCliente", "", 0},
+        {"MNU_EmergenteVII_Contratar", "Contratar", A::Respuesta, "Contratar", "", Check},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteVIIDescartarEsta", "Descartar para esta Búsqueda", A::Respuesta, "AnularActual", "", 0},
+        {"MNU_EmergenteVIIDescartarTodas", "Descartar para Todas las Búsquedas", A::Respuesta, "AnularTodas", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteVIIVerEntrevistas", "Ver Entrevistas", A::Respuesta, "VerEntrevistas", "", 0},
+        {"MNU_EmergenteVIIVerEvaluaciones", "Ver Evaluaciones", A::Respuesta, "VerEvaluaciones", "", 0},
+        {"MNU_VerEntrevistasEvaluaciones", "Ver Entrevistas y Evaluaciones", A::Respuesta, "VerEntrevistasEvaluaciones", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteVCancelar", "Cancelar", A::Ninguna, "", "", 0},
+    }},
+    {"MNU_EmergenteVIII", "EmergenteVIII", {
+        {"MNU_EmergenteVIIIBuscar", "Buscar el Archivo", A::Respuesta, "Buscar", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteVIIIAbrirArchivo", "Abrir el Archivo", A::Respuesta, "Abrir", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteVIIICancelar", "Cancelar", A::Respuesta, "", "", 0},
+    }},
+    {"MNU_EmergenteIX", "EmergenteIX", {
+        {"MNU_EmergenteIX_EliminarEntrevista", "Eliminar Entrevista", A::Respuesta, "EliminarEntrevista", "", 0},
+        {"MNU_EmergenteIX_EliminarEvaluacion", "Eliminar Evaluación", A::Respuesta, "EliminarEvaluacion", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteIX_Cancelar", "Cancelar", A::Respuesta, "", "", 0},
+    }},
+    {"mnu_EmergenteX", "EmergenteX", {
+        {"MNU_EmergenteX_Eliminar", "Eliminar", A::Respuesta, "Eliminar", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteX_Cancelar", "Cancelar", A::Ninguna, "", "", 0},
+    }},
+    {"MNU_EmergenteXI", "EmergenteXI", {
+        {"MNU_EmergenteXIEliminarMenu", "Eliminar Menu", A::Submenu, "", "", 0},
+        {"MNU_EmergenteXIMenu", "(Menu)", A::Tag, "", "MNU_EmergenteXIEliminarMenu", Arreglo},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteXI_EliminarTodos", "Eliminar todos los menús", A::Respuesta, "EliminarTodos", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteXICancelar", "Cancelar", A::Respuesta, "", "", 0},
+    }},
+    {"MNU_EmergenteXII", "EmergenteXII", {
+        {"EmergenteXII_EditarOrden", "Editar Orden", A::Respuesta, "EditarOrden", "", 0},
+        {"EmergenteXII_FinalizarOrden", "Finalizar Orden", A::Respuesta, "FinalizarOrden", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"EmergenteXII_NuevaOrden", "Nueva Orden", A::Respuesta, "NuevaOrden", "", 0},
+        {"EmergenteXII_CargarTareaDiaria", "Cargar Tarea", A::Respuesta, "CargarTareasDiarias", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"EmergenteXII_CambiarFechas", "Cambiar Fechas  Cronograma", A::Respuesta, "CambiarFechas", "", 0},
+        {"EmergenteXII_CambiarCronograma", "Cambiar Cronograma ", A::Respuesta, "CambiarCronograma", "", 0},
+        {"EmergenteXII_CambiarOrigen", "Cambiar Comprobante Origen", A::Respuesta, "CambiarOrigen", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"EmergenteXII_CambiarEstado", "Cambiar Estado", A::Respuesta, "CambiarEstado", "", 0},
+        {"EmergenteXII_HistorialEstados", "Ver Historial Estados", A::Respuesta, "HistorialEstados", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"EmergenteXII_Eliminar", "Eliminar Ordenes Seleccionadas ", A::Respuesta, "EliminarOrdenes", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"EmergenteXII_SeleccionarTodas", "Seleccionar Todas", A::Respuesta, "SeleccionarTodas", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"EmergenteXII_Cancelar", "Cancelar", A::Respuesta, "", "", 0},
+    }},
+    {"MNU_EmergenteXIII", "EmergenteXIII", {
+        {"Mnu_Campos", "Campos", A::Submenu, "", "", 0},
+        {"Mnu_Campo", "...", A::Tag, "", "Mnu_Campos", Arreglo},
+        {"MNU_Operadores", "Operadores", A::Submenu, "", "", 0},
+        {"MNU_Operador", "...", A::Tag, "", "MNU_Operadores", Arreglo},
+        {"MNU_OperadoresLogicos", "Operadores Lógicos", A::Submenu, "", "", 0},
+        {"MNU_OperadorLogico", "...", A::Tag, "", "MNU_OperadoresLogicos", Arreglo},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteXIII_Cancelar", "Cancelar", A::Respuesta, "", "", 0},
+    }},
+    {"MNU_EmergenteXIV", "EmergenteXIV", {
+        {"MNU_EmergenteXIV_Agenda", "Abrir Agenda", A::Respuesta, "Agenda", "", 0},
+        {"MNU_EmergenteXIV_Sistema", "Información del Sistema", A::Respuesta, "Sistema", "", 0},
+        {"MNU_EmergenteXIV_Red", "Nuevo PDV", A::Respuesta, "Red", "", 0},
+        {"MNU_EmergenteXIV_TarquelUpdate", "Tarquel Update", A::Respuesta, "TarquelUpdate", "", 0},
+        {"MNU_EmergenteXIV_Apagar", "Apagar el Monitor", A::Respuesta, "Apagar", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteXIV_Cancelar", "Cancelar", A::Ninguna, "", "", 0},
+    }},
+    {"MNU_EmergenteXV", "EmergenteXV", {
+        {"Vistas", "Vistas", A::Submenu, "", "", 0},
+        {"MNU_View_Icono", "Icono", A::Respuesta, "Iconos", "Vistas", 0},
+        {"MNU_View_Icono_Pequeno", "Iconos Pequeños", A::Respuesta, "IconosPequeños", "Vistas", 0},
+        {"MNU_View_Lista", "Lista", A::Respuesta, "Lista", "Vistas", 0},
+        {"MNU_View_Reporte", "Reporte", A::Respuesta, "Reporte", "Vistas", 0},
+    }},
+    {"MNU_Emergente_XVI", "Emergente_XVI", {
+        {"MNU_InsertaVentanaPersonalizada", "Insertar Nueva Ventana Personalizada", A::Respuesta, "Insertar", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EliminaVentanaPersonalizada", "Eliminar Ventana Personalizada", A::Submenu, "", "", 0},
+        {"MNU_VentanaPersonalizada", "(Vacio...)", A::Tag, "", "MNU_EliminaVentanaPersonalizada", Arreglo},
+        {"MNU_EmergenteXVI_Cancelar", "Cancelar", A::Respuesta, "", "", 0},
+    }},
+    {"MNU_Emergente_XV", "Emergente_XV", {
+        {"MNU_Emergente_XV_VerDetalle", "Ver Detalle", A::Respuesta, "VerDetalle", "", 0},
+        {"", "", A::Separador, "", "", Escondido},
+        {"MNU_Emergente_XV_VerAsiento", "Ver Asiento", A::Respuesta, "VerAsiento", "", Escondido},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_Emergente_XV_Cancelar", "Cancelar", A::Respuesta, "", "", 0},
+    }},
+    {"MNU_EmergenteXViIIi", "EmergenteXVIII", {
+        {"MNU_EmergenteXViII_LetraDefault", "Establecer como Predeterminada", A::Respuesta, "EstablecerDefault", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"EmergenteXVIiI_Cancelar", "Cancelar", A::Ninguna, "", "", 0},
+    }},
+    {"MNU_EmergenteXXV", "EmergenteXXV", {
+        {"MNU_EmergenteXXV_Depositar", "Depositar Cheques", A::Respuesta, "Depositar", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteXXV_Cancelar", "Cancelar", A::Respuesta, "", "", 0},
+    }},
+    {"MNU_EmergenteXXVI", "EmergenteXXVI", {
+        {"MNU_EmergenteXXVI_Editar", "Editar", A::Respuesta, "Editar", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteXXVI_Cancelar", "Cancelar", A::Respuesta, "Cancelar", "", 0},
+    }},
+    {"MNU_EmergenteXXVIII", "EmergenteXXVIII", {
+        {"MNU_EmergenteXXVIICambiaImporte", "Aplicar", A::Respuesta, "CambiarImporte", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteXXVIICancelar", "Cancelar", A::Respuesta, "", "", 0},
+    }},
+    {"MNU_EmergenteXXIX", "EmergenteXXIX", {
+        {"MNU_EmergenteXXIXReimprimir", "Reimprimir", A::Respuesta, "Reimprimir", "", 0},
+        {"MNU_EmergenteXXIXEditarParte", "Ver Parte de Consumo", A::Respuesta, "EditarParte", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteXXIXCancelar", "Cancelar", A::Respuesta, "", "", 0},
+    }},
+    {"mnu_EmergenteXXXI", "EmergenteXXXI", {
+        {"MNU_EmergenteXXXIAsiento", "&Ver Asiento", A::Ninguna, "", "", 0},
+        {"MNU_EmergenteXXXIRechazar", "&Rechazar", A::Ninguna, "", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteXXXICancelar", "&Cancelar", A::Ninguna, "", "", 0},
+    }},
+    {"mnu_EmergenteXXX", "EmergenteXXX", {
+        {"MNU_EmergenteXXX_NoInformado", "Cambiar Importe", A::Respuesta, "cambiar", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EmergenteXXX_Cancelar", "Cancelar", A::Ninguna, "", "", 0},
+    }},
+    {"mnu_emergenteXXXII", "EmergenteXXXII", {
+        {"mnu_emergenteXXXII_Finalizar", "&Finalizar Nota de Pedido", A::Respuesta, "NP_Finalizar", "", 0},
+        {"mnu_emergenteXXXII_Nueva", "&Nueva Nota de Pedido", A::Respuesta, "NP_Nueva", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"mnu_emergenteXXXII_Cancelar", "&Cancelar", A::Respuesta, "NP_Cancelar", "", 0},
+    }},
+    {"mnu_emergenteXXXIII", "EmergenteXXXIII", {
+        {"mnu_emergenteXXXIII_Finalizar", "&Finalizar Tarea (Completada)", A::Respuesta, "FinalizarTarea", "", 0},
+        {"mnu_emergenteXXXIII_Insertar", "&Insertar Tarea", A::Respuesta, "Insertar", "", 0},
+        {"mnu_emergenteXXXIII_Editar", "&Editar Tarea Original", A::Respuesta, "Editar", "", 0},
+        {"mnu_emergenteXXXIII_Usuario", "Cambiar &Técnico", A::Respuesta, "CambiaTecnico", "", 0},
+        {"mnu_emergenteXXXIII_Imprimir", "&Imprimir Tarea", A::Respuesta, "Imprimir", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"Mnu_emergenteXXXIII_Cargar", "Cargar &Tarea", A::Respuesta, "CargarTareasDiarias", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"mnu_emergenteXXXIII_CambiarEstado", " Cambiar Estado", A::Respuesta, "CambiarEstado", "", 0},
+        {"mnu_emergenteXXXIII_VerHistorial", "Ver Historial", A::Respuesta, "HistorialEstados", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"mnu_emergenteXXXIII_Cancelar", "&Cancelar", A::Ninguna, "", "", 0},
+    }},
+    {"mnu_EmergenteXXXIV", "EmergenteXXXIV", {
+        {"mnu_EmergenteXXXIV_ArtSustituto", "&Cargar Artículo Sustituto", A::Respuesta, "ArtSustituto", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"mnu_EmergenteXXXIV_Cancelar", "Cancelar", A::Respuesta, "", "", 0},
+    }},
+    {"mnu_EmergenteXXXIIV", "EmergenteXXXIIV", {
+        {"mnu_EmergenteXXXIIV_Nuevo", "&Nueva Novedad", A::Respuesta, "Nuevo", "", 0},
+        {"mnu_EmergenteXXXIIV_Edit", "&Editar Novedad", A::Respuesta, "Edit", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"mnu_EmergenteXXXIIV_ConvertirTarea", "&Convertir en Tarea", A::Respuesta, "ConvertirTarea", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"mnu_EmergenteXXXIIV_Cancelar", "&Cancelar", A::Respuesta, "", "", 0},
+    }},
+    {"mnu_EmergenteZ1", "EmergenteZ1", {
+        {"mnu_EmergenteZ1_MarcarSel", "&Marcar los registros seleccionados", A::Respuesta, "MarCarSel", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"mnu_EmergenteZ1_QuitarSel", "&Quitar de la conciliacion los registros seleccionados", A::Respuesta, "QuitarSel", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"mnu_EmergenteZ1_VerAsiento", "&Ver detalle del Comprobante", A::Respuesta, "VerComprobante", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"mnu_EmergenteZ1_Cancelar", "&Cancelar", A::Respuesta, "Cancelar", "", 0},
+    }},
+    {"mnuHolvarI", "EmergenteHolvarI", {
+        {"mnu_HolvarCopiarA", "Copiar Recibo a ...", A::Respuesta, "CopiarA", "", 0},
+        {"mnu_HolvarICancelar", "Cancelar", A::Respuesta, "Cancelar", "", 0},
+    }},
+    {"mnuEmergenteConcBancarias", "EmergenteConcBancarias", {
+        {"mnuConcCargarAsiento", "&Cargar Asiento", A::Respuesta, "Cargar", "", 0},
+        {"mnuConcVerAsiento", "&Ver Asiento", A::Respuesta, "VerAsiento", "", 0},
+        {"mnuConcExportar", "&Exportar Grilla", A::Respuesta, "Exportar", "", 0},
+        {"mnuConcEliminar", "Eliminar de Conciliación", A::Respuesta, "Eliminar", "", 0},
+        {"mnu_ConcCancelar", "Cancelar", A::Respuesta, "", "", 0},
+    }},
+    {"mnuBrasca", "EmergenteBrasca", {
+        {"mnu_ImprimirComanda", "Imprimir Comanda", A::Respuesta, "ImprimirComanda", "", 0},
+        {"mnuCerrarMesa", "Cerrar Mesa", A::Respuesta, "Cerrar", "", 0},
+        {"mnu_CobrarMesa", "Cobrar Mesa", A::Respuesta, "Cobrar", "", 0},
+        {"mnu_Reservar", "Reservar Mesa", A::Respuesta, "Reservar", "", 0},
+        {"mnu_CancelarReservar", "Cancelar Reserva", A::Respuesta, "CancelarReserva", "", 0},
+        {"mnu_UnificarMesa", "Unificar Mesa", A::Respuesta, "Unificar", "", 0},
+        {"mnu_CambiarMesa", "Cambiar Mesa", A::Respuesta, "CambiarMesa", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"mnuCancelar", "Cancelar", A::Respuesta, "", "", 0},
+    }},
+    {"mnu_Reparto", "EmergenteReparto", {
+        {"mnu_RepartoModificarNP", "Modificar Pedido", A::Respuesta, "Modificar", "", 0},
+        {"mnu_RepartoAnularNP", "Anular Comprobante", A::Respuesta, "Anular", "", 0},
+        {"mnu_RepartoGenerarRM", "Generar Remito", A::Respuesta, "GenerarRM", "", 0},
+        {"mnu_RepartoCancelar", "Cancelar", A::Respuesta, "", "", 0},
+    }},
+    {"MNU_CRM", "MNU_CRM", {
+        {"MNU_CRM_Reimpresion", "Reimprimir Comprobante por Pantalla", A::Respuesta, "Reimpresion", "", 0},
+        {"MNU_CRM_Cancelar_Click", "Cancelar", A::Respuesta, "", "", 0},
+    }},
+    {"MENU_EMERGENTE_CONSULTA_SALDOS", "EMERGENTE_CONSULTA_SALDOS", {
+        {"MENU_EMERGENTE_CONSULTA_SALDOS_DETALLE_CPTES", "Detalle de Comprobantes Pendientes", A::Respuesta, "ACCESO_A_COMPROBANTES", "", 0},
+        {"MENU_EMERGENTE_CONSULTA_CTACTE", "Reporte Cuenta Corriente", A::Respuesta, "MENU_EMERGENTE_CONSULTA_CTACTE", "", 0},
+        {"MENU_EMERGENTE_CONSULTA_CTACTERES", "Reporte Cuenta Corriente Resumido", A::Respuesta, "MENU_EMERGENTE_CONSULTA_CTACTERES", "", 0},
+        {"MENU_EMERGENTE_CONSULTA_CH_CARTERA", "Consulta Cheques en Cartera", A::Respuesta, "ACCESO_A_CHEQUES_EN_CARTERA", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MENU_EMERGENTE_CONSULTA_SALDOS_COBRANAS", "Ingresar Cobranzas", A::Respuesta, "ACCESO_A_PAGOS_COBRANZAS", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MENU_EMERGENTE_CONSULTA_SALDOS_INGRESO_A_CUENTA", "Ingreso a Cuenta", A::Respuesta, "ACCESO_A_CUENTA", "", 0},
+        {"MENU_EMERGENTE_CONSULTA_SALDOS_CRM", "Ingreso a CRM del Cliente", A::Respuesta, "ACCESO_A_CRM", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MENU_EMERGENTE_CONSULTA_SALDOS_EMAIL", "Enviar e-Mail", A::Respuesta, "MENU_EMERGENTE_CONSULTA_SALDOS_EMAIL", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MENU_EMERGENTE_CONSULTA_SALDOS_CANCELAR", "Cancelar", A::Respuesta, "", "", 0},
+    }},
+    {"MNU_EMERGENTE_COBRANZAS_GLOBALES", "EMERGENTE_COBRANZAS_GLOBALES", {
+        {"MNU_EMERGENTE_COBRANZAS_GLOBALES_AGREGAR_CUOTAS", "Incrementar Cuotas", A::Respuesta, "INCREMENTAR_CUOTAS", "", 0},
+        {"MNU_EMERGENTE_COBRANZAS_GLOBALES_ANULAR", "Anular Comprobante", A::Respuesta, "CobGlobales_Anular", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EMERGENTE_COBRANZAS_GLOBALES_COBRANZAS_ANTERIORES", "Aplicar Cobranzas Anteriores / Pagos Parciales (CB)", A::Respuesta, "CobGlobales_AplicaAnteriores", "", 0},
+        {"MNU_EMERGENTE_COBRANZAS_GLOBALES_COBRANZAS_ANTERIORES_CBFP", "Aplicar Cobranzas Anteriores / Pagos Parciales (CBFP)", A::Respuesta, "CobGlobales_AplicaAnterioresCBFP", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_EMERGENTE_COBRANZAS_GLOBALES_CONSULTA_CLIENTE", "Consulta Cliente", A::Respuesta, "CobGlobales_ConsultaCliente", "", 0},
+        {"", "", A::Separador, "", "", 0},
+        {"MNU_ConsultaPlanDePagos", "Consulta Plan De Pagos", A::Respuesta, "CONSULTA_PLAN_DE_PAGOS", "", 0},
+        {"MNU_CobranzasGlobalesConsultaCancelacionCuotas", "Consulta Cancelación ", A::Respuesta, "CONSULTA_CANCELACION", "", 0},
+        {"MNU_EMERGENTE_COBRANZAS_GLOBALES_Cancelar", "Cancelar", A::Ninguna, "", "", 0},
+    }},
+    {"MNU_EMERGENTE_COMANDA_RESERVAS", "EMERGENTE_COMANDA_RESERVAS", {
+        {"Mnu_Confirmada", "Confirmada", A::Respuesta, "Confirmada", "", 0},
+        {"Mnu_Cancelada", "Cancelada", A::Respuesta, "Cancelada", "", 0},
+        {"Mnu_AsignarMesa", "Asginar Mesa", A::Respuesta, "AsignarMesa", "", 0},
+    }},
+};
+
+} // namespace
+
+const std::vector<MenuDiseno>& disenoMenus()
+{
+    return kMenus;
+}
+
+} // namespace ui_shared
