@@ -97,9 +97,11 @@ void Consulta(benchmark::State& state)
     state.counters["filas"] = filas;
 }
 
-// Argument 1: by articles; 0: by users.
-BENCHMARK(Consulta)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(ArmaVistas)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// Argument 1: by articles; 0: by users. Each run first warms the page cache
+// the other view's run left holding its own tables, so the statement alone
+// and the filling are timed alike.
+BENCHMARK(Consulta)->Arg(1)->Arg(0)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArmaVistas)->Arg(1)->Arg(0)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
