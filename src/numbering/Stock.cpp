@@ -2,6 +2,8 @@
 
 namespace numbering {
 
+std::vector<Insumo> gInsumos;
+
 namespace {
 
 QString anchoFijo(const QString& texto, int ancho)

@@ -4,9 +4,11 @@
 
 #include <vector>
 
-// The suite's shared stock routines: stock voucher identifiers and the
-// automatic allocation of lots.
+// The suite's shared stock routines: stock voucher identifiers, automatic
+// lot allocation, production inputs, unit equivalences and stock balances.
 namespace numbering {
+
+class GridCells;
 
 // A production input of an article, or a lot taken for a quantity (the lot
 // number then stands in IdArticuloInsumo and the unit is blank). The codes
@@ -38,5 +40,41 @@ QString AsignarNumeroComprobante(const QString& TC, QString& Sucursal, QString& 
 // or for the deposit "ELDELGRID" (the array untouched).
 bool ArticuloTieneLotes(const QString& IdArticulo, const QString& IdDeposito, std::vector<Insumo>& LotesAsignados,
                         double Cantidad);
+
+// The production inputs the stock posting loads, one article at a time.
+extern std::vector<Insumo> gInsumos;
+
+// Loads the article's production inputs into `Insumos`, which always ends with
+// one unset element (readers skip elements whose code is blank). With
+// SoloVerifica it only answers and leaves just that element.
+bool IdArticuloTieneInsumos(const QString& IdArticulo, std::vector<Insumo>& Insumos, bool SoloVerifica);
+
+// The article's base unit, trimmed. An article without a row is an error for
+// the caller.
+QString UnidadBaseArticulo(const QString& IdArticulo);
+
+// Finds how one unit of the base unit relates to `UdEquiv`: Operador "/" when
+// the equivalence row starts from the base unit, "*" when it starts from the
+// other unit. An empty UdBase is looked up and handed back; SinUnidadBase
+// tells that the article has none.
+bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& UdEquiv, QString& Operador,
+                                  QString& UdBase, double& Coeficiente, bool& SinUnidadBase);
+
+// `Cantidad` in the base unit expressed in UdEquiv, rounded to four decimals;
+// 0 when the units have no equivalence.
+double ConvierteAEquivalencia(const QString& IdArticulo, QString& UdBase, double Cantidad, const QString& UdEquiv);
+
+// `Cantidad` given in UdEquiv expressed in the base unit; unchanged when the
+// units have no equivalence.
+double ConvierteUnidades(const QString& IdArticulo, QString& UdBase, double Cantidad, const QString& UdEquiv);
+
+// The article's stock in the deposit and unit (every deposit when the deposit
+// is blank) into CantidadStock; a blank article leaves it untouched.
+void ControlStock(const QString& IdDeposito, const QString& IdArticulo, const QString& IdUnidad,
+                  double& CantidadStock);
+
+// Fills the volume, package and weight quantities (columns 62, 63 and 64) of
+// the article grid's current row from its unit, quantity and equivalence.
+void CalculaPesoVolumenFila(GridCells& Grilla);
 
 } // namespace numbering

@@ -1,0 +1,76 @@
+#include "numbering/Stock.h"
+
+#include "numbering/GridCells.h"
+
+#include "platform/dravont2/Util.h"
+#include "platform/vb/Strings.h"
+#include "platform/win/Regional.h"
+#include "startup/AjustesCargados.h"
+#include "startup/GlobalModule.h"
+
+namespace numbering {
+
+namespace {
+
+// Article grid columns.
+constexpr int kArticulo = 0;
+constexpr int kUnidad = 5;
+constexpr int kCantidad = 7;
+constexpr int kUnidadEquiv = 9;
+constexpr int kCantidadEquiv = 10;
+constexpr int kPideEquivalencia = 94;
+constexpr int kVolumen = 62;
+constexpr int kBultos = 63;
+constexpr int kPeso = 64;
+
+bool mismaUnidad(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The number as the regional settings write it, without grouping.
+QString textoRegional(double valor)
+{
+    return QString::number(valor, 'g', 15).replace(QLatin1Char('.'), win::regional().decimalSeparator);
+}
+
+class FilaArticulo {
+public:
+    explicit FilaArticulo(GridCells& grilla) : m_grilla(grilla) {}
+
+    QString celda(int col) const { return m_grilla.TextMatrix(m_grilla.Row(), col); }
+    void pone(int col, const QString& texto) { m_grilla.setTextMatrix(m_grilla.Row(), col, texto); }
+
+    // The line's quantity in the measure unit.
+    QString convierte(const QString& unidad) const
+    {
+        QString base = vb::Trim(celda(kUnidad));
+        const double cantidad = startup::gUtil().ValorMoneda(celda(kCantidad)).toDouble();
+        return textoRegional(ConvierteAEquivalencia(celda(kArticulo), base, cantidad, unidad));
+    }
+
+    // A line kept in the measure unit already carries the quantity.
+    QString medida(const QString& unidad) const
+    {
+        if (!mismaUnidad(celda(kUnidadEquiv), unidad))
+            return convierte(unidad);
+        return mismaUnidad(celda(kUnidadEquiv), celda(kUnidad)) ? celda(kCantidad) : celda(kCantidadEquiv);
+    }
+
+private:
+    GridCells& m_grilla;
+};
+
+} // namespace
+
+void CalculaPesoVolumenFila(GridCells& Grilla)
+{
+    FilaArticulo fila(Grilla);
+    if (fila.celda(kPideEquivalencia) != QLatin1String("-1"))
+        fila.pone(kBultos, mismaUnidad(fila.celda(kUnidadEquiv), startup::gUnidadBL) ? fila.celda(kCantidadEquiv)
+                                                                                      : fila.convierte(startup::gUnidadBL));
+    fila.pone(kVolumen, fila.medida(startup::gUnidadM3));
+    fila.pone(kPeso, fila.medida(startup::gUnidadKG));
+}
+
+} // namespace numbering

@@ -1,0 +1,59 @@
+#include "numbering/Stock.h"
+
+#include "numbering/NumberingText.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/Strings.h"
+#include "startup/AjustesCargados.h"
+#include "startup/GlobalModule.h"
+
+namespace numbering {
+
+namespace {
+
+// The balance statement: per unit in STK_SALDOS_UNIDADES, or in units and
+// kilos in STK_STOCK_UDKG, whose rows carry no unit.
+QString sentenciaStock(const QString& IdDeposito, const QString& IdArticulo, const QString& IdUnidad)
+{
+    dravont2::Util& util = startup::gUtil();
+    const QString articulo = Texto(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo));
+    const QString unidad = Texto(util.FormateaCodigo(IdUnidad, Insumo::AnchoUnidad));
+    const QString deposito = Texto(util.FormateaCodigo(IdDeposito, 4));
+    const bool conDeposito = !vb::Trim(IdDeposito).isEmpty();
+    if (startup::gUsaStkStockUdKg) {
+        if (conDeposito)
+            return QStringLiteral("SELECT CantidadUd AS STOCK FROM STK_STOCK_UDKG with(nolock) WHERE IDARTICULO = '")
+                + articulo + QStringLiteral("' AND IDDEPOSITO = '") + deposito + QLatin1Char('\'');
+        return QStringLiteral("SELECT SUM(CantidadUd) AS STOCK FROM STK_STOCK_UDKG with(nolock) WHERE IDARTICULO = '")
+            + articulo + QLatin1Char('\'');
+    }
+    if (conDeposito)
+        return QStringLiteral("SELECT STOCK AS STOCK FROM STK_SALDOS_UNIDADES with(nolock) WHERE IDARTICULO = '")
+            + articulo + QStringLiteral("' AND EQUIVALENCIA = '") + unidad + QStringLiteral("' AND IDDEPOSITO = '")
+            + deposito + QLatin1Char('\'');
+    return QStringLiteral("SELECT SUM(STOCK) AS STOCK  FROM STK_SALDOS_UNIDADES with(nolock) WHERE IDARTICULO = '")
+        + articulo + QStringLiteral("' AND EQUIVALENCIA = '") + unidad + QStringLiteral("' ");
+}
+
+} // namespace
+
+void ControlStock(const QString& IdDeposito, const QString& IdArticulo, const QString& IdUnidad,
+                  double& CantidadStock)
+{
+    if (vb::Trim(IdArticulo).isEmpty())
+        return;
+    dravont2::Util& util = startup::gUtil();
+    ado::Recordset rs;
+    vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("ControlStock")));
+    runner.run({
+        [&] { AbreLectura(sentenciaStock(IdDeposito, IdArticulo, IdUnidad), rs); },
+        [&] {
+            CantidadStock = rs.Eof() ? 0 : util.ValorDoble(util.ValorCampo(rs[QStringLiteral("Stock")]));
+        },
+    });
+    startup::gDB().CierraRecordset(rs);
+}
+
+} // namespace numbering

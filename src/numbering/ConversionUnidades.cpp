@@ -1,0 +1,55 @@
+#include "numbering/Stock.h"
+
+#include "platform/vb/Currency.h"
+#include "platform/vb/VbError.h"
+
+#include <optional>
+
+namespace numbering {
+
+namespace {
+
+constexpr long kDivisionPorCero = 11;
+
+double divide(double cantidad, double coeficiente)
+{
+    if (coeficiente == 0)
+        throw vb::VbError(kDivisionPorCero, QStringLiteral("Division by zero"));
+    return cantidad / coeficiente;
+}
+
+// The quantity through the units' equivalence: multiplied by the coefficient
+// under the operator `multiplica`, divided by it under the other one. Zero and
+// equal units need no equivalence; nullopt when the units have none.
+std::optional<double> conEquivalencia(const QString& IdArticulo, QString& UdBase, double Cantidad,
+                                      const QString& UdEquiv, const char* multiplica)
+{
+    if (Cantidad == 0)
+        return 0.0;
+    if (UdBase.compare(UdEquiv, Qt::CaseInsensitive) == 0)
+        return Cantidad;
+    QString operador;
+    double coeficiente = 0;
+    bool sinUnidadBase = false;
+    if (!IdArticuloTieneEquivalencias(IdArticulo, UdEquiv, operador, UdBase, coeficiente, sinUnidadBase))
+        return std::nullopt;
+    return operador == QLatin1String(multiplica) ? coeficiente * Cantidad : divide(Cantidad, coeficiente);
+}
+
+} // namespace
+
+double ConvierteAEquivalencia(const QString& IdArticulo, QString& UdBase, double Cantidad, const QString& UdEquiv)
+{
+    const std::optional<double> convertido = conEquivalencia(IdArticulo, UdBase, Cantidad, UdEquiv, "/");
+    if (!convertido)
+        return 0;
+    // Kept as an amount: four decimals, halves to even.
+    return vb::Currency::fromDouble(*convertido).toDouble();
+}
+
+double ConvierteUnidades(const QString& IdArticulo, QString& UdBase, double Cantidad, const QString& UdEquiv)
+{
+    return conEquivalencia(IdArticulo, UdBase, Cantidad, UdEquiv, "*").value_or(Cantidad);
+}
+
+} // namespace numbering

@@ -1,0 +1,87 @@
+#include "numbering/Stock.h"
+
+#include "numbering/NumberingText.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+#include "startup/GlobalModule.h"
+
+namespace numbering {
+
+namespace {
+
+constexpr long kUsoInvalidoDeNulo = 94;
+
+QString sentenciaEquivalencia(const QString& articulo, const QString& unidad, const QString& equivalente)
+{
+    dravont2::Util& util = startup::gUtil();
+    return QStringLiteral("SELECT * FROM  S_TA_EQUIV  with(nolock)  WHERE IdArticulo = '")
+        + Texto(util.FormateaCodigo(vb::Trim(articulo), Insumo::AnchoArticulo)) + QStringLiteral("' AND IDUNIDAD = '")
+        + Texto(util.FormateaCodigo(vb::Trim(unidad), Insumo::AnchoUnidad))
+        + QStringLiteral("' AND IDUNIDAD_EQUIV = '")
+        + Texto(util.FormateaCodigo(vb::Trim(equivalente), Insumo::AnchoUnidad)) + QLatin1Char('\'');
+}
+
+double coeficienteDe(const ado::Recordset& rs)
+{
+    const QVariant valor = rs.value(QStringLiteral("Coeficiente"));
+    if (valor.isNull())
+        throw vb::VbError(kUsoInvalidoDeNulo, QStringLiteral("Invalid use of Null"));
+    return ValDe(valor);
+}
+
+} // namespace
+
+QString UnidadBaseArticulo(const QString& IdArticulo)
+{
+    dravont2::Util& util = startup::gUtil();
+    ado::Recordset rs;
+    AbreLectura(QStringLiteral("SELECT IDUNIDAD FROM V_MA_ARTICULOS WHERE IDARTICULO = '")
+                    + Texto(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo)) + QLatin1Char('\''),
+                rs);
+    const QString unidad = vb::Trim(util.ValorCampo(rs[QStringLiteral("IdUnidad")]).toString());
+    startup::gDB().CierraRecordset(rs);
+    return unidad;
+}
+
+bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& UdEquiv, QString& Operador,
+                                  QString& UdBase, double& Coeficiente, bool& SinUnidadBase)
+{
+    Coeficiente = 0;
+    SinUnidadBase = false;
+    QString base;
+    bool hay = false;
+    ado::Recordset rs;
+    // A row found in either direction sets the coefficient and the operator.
+    const auto tomaFila = [&](const char* operador) {
+        if (hay || rs.Eof())
+            return;
+        Coeficiente = coeficienteDe(rs);
+        Operador = QLatin1String(operador);
+        hay = true;
+    };
+    vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("IdArticuloTieneEquivalencias")));
+    if (!runner.run({[&] { base = UdBase.isEmpty() ? UnidadBaseArticulo(IdArticulo) : UdBase; }}))
+        return false;
+    if (vb::Trim(base).isEmpty()) {
+        SinUnidadBase = true;
+        return false;
+    }
+    UdBase = base;
+    runner.run({
+        [&] { AbreLectura(sentenciaEquivalencia(IdArticulo, base, UdEquiv), rs); },
+        [&] { tomaFila("/"); },
+        [&] {
+            if (!hay)
+                AbreLectura(sentenciaEquivalencia(IdArticulo, UdEquiv, base), rs);
+        },
+        [&] { tomaFila("*"); },
+    });
+    startup::gDB().CierraRecordset(rs);
+    return hay;
+}
+
+} // namespace numbering

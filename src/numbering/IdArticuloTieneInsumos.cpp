@@ -1,0 +1,44 @@
+#include "numbering/Stock.h"
+
+#include "numbering/NumberingText.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/Strings.h"
+#include "startup/GlobalModule.h"
+
+namespace numbering {
+
+bool IdArticuloTieneInsumos(const QString& IdArticulo, std::vector<Insumo>& Insumos, bool SoloVerifica)
+{
+    dravont2::Util& util = startup::gUtil();
+    bool tiene = false;
+    ado::Recordset rs;
+    vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("IdArticuloTieneInsumos")));
+    const auto leeInsumo = [&] {
+        Insumos.back() = Insumo(util.ValorCampo(rs[QStringLiteral("IdArticuloInsumo")]).toString(),
+                                util.ValorCampo(rs[QStringLiteral("IdUnidadInsumo")]).toString(),
+                                util.ValorDoble(util.ValorCampo(rs[QStringLiteral("Cantidad")])));
+    };
+    const auto siguiente = [&] {
+        Insumos.emplace_back();
+        rs.MoveNext();
+    };
+    bool sigue = runner.run({
+        [&] {
+            AbreLectura(QStringLiteral("SELECT * FROM V_MA_INSUMOS  with(nolock)  WHERE IDARTICULO = '")
+                            + Texto(util.FormateaCodigo(vb::Trim(IdArticulo), Insumo::AnchoArticulo))
+                            + QLatin1Char('\''),
+                        rs);
+        },
+        [&] { Insumos.assign(1, Insumo()); },
+        [&] { tiene = !rs.Eof(); },
+    });
+    while (sigue && tiene && !SoloVerifica && !rs.Eof())
+        sigue = runner.run({leeInsumo, siguiente});
+    startup::gDB().CierraRecordset(rs);
+    return tiene;
+}
+
+} // namespace numbering

@@ -1,0 +1,106 @@
+// Unit equivalences of an article and the conversions both ways.
+#include "NumberingFixture.h"
+
+#include "numbering/Stock.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/VbError.h"
+
+#include <vector>
+
+namespace {
+
+class EquivalenciasTest : public NumberingTest {
+protected:
+    EquivalenciasTest()
+    {
+        for (const char* a : {"A", "B", "C", "E", "F"})
+            article(a, "P");
+        article("D", "");
+        equiv("A", "P", "Q", 12);
+        equiv("B", "Q", "P", 12);
+        equiv("C", "Q", "P", 3);
+        equiv("E", "P", "Q", QVariant());
+        equiv("F", "Q", "P", 0);
+    }
+
+    void article(const QString& id, const QString& unidad)
+    {
+        insert(QStringLiteral("V_MA_ARTICULOS"), {{"IDARTICULO", id}, {"IDUNIDAD", unidad}});
+    }
+    void equiv(const QString& id, const QString& de, const QString& a, const QVariant& coeficiente)
+    {
+        insert(QStringLiteral("S_TA_EQUIV"),
+               {{"IDARTICULO", id}, {"IDUNIDAD", de}, {"IDUNIDAD_EQUIV", a}, {"COEFICIENTE", coeficiente}});
+    }
+};
+
+struct ConversionCase {
+    QString articulo, base;
+    double cantidad;
+    QString equiv;
+    double aEquivalencia, aBase; // ConvierteAEquivalencia, ConvierteUnidades
+};
+
+TEST_F(EquivalenciasTest, ConversionsBothWays)
+{
+    const std::vector<ConversionCase> cases = {
+        {"A", "P", 2, "Q", 24, 2.0 / 12},      // row from the base unit: "/"
+        {"A", "P", 24, "Q", 288, 2},
+        {"B", "P", 24, "Q", 2, 288},           // row from the other unit: "*"
+        {"C", "P", 1, "Q", 0.3333, 3},         // rounded to four decimals one way only
+        {"A", "P", 5, "R", 0, 5},              // no equivalence
+        {"Z", "kg", 5, "KG", 5, 5},            // same unit: no look-up (Z has no row)
+        {"Z", "P", 0, "Q", 0, 0},
+    };
+    for (const ConversionCase& c : cases) {
+        SCOPED_TRACE((c.articulo + " " + QString::number(c.cantidad) + " " + c.base + "->" + c.equiv).toStdString());
+        QString base = c.base;
+        EXPECT_DOUBLE_EQ(numbering::ConvierteAEquivalencia(c.articulo, base, c.cantidad, c.equiv), c.aEquivalencia);
+        EXPECT_DOUBLE_EQ(numbering::ConvierteUnidades(c.articulo, base, c.cantidad, c.equiv), c.aBase);
+    }
+}
+
+TEST_F(EquivalenciasTest, EmptyBaseUnitIsLookedUpAndHandedBack)
+{
+    QString base;
+    EXPECT_DOUBLE_EQ(numbering::ConvierteAEquivalencia(QStringLiteral("A"), base, 2, QStringLiteral("Q")), 24);
+    EXPECT_EQ(base, QStringLiteral("P"));
+
+    QString operador = QStringLiteral("x"), sinBase;
+    double coeficiente = 9;
+    bool sinUnidad = false;
+    EXPECT_FALSE(numbering::IdArticuloTieneEquivalencias(QStringLiteral("D"), QStringLiteral("Q"), operador, sinBase,
+                                                         coeficiente, sinUnidad));
+    EXPECT_TRUE(sinUnidad);
+    EXPECT_TRUE(sinBase.isEmpty());
+    EXPECT_EQ(coeficiente, 0);
+    EXPECT_EQ(operador, QStringLiteral("x"));
+}
+
+TEST_F(EquivalenciasTest, DivisionByAZeroCoefficientReachesTheCaller)
+{
+    QString base = QStringLiteral("P");
+    try {
+        numbering::ConvierteAEquivalencia(QStringLiteral("F"), base, 2, QStringLiteral("Q"));
+        FAIL() << "no error";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.number(), 11);
+    }
+    EXPECT_DOUBLE_EQ(numbering::ConvierteUnidades(QStringLiteral("F"), base, 2, QStringLiteral("Q")), 0);
+}
+
+// A Null coefficient and an article without a row are errors of the
+// equivalence look-up; leaving it means no equivalence.
+TEST_F(EquivalenciasTest, LookupErrorsAreReportedAndMeanNoEquivalence)
+{
+    for (const QString articulo : {QStringLiteral("E"), QStringLiteral("Z")}) {
+        testkit::ScriptedPrompter prompts;
+        prompts.answer(ui::answer::vbAbort);
+        QString base = articulo == QLatin1String("E") ? QStringLiteral("P") : QString();
+        EXPECT_DOUBLE_EQ(numbering::ConvierteAEquivalencia(articulo, base, 2, QStringLiteral("Q")), 0);
+        ASSERT_EQ(prompts.boxes().size(), 1u);
+        EXPECT_TRUE(prompts.boxes()[0].title.contains(QStringLiteral("IdArticuloTieneEquivalencias")));
+    }
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// Volume, package and weight quantities of an article-grid row.
+#include "NumberingFixture.h"
+
+#include "numbering/GridCells.h"
+#include "numbering/Stock.h"
+#include "startup/AjustesCargados.h"
+
+#include <QHash>
+
+#include <vector>
+
+namespace {
+
+class MemoryGrid : public numbering::GridCells {
+public:
+    int Row() const override { return 1; }
+    QString TextMatrix(int row, int col) const override { return cells.value({row, col}); }
+    void setTextMatrix(int row, int col, const QString& text) override { cells[{row, col}] = text; }
+
+    QHash<std::pair<int, int>, QString> cells;
+};
+
+class PesoVolumenTest : public NumberingTest {
+protected:
+    PesoVolumenTest()
+    {
+        startup::gUnidadM3 = QStringLiteral("M3");
+        startup::gUnidadBL = QStringLiteral("BL");
+        startup::gUnidadKG = QStringLiteral("KG");
+        insert(QStringLiteral("V_MA_ARTICULOS"), {{"IDARTICULO", "A"}, {"IDUNIDAD", "UN"}});
+        for (const auto& [ud, coef] : {std::pair{"M3", 0.5}, std::pair{"BL", 0.25}, std::pair{"KG", 2.0}})
+            insert(QStringLiteral("S_TA_EQUIV"),
+                   {{"IDARTICULO", "A"}, {"IDUNIDAD", "UN"}, {"IDUNIDAD_EQUIV", ud}, {"COEFICIENTE", coef}});
+    }
+
+    // Row 1 with unit, quantity, equivalence unit and quantity, and column 94;
+    // columns 62 to 64 start as "old".
+    MemoryGrid row(const QString& ud, const QString& cant, const QString& udEquiv, const QString& cantEquiv,
+                   const QString& pide = {})
+    {
+        MemoryGrid g;
+        const std::vector<std::pair<int, QString>> values = {{0, "A"},       {5, ud},         {7, cant},
+                                                             {9, udEquiv},   {10, cantEquiv}, {94, pide},
+                                                             {62, "old"},    {63, "old"},     {64, "old"}};
+        for (const auto& [col, text] : values)
+            g.setTextMatrix(1, col, text);
+        return g;
+    }
+
+    static QStringList measures(const MemoryGrid& g)
+    {
+        return {g.TextMatrix(1, 62), g.TextMatrix(1, 63), g.TextMatrix(1, 64)};
+    }
+};
+
+TEST_F(PesoVolumenTest, MeasuresConvertedOrTakenFromTheLine)
+{
+    struct Case {
+        const char* name;
+        MemoryGrid grid;
+        QStringList want; // volume, packages, weight
+    };
+    std::vector<Case> cases = {
+        {"converted in the regional format", row("UN", "5", "", ""), {"2,5", "1,25", "10"}},
+        {"line asks for an equivalence: packages kept", row("UN", "4", "", "", "-1"), {"2", "old", "8"}},
+        {"unit case ignored", row("un", "4", "bl", "3"), {"2", "3", "8"}},
+        {"line kept in the volume unit", row("M3", "4", "m3", "9"), {"4", "0", "0"}},
+        {"equivalence in the weight unit", row("UN", "4", "KG", "7"), {"2", "1", "7"}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        numbering::CalculaPesoVolumenFila(c.grid);
+        EXPECT_EQ(measures(c.grid), c.want);
+    }
+}
+
+TEST_F(PesoVolumenTest, EmptyMeasureUnitTakesTheEquivalenceQuantity)
+{
+    startup::gUnidadKG.clear();
+    MemoryGrid g = row("UN", "4", "", "6");
+    numbering::CalculaPesoVolumenFila(g);
+    EXPECT_EQ(measures(g), (QStringList{"2", "1", "6"}));
+}
+
+} // namespace
