@@ -43,9 +43,25 @@ public:
                          QString* SentenciaSQL = nullptr, const QString& NroAsiento = {});
 
     // ---- stock balances ------------------------------------------------------
+    // "Ignorar" as a filter leaves the field unfiltered (letter case ignored).
+    static inline const QString Ignorar = QStringLiteral("Ignorar");
+
+    // Balance of an article. With lot and serial both "Ignorar" it is the
+    // balance by unit of measure, and a deposit or unit left "Ignorar" is
+    // resolved into the caller's variable (setting "DepositoDefault", the
+    // article's own unit). Otherwise it is the sum of the lot and serial
+    // balances that match every given filter. Errors are reported.
+    double ObtieneStock(const QString& IdArticulo, QString& IdDeposito, const QString& NroLote,
+                        const QString& NroSerie, const QString& IdPosicion, QString& IdUnidad);
+    // Every filter "Ignorar".
+    double ObtieneStock(const QString& IdArticulo);
     // Balance of the article in the deposit for one lot; an empty lot asks for
     // the stock without a lot. Errors are reported as "ObtieneStock".
     double ObtieneStockLOTE(const QString& IdArticulo, const QString& IdDeposito, const QString& NroLote);
+    // Balance of the article in the deposit in its base unit and, when a unit
+    // is asked for, converted into it (0 otherwise).
+    void ObtieneStockxEquiv(const QString& IdDeposito, const QString& IdArticulo, const QString& UdBase,
+                            const QString& udEquivBuscada, double& StockUdBase, double& StockEquiv);
 
 private:
     double PIVA = 0;

@@ -1,6 +1,8 @@
 #include "vouchers/common/ClsCmnCptes.h"
 
 #include "numbering/NumberingText.h"
+#include "numbering/Stock.h"
+#include "startup/Cfg.h"
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
@@ -14,6 +16,11 @@ namespace vouchers {
 namespace {
 
 const QString kRutinaStock = QStringLiteral("ObtieneStock");
+
+bool esIgnorar(const QString& valor)
+{
+    return valor.compare(ClsCmnCptes::Ignorar, Qt::CaseInsensitive) == 0;
+}
 
 // The code brought to its width, as an SQL text literal.
 QString codigo(const QString& valor, int ancho)
@@ -47,13 +54,113 @@ std::vector<vb::Step> leeSaldo(QString& sql, ado::Recordset& rs, double& saldo)
     };
 }
 
-std::vector<vb::Step> operator+(std::vector<vb::Step> a, const std::vector<vb::Step>& b)
+// A filter that is neither "Ignorar" nor blank.
+bool filtra(const QString& valor)
+{
+    return !esIgnorar(valor) && !vb::Trim(valor).isEmpty();
+}
+
+// The steps of `a` followed by those of `b`.
+std::vector<vb::Step> seguidos(std::vector<vb::Step> a, const std::vector<vb::Step>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
+// Balance by unit of measure; a deposit or unit left "Ignorar" is resolved
+// into the caller's variable first.
+double saldoPorUnidad(const QString& IdArticulo, QString& IdDeposito, QString& IdUnidad)
+{
+    dravont2::Util& util = startup::gUtil();
+    double saldo = 0;
+    vb::StepRunner(vb::OnError::Report, numbering::ReporteDe(kRutinaStock)).run({
+        [&] {
+            if (esIgnorar(IdDeposito))
+                IdDeposito = util.FormateaCodigo(vb::Trim(startup::Cfg(QStringLiteral("DepositoDefault"))), 4);
+        },
+        [&] {
+            if (!esIgnorar(IdUnidad))
+                return;
+            const QVariant unidad = startup::gDB().DatosTabla(QStringLiteral("v_ma_articulos"), IdArticulo,
+                                                              QStringLiteral("IdUnidad"), QStringLiteral("IdArticulo"),
+                                                              8, QString(), true, false);
+            IdUnidad = util.FormateaCodigo(vb::Trim(unidad.toString()), 4);
+        },
+        [&] { numbering::ControlStock(IdDeposito, IdArticulo, IdUnidad, saldo); },
+    });
+    return saldo;
+}
+
+// Sum of the lot and serial balances that match every given filter. An
+// article tracked by one of the two only counts the rows without the other.
+double saldoPorLoteYSerie(const QString& IdArticulo, const QString& IdDeposito, const QString& NroLote,
+                          const QString& NroSerie, const QString& IdPosicion)
+{
+    QString sql;
+    ado::Recordset rs;
+    bool usaSerie = false;
+    bool usaLote = false;
+    double saldo = 0;
+    const std::vector<vb::Step> condiciones = {
+        [&] {
+            sql = QStringLiteral("SELECT USASERIE, USALOTE FROM V_MA_ARTICULOS with(nolock) WHERE IDARTICULO = ")
+                + codigo(vb::Trim(IdArticulo), 25);
+        },
+        [&] { numbering::AbreLectura(sql, rs); },
+        [&] {
+            const bool serie = numbering::Verdadero(rs.value(QStringLiteral("USASERIE")));
+            usaLote = numbering::Verdadero(rs.value(QStringLiteral("USALOTE")));
+            usaSerie = serie;
+        },
+        [&] { startup::gDB().CierraRecordset(rs); },
+        [&] {
+            sql = consultaSaldo(IdArticulo);
+            if (filtra(IdDeposito))
+                sql += igualA(QStringLiteral("IdDeposito"), IdDeposito, 4);
+            if (filtra(NroLote))
+                sql += igualA(QStringLiteral("NroLote"), vb::Trim(NroLote), 25);
+            if (filtra(NroSerie))
+                sql += igualA(QStringLiteral("NroSerie"), vb::Trim(NroSerie), 25);
+            if (filtra(IdPosicion))
+                sql += igualA(QStringLiteral("IdPosicion"), vb::Trim(IdPosicion), 15);
+        },
+        [&] {
+            if (usaSerie && !usaLote)
+                sql += QStringLiteral(" AND NroLote IS NULL");
+            if (usaLote && !usaSerie)
+                sql += QStringLiteral(" AND NroSerie IS NULL");
+        },
+    };
+    vb::StepRunner(vb::OnError::Report, numbering::ReporteDe(kRutinaStock))
+        .run(seguidos(condiciones, leeSaldo(sql, rs, saldo)));
+    return saldo;
+}
+
 } // namespace
+
+double ClsCmnCptes::ObtieneStock(const QString& IdArticulo, QString& IdDeposito, const QString& NroLote,
+                                 const QString& NroSerie, const QString& IdPosicion, QString& IdUnidad)
+{
+    if (esIgnorar(NroLote) && esIgnorar(NroSerie))
+        return saldoPorUnidad(IdArticulo, IdDeposito, IdUnidad);
+    return saldoPorLoteYSerie(IdArticulo, IdDeposito, NroLote, NroSerie, IdPosicion);
+}
+
+double ClsCmnCptes::ObtieneStock(const QString& IdArticulo)
+{
+    QString deposito = Ignorar;
+    QString unidad = Ignorar;
+    return ObtieneStock(IdArticulo, deposito, Ignorar, Ignorar, Ignorar, unidad);
+}
+
+void ClsCmnCptes::ObtieneStockxEquiv(const QString& IdDeposito, const QString& IdArticulo, const QString& UdBase,
+                                     const QString& udEquivBuscada, double& StockUdBase, double& StockEquiv)
+{
+    numbering::ControlStock(IdDeposito, IdArticulo, UdBase, StockUdBase);
+    QString base = UdBase;
+    StockEquiv = udEquivBuscada.isEmpty() ? 0
+                                          : numbering::ConvierteAEquivalencia(IdArticulo, base, StockUdBase, udEquivBuscada);
+}
 
 double ClsCmnCptes::ObtieneStockLOTE(const QString& IdArticulo, const QString& IdDeposito, const QString& NroLote)
 {
@@ -69,7 +176,8 @@ double ClsCmnCptes::ObtieneStockLOTE(const QString& IdArticulo, const QString& I
                 sql += igualA(QStringLiteral("NroLote"), vb::Trim(NroLote), 25);
         },
     };
-    vb::StepRunner(vb::OnError::Report, numbering::ReporteDe(kRutinaStock)).run(condiciones + leeSaldo(sql, rs, saldo));
+    vb::StepRunner(vb::OnError::Report, numbering::ReporteDe(kRutinaStock))
+        .run(seguidos(condiciones, leeSaldo(sql, rs, saldo)));
     return saldo;
 }
 
