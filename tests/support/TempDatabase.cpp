@@ -5,6 +5,8 @@
 #include "platform/ado/Recordset.h"
 #include "platform/win/ProgramFolder.h"
 
+#include <QStringList>
+
 #include <stdexcept>
 
 namespace testkit {
@@ -62,6 +64,15 @@ ado::Connection& TempDatabase::gestion()
 ado::Connection& TempDatabase::estadisticas()
 {
     return open(m_estadisticas, kEstadisticas);
+}
+
+void TempDatabase::insert(const QString& table, const QVariantMap& row)
+{
+    QStringList markers;
+    for (qsizetype i = 0; i < row.size(); ++i)
+        markers << QStringLiteral("?");
+    gestion().Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, row.keys().join(u','), markers.join(u',')),
+                      row.values());
 }
 
 ado::Connection& TempDatabase::open(std::unique_ptr<ado::Connection>& connection, const QString& dbName)

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -33,6 +34,10 @@ public:
     // Connections opened on first use and closed with the fixture.
     ado::Connection& gestion();
     ado::Connection& estadisticas();
+
+    // Inserts one row into GESTION; the map's keys are the column names and
+    // its values go in as parameters.
+    void insert(const QString& table, const QVariantMap& row);
 
 private:
     ado::Connection& open(std::unique_ptr<ado::Connection>& connection, const QString& dbName);

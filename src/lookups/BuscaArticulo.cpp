@@ -1,0 +1,235 @@
+#include "lookups/BuscaArticulo.h"
+
+#include "lookups/FormasCodigoArticulo.h"
+#include "lookups/ProgramasSuite.h"
+#include "lookups/RecordsetTrabajo.h"
+
+#include "platform/dravont2/Util.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+#include "startup/AjustesCargados.h"
+#include "startup/ErrorRoutine.h"
+#include "startup/GlobalModule.h"
+
+#include <QStringList>
+
+namespace lookups {
+
+namespace {
+
+constexpr long kUsoInvalidoDeNull = 94;
+
+// The statements on the article view; the blanks inside are the suite's own.
+QString porCodigo(const QString& codigo)
+{
+    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Literal(codigo);
+}
+
+QString porBarraPrimero(const QString& codigo)
+{
+    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE FROM V_MA_ARTICULOS WHERE codigobarra =  ") + Literal(codigo);
+}
+
+QString porBarra(const QString& codigo)
+{
+    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE codigobarra =  ") + Literal(codigo);
+}
+
+// A bar code with a unit of its own: the row's last column is that unit, or
+// the article's own when it has none.
+QString porBarraConUnidad(const char* columna, const char* unidad, const QString& codigo)
+{
+    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE , ISNULL(%1,IDUNIDAD) AS IDUNIDAD FROM V_MA_ARTICULOS WHERE %2 = ")
+               .arg(QLatin1String(unidad), QLatin1String(columna))
+        + Literal(codigo);
+}
+
+QString porLista(const QString& codigo, const QString& lista)
+{
+    return QStringLiteral("SELECT IDARTICULO,IDARTICULOPROVEEDOR,idunidad as UdBase FROM V_MA_PRECIOS WHERE "
+                          "IDARTICULOPROVEEDOR = ")
+        + Literal(codigo) + QStringLiteral(" and IDLISTA = ") + Literal(lista)
+        + QStringLiteral(" AND TIPOLISTA = 'C'");
+}
+
+QString porArticuloListado(const QString& codigo)
+{
+    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE idarticulo = ") + Literal(codigo);
+}
+
+QString porCodigoProveedor(const QString& codigo, const QString& cuenta)
+{
+    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE CodigoArtProveedor = ")
+        + Literal(codigo) + QStringLiteral(" and CuentaProveedor = ") + Literal(cuenta);
+}
+
+// Voucher types that take articles of any business unit.
+const QStringList& tiposSinControlUNegocio()
+{
+    static const QStringList tipos{QStringLiteral("FP"), QStringLiteral("NCFP"), QStringLiteral("NP")};
+    return tipos;
+}
+
+// One resolution: the caller's arguments and what the steps share.
+class Resolucion {
+public:
+    Resolucion(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArticulo, bool SoloLectura,
+               QString& UnidadBase)
+        : m_cod(CodArticulo), m_trabajo(RsArticulo, SoloLectura), m_unidadBase(UnidadBase)
+    {
+    }
+
+    // Runs the statement; on a row the base unit follows it.
+    bool Abre(const QString& sql)
+    {
+        const bool fila = m_trabajo.Abre(sql);
+        if (fila)
+            m_unidadBase = startup::gUtil().ValorCampo(m_trabajo.rs()[QStringLiteral("UdBase")]).toString();
+        return fila;
+    }
+    // The next statement of a chain that stops at the first row.
+    void Busca(const QString& sql)
+    {
+        if (!hallado)
+            hallado = Abre(sql);
+    }
+    QString Codigo25() const { return startup::gUtil().FormateaCodigo(m_cod, 25); }
+    QString IdArticulo() { return startup::gUtil().ValorCampo(m_trabajo.rs()[QStringLiteral("IdArticulo")]).toString(); }
+    ado::Recordset& rs() { return m_trabajo.rs(); }
+    void Devuelve() { m_trabajo.Devuelve(); }
+
+    bool hallado = false;
+    bool primeraPorBarra = false;
+    bool porProveedor = false;   // the article's own codes found nothing and a supplier was given
+    bool listado = false;        // the price list named an article
+
+private:
+    QString& m_cod;
+    RecordsetTrabajo m_trabajo;
+    QString& m_unidadBase;
+};
+
+bool esOtraUnidadDeNegocio(ado::Recordset& rs, const QString& TipoCpte)
+{
+    if (tiposSinControlUNegocio().contains(TipoCpte, Qt::CaseInsensitive))
+        return false;
+    const QVariant tipo = rs.value(QStringLiteral("idTipo"));
+    return !tipo.isNull() && tipo.toString().compare(startup::gUNegocio, Qt::CaseInsensitive) != 0;
+}
+
+} // namespace
+
+bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArticulo, bool SoloLectura,
+                   bool& PorCodigoBarra, QString& DescArticulo, const QString& CtaProveedor,
+                   QString& UnidadBase, const QString& ListaPrecios, double& CantidadLeida,
+                   vb::Currency& ImporteLeido, QString& LoteLeido, const QString& TipoCpte,
+                   short& AvisoUNegocio)
+{
+    if (vb::Trim(CodArticulo).isEmpty())
+        return false;
+
+    FormasCodigoArticulo formas;
+    std::unique_ptr<Resolucion> r;
+    const QString cuenta = vb::Trim(CtaProveedor);
+    const QString lista = startup::gUtil().FormateaCodigo(vb::Trim(ListaPrecios), 4);
+
+    std::vector<vb::Step> pasos{
+        [&] { formas.CalculaDivisor(); },
+        [&] {
+            UnidadBase.clear();
+            r = std::make_unique<Resolucion>(CodArticulo, RsArticulo, SoloLectura, UnidadBase);
+        },
+        [&] {
+            if (CodArticulo.size() <= 3)
+                PorCodigoBarra = false;
+        },
+    };
+    for (vb::Step& paso : formas.Lectura(CodArticulo, CantidadLeida, ImporteLeido, LoteLeido))
+        pasos.push_back(std::move(paso));
+
+    // The article's own codes, up to the first row.
+    pasos.insert(pasos.end(), {
+        [&] {
+            r->primeraPorBarra = PorCodigoBarra;
+            r->Busca(PorCodigoBarra ? porBarraPrimero(r->Codigo25()) : porCodigo(r->Codigo25()));
+        },
+        [&] { r->Busca(porBarra(r->Codigo25())); },
+        [&] { r->Busca(porBarraConUnidad("CODIGOBARRADUN", "UD_TTE", r->Codigo25())); },
+        [&] { r->Busca(porBarraConUnidad("CODIGOBARRA1", "UMCB1", r->Codigo25())); },
+        [&] { r->Busca(porBarraConUnidad("CODIGOBARRA2", "UMCB2", r->Codigo25())); },
+        [&] { r->Busca(porBarraConUnidad("CODIGOBARRA3", "UMCB3", r->Codigo25())); },
+        [&] { r->Busca(porBarraConUnidad("CODIGOBARRA4", "UMCB4", r->Codigo25())); },
+        [&] {
+            if (r->primeraPorBarra)
+                r->Busca(porCodigo(r->Codigo25()));
+        },
+        [&] {
+            if (r->hallado)
+                CodArticulo = r->IdArticulo();
+        },
+    });
+
+    // The supplier's codes: those of the price list first, when one is given.
+    pasos.insert(pasos.end(), {
+        [&] { r->porProveedor = !r->hallado && !cuenta.isEmpty(); },
+        [&] {
+            if (r->porProveedor && !vb::Trim(ListaPrecios).isEmpty())
+                r->listado = r->Abre(porLista(r->Codigo25(), lista));
+        },
+        [&] {
+            if (r->listado)
+                CodArticulo = r->IdArticulo();
+        },
+        [&] {
+            if (r->listado)
+                r->hallado = r->Abre(porArticuloListado(r->Codigo25()));
+        },
+        [&] {
+            if (r->porProveedor && !r->listado)
+                r->hallado = r->Abre(porCodigoProveedor(r->Codigo25(), cuenta));
+        },
+        [&] {
+            if (r->porProveedor && !r->hallado && CodArticulo.contains(QLatin1Char('.')))
+                r->hallado = r->Abre(porCodigoProveedor(vb::Trim(CodArticulo), cuenta));
+        },
+        [&] {
+            if (r->porProveedor && r->hallado)
+                CodArticulo = r->IdArticulo();
+        },
+    });
+
+    pasos.insert(pasos.end(), {
+        [&] { r->Devuelve(); },
+        [&] {
+            ado::Recordset& rs = r->rs();
+            if (rs.BOF() || rs.Eof())
+                return;
+            const QVariant descripcion = rs.value(QStringLiteral("Descripcion"));
+            if (descripcion.isNull())
+                throw vb::VbError(kUsoInvalidoDeNull, QStringLiteral("Invalid use of Null"));
+            DescArticulo = descripcion.toString();
+        },
+        [&] {
+            if (!r->hallado || !startup::gRazonSocialPorUneg || !EsProgramaDe(kProgramasVentas)
+                || !esOtraUnidadDeNegocio(r->rs(), TipoCpte))
+                return;
+            if (AvisoUNegocio == 0) {
+                ui::prompter().MsgBox(
+                    QStringLiteral("Este articulo pertenece a una unidad de negocio distinta a la seleccionada"),
+                    ui::style::vbOKOnly);
+                r->hallado = false;
+            } else if (AvisoUNegocio == 1) {
+                AvisoUNegocio = 2;
+            }
+        },
+        [&] { formas.AplicaUnidadPeso(UnidadBase, CantidadLeida); },
+    });
+
+    const bool completo =
+        vb::StepRunner(vb::OnError::Report, [](const vb::VbError& e) { return startup::AvisoError(e); }).run(pasos);
+    return completo && r && r->hallado;
+}
+
+} // namespace lookups

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/vb/Currency.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace ado {
+class Recordset;
+}
+
+namespace lookups {
+
+// Resolves what was typed or scanned into an article field: the article's
+// code, one of its bar codes (main, DUN, four more with units of their own),
+// a supplier's code for the given supplier account or a supplier's code of a
+// purchase price list; the typed text may carry a quantity prefix, a lot
+// prefix or a scale layout (FormasCodigoArticulo).
+//
+// Found: answers true, `CodArticulo` becomes the article's IdArticulo,
+// `RsArticulo` stands on its row of V_MA_ARTICULOS (created when the caller
+// passes none) and `DescArticulo` holds its description. `UnidadBase` ends
+// with the base unit of the last statement that returned a row.
+// `PorCodigoBarra` searches the main bar code first; a text of three
+// characters or fewer is never searched that way first (and the flag comes
+// back false). In the suite's sales programs an article of another business
+// unit is refused: `AvisoUNegocio` 0 shows a message and answers false, 1
+// answers true and sets it to 2. Errors go to the common error box; Abort
+// answers false.
+bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArticulo, bool SoloLectura,
+                   bool& PorCodigoBarra, QString& DescArticulo, const QString& CtaProveedor,
+                   QString& UnidadBase, const QString& ListaPrecios, double& CantidadLeida,
+                   vb::Currency& ImporteLeido, QString& LoteLeido, const QString& TipoCpte,
+                   short& AvisoUNegocio);
+
+} // namespace lookups

@@ -1,0 +1,255 @@
+#include "lookups/FormasCodigoArticulo.h"
+
+#include "lookups/ProgramasSuite.h"
+
+#include "platform/dravont2/Util.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+#include "platform/win/Regional.h"
+#include "startup/AjustesCargados.h"
+#include "startup/GlobalModule.h"
+
+#include <array>
+
+namespace lookups {
+
+QString gMascaraBalanza;
+QString gDecimalesBalanza;
+
+// What a mask row does to the quantity and to the amount.
+enum class Cantidad { Signo, SinCambio, Peso, CantidadQ };
+enum class Importe { SinCambio, ConSigno, SinSigno };
+
+// One scale mask. Offsets count from the mask's first character; -1 where
+// nothing is read.
+struct FilaMascara {
+    const char* mascara;
+    int codigoDesde, codigoHasta;
+    int valorDesde12, valorDesde, valorHasta; // the first start serves a 12-character code
+    Cantidad cantidad;
+    Importe importe;
+    bool exigeLargo; // code and amount taken only from a code of 12 or 13 characters
+};
+
+namespace {
+
+constexpr long kDivisionPorCero = 11;
+
+using C = Cantidad;
+using I = Importe;
+constexpr std::array<FilaMascara, 15> kMascaras{{
+    {"0CCCCCTTTTT", 1, 5, 6, 6, 10, C::Signo, I::ConSigno, true},
+    {"CCCCCTTTTTT", 0, 4, 5, 6, 10, C::Signo, I::ConSigno, true},
+    {"CCCC0TTTTTT", 0, 3, -1, -1, -1, C::Signo, I::SinCambio, false},
+    {"CCCCCCTTTTT", 0, 5, 6, 6, 10, C::Signo, I::SinSigno, false},
+    {"CCCCC0PPPPP", 0, 4, -1, -1, -1, C::SinCambio, I::SinCambio, false},
+    {"CCCCC0QQQQQ", 0, 4, -1, -1, -1, C::SinCambio, I::SinCambio, false},
+    {"CCCCCCPPPPP", 0, 5, 6, 6, 10, C::Peso, I::SinCambio, false},
+    {"CCCCCTTTTT", 1, 5, 6, 6, 10, C::Signo, I::SinSigno, false},
+    {"CCCCTTTTT", 2, 5, 6, 6, 10, C::Signo, I::SinSigno, false},
+    {"CCCCCCQQQQQ", 0, 5, 6, 6, 10, C::CantidadQ, I::SinCambio, false},
+    {"00CCCCPPPPP", 2, 5, 6, 6, 10, C::Peso, I::SinCambio, false},
+    {"00CCCCQQQQQ", 2, 5, 6, 6, 10, C::CantidadQ, I::SinCambio, false},
+    {"0CCCCCPPPPP", 1, 5, 6, 6, 10, C::Peso, I::SinCambio, false},
+    {"0CCCCCQQQQQ", 1, 5, 6, 6, 10, C::CantidadQ, I::SinCambio, false},
+    {"CCCCCPPPPPP", 0, 4, 6, 6, 10, C::Peso, I::SinCambio, false},
+}};
+
+// The mask whose quantity is checked against the weight unit after the search.
+constexpr const char* kMascaraCantidad = "0CCCCCQQQQQ";
+
+bool igual(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+// A signed decimal number, blanks around it allowed; an empty text is none.
+bool esNumero(const QString& texto)
+{
+    const QString t = vb::Trim(texto);
+    const QChar separador = win::regional().decimalSeparator;
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        ++i;
+    bool digitos = false;
+    bool conSeparador = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'))
+            digitos = true;
+        else if (t[i] == separador && !conSeparador)
+            conSeparador = true;
+        else
+            return false;
+    }
+    return digitos;
+}
+
+// The scale bar codes: 13 digits beginning with "2" (or 14 with "-2"), 12
+// beginning with "0" or 13 beginning with "0" or "-0" once trimmed.
+bool esCodigoBalanza(const QString& t)
+{
+    const qsizetype recortado = vb::Trim(t).size();
+    return esNumero(t)
+        && ((t.size() == 13 && t.startsWith(QLatin1Char('2')))
+            || (t.size() == 14 && t.startsWith(QLatin1String("-2")))
+            || (recortado == 12 && t.startsWith(QLatin1Char('0')))
+            || (recortado == 13 && t.startsWith(QLatin1String("-0")))
+            || (recortado == 13 && t.startsWith(QLatin1Char('0'))));
+}
+
+const FilaMascara* buscaMascara(const QString& mascara)
+{
+    if (mascara.isEmpty())
+        return nullptr;
+    for (const FilaMascara& fila : kMascaras)
+        if (igual(mascara, fila.mascara))
+            return &fila;
+    return nullptr;
+}
+
+} // namespace
+
+void FormasCodigoArticulo::CalculaDivisor()
+{
+    static constexpr std::array<long, 5> divisores{1, 10, 100, 1000, 10000};
+    const double decimales = esNumero(gDecimalesBalanza) ? startup::gUtil().ValorDoble(gDecimalesBalanza) : 0.0;
+    m_divisor = 0;
+    for (std::size_t i = 0; i < divisores.size(); ++i)
+        if (decimales == static_cast<double>(i))
+            m_divisor = divisores[i];
+}
+
+std::vector<vb::Step> FormasCodigoArticulo::Lectura(QString& CodArticulo, double& CantidadLeida,
+                                                    vb::Currency& ImporteLeido, QString& LoteLeido)
+{
+    return {
+        [this] { m_esMaestroArticulos = EsProgramaDe(kProgramasMaestroArticulos); },
+        [this, &CodArticulo, &CantidadLeida] { LeePrefijoCantidad(CodArticulo, CantidadLeida); },
+        [this, &CodArticulo, &LoteLeido] { LeePrefijoLote(CodArticulo, LoteLeido); },
+        [this, &CodArticulo] { LeeCodigoBalanza(CodArticulo); },
+        [this, &CodArticulo] {
+            if (TomaCodigo())
+                CodArticulo = Tramo(m_fila->codigoDesde, m_fila->codigoHasta);
+        },
+        [this, &CantidadLeida] {
+            if (!m_fila)
+                return;
+            switch (m_fila->cantidad) {
+            case Cantidad::Signo:
+                CantidadLeida = m_signo;
+                break;
+            case Cantidad::Peso:
+                CantidadLeida = ValorLeido() / 1000.0 * m_signo;
+                break;
+            case Cantidad::CantidadQ:
+                CantidadLeida = Divide(ValorLeido()) * m_signo;
+                break;
+            case Cantidad::SinCambio:
+                break;
+            }
+        },
+        [this, &ImporteLeido] {
+            if (!m_fila || m_fila->importe == Importe::SinCambio)
+                return;
+            const vb::Currency importe =
+                TomaCodigo() ? vb::Currency::fromDouble(Divide(ValorLeido())) : ImporteLeido;
+            ImporteLeido = (m_fila->importe == Importe::ConSigno && m_signo < 0) ? -importe : importe;
+        },
+    };
+}
+
+void FormasCodigoArticulo::AplicaUnidadPeso(const QString& UnidadBase, double& CantidadLeida) const
+{
+    if (igual(gMascaraBalanza, kMascaraCantidad)
+        && vb::Trim(UnidadBase).compare(vb::Trim(startup::gUnidadKG), Qt::CaseInsensitive) != 0)
+        CantidadLeida = m_signo;
+}
+
+// "3*ABC": the quantity before the first "*"; a quantity of 0 leaves the code
+// as typed.
+void FormasCodigoArticulo::LeePrefijoCantidad(QString& CodArticulo, double& CantidadLeida) const
+{
+    const qsizetype asterisco = CodArticulo.indexOf(QLatin1Char('*'));
+    if (asterisco < 0 || CodArticulo.size() < 3 || m_esMaestroArticulos)
+        return;
+    CantidadLeida = startup::gUtil().ValorMoneda(CodArticulo.left(asterisco)).toDouble();
+    if (CantidadLeida != 0)
+        CodArticulo = vb::Trim(CodArticulo.mid(asterisco + 1));
+}
+
+// "12A345" (lot 12, code 345) or "A345" (lot to be assigned, code 345).
+void FormasCodigoArticulo::LeePrefijoLote(QString& CodArticulo, QString& LoteLeido) const
+{
+    if (!startup::gAsignacionAutomaticaDeLoteING && !startup::gAsignacionAutomaticaDeLoteINGOP)
+        return;
+    const qsizetype p = CodArticulo.indexOf(QLatin1Char('A'), 0, Qt::CaseInsensitive);
+    if (CodArticulo.size() < 3 || p < 0 || m_esMaestroArticulos)
+        return;
+    const QString antes = CodArticulo.left(p);
+    const QString despues = CodArticulo.mid(p + 1);
+    if (!esNumero(despues))
+        return;
+    if (esNumero(antes)) {
+        LoteLeido = vb::Trim(antes);
+        CodArticulo = vb::Trim(despues);
+    } else if (p == 0) {
+        LoteLeido.clear();
+        CodArticulo = vb::Trim(despues);
+    }
+}
+
+// Finds the sign and where the mask's characters start; the sign is taken
+// off the code.
+void FormasCodigoArticulo::LeeCodigoBalanza(QString& CodArticulo)
+{
+    m_signo = 1;
+    if (!esCodigoBalanza(CodArticulo))
+        return;
+    QString codigo = CodArticulo;
+    m_inicio = 2;
+    if (vb::Trim(codigo).size() == 13 && codigo.startsWith(QLatin1Char('-'))) {
+        codigo.remove(0, 1);
+        m_inicio = 1;
+        m_signo = -1;
+    }
+    if (vb::Trim(codigo).size() == 13 && codigo.startsWith(QLatin1Char('0'))) {
+        m_inicio = 2;
+        m_signo = 1;
+    }
+    if (vb::Trim(codigo).size() == 14 && codigo.startsWith(QLatin1Char('-'))) {
+        codigo.remove(0, 1);
+        m_inicio = 2;
+        m_signo = -1;
+    }
+    if (codigo.size() == 12)
+        m_inicio = 1;
+    CodArticulo = codigo;
+    m_texto = codigo;
+    m_largoValido = codigo.size() == 12 || codigo.size() == 13;
+    m_fila = buscaMascara(gMascaraBalanza);
+}
+
+bool FormasCodigoArticulo::TomaCodigo() const
+{
+    return m_fila && (m_largoValido || !m_fila->exigeLargo);
+}
+
+QString FormasCodigoArticulo::Tramo(int desde, int hasta) const
+{
+    return m_texto.mid(m_inicio - 1 + desde, hasta - desde + 1);
+}
+
+double FormasCodigoArticulo::ValorLeido() const
+{
+    const int desde = m_texto.size() == 12 ? m_fila->valorDesde12 : m_fila->valorDesde;
+    return startup::gUtil().ValorMoneda(Tramo(desde, m_fila->valorHasta)).toDouble();
+}
+
+double FormasCodigoArticulo::Divide(double valor) const
+{
+    if (m_divisor == 0)
+        throw vb::VbError(kDivisionPorCero, QStringLiteral("Division by zero"));
+    return valor / static_cast<double>(m_divisor);
+}
+
+} // namespace lookups

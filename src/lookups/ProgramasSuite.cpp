@@ -1,0 +1,16 @@
+#include "lookups/ProgramasSuite.h"
+
+#include "platform/win/AppSettings.h"
+#include "platform/win/ProgramFolder.h"
+
+#include <QStringList>
+
+namespace lookups {
+
+bool EsProgramaDe(const char* seccion)
+{
+    const QStringList programas = win::appSettingKeys(QString::fromLatin1(seccion));
+    return programas.contains(win::executableName(), Qt::CaseInsensitive);
+}
+
+} // namespace lookups

@@ -1,0 +1,39 @@
+#include "lookups/RecordsetTrabajo.h"
+
+#include "db/DB_Dll.h"
+#include "startup/GlobalModule.h"
+
+namespace lookups {
+
+namespace {
+constexpr long kOpcionesLectura = -1;
+}
+
+RecordsetTrabajo::RecordsetTrabajo(std::unique_ptr<ado::Recordset>& delLlamador, bool SoloLectura)
+    : m_llamador(delLlamador), m_soloLectura(SoloLectura)
+{
+    if (!m_llamador)
+        m_propio = std::make_unique<ado::Recordset>();
+    m_rs = m_llamador ? m_llamador.get() : m_propio.get();
+}
+
+bool RecordsetTrabajo::Abre(QString sql)
+{
+    startup::gDB().AbrirRecordset(sql, *m_rs, nullptr, m_soloLectura ? ado::adOpenForwardOnly : ado::adOpenDynamic,
+                                  m_soloLectura ? ado::adLockReadOnly : ado::adLockOptimistic, kOpcionesLectura,
+                                  true);
+    return !(m_rs->BOF() && m_rs->Eof());
+}
+
+void RecordsetTrabajo::Devuelve()
+{
+    if (m_propio)
+        m_llamador = std::move(m_propio);
+}
+
+QString Literal(const QString& texto)
+{
+    return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+} // namespace lookups

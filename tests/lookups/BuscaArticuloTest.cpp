@@ -1,0 +1,268 @@
+#include "ResolucionFixture.h"
+
+#include "lookups/BuscaArticulo.h"
+
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Prompter.h"
+#include "platform/win/ProgramFolder.h"
+#include "startup/AjustesCargados.h"
+#include "startup/GlobalModule.h"
+
+using namespace lookups;
+
+namespace {
+
+const QString kUnidad = QStringLiteral("IDUNIDAD");
+
+// The arguments of one resolution, with the callers' usual values.
+struct Llamada {
+    QString codigo;
+    std::unique_ptr<ado::Recordset> rs;
+    bool soloLectura = true;
+    bool porBarra = false;
+    QString descripcion = QStringLiteral("(sin cambio)");
+    QString cuenta;
+    QString unidad = QStringLiteral("(sin cambio)");
+    QString lista;
+    double cantidad = 0;
+    vb::Currency importe;
+    QString lote;
+    QString tipoCpte;
+    short aviso = 0;
+
+    bool busca()
+    {
+        return BuscaArticulo(codigo, rs, soloLectura, porBarra, descripcion, cuenta, unidad, lista, cantidad, importe,
+                             lote, tipoCpte, aviso);
+    }
+};
+
+class BuscaArticuloTest : public ResolucionTest {
+protected:
+    BuscaArticuloTest()
+    {
+        articulo({{"IDARTICULO", "ABC1"}, {"DESCRIPCION", "Codigo ABC1"}});
+        articulo({{"IDARTICULO", "ART2"}, {"CODIGOBARRA", "ABC1"}, {"DESCRIPCION", "Barra ABC1"}});
+        articulo({{"IDARTICULO", "XYZ"}, {"DESCRIPCION", "Codigo XYZ"}});
+        articulo({{"IDARTICULO", "ART9"}, {"CODIGOBARRA", "XYZ"}});
+        articulo({{"IDARTICULO", "ART8"}, {"CODIGOBARRA", "BAR8"}});
+        articulo({{"IDARTICULO", "ART3"}, {"CODIGOBARRADUN", "DUN3"}, {"UD_TTE", "CJ"}});
+        articulo({{"IDARTICULO", "ART4"}, {"CODIGOBARRADUN", "DUN4"}});
+        articulo({{"IDARTICULO", "ART5"}, {"CODIGOBARRA3", "CB3"}, {"UMCB3", "KG"}});
+        articulo({{"IDARTICULO", "ART6"}, {"CODIGOARTPROVEEDOR", "P-1"}, {"CUENTAPROVEEDOR", "PROV1"}});
+        articulo({{"IDARTICULO", "ART7"}, {"CODIGOARTPROVEEDOR", "12.5"}, {"CUENTAPROVEEDOR", "PROV1"}});
+        articulo({{"IDARTICULO", cod25("123")}, {"DESCRIPCION", "Numerico"}});
+        articulo({{"IDARTICULO", "O'X"}, {"DESCRIPCION", "Apostrofo"}});
+        precio("   1", "C", "ART6", "LP-6", "CJ");
+        precio("   1", "C", "GONE", "LP-X", "BL");
+        precio("   1", "V", "ART5", "LP-V", "CJ");
+    }
+    void articulo(std::initializer_list<std::pair<const char*, QString>> columnas)
+    {
+        QVariantMap fila{{kUnidad, QStringLiteral("UN")}, {QStringLiteral("DESCRIPCION"), QStringLiteral("Articulo")},
+                         {QStringLiteral("IDTIPO"), QStringLiteral("   1")}};
+        for (const auto& [columna, valor] : columnas)
+            fila.insert(QString::fromLatin1(columna), valor);
+        insert(QStringLiteral("V_MA_ARTICULOS"), fila);
+    }
+    void precio(const char* lista, const char* tipo, const char* articulo, const char* codigoProveedor,
+                const char* unidad)
+    {
+        insert(QStringLiteral("V_MA_PRECIOS"), {{QStringLiteral("IDLISTA"), QString::fromLatin1(lista)},
+                                                {QStringLiteral("TIPOLISTA"), QString::fromLatin1(tipo)},
+                                                {QStringLiteral("IDARTICULO"), QString::fromLatin1(articulo)},
+                                                {QStringLiteral("IDARTICULOPROVEEDOR"), QString::fromLatin1(codigoProveedor)},
+                                                {kUnidad, QString::fromLatin1(unidad)}});
+    }
+    static QString ultimaColumna(const ado::Recordset& rs)
+    {
+        return rs.fields().Item(rs.fields().Count() - 1).Value().toString();
+    }
+};
+
+struct CasoArticulo {
+    const char* nombre;
+    const char* tecleado;
+    bool porBarra;
+    const char* cuenta;
+    const char* lista;
+    bool hallado;
+    const char* codigo;        // CodArticulo on return
+    const char* unidadBase;    // UnidadBase on return
+    const char* ultimaColumna; // the row's last column when found
+};
+
+TEST_F(BuscaArticuloTest, ResolvesEachKindOfCode)
+{
+    const CasoArticulo casos[] = {
+        {"article code", "ABC1", false, "", "", true, "ABC1", "UN", "UN"},
+        {"bar code when asked first", "ABC1", true, "", "", true, "ART2", "UN", "UN"},
+        {"main bar code after the code", "BAR8", false, "", "", true, "ART8", "UN", "UN"},
+        {"nothing matches", "XYZ1", false, "", "", false, "XYZ1", "", ""},
+        {"short text is a code first", "XYZ", true, "", "", true, "XYZ", "UN", "UN"},
+        {"digits fitted to 25", "123", false, "", "", true, "                      123", "UN", "UN"},
+        {"quote in the text", "o'x", false, "", "", true, "O'X", "UN", "UN"},
+        {"DUN with its unit", "DUN3", false, "", "", true, "ART3", "UN", "CJ"},
+        {"DUN without a unit", "DUN4", false, "", "", true, "ART4", "UN", "UN"},
+        {"third bar code", "CB3", false, "", "", true, "ART5", "UN", "KG"},
+        {"supplier code", "P-1", false, "PROV1", "", true, "ART6", "UN", "UN"},
+        {"supplier code of another supplier", "P-1", false, "PROV2", "", false, "P-1", "", ""},
+        {"supplier code without a supplier", "P-1", false, "", "", false, "P-1", "", ""},
+        {"list without a supplier", "LP-6", false, "", "1", false, "LP-6", "", ""},
+        {"purchase list", "LP-6", false, "PROV1", "1", true, "ART6", "UN", "UN"},
+        {"list article missing", "LP-X", false, "PROV1", "1", false, "GONE", "BL", ""},
+        {"sales lists are not searched", "LP-V", false, "PROV1", "1", false, "LP-V", "", ""},
+        {"supplier code with a point, as typed", " 12.5", false, "PROV1", "", true, "ART7", "UN", "UN"},
+    };
+    for (const CasoArticulo& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Llamada l;
+        l.codigo = QString::fromLatin1(c.tecleado);
+        l.porBarra = c.porBarra;
+        l.cuenta = QString::fromLatin1(c.cuenta);
+        l.lista = QString::fromLatin1(c.lista);
+
+        EXPECT_EQ(l.busca(), c.hallado);
+        EXPECT_EQ(l.codigo, QString::fromLatin1(c.codigo));
+        EXPECT_EQ(l.unidad, QString::fromLatin1(c.unidadBase));
+        ASSERT_TRUE(l.rs);
+        if (c.hallado) {
+            EXPECT_EQ(l.rs->value(QStringLiteral("IdArticulo")).toString(), l.codigo);
+            EXPECT_EQ(ultimaColumna(*l.rs), QString::fromLatin1(c.ultimaColumna));
+            EXPECT_NE(l.descripcion, QStringLiteral("(sin cambio)"));
+        } else {
+            EXPECT_TRUE(l.rs->Eof());
+            EXPECT_EQ(l.descripcion, QStringLiteral("(sin cambio)"));
+        }
+    }
+    EXPECT_TRUE(prompts.boxes().empty());
+}
+
+TEST_F(BuscaArticuloTest, ShortTextComesBackNotSearchedByBarCode)
+{
+    Llamada l;
+    l.codigo = QStringLiteral("XYZ");
+    l.porBarra = true;
+    ASSERT_TRUE(l.busca());
+    EXPECT_FALSE(l.porBarra);
+
+    Llamada larga;
+    larga.codigo = QStringLiteral("ABC1");
+    larga.porBarra = true;
+    ASSERT_TRUE(larga.busca());
+    EXPECT_TRUE(larga.porBarra);
+}
+
+TEST_F(BuscaArticuloTest, BlankTextAnswersFalseAndTouchesNothing)
+{
+    const qsizetype antes = recorder.statements().size();
+    Llamada l;
+    l.codigo = QStringLiteral("   ");
+    EXPECT_FALSE(l.busca());
+    EXPECT_EQ(l.codigo, QStringLiteral("   "));
+    EXPECT_EQ(l.unidad, QStringLiteral("(sin cambio)"));
+    EXPECT_FALSE(l.rs);
+    EXPECT_EQ(recorder.statements().size(), antes);
+}
+
+TEST_F(BuscaArticuloTest, WorksInTheCallersRecordsetWithItsLockType)
+{
+    Llamada l;
+    l.codigo = QStringLiteral("ABC1");
+    l.rs = std::make_unique<ado::Recordset>();
+    const ado::Recordset* propio = l.rs.get();
+    l.soloLectura = false;
+    ASSERT_TRUE(l.busca());
+    EXPECT_EQ(l.rs.get(), propio);
+    EXPECT_EQ(l.rs->LockType(), ado::adLockOptimistic);
+    EXPECT_EQ(l.descripcion, QStringLiteral("Codigo ABC1"));
+}
+
+struct CasoUNegocio {
+    const char* nombre;
+    bool programaDeVentas;
+    bool porUNegocio;
+    const char* articulo;
+    const char* tipoCpte;
+    short aviso;
+    bool hallado;
+    short avisoDespues;
+    bool mensaje;
+};
+
+TEST_F(BuscaArticuloTest, RefusesAnArticleOfAnotherBusinessUnitInSalesPrograms)
+{
+    articulo({{"IDARTICULO", "OTRA"}, {"IDTIPO", "   2"}, {"DESCRIPCION", "De otra unidad"}});
+    insert(QStringLiteral("V_MA_ARTICULOS"), {{QStringLiteral("IDARTICULO"), QStringLiteral("SINTIPO")},
+                                              {QStringLiteral("DESCRIPCION"), QStringLiteral("Sin tipo")}});
+    agregaIni("[ProgramasVentas]\r\nVENTAS1=\r\n");
+    const CasoUNegocio casos[] = {
+        {"refused with a message", true, true, "OTRA", "", 0, false, 0, true},
+        {"NP is exempt in any case", true, true, "OTRA", "np", 0, true, 0, false},
+        {"answer 1 becomes 2", true, true, "OTRA", "", 1, true, 2, false},
+        {"other answers change nothing", true, true, "OTRA", "", 7, true, 7, false},
+        {"same business unit", true, true, "ABC1", "", 0, true, 0, false},
+        {"no type counts as the same", true, true, "SINTIPO", "", 0, true, 0, false},
+        {"setting off", true, false, "OTRA", "", 0, true, 0, false},
+        {"not a sales program", false, true, "OTRA", "", 0, true, 0, false},
+    };
+    for (const CasoUNegocio& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        win::setExecutableName(QString::fromLatin1(c.programaDeVentas ? "ventas1" : "avrelon"));
+        startup::gRazonSocialPorUneg = c.porUNegocio;
+        if (c.mensaje)
+            prompts.expect(QStringLiteral("unidad de negocio distinta"), ui::answer::vbOK);
+        const std::size_t cajas = prompts.boxes().size();
+        Llamada l;
+        l.codigo = QString::fromLatin1(c.articulo);
+        l.tipoCpte = QString::fromLatin1(c.tipoCpte);
+        l.aviso = c.aviso;
+
+        EXPECT_EQ(l.busca(), c.hallado);
+        EXPECT_EQ(l.aviso, c.avisoDespues);
+        EXPECT_EQ(prompts.boxes().size() - cajas, c.mensaje ? 1u : 0u);
+        // Refused or not, the article was found.
+        EXPECT_EQ(l.codigo, QString::fromLatin1(c.articulo));
+        ASSERT_TRUE(l.rs && !l.rs->Eof());
+        EXPECT_NE(l.descripcion, QStringLiteral("(sin cambio)"));
+    }
+    ASSERT_FALSE(prompts.boxes().empty());
+    EXPECT_EQ(prompts.boxes().front().style, ui::style::vbOKOnly);
+}
+
+TEST_F(BuscaArticuloTest, NullDescriptionEndsInTheErrorBox)
+{
+    insert(QStringLiteral("V_MA_ARTICULOS"), {{QStringLiteral("IDARTICULO"), QStringLiteral("NODESC")}});
+    prompts.expect(QStringLiteral("(94)"), ui::answer::vbIgnore);
+    Llamada l;
+    l.codigo = QStringLiteral("NODESC");
+    EXPECT_TRUE(l.busca());
+    EXPECT_EQ(l.descripcion, QStringLiteral("(sin cambio)"));
+}
+
+TEST_F(BuscaArticuloTest, AbortAfterAFailedStatementAnswersFalse)
+{
+    recorder.state().failuresByText.insert(
+        QStringLiteral("CODIGOBARRADUN"),
+        {testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))});
+    prompts.expect(QStringLiteral("Invalid object name"), ui::answer::vbAbort)
+        .expect(QStringLiteral("(3704)"), ui::answer::vbAbort);
+    Llamada l;
+    l.codigo = QStringLiteral("DUN3");
+    EXPECT_FALSE(l.busca());
+    EXPECT_FALSE(l.rs);
+    EXPECT_EQ(l.unidad, QString());
+
+    // Retry runs the failed statement again; this time it goes through.
+    recorder.state().failuresByText.clear();
+    recorder.state().nextFailure = {
+        testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))};
+    prompts.expect(QStringLiteral("Invalid object name"), ui::answer::vbAbort)
+        .expect(QStringLiteral("(3704)"), ui::answer::vbRetry);
+    Llamada otra;
+    otra.codigo = QStringLiteral("DUN3");
+    EXPECT_TRUE(otra.busca());
+    EXPECT_EQ(otra.codigo, QStringLiteral("ART3"));
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#include "ResolucionFixture.h"
+
+#include "lookups/BuscaCuenta.h"
+
+#include "platform/ado/Recordset.h"
+#include "platform/ui/Prompter.h"
+
+using namespace lookups;
+
+namespace {
+
+// "CJ" is one account's code and another's optional code.
+class BuscaCuentaTest : public ResolucionTest {
+protected:
+    BuscaCuentaTest()
+    {
+        cuenta("1101", "CJ", "Caja");
+        cuenta("CJ", "X1", "Cuenta CJ");
+        cuenta("1102", "BN", "Banco");
+        cuenta("O'H", QVariant(), "Con apostrofo");
+    }
+    void cuenta(const QString& codigo, const QVariant& opcional, const QString& descripcion)
+    {
+        insert(QStringLiteral("MA_CUENTAS"), {{QStringLiteral("CODIGO"), codigo},
+                                              {QStringLiteral("CODIGOOPCIONAL"), opcional},
+                                              {QStringLiteral("DESCRIPCION"), descripcion}});
+    }
+};
+
+struct CasoCuenta {
+    const char* tecleado;
+    bool opcionalPrimero;
+    bool hallada;
+    const char* codigo;       // CodCuenta on return
+    bool opcionalDespues;     // PorCodigoOpcional on return
+    const char* descripcion;  // of the row left in the recordset ("" when none)
+};
+
+TEST_F(BuscaCuentaTest, ResolvesByCodeOrOptionalCodeInTheAskedOrder)
+{
+    const CasoCuenta casos[] = {
+        {"CJ", false, true, "CJ", false, "Cuenta CJ"},
+        {"CJ", true, true, "1101", true, "Caja"},
+        {"BN", false, true, "1102", true, "Banco"},       // found on the second try
+        {"1102  ", true, true, "1102  ", true, "Banco"},  // code matched second: typed text kept
+        {"o'h", false, true, "O'H", false, "Con apostrofo"},
+        {"ZZ", false, false, "ZZ", false, ""},
+        {"", false, false, "", false, ""},
+    };
+    for (const CasoCuenta& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        QString codigo = QString::fromLatin1(c.tecleado);
+        bool opcional = c.opcionalPrimero;
+        std::unique_ptr<ado::Recordset> rs = std::make_unique<ado::Recordset>();
+        ado::Recordset* delLlamador = rs.get();
+
+        EXPECT_EQ(BuscaCuenta(codigo, rs, true, opcional), c.hallada);
+        EXPECT_EQ(codigo, QString::fromLatin1(c.codigo));
+        EXPECT_EQ(opcional, c.opcionalDespues);
+        ASSERT_EQ(rs.get(), delLlamador);
+        ASSERT_EQ(rs->State(), ado::adStateOpen);
+        EXPECT_EQ(rs->Eof(), !c.hallada);
+        if (c.hallada)
+            EXPECT_EQ(rs->value(QStringLiteral("Descripcion")).toString(), QString::fromLatin1(c.descripcion));
+    }
+    EXPECT_TRUE(prompts.boxes().empty());
+}
+
+TEST_F(BuscaCuentaTest, CreatesTheRecordsetWhenTheCallerHasNone)
+{
+    QString codigo = QStringLiteral("1101");
+    bool opcional = false;
+    std::unique_ptr<ado::Recordset> rs;
+    ASSERT_TRUE(BuscaCuenta(codigo, rs, false, opcional));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->value(QStringLiteral("Codigo")).toString(), QStringLiteral("1101"));
+    EXPECT_EQ(rs->LockType(), ado::adLockOptimistic);
+
+    // Not found: handed back open and empty.
+    std::unique_ptr<ado::Recordset> vacio;
+    codigo = QStringLiteral("NADA");
+    EXPECT_FALSE(BuscaCuenta(codigo, vacio, true, opcional));
+    ASSERT_TRUE(vacio);
+    EXPECT_EQ(vacio->State(), ado::adStateOpen);
+    EXPECT_TRUE(vacio->BOF() && vacio->Eof());
+}
+
+TEST_F(BuscaCuentaTest, TriesTheCodeThenTheOptionalCodeWithQuotesDoubled)
+{
+    QString codigo = QStringLiteral("A'B");
+    bool opcional = false;
+    std::unique_ptr<ado::Recordset> rs;
+    EXPECT_FALSE(BuscaCuenta(codigo, rs, true, opcional));
+    ASSERT_GE(recorder.statements().size(), 2);
+    const QStringList ultimas = recorder.statements().mid(recorder.statements().size() - 2);
+    EXPECT_EQ(ultimas[0], QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE Codigo =  'A''B'"));
+    EXPECT_EQ(ultimas[1], QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE CodigoOpcional =  'A''B'"));
+}
+
+// The second statement fails: the database object's own box comes first and
+// leaves the recordset closed, and the next look at it ends in the common
+// error box.
+TEST_F(BuscaCuentaTest, AFailedStatementEndsInTheErrorBox)
+{
+    recorder.state().failuresByText.insert(
+        QStringLiteral("CodigoOpcional"),
+        {testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))});
+    QString codigo = QStringLiteral("BN");
+    bool opcional = false;
+
+    std::unique_ptr<ado::Recordset> rs;
+    prompts.expect(QStringLiteral("Invalid object name"), ui::answer::vbAbort)
+        .expect(QStringLiteral("(3704)"), ui::answer::vbAbort);
+    EXPECT_FALSE(BuscaCuenta(codigo, rs, true, opcional));
+    EXPECT_FALSE(rs) << "an Abort before the hand-over leaves the caller without a recordset";
+    EXPECT_EQ(codigo, QStringLiteral("BN"));
+
+    prompts.expect(QStringLiteral("Invalid object name"), ui::answer::vbAbort)
+        .expect(QStringLiteral("(3704)"), ui::answer::vbIgnore);
+    EXPECT_FALSE(BuscaCuenta(codigo, rs, true, opcional));
+    ASSERT_TRUE(rs) << "Ignore goes on to the hand-over";
+    EXPECT_FALSE(opcional);
+}
+
+} // namespace
