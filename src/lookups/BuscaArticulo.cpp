@@ -1,7 +1,7 @@
 #include "lookups/BuscaArticulo.h"
 
 #include "lookups/FormasCodigoArticulo.h"
-#include "lookups/ProgramasSuite.h"
+#include "startup/ProgramasSuite.h"
 #include "lookups/RecordsetTrabajo.h"
 
 #include "platform/dravont2/Util.h"
@@ -212,7 +212,7 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
             DescArticulo = descripcion.toString();
         },
         [&] {
-            if (!r->hallado || !startup::gRazonSocialPorUneg || !EsProgramaDe(kProgramasVentas)
+            if (!r->hallado || !startup::gRazonSocialPorUneg || !startup::EsProgramaDe(startup::kProgramasVentas)
                 || !esOtraUnidadDeNegocio(r->rs(), TipoCpte))
                 return;
             if (AvisoUNegocio == 0) {

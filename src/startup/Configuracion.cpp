@@ -3,14 +3,13 @@
 #include "startup/Cfg.h"
 #include "startup/ErrorRoutine.h"
 #include "startup/GlobalModule.h"
+#include "startup/ProgramasSuite.h"
 
 #include "db/DB_Dll.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
-#include "platform/win/AppSettings.h"
-#include "platform/win/ProgramFolder.h"
 
 #include <functional>
 #include <vector>
@@ -52,14 +51,6 @@ vb::Step lee(const char* clave, std::function<void(const QString&)> asigna)
     return [clave, asigna = std::move(asigna)] { asigna(Cfg(QString::fromLatin1(clave))); };
 }
 
-// The executable names of the suite's sales programs (avrelon.ini, section
-// [ProgramasVentas], one name per key).
-bool esProgramaDeVentas()
-{
-    const QStringList programas = win::appSettingKeys(QStringLiteral("ProgramasVentas"));
-    return programas.contains(win::executableName(), Qt::CaseInsensitive);
-}
-
 void leeUsuario()
 {
     db::DB_Dll& db = gDB();
@@ -95,7 +86,7 @@ std::vector<vb::Step> pasosIniciales(const QString& Carpeta)
         lee("CantidadDecimales", [](const QString& v) { gCantidadDecimales = v; }),
         lee("SS_CONFIDENCIALIDAD", [](const QString& v) { gSSConfidencialidad = igual(v, "SI"); }),
         [] {
-            if (!esProgramaDeVentas())
+            if (!EsProgramaDe(kProgramasVentas))
                 return;
             const QString ventas = Cfg(QStringLiteral("CantidadDecimalesVentas"));
             if (vb::Val(ventas) > 0)

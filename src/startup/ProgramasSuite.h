@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace lookups {
+namespace startup {
 
 // Sections of avrelon.ini that list executable names of the suite's programs,
 // one name per key ("NAME=").
@@ -13,4 +13,4 @@ inline constexpr const char* kProgramasMaestroArticulos = "ProgramasMaestroArtic
 // (letter case ignored).
 bool EsProgramaDe(const char* seccion);
 
-} // namespace lookups
+} // namespace startup

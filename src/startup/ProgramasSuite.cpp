@@ -1,11 +1,11 @@
-#include "lookups/ProgramasSuite.h"
+#include "startup/ProgramasSuite.h"
 
 #include "platform/win/AppSettings.h"
 #include "platform/win/ProgramFolder.h"
 
 #include <QStringList>
 
-namespace lookups {
+namespace startup {
 
 bool EsProgramaDe(const char* seccion)
 {
@@ -13,4 +13,4 @@ bool EsProgramaDe(const char* seccion)
     return programas.contains(win::executableName(), Qt::CaseInsensitive);
 }
 
-} // namespace lookups
+} // namespace startup
