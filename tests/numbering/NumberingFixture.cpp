@@ -34,12 +34,7 @@ NumberingTest::~NumberingTest()
 
 void NumberingTest::insert(const QString& table, const QVariantMap& row)
 {
-    QStringList markers;
-    for (qsizetype i = 0; i < row.size(); ++i)
-        markers << QStringLiteral("?");
-    database.gestion().Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(table, row.keys().join(u','), markers.join(u',')),
-                               row.values());
+    database.insert(table, row);
 }
 
 void NumberingTest::book(const QString& codigo, int talonario, const QString& letra, int sucursal,
