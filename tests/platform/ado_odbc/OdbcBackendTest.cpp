@@ -135,17 +135,18 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"SyntaxError", "SELEC * FROM articulo", vb::errnum::DB_E_ERRORSINCOMMAND, "42000", 102}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(OdbcSqliteBackend, ErrorOfALaterStatementInABatchIsReported)
+// The SQLite ODBC driver runs one statement per call: a batch is refused as a
+// whole with a clear message, and none of it runs.
+TEST_F(OdbcSqliteBackend, RefusedBatchLeavesAClearErrorAndRunsNothing)
 {
     backend->execute(insert, {1, QStringLiteral("a"), 1.0, QVariant(), QVariant()}, 5);
     const ProviderFailure failure =
         failureOf(QStringLiteral("INSERT INTO articulo (id, nombre) VALUES (2, 'b'); "
                                  "INSERT INTO articulo (id, nombre) VALUES (1, 'c')"));
-    ASSERT_FALSE(failure.errors().isEmpty());
-    if (failure.errors().first().Description.contains(QLatin1String("only one SQL statement")))
-        GTEST_SKIP() << "the SQLite ODBC driver runs one statement per call, so it has no later "
-                        "results to drain; it refuses the batch with a clear error instead";
-    EXPECT_EQ(failure.errors().first().NativeError, 2627);
+    ASSERT_EQ(failure.errors().size(), 1);
+    EXPECT_TRUE(failure.errors().first().Description.contains(QLatin1String("only one SQL statement")))
+        << failure.errors().first().Description.toStdString();
+    EXPECT_EQ(countRows(), 1);
 }
 
 TEST_F(OdbcSqliteBackend, TransactionsCommitAndRollBack)
