@@ -11,22 +11,22 @@ namespace ui {
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonChoice {
     QMessageBox::StandardButton button;
     const char* text;
 };
 
 // The buttons of a style code, in the classic order (the default button
 // counts in this order).
-std::vector<ButtonSpec> buttonsOf(int styleCode)
+std::vector<ButtonChoice> buttonsOf(int styleCode)
 {
-    static const ButtonSpec ok{QMessageBox::Ok, "Aceptar"};
-    static const ButtonSpec cancel{QMessageBox::Cancel, "Cancelar"};
-    static const ButtonSpec abort{QMessageBox::Abort, "Anular"};
-    static const ButtonSpec retry{QMessageBox::Retry, "Reintentar"};
-    static const ButtonSpec ignore{QMessageBox::Ignore, "Omitir"};
-    static const ButtonSpec yes{QMessageBox::Yes, "S\u00ed"};
-    static const ButtonSpec no{QMessageBox::No, "No"};
+    static const ButtonChoice ok{QMessageBox::Ok, "Aceptar"};
+    static const ButtonChoice cancel{QMessageBox::Cancel, "Cancelar"};
+    static const ButtonChoice abort{QMessageBox::Abort, "Anular"};
+    static const ButtonChoice retry{QMessageBox::Retry, "Reintentar"};
+    static const ButtonChoice ignore{QMessageBox::Ignore, "Omitir"};
+    static const ButtonChoice yes{QMessageBox::Yes, "S\u00ed"};
+    static const ButtonChoice no{QMessageBox::No, "No"};
     switch (styleCode & 0x7) {
     case style::vbOKCancel: return {ok, cancel};
     case style::vbAbortRetryIgnore: return {abort, retry, ignore};
@@ -60,13 +60,13 @@ std::unique_ptr<QMessageBox> QtPrompter::buildMessageBox(const QString& prompt, 
 {
     auto box = std::make_unique<QMessageBox>(iconOf(buttons), titleOr(title), prompt,
                                              QMessageBox::NoButton, parent);
-    const std::vector<ButtonSpec> specs = buttonsOf(buttons);
-    for (const ButtonSpec& spec : specs)
-        box->addButton(spec.button)->setText(QString::fromUtf8(spec.text));
+    const std::vector<ButtonChoice> choices = buttonsOf(buttons);
+    for (const ButtonChoice& choice : choices)
+        box->addButton(choice.button)->setText(QString::fromUtf8(choice.text));
     const size_t defaultIndex = static_cast<size_t>((buttons & 0x300) >> 8);
-    box->setDefaultButton(specs[defaultIndex < specs.size() ? defaultIndex : 0].button);
-    if (specs.size() == 1)
-        box->setEscapeButton(specs.front().button);
+    box->setDefaultButton(choices[defaultIndex < choices.size() ? defaultIndex : 0].button);
+    if (choices.size() == 1)
+        box->setEscapeButton(choices.front().button);
     else if (box->button(QMessageBox::Cancel))
         box->setEscapeButton(QMessageBox::Cancel);
     return box;
