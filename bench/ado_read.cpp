@@ -84,7 +84,10 @@ Database& database()
     return db;
 }
 
-void BM_RawSqlite(benchmark::State& state)
+// Runs the select with a plain sqlite3 loop, handing every cell to `cell`,
+// which returns what it adds to the checksum.
+template <typename CellReader>
+void rawLoop(benchmark::State& state, CellReader cell)
 {
     sqlite3* db = nullptr;
     sqlite3_open(database().file.toUtf8().constData(), &db);
@@ -94,19 +97,8 @@ void BM_RawSqlite(benchmark::State& state)
         qint64 sum = 0;
         int rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < 10; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER:
-                    sum += sqlite3_column_int64(st, c);
-                    break;
-                case SQLITE_FLOAT:
-                    sum += qint64(sqlite3_column_double(st, c));
-                    break;
-                default:
-                    sum += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
-                    break;
-                }
-            }
+            for (int c = 0; c < 10; ++c)
+                sum += cell(st, c);
             ++rows;
         }
         sqlite3_finalize(st);
@@ -114,6 +106,21 @@ void BM_RawSqlite(benchmark::State& state)
         state.counters["rows"] = rows;
     }
     sqlite3_close(db);
+}
+
+// Reads each cell in its stored type; texts are not decoded.
+void BM_RawSqlite(benchmark::State& state)
+{
+    rawLoop(state, [](sqlite3_stmt* st, int c) -> qint64 {
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER:
+            return sqlite3_column_int64(st, c);
+        case SQLITE_FLOAT:
+            return qint64(sqlite3_column_double(st, c));
+        default:
+            return sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
+        }
+    });
 }
 
 // "yyyy-MM-dd HH:mm:ss" as the local date-time a Recordset gives for it.
@@ -133,45 +140,25 @@ QDateTime localDateTime(const char* s)
 // texts decoded into QString, numbers read, the date made a QDateTime.
 void BM_RawSqliteValues(benchmark::State& state)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(database().file.toUtf8().constData(), &db);
-    for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr);
-        qint64 sum = 0;
-        int rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < 10; ++c) {
-                switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER:
-                    benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
-                    sum += 1;
-                    break;
-                case SQLITE_FLOAT:
-                    benchmark::DoNotOptimize(sqlite3_column_double(st, c));
-                    sum += 1;
-                    break;
-                default: {
-                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                    const int bytes = sqlite3_column_bytes(st, c);
-                    if (c == 5) {
-                        const QDateTime date = localDateTime(text);
-                        benchmark::DoNotOptimize(date);
-                        sum += 1;
-                    } else {
-                        sum += QString::fromUtf8(text, bytes).size();
-                    }
-                    break;
-                }
-                }
+    rawLoop(state, [](sqlite3_stmt* st, int c) -> qint64 {
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER:
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+            return 1;
+        case SQLITE_FLOAT:
+            benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+            return 1;
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            if (c == 5) {
+                const QDateTime date = localDateTime(text);
+                benchmark::DoNotOptimize(date);
+                return 1;
             }
-            ++rows;
+            return QString::fromUtf8(text, sqlite3_column_bytes(st, c)).size();
         }
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(sum);
-        state.counters["rows"] = rows;
-    }
-    sqlite3_close(db);
+        }
+    });
 }
 
 void BM_Recordset(benchmark::State& state)
