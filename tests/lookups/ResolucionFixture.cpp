@@ -8,6 +8,7 @@
 #include "platform/win/ProgramFolder.h"
 #include "startup/AjustesCargados.h"
 #include "startup/GlobalModule.h"
+#include "support/MainDatabase.h"
 
 #include <QFile>
 
@@ -18,11 +19,7 @@ ResolucionTest::ResolucionTest()
     lookups::gDecimalesBalanza.clear();
     win::setExecutableName(QStringLiteral("avrelon"));
     db::DB_Dll& db = startup::gDB();
-    db.gServidor = database.server();
-    db.gDBName = QStringLiteral("GESTION");
-    db.gUsuario = QStringLiteral("ANA");
-    db.gUserPassWord = QStringLiteral("clave");
-    db.OpenServerADODB(false, ado::adUseClient, QString(), false, false);
+    testkit::openGestion(db, database, QStringLiteral("ANA"));
     EXPECT_TRUE(db.gOpenFlag);
     startup::gUNegocio = QStringLiteral("   1");
 }

@@ -4,6 +4,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "startup/GlobalModule.h"
+#include "support/MainDatabase.h"
 
 #include <QStringList>
 
@@ -17,11 +18,7 @@ void NumberingTest::connect()
 {
     startup::resetGlobalModule();
     db::DB_Dll& db = startup::gDB();
-    db.gServidor = database.server();
-    db.gDBName = QStringLiteral("GESTION");
-    db.gUsuario = QStringLiteral("JUAN");
-    db.gUserPassWord = QStringLiteral("clave");
-    db.OpenServerADODB(false, ado::adUseClient, QString(), false, false);
+    testkit::openGestion(db, database, QStringLiteral("JUAN"));
     EXPECT_TRUE(db.gOpenFlag);
     startup::gUsuarioLogeado = QStringLiteral("JUAN");
 }

@@ -7,6 +7,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/win/ProgramFolder.h"
 #include "support/FixedClock.h"
+#include "support/MainDatabase.h"
 #include "support/RecordingBackend.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDatabase.h"
@@ -24,12 +25,7 @@ protected:
           m_previousExe(win::executableName())
     {
         win::setExecutableName(QStringLiteral("avrelon"));
-        db::DB_Dll& db = startup::gDB();
-        db.gServidor = m_db.server();
-        db.gDBName = QStringLiteral("GESTION");
-        db.gUsuario = QStringLiteral("ANA");
-        db.gUserPassWord = QStringLiteral("clave");
-        db.OpenServerADODB(false, 3, QString(), false, false);
+        testkit::openGestion(startup::gDB(), m_db, QStringLiteral("ANA"));
     }
     ~DatabaseTest() override
     {
