@@ -1,0 +1,64 @@
+#include "platform/vb/Format.h"
+#include "platform/vb/NumberText.h"
+#include "platform/vb/VbError.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NumberTextTest : public ::testing::Test {
+protected:
+    // Decimal comma, grouping point.
+    void SetUp() override { m_saved = vb::setFormatSymbols({QLatin1Char(','), QLatin1Char('.')}); }
+    void TearDown() override { vb::setFormatSymbols(m_saved); }
+
+    vb::FormatSymbols m_saved;
+};
+
+long errorOf(const QString& text)
+{
+    try {
+        vb::CDbl(text);
+    } catch (const vb::VbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+TEST_F(NumberTextTest, WriterUsesTheRegionalSeparatorWithoutGrouping)
+{
+    const std::pair<double, const char*> casos[] = {
+        {2.5, "2,5"},           {-0.25, "-0,25"},      {3, "3"},
+        {0, "0"},               {-0.0, "0"},           {1234567.5, "1234567,5"},
+        {10.0 / 3, "3,33333333333333"},                {0.0001, "0,0001"},
+        {0.00001, "1E-05"},     {1e15, "1E+15"},       {123456789012345, "123456789012345"},
+    };
+    for (const auto& [valor, texto] : casos)
+        EXPECT_EQ(vb::CStr(valor), QString::fromLatin1(texto)) << valor;
+
+    vb::setFormatSymbols({});
+    EXPECT_EQ(vb::CStr(2.5), QStringLiteral("2.5"));
+}
+
+TEST_F(NumberTextTest, StrictReaderTakesRegionalNumbersOnly)
+{
+    const std::pair<const char*, double> casos[] = {
+        {"2,5", 2.5},     {" 1.234,5 ", 1234.5}, {"-0,25", -0.25}, {"+7", 7},
+        {"2.5", 25},      {",5", 0.5},           {"1E3", 1000},    {"1,5E-02", 0.015},
+    };
+    for (const auto& [texto, valor] : casos)
+        EXPECT_DOUBLE_EQ(vb::CDbl(QString::fromLatin1(texto)), valor) << texto;
+
+    for (const char* malo : {"", " ", "abc", "2,5x", ",", "-", "1E", "2,5,1", "1 2", ".5"})
+        EXPECT_EQ(errorOf(QString::fromLatin1(malo)), vb::errnum::TypeMismatch) << malo;
+    EXPECT_EQ(errorOf(QStringLiteral("1E999")), vb::errnum::Overflow);
+}
+
+TEST_F(NumberTextTest, WhatTheWriterWritesTheReaderReadsBack)
+{
+    // Fifteen digits: a quantity as typed or stored comes back as it was.
+    for (double valor : {2.5, -0.25, 1234567.125, 0.1 + 0.2, 1e-7, 98765.4321})
+        EXPECT_DOUBLE_EQ(vb::CDbl(vb::CStr(valor)), valor) << valor;
+}
+
+} // namespace
