@@ -1,0 +1,205 @@
+#include "platform/controls/FlexGridModel.h"
+
+#include "platform/ui/Colors.h"
+
+#include <QBrush>
+#include <QPalette>
+
+namespace controls {
+
+namespace {
+
+constexpr int kGeneral = 9;
+
+// Classic codes: 0-2 left, 3-5 centre, 6-8 right, each top / centre / bottom;
+// 9 general (text to the left).
+Qt::Alignment qtAlignment(int code)
+{
+    if (code < 0 || code >= kGeneral)
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    static const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static const Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return horizontal[code / 3] | vertical[code % 3];
+}
+
+const QColor& fixedColor()
+{
+    static const QColor grey(0xC0, 0xC0, 0xC0);
+    return grey;
+}
+
+} // namespace
+
+FlexGridModel::FlexGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void FlexGridModel::setRows(int rows)
+{
+    const int old = this->rows();
+    if (rows == old)
+        return;
+    const int shown = headerRows();
+    if (rows > old) {
+        if (rows - 1 >= shown)
+            beginInsertRows({}, qMax(old - shown, 0), rows - 1 - shown);
+        m_cells.resize(rows, std::vector<QString>(m_cols));
+        if (rows - 1 >= shown)
+            endInsertRows();
+        return;
+    }
+    if (old - 1 >= shown)
+        beginRemoveRows({}, qMax(rows - shown, 0), old - 1 - shown);
+    m_cells.resize(rows);
+    dropColors(rows, m_cols);
+    if (old - 1 >= shown)
+        endRemoveRows();
+    if (rows < shown)
+        emit headerDataChanged(Qt::Horizontal, 0, qMax(m_cols - 1, 0));
+}
+
+void FlexGridModel::setCols(int cols)
+{
+    const int old = m_cols;
+    if (cols == old)
+        return;
+    if (cols > old)
+        beginInsertColumns({}, old, cols - 1);
+    else
+        beginRemoveColumns({}, cols, old - 1);
+    m_cols = cols;
+    for (auto& row : m_cells)
+        row.resize(cols);
+    m_alignments.resize(cols, kGeneral);
+    if (cols < old)
+        dropColors(rows(), cols);
+    if (cols > old)
+        endInsertColumns();
+    else
+        endRemoveColumns();
+}
+
+void FlexGridModel::setFixedRows(int rows)
+{
+    beginResetModel();
+    m_fixedRows = rows;
+    endResetModel();
+}
+
+void FlexGridModel::setFixedCols(int cols)
+{
+    m_fixedCols = cols;
+    if (rowCount() > 0 && m_cols > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, m_cols - 1));
+}
+
+void FlexGridModel::setText(int row, int col, const QString& text)
+{
+    m_cells[row][col] = text;
+    if (row < headerRows())
+        emit headerDataChanged(Qt::Horizontal, col, col);
+    else
+        emit dataChanged(index(row - headerRows(), col), index(row - headerRows(), col), {Qt::DisplayRole});
+}
+
+std::optional<long> FlexGridModel::backColor(int row, int col) const
+{
+    const auto it = m_colors.constFind(key(row, col));
+    if (it == m_colors.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void FlexGridModel::setBackColor(int row, int col, long bgr)
+{
+    m_colors.insert(key(row, col), bgr);
+    if (row >= headerRows())
+        emit dataChanged(index(row - headerRows(), col), index(row - headerRows(), col), {Qt::BackgroundRole});
+}
+
+void FlexGridModel::setAlignment(int col, int code)
+{
+    m_alignments[col] = code;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, col), index(rowCount() - 1, col), {Qt::TextAlignmentRole});
+}
+
+void FlexGridModel::clear()
+{
+    // No model reset: the view would forget its column widths.
+    for (auto& row : m_cells)
+        for (QString& cell : row)
+            cell.clear();
+    m_colors.clear();
+    if (rowCount() > 0 && m_cols > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, m_cols - 1));
+    if (m_cols > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+}
+
+void FlexGridModel::dropColors(int fromRow, int fromCol)
+{
+    for (auto it = m_colors.begin(); it != m_colors.end();) {
+        const int row = static_cast<int>(it.key() >> 32);
+        const int col = static_cast<int>(it.key() & 0xFFFFFFFFu);
+        if (row >= fromRow || col >= fromCol)
+            it = m_colors.erase(it);
+        else
+            ++it;
+    }
+}
+
+int FlexGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : qMax(rows() - headerRows(), 0);
+}
+
+int FlexGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_cols;
+}
+
+QVariant FlexGridModel::cellData(int row, int col, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_cells[row][col];
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(qtAlignment(m_alignments[col]));
+    case Qt::BackgroundRole:
+        if (const auto color = backColor(row, col))
+            return QBrush(ui::colorFromBgr(*color));
+        return isFixed(row, col) ? QVariant(QBrush(fixedColor())) : QVariant();
+    case Qt::ForegroundRole:
+        // Fixed cells are disabled so the user cannot make them current;
+        // they still read as black, like headers.
+        return isFixed(row, col) ? QVariant(QBrush(Qt::black)) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant FlexGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    return cellData(index.row() + headerRows(), index.column(), role);
+}
+
+QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || headerRows() == 0 || rows() == 0 || section >= m_cols)
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_cells[0][section];
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(qtAlignment(m_alignments[section]));
+    return {};
+}
+
+Qt::ItemFlags FlexGridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || isFixed(index.row() + headerRows(), index.column()))
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+} // namespace controls

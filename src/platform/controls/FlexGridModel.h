@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace controls {
+
+// The cells of a flexible grid: rows of texts, sparse background colours
+// (classic BGR numbers) and column alignments. Grid rows and columns are
+// numbered from 0 as the classic control numbers them; a first fixed row is
+// shown as the view's horizontal header, so the view's rows start at the
+// first row below it (`headerRows`).
+class FlexGridModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit FlexGridModel(QObject* parent = nullptr);
+
+    int rows() const { return static_cast<int>(m_cells.size()); }
+    int cols() const { return m_cols; }
+    // Growing appends empty rows or columns; shrinking drops them with their
+    // texts and colours.
+    void setRows(int rows);
+    void setCols(int cols);
+
+    int fixedRows() const { return m_fixedRows; }
+    int fixedCols() const { return m_fixedCols; }
+    void setFixedRows(int rows);
+    void setFixedCols(int cols);
+    // 1 when the first grid row is shown as the header, else 0.
+    int headerRows() const { return m_fixedRows > 0 ? 1 : 0; }
+
+    // No range check here: the grid checks before it calls.
+    const QString& text(int row, int col) const { return m_cells[row][col]; }
+    void setText(int row, int col, const QString& text);
+    std::optional<long> backColor(int row, int col) const;
+    void setBackColor(int row, int col, long bgr);
+    // Classic alignment code (0 .. 9, 9 general).
+    int alignment(int col) const { return m_alignments[col]; }
+    void setAlignment(int col, int code);
+
+    // Every text and colour emptied; sizes and alignments stay.
+    void clear();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    static quint64 key(int row, int col) { return (static_cast<quint64>(row) << 32) | static_cast<quint32>(col); }
+    bool isFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
+    QVariant cellData(int row, int col, int role) const;
+    void dropColors(int fromRow, int fromCol);
+
+    std::vector<std::vector<QString>> m_cells;
+    std::vector<int> m_alignments;
+    QHash<quint64, long> m_colors;
+    int m_cols = 0;
+    int m_fixedRows = 0;
+    int m_fixedCols = 0;
+};
+
+} // namespace controls

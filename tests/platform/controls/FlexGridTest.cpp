@@ -1,0 +1,190 @@
+#include "platform/controls/FlexGrid.h"
+#include "platform/vb/VbError.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using controls::FlexGrid;
+
+namespace {
+
+long errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const vb::VbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// A grid of 10 rows and 4 columns, one fixed row and one fixed column.
+class FlexGridTest : public ::testing::Test {
+protected:
+    FlexGridTest()
+    {
+        grid.setRows(10);
+        grid.setCols(4);
+    }
+
+    FlexGrid grid;
+};
+
+TEST_F(FlexGridTest, StartsAsTheClassicGrid)
+{
+    FlexGrid fresh;
+    EXPECT_EQ(fresh.Rows(), 2);
+    EXPECT_EQ(fresh.Cols(), 2);
+    EXPECT_EQ(fresh.FixedRows(), 1);
+    EXPECT_EQ(fresh.FixedCols(), 1);
+    EXPECT_EQ(fresh.Row(), 1);
+    EXPECT_EQ(fresh.Col(), 1);
+}
+
+TEST_F(FlexGridTest, ShrinkingThenGrowingGivesEmptyCells)
+{
+    grid.setTextMatrix(7, 3, QStringLiteral("gone"));
+    grid.setTextMatrix(2, 1, QStringLiteral("kept"));
+    grid.setRow(7);
+    grid.setCol(3);
+    grid.setCellBackColor(255);
+    grid.setRows(5);
+    grid.setCols(3);
+    grid.setRows(10);
+    grid.setCols(4);
+    EXPECT_EQ(grid.TextMatrix(7, 3), QString());
+    EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("kept"));
+    grid.setRow(7);
+    grid.setCol(3);
+    EXPECT_NE(grid.CellBackColor(), 255);
+    // Down to the fixed rows is allowed; below them is not.
+    grid.setRows(1);
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(errorOf([&] { grid.setRows(0); }), FlexGrid::InvalidPropertyValue);
+    EXPECT_EQ(errorOf([&] { grid.setCols(0); }), FlexGrid::InvalidPropertyValue);
+}
+
+TEST_F(FlexGridTest, ColumnWidthsComeBackInTwipsAsSet)
+{
+    for (int twips : {0, 1, 7, 22, 1234, 1441, 5775}) {
+        grid.setColWidth(2, twips);
+        EXPECT_EQ(grid.ColWidth(2), twips);
+        EXPECT_EQ(grid.isColumnHidden(2), twips == 0) << twips;
+    }
+    grid.setColWidth(1, 1500);
+    EXPECT_EQ(grid.columnWidth(1), 100);
+    EXPECT_EQ(errorOf([&] { grid.setColWidth(1, -1); }), FlexGrid::InvalidPropertyValue);
+    // Clear keeps sizes and widths, empties texts and colours.
+    grid.setTextArray(5, QStringLiteral("x"));
+    grid.setCellBackColor(65535);
+    grid.Clear();
+    EXPECT_EQ(grid.TextMatrix(1, 1), QString());
+    EXPECT_NE(grid.CellBackColor(), 65535);
+    EXPECT_EQ(grid.ColWidth(1), 1500);
+    EXPECT_EQ(grid.Rows(), 10);
+}
+
+TEST_F(FlexGridTest, TextArrayNumbersCellsRowByRow)
+{
+    grid.setTextArray(2, QStringLiteral("header 2"));
+    grid.setTextArray(9, QStringLiteral("row 2 col 1"));
+    EXPECT_EQ(grid.TextMatrix(0, 2), QStringLiteral("header 2"));
+    EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("row 2 col 1"));
+    EXPECT_EQ(grid.model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("header 2"));
+    grid.setRow(2);
+    EXPECT_EQ(grid.Text(), QStringLiteral("row 2 col 1"));
+}
+
+TEST_F(FlexGridTest, LeaveCellComesBeforeEveryMove)
+{
+    std::vector<std::pair<int, int>> left;
+    QObject::connect(&grid, &FlexGrid::LeaveCell, [&] { left.emplace_back(grid.Row(), grid.Col()); });
+    grid.setRow(3);
+    grid.setRow(3); // no move, no event
+    grid.setCol(0); // code may make a fixed cell current
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0], std::make_pair(1, 1));
+    EXPECT_EQ(left[1], std::make_pair(3, 1));
+
+    grid.setCol(2);
+    grid.resize(400, 300);
+    grid.show();
+    QCoreApplication::processEvents();
+    left.clear();
+    QTest::keyClick(&grid, Qt::Key_Down);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], std::make_pair(3, 2));
+    EXPECT_EQ(grid.Row(), 4);
+    EXPECT_EQ(grid.Col(), 2);
+}
+
+TEST_F(FlexGridTest, KeyPressGivesClassicCharacterCodes)
+{
+    std::vector<int> codes;
+    QObject::connect(&grid, &FlexGrid::KeyPress, [&](int& KeyAscii) { codes.push_back(KeyAscii); });
+    QTest::keyClick(&grid, Qt::Key_A);
+    QTest::keyClick(&grid, Qt::Key_5);
+    QTest::keyClick(&grid, Qt::Key_Backspace);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    QTest::keyClick(&grid, Qt::Key_Enter);
+    QTest::keyClick(&grid, Qt::Key_Space);
+    // Characters as the keyboard layout delivers them.
+    for (const auto& [key, text] : {std::pair{Qt::Key_A, "A"}, std::pair{Qt::Key_Ntilde, "ñ"}, std::pair{Qt::Key_Comma, ","}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromUtf8(text));
+        QCoreApplication::sendEvent(&grid, &press);
+    }
+    QTest::keyClick(&grid, Qt::Key_Left); // no character
+    QTest::keyClick(&grid, Qt::Key_F2);
+    EXPECT_EQ(codes, (std::vector<int>{97, 53, 8, 13, 13, 32, 65, 241, 44}));
+    EXPECT_EQ(grid.Row(), 1); // typing never edits or moves
+}
+
+TEST_F(FlexGridTest, CellGeometryFollowsTheScroll)
+{
+    grid.setRows(60);
+    grid.resize(400, 200);
+    grid.show();
+    grid.setRow(3);
+    const int top3 = grid.CellTop();
+    grid.setRow(0);
+    const int header = grid.CellTop();
+    EXPECT_LT(header, top3);
+    grid.setTopRow(10);
+    EXPECT_EQ(grid.TopRow(), 10);
+    grid.setRow(12);
+    EXPECT_EQ(grid.CellTop(), top3);
+    grid.setRow(10);
+    EXPECT_EQ(grid.CellTop(), header + grid.CellHeight());
+    grid.setColWidth(0, 900);
+    grid.setColWidth(1, 1500);
+    grid.setRow(0);
+    grid.setCol(1);
+    EXPECT_EQ(grid.CellWidth(), 1500);
+    const int left1 = grid.CellLeft();
+    grid.setCol(2);
+    EXPECT_EQ(grid.CellLeft() - left1, 1500);
+}
+
+TEST_F(FlexGridTest, CellsOutsideTheGridRaiseTheGridsErrors)
+{
+    const std::pair<std::function<void()>, long> casos[] = {
+        {[&] { grid.TextMatrix(-1, 0); }, FlexGrid::InvalidRowValue},
+        {[&] { grid.TextMatrix(10, 0); }, FlexGrid::InvalidRowValue},
+        {[&] { grid.setTextMatrix(0, 4, {}); }, FlexGrid::InvalidColValue},
+        {[&] { grid.setRow(10); }, FlexGrid::InvalidRowValue},
+        {[&] { grid.setCol(-1); }, FlexGrid::InvalidColValue},
+        {[&] { grid.setTopRow(10); }, FlexGrid::InvalidRowValue},
+        {[&] { grid.TextArray(40); }, FlexGrid::InvalidRowValue},
+        {[&] { grid.setColWidth(4, 10); }, FlexGrid::InvalidColValue},
+    };
+    for (const auto& [accion, numero] : casos)
+        EXPECT_EQ(errorOf(accion), numero);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 1);
+}
+
+} // namespace
