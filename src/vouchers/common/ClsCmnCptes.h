@@ -1,6 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QLineEdit;
+
+namespace controls {
+class FlexGrid;
+class SSTab;
+class StatusBar;
+}
+namespace ui {
+class TextMeasure;
+}
 
 namespace vouchers {
 
@@ -62,6 +75,62 @@ public:
     // is asked for, converted into it (0 otherwise).
     void ObtieneStockxEquiv(const QString& IdDeposito, const QString& IdArticulo, const QString& UdBase,
                             const QString& udEquivBuscada, double& StockUdBase, double& StockEquiv);
+
+    // ---- voucher grids (ColumnasGrilla.h) -----------------------------------
+    // Lays out the tasks, articles, other-concepts and control-totals grids
+    // for a voucher type; a grid not given is left alone. Widths are "n X"
+    // measured by `obj`. Errors reach the caller.
+    void InicializaGrids(controls::FlexGrid* MSFlexGrid1, controls::FlexGrid* MSFlexGrid2,
+                         controls::FlexGrid* MSFlexGrid3, QLineEdit* TxtEdit, QLineEdit* txtEdit2,
+                         QLineEdit* txtEdit3, const ui::TextMeasure* obj, const QString& TC = {},
+                         controls::FlexGrid* MSFlexGrid4 = nullptr);
+    // DataField, Tag and MaxLength of the floating edit box for a column.
+    void TextPropiedades(QLineEdit* Texto, int Columna);
+
+    // ---- line counts, item counts, status-bar detail --------------------------
+    bool ValidaCantidadLineasCpte(const QString& TC, const QString& letra, controls::FlexGrid* MSFlexGrid1,
+                                  controls::FlexGrid* MSFlexGrid2, controls::FlexGrid* MSFlexGrid3,
+                                  int* CantLineas = nullptr, int* CantLineasUsadas = nullptr,
+                                  int Agragarle = 0, int LineasAnteriores = 0);
+    int CuentaItems(controls::FlexGrid* MSFlexGrid1, controls::FlexGrid* MSFlexGrid2,
+                    controls::FlexGrid* MSFlexGrid3, int* CantTareas = nullptr, int* CantArticulos = nullptr,
+                    int* CantOtrosConceptos = nullptr, double* TotUnidades = nullptr);
+    void MuestraDetalleTareas(controls::FlexGrid& MSFlexGrid1, controls::StatusBar& StatB);
+    void MuestraDetalleArticulos(controls::FlexGrid& MSFlexGrid2, controls::StatusBar& StatB, int Columna = 4);
+    void MuestraDetalleOtrosConceptos(controls::FlexGrid& MSFlexGrid3, controls::StatusBar& StatB);
+    void MuestraDetalle(const QString& Detalle, controls::StatusBar& StatB, int Columna = 4);
+
+    // ---- control totals --------------------------------------------------------
+    void TotalizadorControl(controls::FlexGrid* MSFlexGrid1, controls::FlexGrid* MSFlexGrid2,
+                            controls::FlexGrid* MSFlexGrid3, controls::FlexGrid& MSFlexGrid4,
+                            controls::SSTab& SSTab1, bool AbiertoPorRubro = false, bool AbiertoPorTipo = false);
+
+    // ---- grid row utilities -------------------------------------------------------
+    void PintarFila(int Fila, controls::FlexGrid& MsFlexGrid, long Color = 65535);
+    void PintarColuma(int Columna, controls::FlexGrid& MsFlexGrid, int FilaDesde = -1, int FilaHasta = -1,
+                      long Color = 65535);
+    // The header row included.
+    bool ExisteEnGrid(controls::FlexGrid& MsFlexGrid, const QString& idArt);
+    bool TareaRepetida(controls::FlexGrid& MSFlexGrid1, const QString& Tarea, int FilaIgnorar = -1,
+                       int* FilaEncontrada = nullptr);
+    bool ArticuloRepetido(controls::FlexGrid& MSFlexGrid2, const QString& Articulo, int FilaIgnorar = -1,
+                          int* FilaEncontrada = nullptr);
+    bool OtrosConceptosRepetidos(controls::FlexGrid& MSFlexGrid3, const QString& OtroConcepto,
+                                 int FilaIgnorar = -1, int* FilaEncontrada = nullptr);
+    bool NumeroEsFraccion(const QVariant& Numero);
+
+    // ---- lot, serial and position lists (ListaPipe.h) ---------------------------
+    QString StrSerieLote(const QString& Serie_Lote);
+    void DescomponeSerieLote(const QString& Serie_Lote, QStringList& arreglo);
+    void DescomponePosicionCantidadLote(const QString& Posicion_Lote, const QString& PIPELotes,
+                                        QStringList& ArrPosiciones, QStringList& ArrCantidades,
+                                        QStringList& ArrLote);
+    int Cuenta_Series_Lotes(const QString& PipeSeries, const QString& PIPELotes, bool SinConsolidar = false);
+    QString ExtraeSerieLoteConValor(QString& Serie, QString& Lote);
+    QString ExtraeSerieLote(const QString& Serie_Lote, int QuePosicion);
+    int Cantidad_Series_Lotes(const QString& Pipes);
+    QString InsertaCHR255(const QString& iPipe);
+    int Busca_Lotes_Series(const QString& PipeSeriesLotes, const QString& QueSerieLote);
 
 private:
     double PIVA = 0;

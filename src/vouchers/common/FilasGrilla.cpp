@@ -1,0 +1,64 @@
+#include "vouchers/common/FilasGrilla.h"
+
+#include "platform/controls/FlexGrid.h"
+
+namespace vouchers {
+
+namespace {
+
+// The key cell as stored; the column is checked once per grid by the caller.
+const QString& clave(const controls::FlexGrid& grid, int fila)
+{
+    return grid.cells().text(fila, 0);
+}
+
+void compruebaClave(const controls::FlexGrid& grid)
+{
+    if (grid.Rows() > 0)
+        grid.TextMatrix(0, 0);
+}
+
+} // namespace
+
+QStringView SinBlancos(QStringView text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && text.at(to - 1) == QLatin1Char(' '))
+        --to;
+    return text.sliced(from, to - from);
+}
+
+bool FilaLlena(const controls::FlexGrid& grid, int fila)
+{
+    return !SinBlancos(grid.TextMatrix(fila, 0)).isEmpty();
+}
+
+int FilasLlenas(const controls::FlexGrid& grid)
+{
+    int filas = 0;
+    RecorreFilasLlenas(grid, [&](int) { ++filas; });
+    return filas;
+}
+
+void RecorreFilasLlenas(const controls::FlexGrid& grid, const std::function<void(int)>& hacer)
+{
+    compruebaClave(grid);
+    for (int fila = 1; fila < grid.Rows(); ++fila)
+        if (!SinBlancos(clave(grid, fila)).isEmpty())
+            hacer(fila);
+}
+
+int FilaConClave(const controls::FlexGrid& grid, QStringView buscada, int desde, int ignorar)
+{
+    compruebaClave(grid);
+    const QStringView bare = SinBlancos(buscada);
+    for (int fila = desde; fila < grid.Rows(); ++fila)
+        if (fila != ignorar && SinBlancos(clave(grid, fila)).compare(bare, Qt::CaseInsensitive) == 0)
+            return fila;
+    return -1;
+}
+
+} // namespace vouchers
