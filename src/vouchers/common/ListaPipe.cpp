@@ -9,7 +9,7 @@
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/VbError.h"
 
-#include <QSet>
+#include <unordered_set>
 
 namespace vouchers::listas {
 
@@ -63,10 +63,28 @@ bool sameItem(QStringView a, QStringView b)
     return trimmed(a).compare(trimmed(b), Qt::CaseInsensitive) == 0;
 }
 
-QString foldedKey(QStringView text)
-{
-    return text.toString().toCaseFolded();
-}
+// Items told apart without regard to case, without copying them.
+class Distintos {
+public:
+    explicit Distintos(qsizetype previstos) { m_vistos.reserve(static_cast<size_t>(previstos)); }
+    // True the first time an item is seen.
+    bool nuevo(QStringView item) { return m_vistos.insert(item).second; }
+
+private:
+    struct Hash {
+        size_t operator()(QStringView text) const
+        {
+            size_t h = 0;
+            for (const QChar c : text)
+                h = h * 31 + QChar::toCaseFolded(c.unicode());
+            return h;
+        }
+    };
+    struct Igual {
+        bool operator()(QStringView a, QStringView b) const { return a.compare(b, Qt::CaseInsensitive) == 0; }
+    };
+    std::unordered_set<QStringView, Hash, Igual> m_vistos;
+};
 
 } // namespace
 
@@ -143,12 +161,10 @@ QString StrSerieLote(const QString& Serie_Lote)
     QString result;
     if (!list.contains(kBar))
         return result;
-    QSet<QString> taken;
+    Distintos tomados(list.count(kBar));
     scan(list, [&](QStringView item) {
         const QStringView bare = trimmed(item);
-        const QString key = foldedKey(bare);
-        if (!bare.isEmpty() && !taken.contains(key)) {
-            taken.insert(key);
+        if (!bare.isEmpty() && tomados.nuevo(bare)) {
             result += QLatin1Char(' ');
             result += bare;
         }
@@ -159,22 +175,17 @@ QString StrSerieLote(const QString& Serie_Lote)
 
 int Cuenta_Series_Lotes(const QString& PipeSeries, const QString& PIPELotes, bool SinConsolidar)
 {
-    QStringList series = DescomponeSerieLote(PipeSeries);
-    QStringList lotes = DescomponeSerieLote(PIPELotes);
-    // A serial list is counted alone; without one, the lots are.
-    if (!PipeSeries.isEmpty())
-        lotes = QStringList(series.size(), QString());
-    else if (!PIPELotes.isEmpty())
-        series = QStringList(lotes.size(), QString());
+    // A serial list is counted alone; without one, the lots are. The other
+    // list then plays no part, so an entry is told by its one item.
+    const QStringList items = DescomponeSerieLote(PipeSeries.isEmpty() ? PIPELotes : PipeSeries);
     if (SinConsolidar)
-        return static_cast<int>(series.size()) - 1;
-    QSet<QString> taken;
-    for (qsizetype i = 0; i < series.size(); ++i) {
-        if (series[i].isEmpty() && lotes[i].isEmpty())
-            continue;
-        taken.insert((series[i] + kBar + lotes[i]).toCaseFolded());
-    }
-    return static_cast<int>(taken.size());
+        return static_cast<int>(items.size()) - 1;
+    Distintos tomados(items.size());
+    int cuenta = 0;
+    for (const QString& item : items)
+        if (!item.isEmpty() && tomados.nuevo(item))
+            ++cuenta;
+    return cuenta;
 }
 
 QString ExtraeSerieLoteConValor(QString& Serie, QString& Lote)
