@@ -318,7 +318,7 @@ void disponeArticulosOcultas(Disposicion& d, const Condiciones& c)
     d.columna(ColCodigoProveedor, QStringLiteral("Cod.Proveedor"), d.ancho(QStringLiteral("XXXXXXXXXXX")));
     d.oculta({{ColCantidadVolumen, ""}});
     d.ocultaRango(ColCantidadPeso, ColUnidadOrigen);
-    d.ocultaRango(ColNumeroOrigen, ColIdCompulsa);
+    d.ocultaRango(ColNumeroOrigen, ColPideMedidas - 1); // 69 to 82
     if (c.medidas) {
         d.columna(ColEspesor, QStringLiteral("Espesor"), d.equis(7));
         d.columna(ColAncho, QStringLiteral("Ancho"), d.equis(7));

@@ -84,7 +84,7 @@ TEST_F(InicializaGridsTest, LayoutByVoucherType)
           {ColCodigoProveedor, QStringLiteral("Cod.Proveedor"), X(11)}, {ColPideSerie, QStringLiteral("AuxPideSerie"), 0},
           {ColPerecedero, QString(), 0}, {ColTipoArticulo, QStringLiteral("AuxTipoArticulo"), 0},
           {ColCoeficiente, QStringLiteral("AuxCoeficiente"), 0}, {ColNroLote, QStringLiteral("AuxNroLote"), 0},
-          {ColControladoPor, QString(), 0}, {ColEspesor, QString(), 0}, {ColCodigoPercepcion, QStringLiteral("AuxCodigoPercepcion"), 0}},
+          {ColControladoPor, QString(), 0}, {ColEspesor, QString(), 0}, {82, QString(), 0}, {ColCodigoPercepcion, QStringLiteral("AuxCodigoPercepcion"), 0}},
          {{0, QStringLiteral("Detalle"), X(71)}, {1, QStringLiteral("Importe S/Iva"), 0}, {2, QStringLiteral("Importe"), 0},
           {3, QStringLiteral("Cuenta"), 0}, {4, QString(), 0}, {5, QString(), 0}}},
         {"OT: work orders hide the hours too when asked",

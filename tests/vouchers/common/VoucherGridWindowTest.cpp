@@ -52,6 +52,9 @@ TEST_F(VoucherGridWindowTest, LaidOutGridsShowWholeCaptions)
     ventana.show();
 
     for (controls::FlexGrid* grid : {articulos, totales}) {
+        // The layout's widths hold the caption's own text width; the header's
+        // inner margin may still take a pixel or two of a caption sized to the
+        // letter ("% Dto." in 5 X).
         const QFontMetrics metrics(grid->horizontalHeader()->font());
         for (int col = 0; col < grid->Cols(); ++col) {
             if (grid->ColWidth(col) == 0)
