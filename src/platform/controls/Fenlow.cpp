@@ -16,13 +16,13 @@ namespace {
 // "Cerrar" has no key: it ends the program without asking.
 const std::array<Fenlow::Button, Fenlow::ButtonCount> kButtons = {{
     {1, "Nuevo", "NUEVO", vbkey::F(2), QStyle::SP_FileIcon, "Nueva carga (F2)"},
-    {2, "Grabar", "GRABAR", vbkey::F(5), QStyle::SP_DialogSaveButton, "Grabar (F5)"},
+    {2, "Grabar", "GRABAR", vbkey::F(9), QStyle::SP_DialogSaveButton, "Grabar (F9)"},
     {3, "Cancelar", "CANCELAR", vbkey::Escape, QStyle::SP_DialogCancelButton,
      "Cancelar la carga de datos (Esc)"},
     {4, "Cerrar", "CERRAR", Fenlow::NoKey, QStyle::SP_DialogCloseButton,
      "Cerrar la aplicación"},
-    {5, "Consultar", "CONSULTAR", vbkey::F(3), QStyle::SP_FileDialogContentsView,
-     "Consultar la tabla del campo (F3)"},
+    {5, "Consultar", "CONSULTAR", vbkey::F(5), QStyle::SP_FileDialogContentsView,
+     "Consultar la tabla del campo (F5)"},
     {6, "Borrar", "BORRAR", vbkey::F(6), QStyle::SP_TrashIcon, "Borrar (F6)"},
     {7, "Planilla", "PLANILLA", vbkey::F(7), QStyle::SP_FileDialogDetailedView,
      "Ver la tabla en planilla (F7)"},

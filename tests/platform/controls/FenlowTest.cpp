@@ -59,7 +59,9 @@ struct KeyCase {
 TEST(FenlowTest, ProcesaTeclaTurnsKeysIntoWords)
 {
     const KeyCase cases[] = {
-        {vbkey::F(2), "NUEVO"},      {vbkey::F(3), "CONSULTAR"}, {vbkey::F(5), "GRABAR"},
+        // F5 opens a field's look-up, the suite's convention; saving is on F9.
+        {vbkey::F(2), "NUEVO"},      {vbkey::F(5), "CONSULTAR"}, {vbkey::F(9), "GRABAR"},
+        {vbkey::F(3), nullptr},
         {vbkey::F(6), "BORRAR"},     {vbkey::F(7), "PLANILLA"},  {vbkey::F(8), "REPORTE"},
         {vbkey::Escape, "CANCELAR"}, {vbkey::F(1), nullptr},     {vbkey::F(4), nullptr},
         {vbkey::Return, nullptr},    {vbkey::A + 13, nullptr},   {0, nullptr},
@@ -87,10 +89,10 @@ TEST(FenlowTest, KeyOfADisabledButtonDoesNothing)
     Fenlow bar;
     QSignalSpy commands(&bar, &Fenlow::Comando);
     bar.setBoton5(false);
-    int keyCode = vbkey::F(3);
+    int keyCode = vbkey::F(5);
     bar.ProcesaTecla(keyCode);
     EXPECT_EQ(commands.count(), 0);
-    EXPECT_EQ(keyCode, vbkey::F(3));
+    EXPECT_EQ(keyCode, vbkey::F(5));
 }
 
 TEST(FenlowTest, EveryKeyRunsOneButtonAndCaptionsAreSpanish)
