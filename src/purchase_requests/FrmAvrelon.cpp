@@ -4,6 +4,7 @@
 #include "startup/Decoracion.h"
 #include "startup/GlobalModule.h"
 #include "startup/IniciaSesion.h"
+#include "vouchers/common/ClsCmnCptes.h"
 
 #include "db/DB_Dll.h"
 #include "platform/controls/Fenlow.h"
@@ -13,6 +14,7 @@
 #include "platform/dravont2/Controles.h"
 #include "platform/dravont2/Planilla.h"
 #include "platform/dravont2/Util.h"
+#include "platform/ui/BusyGuard.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/StepRunner.h"
 
@@ -57,6 +59,7 @@ FrmAvrelon::FrmAvrelon(QWidget* parent) : QWidget(parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     creaControles();
     conectaEventos();
+    conectaCotizacion();
 }
 
 FrmAvrelon::~FrmAvrelon()
@@ -215,6 +218,9 @@ void FrmAvrelon::Form_KeyDown(int& KeyCode, int /*Shift*/)
 void FrmAvrelon::Fenlow1_Comando(const QString& Comando)
 {
     const QString palabra = Comando.toUpper();
+    // While a merge lets events run only CERRAR is taken.
+    if (ui::BusyGuard::busy(this) && palabra != QLatin1String("CERRAR"))
+        return;
     vb::StepRunner pasos(vb::OnError::Report, pasaInvalidos([this](const vb::VbError& e) {
                              return MuestraError(e, QStringLiteral("Fenlow1_click"));
                          }));

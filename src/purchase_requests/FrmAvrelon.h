@@ -1,6 +1,7 @@
 #pragma once
 
 #include "purchase_requests/CampoTexto.h"
+#include "purchase_requests/ProcedenciaCotizacion.h"
 
 #include "platform/ado/Recordset.h"
 
@@ -31,6 +32,9 @@ class SkinFramework;
 }
 namespace vb {
 class VbError;
+}
+namespace vouchers {
+class ClsCmnCptes;
 }
 
 namespace purchase_requests {
@@ -146,6 +150,37 @@ public:
     // Index of the header field whose DataField is `campo` (case ignored), -1 when none.
     int IndiceCampo(const QString& campo) const;
 
+    // ---- quote builder ---------------------------------------------------------------
+    void LvwCab_ItemCheck(controls::ListItem* Item);
+    void AgregaProveedor(QString& Cuenta);
+    void MarcaArticulosDelProveedor(const QString& Cuenta);
+    void LstPro_Click();
+    bool HayArticulosMarcados();
+    void QuitaArticulosMarcados();
+    // Puts back the ticks of the upper list after it was rebuilt (by key) and
+    // the view lock that goes with them.
+    void RestauraMarcas();
+
+    // ---- header field events -------------------------------------------------------------
+    void TxtFields_GotFocus(int Index);
+    void TxtFields_LostFocus(int Index);
+    void TxtFields_KeyDown(int Index, int& KeyCode, int Shift);
+    void TxtFields_KeyPress(int Index, int& KeyAscii);
+    void TxtFields_MouseDown(int Index, int Button, int Shift, int X, int Y);
+    void TxtFields_Validate(int Index, bool& Cancel);
+
+    // The lookup list of a table code: the value of `campoDevuelto` in the
+    // chosen row, "" when the user chose nothing. Installed by the lookup
+    // service (tests play it); returns the previous one.
+    using ConsultaTabla = std::function<QString(const QString& tabla, const QString& campoDevuelto,
+                                                const QString& condicion)>;
+    static ConsultaTabla setConsultaTabla(ConsultaTabla consulta);
+
+    // ---- saving, cancelling and loading quote requests --------------------------------
+    void cmdGuardar_Click();
+    void cmdAnular_Click();
+    void LvwPen_ItemCheck(controls::ListItem* Item);
+
     // ---- form-level state ---------------------------------------------------------
     QString mTablaActiva;
     std::unique_ptr<ado::Recordset> mLrcs;
@@ -155,6 +190,13 @@ public:
     bool mErrorValidacion = false;
     bool mValidandoTodo = false;
     CampoTexto* mCampoActivo = nullptr;
+    std::unique_ptr<ado::Recordset> mRsArticulo;
+    std::unique_ptr<vouchers::ClsCmnCptes> mCmnCptes;
+    // Which ticked request rows fed each quote row, and the ticked keys.
+    ProcedenciaCotizacion mProcedencia;
+    // The id of the saved quote request loaded from the pending list; empty
+    // while a new one is being built.
+    QString mCotizacionCargada;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -185,9 +227,32 @@ private:
     // The window's error box: the answer decides retry (4), next step (5) or leave.
     int MuestraError(const vb::VbError& error, const QString& rutina);
     void fallaCampo(CampoTexto* campo, const QString& mensaje);
+    // quote builder
+    void fusionaArticulo(const Aporte& aporte, const QString& marca, const QString& presentacion,
+                         bool buscaArticulo);
+    void quitaAportes(const std::vector<ProcedenciaCotizacion::Resto>& restos);
+    QString proveedorDe(const QString& codigo);
+    void bloqueaVista(bool bloquea);
+    void desmarcaSolicitudes();
+    // header
+    void conectaCampos();
+    void conectaCotizacion();
+    void aceptaCampo(CampoTexto* campo);
+    void validaUnaVez(CampoTexto* campo);
+    CampoTexto* campo(const char* dataField) const;
+    // saving
+    QString idCotizacion() const;
+    bool grabaCotizacion(const QString& id);
+    void refrescaTrasGrabar();
+    void registraNumero();
+    void rechazaGrabacion(const QString& id, bool reGraba);
+    vouchers::ClsCmnCptes& cmnCptes();
+    void cargaCotizacion(controls::ListItem* Item);
+    void completaArticulo(controls::ListItem* fila, const QString& codigo);
 
     bool mDescargada = false;
     bool mFiltroInstalado = false;
+    bool mValidandoCampo = false;
 };
 
 } // namespace purchase_requests

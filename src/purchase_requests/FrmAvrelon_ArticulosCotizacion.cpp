@@ -1,9 +1,83 @@
-// The article list of the quote request being prepared.
+// The quote builder: the article list of the quote request being prepared,
+// fed by the ticks of the request list, and its provider list.
 #include "purchase_requests/FrmAvrelon.h"
 
+#include "lookups/BuscaArticulo.h"
+#include "startup/Formatting.h"
+#include "startup/GlobalModule.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Recordset.h"
 #include "platform/controls/ListView.h"
+#include "platform/dravont2/Util.h"
+#include "platform/ui/BusyGuard.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+#include "platform/win/Regional.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace purchase_requests {
+
+namespace {
+
+using controls::ListItem;
+
+// Columns of LvwArt and of the article rows of the request lists.
+constexpr int kColCodigo = 1;
+constexpr int kColDescripcion = 2;
+constexpr int kColMarca = 3;
+constexpr int kColPresentacion = 4;
+constexpr int kColCantidad = 5;
+constexpr int kColUniMed = 6;
+// Columns of the request rows.
+constexpr int kColUsuario = 1;
+constexpr int kColNroSolicitud = 6;
+
+const QString kVarios = QStringLiteral("VARIOS         ");
+
+QString cantidadTexto(vb::Currency cantidad)
+{
+    return startup::FmtMoneda(cantidad.toString(win::regional().decimalSeparator), -1, false);
+}
+
+vb::Currency cantidadDe(const QString& texto)
+{
+    return startup::gUtil().ValorMoneda(texto);
+}
+
+QString mismaCuenta(const QString& cuenta)
+{
+    return vb::Trim(cuenta).toUpper();
+}
+
+QString marcaDe(ListItem* fila, bool porArticulos)
+{
+    return porArticulos ? ProcedenciaCotizacion::marcaArticulo(fila->SubItems(kColCodigo),
+                                                               fila->SubItems(kColDescripcion),
+                                                               fila->SubItems(kColUniMed))
+                        : ProcedenciaCotizacion::marcaSolicitud(fila->SubItems(kColNroSolicitud));
+}
+
+} // namespace
+
+void FrmAvrelon::conectaCotizacion()
+{
+    connect(LvwCab, &controls::ListView::ItemCheck, this, &FrmAvrelon::LvwCab_ItemCheck);
+    connect(LvwPen, &controls::ListView::ItemCheck, this, &FrmAvrelon::LvwPen_ItemCheck);
+    // A loaded quote request keeps every row ticked.
+    connect(LvwArt, &controls::ListView::ItemCheck, this, [this](ListItem* Item) {
+        if (!mCotizacionCargada.isEmpty())
+            Item->setChecked(!Item->Checked());
+    });
+    connect(LstPro, &QListWidget::itemClicked, this, [this] { LstPro_Click(); });
+    connect(cmdGuardar, &QPushButton::clicked, this, &FrmAvrelon::cmdGuardar_Click);
+    connect(cmdAnular, &QPushButton::clicked, this, &FrmAvrelon::cmdAnular_Click);
+    conectaCampos();
+}
 
 void FrmAvrelon::ColumnasArticulosCotizacion()
 {
@@ -15,6 +89,261 @@ void FrmAvrelon::ColumnasArticulosCotizacion()
     };
     for (const auto& [titulo, ancho] : columnas)
         LvwArt->ColumnHeaders().Add(QString::fromUtf8(titulo), ancho);
+    // The list starts afresh: nothing of the request list feeds it any more.
+    desmarcaSolicitudes();
+}
+
+void FrmAvrelon::desmarcaSolicitudes()
+{
+    mProcedencia.limpia();
+    for (int i = 1; i <= LvwCab->ListItems().Count(); ++i)
+        LvwCab->ListItems().Item(i)->setChecked(false);
+    bloqueaVista(false);
+}
+
+// While rows are ticked only the current view's option stays enabled.
+void FrmAvrelon::bloqueaVista(bool bloquea)
+{
+    optUsuarios->setEnabled(!bloquea || optUsuarios->isChecked());
+    optArticulos->setEnabled(!bloquea || optArticulos->isChecked());
+}
+
+void FrmAvrelon::RestauraMarcas()
+{
+    if (mProcedencia.marcas().isEmpty())
+        return;
+    const bool porArticulos = optArticulos->isChecked();
+    for (int i = 1; i <= LvwCab->ListItems().Count(); ++i) {
+        ListItem* fila = LvwCab->ListItems().Item(i);
+        if (mProcedencia.marcada(marcaDe(fila, porArticulos)))
+            fila->setChecked(true);
+    }
+    bloqueaVista(true);
+}
+
+void FrmAvrelon::LvwCab_ItemCheck(ListItem* Item)
+{
+    const bool porArticulos = optArticulos->isChecked();
+    const QString marca = marcaDe(Item, porArticulos);
+    // A tick while a merge lets events run is refused; a tick the builder
+    // already holds (or an untick it never had) adds nothing.
+    if (ui::BusyGuard::busy(this) || mProcedencia.marcada(marca) == Item->Checked()) {
+        Item->setChecked(mProcedencia.marcada(marca));
+        return;
+    }
+    const bool marcada = Item->Checked();
+    mProcedencia.marca(marca, marcada);
+    vb::StepRunner pasos(vb::OnError::Report,
+                         [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("LvwCab_ItemCheck")); });
+    pasos.run({
+        [&] {
+            LvwCab->setSelectedItem(Item);
+            LvwCab_ItemClick(Item);
+        },
+    });
+    if (marcada) {
+        bloqueaVista(true);
+        if (porArticulos) {
+            pasos.run({[&] {
+                fusionaArticulo(Aporte{marca, {}, {}, Item->SubItems(kColCodigo), Item->SubItems(kColDescripcion),
+                                       Item->SubItems(kColUniMed), cantidadDe(Item->SubItems(kColCantidad))},
+                                Item->SubItems(kColMarca), Item->SubItems(kColPresentacion), false);
+            }});
+            return;
+        }
+        // The detail is read first: the events let run in between may lay the
+        // window out again, which empties the lower list.
+        std::vector<Aporte> aportes;
+        for (int i = 1; i <= LvwDet->ListItems().Count(); ++i) {
+            ListItem* d = LvwDet->ListItems().Item(i);
+            aportes.push_back(Aporte{marca, Item->SubItems(kColNroSolicitud), Item->SubItems(kColUsuario),
+                                     d->SubItems(kColCodigo), d->SubItems(kColDescripcion), d->SubItems(kColUniMed),
+                                     cantidadDe(d->SubItems(kColCantidad))});
+        }
+        ui::BusyGuard ocupada(this);
+        for (const Aporte& aporte : aportes) {
+            pasos.run({[&] { fusionaArticulo(aporte, QString(), QString(), true); }});
+            if (!ocupada.letEventsRun())
+                return;
+        }
+        return;
+    }
+    pasos.run({
+        [&] { quitaAportes(mProcedencia.quita(marca)); },
+        [&] {
+            if (porArticulos)
+                ColumnasSolicitudes(LvwDet);
+            else
+                ColumnasArticulos(LvwDet);
+        },
+        [&] {
+            if (!mProcedencia.marcas().isEmpty())
+                return;
+            bloqueaVista(false);
+            lblDet->setText(QStringLiteral("Detalle de Solicitud de Compra"));
+        },
+    });
+}
+
+// One source article into the quote: its row (found by code and description,
+// letter case ignored) moves to the end, unticked, with the quantities summed.
+void FrmAvrelon::fusionaArticulo(const Aporte& aporte, const QString& marca, const QString& presentacion,
+                                 bool buscaArticulo)
+{
+    const QString clave = ProcedenciaCotizacion::claveArticulo(aporte.codigo, aporte.descripcion);
+    vb::Currency total = aporte.cantidad;
+    if (ListItem* previa = mProcedencia.fila(clave)) {
+        total += cantidadDe(previa->SubItems(kColCantidad));
+        LvwArt->ListItems().Remove(previa);
+    }
+    ListItem* fila = LvwArt->ListItems().Add();
+    mProcedencia.ponFila(clave, fila);
+    mProcedencia.agrega(clave, aporte);
+    fila->setSubItems(kColCodigo, aporte.codigo);
+    fila->setSubItems(kColDescripcion, aporte.descripcion);
+    fila->setSubItems(kColCantidad, cantidadTexto(total));
+    if (!buscaArticulo) {
+        fila->setSubItems(kColMarca, marca);
+        fila->setSubItems(kColPresentacion, presentacion);
+    } else {
+        fila->setSubItems(kColUniMed, aporte.unidad);
+        completaArticulo(fila, aporte.codigo);
+    }
+    QString cuenta = proveedorDe(aporte.codigo);
+    AgregaProveedor(cuenta);
+}
+
+// Brand and presentation of the article a code resolves to; empty when
+// nothing resolves it.
+void FrmAvrelon::completaArticulo(ListItem* fila, const QString& codigo)
+{
+    QString buscado = codigo;
+    bool porCodigoBarra = false;
+    QString descripcion, unidadBase, lote;
+    double cantidadLeida = 0;
+    vb::Currency importeLeido;
+    short avisoUNegocio = 0;
+    if (!lookups::BuscaArticulo(buscado, mRsArticulo, true, porCodigoBarra, descripcion, QString(), unidadBase,
+                                QString(), cantidadLeida, importeLeido, lote, QString(), avisoUNegocio))
+        return;
+    dravont2::Util& util = startup::gUtil();
+    fila->setSubItems(kColPresentacion, util.ValorCampo((*mRsArticulo)[QStringLiteral("Presentacion")]).toString());
+    fila->setSubItems(kColMarca, startup::gDB()
+                             .DatosTabla(QStringLiteral("V_TA_TIPOARTICULO"),
+                                         util.ValorCampo((*mRsArticulo)[QStringLiteral("idTipo")]).toString(),
+                                         QStringLiteral("DESCRIPCION"), QStringLiteral("IDTIPO"))
+                             .toString());
+}
+
+// What each article had from an unticked row comes off its row; a remainder
+// above 0 goes back at the end with code, description and quantity only.
+void FrmAvrelon::quitaAportes(const std::vector<ProcedenciaCotizacion::Resto>& restos)
+{
+    for (const ProcedenciaCotizacion::Resto& resto : restos) {
+        ListItem* fila = mProcedencia.fila(resto.clave);
+        if (!fila)
+            continue;
+        const vb::Currency queda = cantidadDe(fila->SubItems(kColCantidad)) - resto.quitado;
+        const QString codigo = fila->SubItems(kColCodigo);
+        const QString descripcion = fila->SubItems(kColDescripcion);
+        LvwArt->ListItems().Remove(fila);
+        if (queda <= vb::Currency()) {
+            mProcedencia.olvida(resto.clave);
+            continue;
+        }
+        ListItem* nueva = LvwArt->ListItems().Add();
+        mProcedencia.ponFila(resto.clave, nueva);
+        nueva->setSubItems(kColCodigo, codigo);
+        nueva->setSubItems(kColDescripcion, descripcion);
+        nueva->setSubItems(kColCantidad, cantidadTexto(queda));
+        QString cuenta = proveedorDe(codigo);
+        AgregaProveedor(cuenta);
+    }
+}
+
+QString FrmAvrelon::proveedorDe(const QString& codigo)
+{
+    return startup::gDB()
+        .DatosTabla(QStringLiteral("V_MA_ARTICULOS"), startup::gUtil().FormateaCodigo(codigo, 25),
+                    QStringLiteral("CUENTAPROVEEDOR"), QStringLiteral("IDARTICULO"))
+        .toString();
+}
+
+// One line per provider: the account (its own data, so choosing the line
+// gives exactly the account whatever its width), 10 blanks and the name.
+void FrmAvrelon::AgregaProveedor(QString& Cuenta)
+{
+    QString nombre;
+    bool nueva = true;
+    vb::StepRunner(vb::OnError::Skip).run({
+        [&] {
+            if (vb::Trim(Cuenta).isEmpty())
+                Cuenta = kVarios;
+        },
+        [&] {
+            for (int i = 0; i < LstPro->count() && nueva; ++i)
+                nueva = mismaCuenta(LstPro->item(i)->data(Qt::UserRole).toString()) != mismaCuenta(Cuenta);
+        },
+        [&] {
+            if (nueva)
+                nombre = startup::gDB()
+                             .DatosTabla(QStringLiteral("vt_proveedores"), Cuenta, QStringLiteral("razon_social"),
+                                         QStringLiteral("Codigo"))
+                             .toString();
+        },
+        [&] {
+            if (!nueva)
+                return;
+            auto* linea = new QListWidgetItem(Cuenta.leftJustified(15) + QString(10, QLatin1Char(' ')) + nombre);
+            linea->setData(Qt::UserRole, Cuenta);
+            LstPro->addItem(linea);
+        },
+    });
+}
+
+void FrmAvrelon::LstPro_Click()
+{
+    QListWidgetItem* linea = LstPro->currentItem();
+    if (!linea)
+        return;
+    const int indice = IndiceCampo(QStringLiteral("CUENTA"));
+    TxtFields[indice]->setText(linea->data(Qt::UserRole).toString());
+    int tecla = 13;
+    TxtFields_KeyDown(indice, tecla, 0);
+}
+
+void FrmAvrelon::MarcaArticulosDelProveedor(const QString& Cuenta)
+{
+    // A loaded quote request keeps its ticks.
+    if (!mCotizacionCargada.isEmpty())
+        return;
+    const int filas = LvwArt->ListItems().Count();
+    for (int i = 1; i <= filas; ++i) {
+        ListItem* fila = LvwArt->ListItems().Item(i);
+        fila->setChecked(mismaCuenta(proveedorDe(fila->SubItems(kColCodigo))) == mismaCuenta(Cuenta));
+    }
+}
+
+bool FrmAvrelon::HayArticulosMarcados()
+{
+    for (int i = 1; i <= LvwArt->ListItems().Count(); ++i) {
+        if (LvwArt->ListItems().Item(i)->Checked())
+            return true;
+    }
+    return false;
+}
+
+// One pass from the end: the remaining rows keep their order.
+void FrmAvrelon::QuitaArticulosMarcados()
+{
+    for (int i = LvwArt->ListItems().Count(); i >= 1; --i) {
+        ListItem* fila = LvwArt->ListItems().Item(i);
+        if (!fila->Checked())
+            continue;
+        mProcedencia.olvida(ProcedenciaCotizacion::claveArticulo(fila->SubItems(kColCodigo),
+                                                                 fila->SubItems(kColDescripcion)));
+        LvwArt->ListItems().Remove(fila);
+    }
 }
 
 } // namespace purchase_requests

@@ -2,6 +2,7 @@
 // and the reset to a new quote number.
 #include "purchase_requests/FrmAvrelon.h"
 
+#include "lookups/BuscaCuenta.h"
 #include "numbering/ast.h"
 #include "startup/GlobalModule.h"
 
@@ -15,8 +16,13 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
+#include "platform/controls/KeyCodes.h"
+#include "platform/ui/Colors.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace purchase_requests {
@@ -39,7 +45,99 @@ QString conCeros(const QString& valor, const QString& patron)
     return numero ? vb::Format(n, patron) : valor;
 }
 
+FrmAvrelon::ConsultaTabla& consultaTabla()
+{
+    static FrmAvrelon::ConsultaTabla consulta;
+    return consulta;
+}
+
+// Hands the header fields' events to the window's handlers.
+class EventosCampos : public QObject {
+public:
+    explicit EventosCampos(FrmAvrelon* ventana) : QObject(ventana), m_ventana(ventana) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* campo = qobject_cast<CampoTexto*>(watched);
+        if (!campo)
+            return false;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            m_ventana->TxtFields_GotFocus(campo->Index);
+            return false;
+        case QEvent::FocusOut:
+            return saleDelCampo(campo, static_cast<QFocusEvent*>(event)->reason());
+        case QEvent::KeyPress:
+            return tecla(campo, static_cast<QKeyEvent*>(event));
+        case QEvent::MouseButtonPress: {
+            auto* raton = static_cast<QMouseEvent*>(event);
+            const int boton = raton->button() == Qt::RightButton ? 2 : raton->button() == Qt::MiddleButton ? 4 : 1;
+            m_ventana->TxtFields_MouseDown(campo->Index, boton, controls::vbShiftState(raton->modifiers()),
+                                           raton->position().x(), raton->position().y());
+            return boton == 2;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // Checked only when the focus moves inside the window: not when the
+    // window itself loses the activation (a message box, another program).
+    bool saleDelCampo(CampoTexto* campo, Qt::FocusReason motivo)
+    {
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+            bool cancelar = false;
+            m_ventana->TxtFields_Validate(campo->Index, cancelar);
+        }
+        m_ventana->TxtFields_LostFocus(campo->Index);
+        return false;
+    }
+
+    bool tecla(CampoTexto* campo, QKeyEvent* evento)
+    {
+        int codigo = controls::vbKeyCode(*evento);
+        if (codigo == controls::vbkey::Return) {
+            m_ventana->TxtFields_KeyDown(campo->Index, codigo, controls::vbShiftState(evento->modifiers()));
+            return true;
+        }
+        const QString texto = evento->text();
+        if (texto.size() != 1 || !texto.at(0).isPrint())
+            return false;
+        int ascii = texto.at(0).unicode();
+        m_ventana->TxtFields_KeyPress(campo->Index, ascii);
+        if (ascii == texto.at(0).unicode())
+            return false;
+        if (ascii != 0)
+            campo->insert(QString(QChar(static_cast<char16_t>(ascii))));
+        return true;
+    }
+
+    FrmAvrelon* m_ventana;
+};
+
 } // namespace
+
+FrmAvrelon::ConsultaTabla FrmAvrelon::setConsultaTabla(ConsultaTabla consulta)
+{
+    return std::exchange(consultaTabla(), std::move(consulta));
+}
+
+void FrmAvrelon::conectaCampos()
+{
+    auto* eventos = new EventosCampos(this);
+    for (CampoTexto* t : TxtFields) {
+        t->installEventFilter(eventos);
+        // The right button opens the look-up, not the edit menu.
+        t->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+}
+
+CampoTexto* FrmAvrelon::campo(const char* dataField) const
+{
+    return TxtFields[IndiceCampo(QString::fromLatin1(dataField))];
+}
 
 int FrmAvrelon::IndiceCampo(const QString& campo) const
 {
@@ -70,6 +168,7 @@ void FrmAvrelon::LimpiaCotizacion()
         t->setEnabled(true);
     }
     LvwArt->setEnabled(true);
+    mCotizacionCargada.clear();
     SSTab1->setTabEnabled(0, true);
     cmdAnular->setEnabled(false);
     cmdOC->setEnabled(false);
@@ -95,6 +194,7 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
     QString columna;
     db::DB_Dll& db = startup::gDB();
     ado::Recordset rs;
+    std::unique_ptr<ado::Recordset> rsCuenta;
     bool hallado = false;
     vb::StepRunner(vb::OnError::Report,
                    [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("CAMPO_VALIDA")); })
@@ -111,6 +211,13 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
             [&] {
                 if (columna != QLatin1String("CUENTA") || valor.isEmpty())
                     return;
+                bool porCodigoOpcional = false;
+                if (lookups::BuscaCuenta(valor, rsCuenta, true, porCodigoOpcional))
+                    campo->setText(valor);
+            },
+            [&] {
+                if (columna != QLatin1String("CUENTA") || valor.isEmpty())
+                    return;
                 const QString condicion = QStringLiteral("CODIGO = '") + comillas(valor)
                     + QStringLiteral("' AND TIPOVISTA = 'PR'");
                 hallado = db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), valor, QStringLiteral("CODIGO"), &rs, 8,
@@ -119,6 +226,10 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
                                          : kSinNombre);
                 if (!hallado)
                     fallaCampo(campo, QStringLiteral("El Proveedor Informado no Existe!!!"));
+            },
+            [&] {
+                if (columna == QLatin1String("CUENTA") && hallado && !mValidandoTodo)
+                    MarcaArticulosDelProveedor(valor);
             },
             [&] {
                 if (columna != QLatin1String("CCOSTO") || valor.isEmpty())
@@ -156,6 +267,96 @@ void FrmAvrelon::CmdConsultar()
     // without a look-up code.
     if (!mCampoActivo || mCampoActivo->Tag().isEmpty())
         return;
+    // Only these two codes occur on this header; both hand back CODIGO.
+    const QString tag = mCampoActivo->Tag().toUpper();
+    QString tabla;
+    QString condicion;
+    if (tag == QLatin1String("CCOSTOS")) {
+        tabla = QStringLiteral("TA_CCOSTO");
+    } else if (tag == QLatin1String("MA_CUENTAS")) {
+        tabla = QStringLiteral("MA_CUENTAS");
+        condicion = QStringLiteral(" TIPOVISTA= 'PR'");
+    }
+    if (tabla.isEmpty() || !consultaTabla())
+        return;
+    CampoTexto* consultado = mCampoActivo;
+    // Closing the list without a choice empties the field, which is then checked.
+    consultado->setText(vb::Trim(consultaTabla()(tabla, QStringLiteral("CODIGO"), condicion)));
+    aceptaCampo(consultado);
+}
+
+void FrmAvrelon::aceptaCampo(CampoTexto* campo)
+{
+    int tecla = controls::vbkey::Return;
+    TxtFields_KeyDown(campo->Index, tecla, 0);
+}
+
+// ---- field events ----------------------------------------------------------------
+
+void FrmAvrelon::TxtFields_GotFocus(int Index)
+{
+    CampoTexto* campo = TxtFields[Index];
+    campo->setProperty("CausesValidation", true);
+    Fenlow1->setBoton5(!campo->Tag().isEmpty());
+    mCampoActivo = campo;
+    QPalette colores = campo->palette();
+    colores.setColor(QPalette::Base, ui::colorFromBgr(startup::gCFondo));
+    colores.setColor(QPalette::Text, ui::colorFromBgr(startup::gCLetra));
+    campo->setPalette(colores);
+    campo->selectAll();
+}
+
+void FrmAvrelon::TxtFields_LostFocus(int Index)
+{
+    CampoTexto* campo = TxtFields[Index];
+    QPalette colores = campo->palette();
+    colores.setColor(QPalette::Base, Qt::white);
+    colores.setColor(QPalette::Text, Qt::black);
+    campo->setPalette(colores);
+}
+
+void FrmAvrelon::TxtFields_KeyDown(int Index, int& KeyCode, int /*Shift*/)
+{
+    dravont2::Controles controles;
+    if (!controles.EsTeclaAceptar(KeyCode))
+        return;
+    CampoTexto* campo = TxtFields[Index];
+    validaUnaVez(campo);
+    campo->setProperty("CausesValidation", false);
+    if (!mErrorValidacion)
+        controles.PasaFoco(KeyCode);
+}
+
+void FrmAvrelon::TxtFields_KeyPress(int Index, int& KeyAscii)
+{
+    CampoTexto* campo = TxtFields[Index];
+    if (vb::Trim(campo->DataField()).left(3).toUpper() != QLatin1String("OBS"))
+        dravont2::Controles().FiltraTecla(campo, KeyAscii);
+}
+
+void FrmAvrelon::TxtFields_MouseDown(int Index, int Button, int, int, int)
+{
+    mCampoActivo = TxtFields[Index];
+    if (Button == 2)
+        CmdConsultar();
+}
+
+void FrmAvrelon::TxtFields_Validate(int Index, bool& /*Cancel*/)
+{
+    CampoTexto* campo = TxtFields[Index];
+    if (campo->property("CausesValidation").toBool())
+        validaUnaVez(campo);
+}
+
+// A check is never started from inside another: its message box takes the
+// focus, which must not check the field a second time.
+void FrmAvrelon::validaUnaVez(CampoTexto* campo)
+{
+    if (mValidandoCampo)
+        return;
+    mValidandoCampo = true;
+    CampoValida(campo);
+    mValidandoCampo = false;
 }
 
 } // namespace purchase_requests

@@ -66,6 +66,8 @@ void FrmAvrelon::cargaCotizaciones(ListView* lista, const QString& sentencia)
         fila->setSubItems(2, texto(rs, "IdComprobante"));
         fila->setSubItems(3, texto(rs, "Cuenta") + QStringLiteral("   ") + texto(rs, "Nombre"));
         fila->setSubItems(4, texto(rs, "CCOSTO"));
+        // Loading the quote takes its account from here, not from the shown text.
+        fila->setTag(util.ValorCampo(rs[QStringLiteral("Cuenta")]).toString());
     }
     db.CierraRecordset(rs);
 }

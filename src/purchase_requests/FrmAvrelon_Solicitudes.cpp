@@ -101,6 +101,7 @@ void FrmAvrelon::ArmaVistas()
         ColumnasSolicitudes(LvwCab);
         CargaSolicitudes(LvwCab, nullptr);
     }
+    RestauraMarcas();
 }
 
 void FrmAvrelon::ColumnasArticulos(ListView* lista)

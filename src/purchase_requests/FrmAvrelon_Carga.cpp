@@ -1,0 +1,119 @@
+// Loading a saved quote request from the pending list as the active one.
+#include "purchase_requests/FrmAvrelon.h"
+
+#include "startup/Formatting.h"
+#include "startup/GlobalModule.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/controls/Fenlow.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/SSTab.h"
+#include "platform/dravont2/Util.h"
+#include "platform/ui/BusyGuard.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+#include "platform/win/Regional.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+namespace purchase_requests {
+
+namespace {
+
+using controls::ListItem;
+
+constexpr int kColNroSolicitud = 2;
+constexpr int kColCCosto = 4;
+
+// The stored lines grouped by code and description, with what the article
+// master says of each; codes the master does not hold by their own code are
+// resolved one by one afterwards.
+const QString kLineasCotizacion = QStringLiteral(
+    "SELECT I.IDARTICULO, I.DESCRIPCION, SUM(I.CANTIDAD) AS CANTIDAD, A.IDARTICULO AS HALLADO, "
+    "A.PRESENTACION, T.DESCRIPCION AS MARCA "
+    "FROM C_MV_CPTEINSUMOS I LEFT JOIN V_MA_ARTICULOS A ON A.IDARTICULO = I.IDARTICULO "
+    "LEFT JOIN V_TA_TIPOARTICULO T ON T.IDTIPO = A.IDTIPO "
+    "WHERE I.TC = 'SCOT' AND I.IDCOMPROBANTE = ? "
+    "GROUP BY I.IDARTICULO, I.DESCRIPCION, A.IDARTICULO, A.PRESENTACION, T.DESCRIPCION");
+
+} // namespace
+
+void FrmAvrelon::LvwPen_ItemCheck(ListItem* Item)
+{
+    if (ui::BusyGuard::busy(this)) {
+        Item->setChecked(!Item->Checked());
+        return;
+    }
+    // Unchecking leaves the active quote as it is.
+    if (!Item->Checked())
+        return;
+    const int filas = LvwPen->ListItems().Count();
+    for (int i = 1; i <= filas; ++i)
+        LvwPen->ListItems().Item(i)->setChecked(false);
+    Item->setChecked(true);
+    const QString id = Item->SubItems(kColNroSolicitud);
+    if (ui::prompter().MsgBox(QStringLiteral("Al realizar esta acción se abortará la carga actual y se presentará la "
+                                             "solicitud número: ")
+                                  + id + QStringLiteral(" como la solicitud activa.\r\n¿Confirma?"),
+                              ui::style::vbYesNo + ui::style::vbQuestion, QStringLiteral("ATENCIÓN"))
+        != ui::answer::vbYes) {
+        Item->setChecked(false);
+        return;
+    }
+    vb::StepRunner(vb::OnError::Report,
+                   [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("LvwPen_ItemCheck")); })
+        .run({
+            [&] { cargaCotizacion(Item); },
+            [&] {
+                cmdAnular->setEnabled(true);
+                cmdOC->setEnabled(true);
+                Fenlow1->setBoton6(true);
+            },
+        });
+}
+
+void FrmAvrelon::cargaCotizacion(ListItem* Item)
+{
+    const QString id = Item->SubItems(kColNroSolicitud);
+    LstPro->clear();
+    ColumnasArticulosCotizacion();
+    mCotizacionCargada = id;
+    campo("sucursal")->setText(id.mid(0, 4));
+    campo("numero")->setText(id.mid(4, 8));
+    campo("letra")->setText(id.mid(12, 1));
+    CampoTexto* ccosto = campo("ccosto");
+    ccosto->setText(vb::Trim(Item->SubItems(kColCCosto)));
+    ccosto->setEnabled(false);
+    aceptaCampo(ccosto);
+    // The account comes from the row's data, whatever blanks it holds.
+    CampoTexto* cuenta = campo("cuenta");
+    cuenta->setText(Item->Tag());
+    aceptaCampo(cuenta);
+    SSTab1->setTabEnabled(0, false);
+
+    dravont2::Util& util = startup::gUtil();
+    ado::Recordset rs = startup::gDB().gCnn().Execute(kLineasCotizacion, QVariantList{id});
+    for (; rs.State() == ado::adStateOpen && !rs.Eof(); rs.MoveNext()) {
+        ListItem* fila = LvwArt->ListItems().Add();
+        fila->setChecked(true);
+        const QString codigo = util.ValorCampo(rs[QStringLiteral("IdArticulo")]).toString();
+        const QString descripcion = util.ValorCampo(rs[QStringLiteral("Descripcion")]).toString();
+        fila->setSubItems(1, codigo);
+        fila->setSubItems(2, descripcion);
+        if (!rs.value(QStringLiteral("HALLADO")).isNull()) {
+            fila->setSubItems(4, util.ValorCampo(rs[QStringLiteral("Presentacion")]).toString());
+            fila->setSubItems(3, vb::Trim(util.ValorCampo(rs[QStringLiteral("Marca")]).toString()));
+        } else {
+            completaArticulo(fila, codigo);
+        }
+        const vb::Currency cantidad = vb::Currency::fromDouble(rs.value(QStringLiteral("Cantidad")).toDouble());
+        fila->setSubItems(5, startup::FmtMoneda(cantidad.toString(win::regional().decimalSeparator), -1, false));
+        mProcedencia.ponFila(ProcedenciaCotizacion::claveArticulo(codigo, descripcion), fila);
+    }
+}
+
+} // namespace purchase_requests

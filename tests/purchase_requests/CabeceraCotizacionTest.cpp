@@ -1,0 +1,174 @@
+// The quote header: field checks, the check of every field, the field
+// events and the look-ups.
+#include "Ventana.h"
+
+#include "platform/controls/Fenlow.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QTest>
+
+namespace cotizacion_test {
+namespace {
+
+using namespace ui::answer;
+
+constexpr int kSucursal = 0, kNumero = 1, kCCosto = 3, kCuenta = 4;
+
+class Cabecera : public VentanaCotizacion {
+protected:
+    void acepta(int campo, const QString& texto)
+    {
+        w().TxtFields[campo]->setText(texto);
+        int tecla = 13;
+        w().TxtFields_KeyDown(campo, tecla, 0);
+    }
+    int chequeosCCosto() const { return grabacion.statements().filter(QStringLiteral("TA_CCOSTO")).size(); }
+
+    // The look-up list played: records what was asked, answers `elegido`.
+    QStringList pedidas;
+    QString elegido;
+    FrmAvrelon::ConsultaTabla previa = FrmAvrelon::setConsultaTabla(
+        [this](const QString& tabla, const QString& campo, const QString& condicion) {
+            pedidas << tabla + QLatin1Char('|') + campo + QLatin1Char('|') + condicion;
+            return elegido;
+        });
+    ~Cabecera() override { FrmAvrelon::setConsultaTabla(previa); }
+};
+
+TEST_F(Cabecera, BranchAndNumberAreWrittenBackWithTheirZeros)
+{
+    const struct {
+        int campo;
+        const char* escrito;
+        const char* queda;
+    } casos[] = {{kSucursal, "12", "0012"}, {kSucursal, "0003", "0003"}, {kSucursal, "A1", "A1"},
+                 {kNumero, "345", "00000345"}, {kNumero, "1234567", "01234567"}};
+    for (const auto& c : casos) {
+        acepta(c.campo, QString::fromLatin1(c.escrito));
+        EXPECT_EQ(w().TxtFields[c.campo]->text(), QString::fromLatin1(c.queda)) << c.escrito;
+    }
+}
+
+TEST_F(Cabecera, AProviderTypedByItsOptionalCodeBecomesItsAccountAndTicksItsArticles)
+{
+    for (const char* unidad : {"MT", "UN"})
+        tilda(w().LvwCab, filaCon(6, QString::fromLatin1(unidad)));
+    tilda(w().LvwCab, filaCon(2, QStringLiteral("Tuerca")));
+    acepta(kCuenta, QStringLiteral("opc2"));
+    EXPECT_EQ(w().TxtFields[kCuenta]->text(), QStringLiteral("P2"));
+    EXPECT_EQ(w().lblProv->text(), QStringLiteral("Proveedor Dos"));
+    EXPECT_EQ(filas(w().LvwArt).filter(QStringLiteral("x")), (QStringList{"xART3|Tuerca|Luminar|BOLSA|7,00|"}));
+
+    // Checking every field leaves the ticks alone.
+    w().TxtFields[kCuenta]->setText(QStringLiteral("P1"));
+    EXPECT_TRUE(w().Datosvalidos());
+    EXPECT_EQ(filas(w().LvwArt).filter(QStringLiteral("x")), (QStringList{"xART3|Tuerca|Luminar|BOLSA|7,00|"}));
+}
+
+TEST_F(Cabecera, AnAccountThatIsNoProviderIsReplacedByItsCodeAndRefused)
+{
+    prompts.expect(QStringLiteral("El Proveedor Informado no Existe!!!"), vbOK);
+    acepta(kCuenta, QStringLiteral("X9"));
+    EXPECT_EQ(w().TxtFields[kCuenta]->text(), QStringLiteral("C9"));
+    EXPECT_EQ(w().lblProv->text(), QStringLiteral("..."));
+    EXPECT_TRUE(w().mErrorValidacion);
+    using namespace ui::style;
+    EXPECT_EQ(prompts.boxes().back().style, vbCritical + vbOKOnly);
+    EXPECT_EQ(prompts.boxes().back().title, QStringLiteral("Aviso al operador..."));
+    prompts.expect(QStringLiteral("El Proveedor Informado no Existe!!!"), vbOK);
+    EXPECT_FALSE(w().Datosvalidos());
+}
+
+TEST_F(Cabecera, CostCentreEmptyIsAcceptedUnknownIsRefusedAndStopsTheWholeCheck)
+{
+    w().lblCCosto->setText(QStringLiteral("antes"));
+    acepta(kCCosto, QString());
+    EXPECT_FALSE(w().mErrorValidacion);
+    EXPECT_EQ(w().lblCCosto->text(), QStringLiteral("antes"));
+
+    acepta(kCCosto, QStringLiteral("ADM"));
+    EXPECT_EQ(w().lblCCosto->text(), QStringLiteral("Administración"));
+
+    // Unknown cost centre, valid provider: the provider's check must not clear the failure.
+    w().TxtFields[kCCosto]->setText(QStringLiteral("ZZZ"));
+    w().TxtFields[kCuenta]->setText(QStringLiteral("P1"));
+    prompts.expect(QStringLiteral("El Centro de costo Informado no Existe!!!"), vbOK);
+    EXPECT_FALSE(w().Datosvalidos());
+    EXPECT_EQ(w().lblCCosto->text(), QStringLiteral("..."));
+    EXPECT_EQ(w().lblProv->text(), QStringLiteral("..."));
+    EXPECT_EQ(prompts.boxes().size(), 1u);
+}
+
+TEST_F(Cabecera, AFieldAcceptedByEnterIsNotCheckedAgainWhenLeftOnlyAfterItIsFocusedAgain)
+{
+    auto sale = [&](Qt::FocusReason motivo) {
+        QFocusEvent salida(QEvent::FocusOut, motivo);
+        QApplication::sendEvent(w().TxtFields[kCCosto], &salida);
+    };
+    auto entra = [&] {
+        QFocusEvent entrada(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(w().TxtFields[kCCosto], &entrada);
+    };
+    entra();
+    acepta(kCCosto, QStringLiteral("ADM"));
+    const int despuesDeEnter = chequeosCCosto();
+    EXPECT_GT(despuesDeEnter, 0);
+    sale(Qt::TabFocusReason);
+    EXPECT_EQ(chequeosCCosto(), despuesDeEnter);
+
+    entra();
+    // The window losing the activation (a message box, another program) checks nothing.
+    sale(Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(chequeosCCosto(), despuesDeEnter);
+    sale(Qt::MouseFocusReason);
+    EXPECT_GT(chequeosCCosto(), despuesDeEnter);
+}
+
+TEST_F(Cabecera, LookUpsFillTheFieldAndAcceptItACancelledOneEmptiesIt)
+{
+    // Before any field had the focus the command does nothing.
+    w().Fenlow1_Comando(QStringLiteral("CONSULTAR"));
+    EXPECT_TRUE(pedidas.isEmpty());
+
+    elegido = QStringLiteral(" ADM ");
+    w().TxtFields_MouseDown(kCCosto, 2, 0, 0, 0);
+    EXPECT_EQ(pedidas, (QStringList{"TA_CCOSTO|CODIGO|"}));
+    EXPECT_EQ(w().TxtFields[kCCosto]->text(), QStringLiteral("ADM"));
+    EXPECT_EQ(w().lblCCosto->text(), QStringLiteral("Administración"));
+
+    elegido.clear();
+    w().Fenlow1_Comando(QStringLiteral("CONSULTAR"));
+    EXPECT_TRUE(w().TxtFields[kCCosto]->text().isEmpty());
+    EXPECT_FALSE(w().mErrorValidacion);
+
+    w().TxtFields_GotFocus(kCuenta);
+    EXPECT_TRUE(w().Fenlow1->Boton5());
+    prompts.expect(QStringLiteral("Debe informar el proveedor"), vbOK);
+    w().Fenlow1_Comando(QStringLiteral("CONSULTAR"));
+    EXPECT_EQ(pedidas.last(), QStringLiteral("MA_CUENTAS|CODIGO| TIPOVISTA= 'PR'"));
+
+    // A field without look-up code: the right button only makes it the active field.
+    w().TxtFields_GotFocus(kSucursal);
+    EXPECT_FALSE(w().Fenlow1->Boton5());
+    w().TxtFields_MouseDown(kNumero, 2, 0, 0, 0);
+    EXPECT_EQ(w().mCampoActivo, w().TxtFields[kNumero]);
+    EXPECT_EQ(pedidas.size(), 3);
+}
+
+TEST_F(Cabecera, F5InAFieldOpensItsLookUpAndNeverSaves)
+{
+    w().show();
+    QApplication::setActiveWindow(&w());
+    w().TxtFields[kCCosto]->setFocus(Qt::TabFocusReason);
+    w().TxtFields_GotFocus(kCCosto);
+    elegido = QStringLiteral("ADM");
+    QTest::keyClick(w().windowHandle(), Qt::Key_F5);
+    EXPECT_EQ(pedidas, (QStringList{"TA_CCOSTO|CODIGO|"}));
+    EXPECT_EQ(w().TxtFields[kCCosto]->text(), QStringLiteral("ADM"));
+    EXPECT_TRUE(escrituras().isEmpty());
+}
+
+} // namespace
+} // namespace cotizacion_test

@@ -1,0 +1,225 @@
+// The quote builder: ticks of the request list merged into the quote's
+// article list and taken out again, the provider list and its choice.
+#include "Ventana.h"
+
+#include "platform/controls/Fenlow.h"
+#include "platform/ui/BusyGuard.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace cotizacion_test {
+namespace {
+
+using namespace ui::answer;
+
+const QString kLineaP1 = QStringLiteral("P1") + QString(13, ' ') + QString(10, ' ') + QStringLiteral("O'Hara SA");
+
+TEST_F(VentanaCotizacion, ByArticlesATickAddsItsRowAndItsProviderAndTheUntickTakesThemOut)
+{
+    const int cable = filaCon(6, QStringLiteral("MT"));
+    tilda(w().LvwCab, cable);
+    EXPECT_EQ(filas(w().LvwArt), (QStringList{"ART1|Cable|Luminar|ROLLO|9,00|"}));
+    EXPECT_EQ(lineas(w().LstPro), (QStringList{kLineaP1}));
+    EXPECT_FALSE(w().optUsuarios->isEnabled());
+    EXPECT_TRUE(w().optArticulos->isEnabled());
+    EXPECT_EQ(w().lblDet->text(), QStringLiteral("Detalle de Solicitud de Compra de Cable"));
+    EXPECT_EQ(w().LvwDet->ListItems().Count(), 3);
+
+    tilda(w().LvwCab, cable);
+    EXPECT_TRUE(filas(w().LvwArt).isEmpty());
+    EXPECT_EQ(lineas(w().LstPro), (QStringList{kLineaP1}));
+    EXPECT_TRUE(w().optUsuarios->isEnabled());
+    EXPECT_EQ(w().lblDet->text(), QStringLiteral("Detalle de Solicitud de Compra"));
+    EXPECT_EQ(w().LvwDet->ListItems().Count(), 0);
+}
+
+TEST_F(VentanaCotizacion, ByArticlesTwoUnitsOfOneArticleFeedOneRowAndEachUntickTakesOnlyItsShare)
+{
+    const int metros = filaCon(6, QStringLiteral("MT"));
+    const int kilos = filaCon(6, QStringLiteral("KG"));
+    tilda(w().LvwCab, metros);
+    tilda(w().LvwCab, kilos);
+    EXPECT_EQ(filas(w().LvwArt), (QStringList{"ART1|CABLE|Luminar|ROLLO|11,00|"}));
+    tilda(w().LvwCab, metros);
+    EXPECT_EQ(filas(w().LvwArt), (QStringList{"ART1|CABLE|||2,00|"}));
+    EXPECT_FALSE(w().optUsuarios->isEnabled());
+    tilda(w().LvwCab, kilos);
+    EXPECT_TRUE(filas(w().LvwArt).isEmpty());
+    EXPECT_TRUE(w().optUsuarios->isEnabled());
+}
+
+// Each step ticks (+) or unticks (-) a request; the list after it.
+struct Paso {
+    const char* accion;
+    QStringList articulos;
+};
+
+TEST_F(VentanaCotizacion, ByUsersRequestsMergeByCodeAndDescriptionWhateverTheCaseAndUntickTheirOwnShare)
+{
+    porUsuarios();
+    const QStringList anaYDiego{"ART2|Lámpara d'oro|Luminar|CAJA|10,00|UN", "ART1|CABLE|Luminar|ROLLO|6,00|KG"};
+    const std::vector<std::vector<Paso>> casos = {
+        {{"+ANA", {"ART1|Cable|Luminar|ROLLO|4,00|MT", "ART2|Lámpara d'oro|Luminar|CAJA|10,00|UN"}},
+         {"+DIEGO", {"ART2|Lámpara d'oro|Luminar|CAJA|10,00|UN", "ART1|CABLE|Luminar|ROLLO|6,00|KG",
+                     "ART3|Tuerca|Luminar|BOLSA|7,00|UN"}},
+         {"-ANA", {"ART3|Tuerca|Luminar|BOLSA|7,00|UN", "ART1|CABLE|||2,00|"}},
+         {"-DIEGO", {}}},
+        {{"+DIEGO", {"ART1|CABLE|Luminar|ROLLO|2,00|KG", "ART3|Tuerca|Luminar|BOLSA|7,00|UN"}},
+         {"+BETO", {"ART3|Tuerca|Luminar|BOLSA|7,00|UN", "ART1|Cable|Luminar|ROLLO|6,00|MT"}},
+         {"-DIEGO", {"ART1|Cable|||4,00|"}},
+         {"+DIEGO", {"ART1|CABLE|Luminar|ROLLO|6,00|KG", "ART3|Tuerca|Luminar|BOLSA|7,00|UN"}},
+         {"-BETO", {"ART3|Tuerca|Luminar|BOLSA|7,00|UN", "ART1|CABLE|||2,00|"}},
+         {"-DIEGO", {}}},
+    };
+    for (const auto& pasos : casos) {
+        for (const Paso& p : pasos) {
+            SCOPED_TRACE(p.accion);
+            const QString usuario = QString::fromUtf8(p.accion + 1);
+            controls::ListItem* f = fila(w().LvwCab, filaCon(1, usuario));
+            ASSERT_EQ(f->Checked(), p.accion[0] == '-');
+            tilda(w().LvwCab, f->Index());
+            EXPECT_EQ(filas(w().LvwArt), p.articulos);
+        }
+        EXPECT_TRUE(w().optArticulos->isEnabled());
+    }
+    EXPECT_EQ(lineas(w().LstPro).size(), 2);
+}
+
+TEST_F(VentanaCotizacion, ArticlesWithoutProviderOrMasterRowStillMergeAndLookUpFailuresAreShown)
+{
+    db.gestion().Execute(QStringLiteral(
+        "INSERT INTO SOLICITUDCPRADET (NROSOLICITUD, USUARIO, IDARTICULO, DESCRIPCION, CANTIDAD, UNIMED, ESTADO) "
+        "VALUES ('000100000001X', 'ANA', 'ART4', 'Varios', 1, 'UN', 1), "
+        "('000100000001X', 'ANA', 'ZZ9', 'Sin ficha', 3, 'UN', 1), "
+        "('000100000002X', 'BETO', 'ART4', 'Varios', 2, 'UN', 1)"));
+    porUsuarios();
+    grabacion.state().failuresByText.insert(QStringLiteral("LTRIM(RTRIM(IDTIPO))"),
+                                           {testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))});
+    // The brand look-up fails for each known article: the database's box and
+    // the look-up's own, then the merge goes on.
+    for (int i = 0; i < 3; ++i)
+        prompts.expect(QStringLiteral("Invalid object name"), vbIgnore).answer(vbAbort);
+    tilda(w().LvwCab, filaCon(1, QStringLiteral("ANA")));
+    grabacion.state().failuresByText.clear();
+    tilda(w().LvwCab, filaCon(1, QStringLiteral("BETO")));
+    EXPECT_EQ(filas(w().LvwArt), (QStringList{"ART2|Lámpara d'oro||CAJA|10,00|UN", "ZZ9|Sin ficha|||3,00|UN",
+                                              "ART1|Cable|Luminar|ROLLO|8,00|MT", "ART4|Varios|Luminar|UNIDAD|3,00|UN"}));
+    // One "VARIOS" line for every article without provider.
+    EXPECT_EQ(lineas(w().LstPro),
+              (QStringList{kLineaP1, QStringLiteral("VARIOS         ") + QString(10, ' ')}));
+}
+
+TEST_F(VentanaCotizacion, ChoosingAProviderPutsItsAccountAndTicksExactlyItsArticles)
+{
+    for (const char* unidad : {"MT", "UN"})
+        tilda(w().LvwCab, filaCon(6, QString::fromLatin1(unidad)));
+    // ART2 and ART3 both come with unit UN: the second one is Tuerca.
+    tilda(w().LvwCab, filaCon(2, QStringLiteral("Tuerca")));
+    ASSERT_EQ(w().LvwArt->ListItems().Count(), 3);
+    fila(w().LvwArt, 3)->setChecked(true); // a tick by hand on P2's article
+
+    eligeProveedor(QStringLiteral("P1"));
+    EXPECT_EQ(w().TxtFields[4]->text(), QStringLiteral("P1"));
+    EXPECT_EQ(w().lblProv->text(), QStringLiteral("O'Hara SA"));
+    EXPECT_EQ(filas(w().LvwArt), (QStringList{"xART1|Cable|Luminar|ROLLO|9,00|", "xART2|Lámpara d'oro|Luminar|CAJA|10,00|",
+                                              "ART3|Tuerca|Luminar|BOLSA|7,00|"}));
+    eligeProveedor(QStringLiteral("P2"));
+    EXPECT_EQ(w().lblProv->text(), QStringLiteral("Proveedor Dos"));
+    EXPECT_EQ(filas(w().LvwArt).filter(QStringLiteral("x")), (QStringList{"xART3|Tuerca|Luminar|BOLSA|7,00|"}));
+}
+
+TEST_F(VentanaCotizacion, TheVariosLineIsNoAccount)
+{
+    db.gestion().Execute(QStringLiteral(
+        "INSERT INTO SOLICITUDCPRADET (NROSOLICITUD, USUARIO, IDARTICULO, DESCRIPCION, CANTIDAD, UNIMED, ESTADO) "
+        "VALUES ('000100000001X', 'ANA', 'ART4', 'Varios', 1, 'UN', 1)"));
+    w().ArmaVistas();
+    tilda(w().LvwCab, filaCon(2, QStringLiteral("Varios")));
+    prompts.expect(QStringLiteral("El Proveedor Informado no Existe!!!"), vbOK);
+    eligeProveedor(QStringLiteral("VARIOS"));
+    EXPECT_EQ(w().lblProv->text(), QStringLiteral("..."));
+    EXPECT_FALSE(fila(w().LvwArt, 1)->Checked());
+}
+
+TEST(HayYQuitaArticulosMarcados, AnswerAndRemoveOnlyTheTickedRowsInOrder)
+{
+    struct Caso {
+        std::vector<bool> marcas;
+        bool hay;
+        QStringList quedan;
+    };
+    const Caso casos[] = {
+        {{}, false, {}},
+        {{false, false}, false, {"1", "2"}},
+        {{true, true, true}, true, {}},
+        {{true, false, true, false, true}, true, {"2", "4"}},
+        {{false, true, true, false}, true, {"1", "4"}},
+    };
+    testkit::SpanishRegional regional;
+    FrmAvrelon w;
+    w.ColumnasArticulosCotizacion();
+    for (const Caso& c : casos) {
+        w.LvwArt->ListItems().Clear();
+        for (std::size_t i = 0; i < c.marcas.size(); ++i) {
+            controls::ListItem* f = w.LvwArt->ListItems().Add();
+            f->setSubItems(1, QString::number(i + 1));
+            f->setChecked(c.marcas[i]);
+        }
+        EXPECT_EQ(w.HayArticulosMarcados(), c.hay);
+        w.QuitaArticulosMarcados();
+        QStringList quedan;
+        for (int i = 1; i <= w.LvwArt->ListItems().Count(); ++i)
+            quedan << w.LvwArt->ListItems().Item(i)->SubItems(1);
+        EXPECT_EQ(quedan, c.quedan);
+    }
+}
+
+TEST_F(VentanaCotizacion, ATickArrivingWhileAByUsersMergeLetsEventsRunIsRefused)
+{
+    porUsuarios();
+    const int ana = filaCon(1, QStringLiteral("ANA"));
+    const int beto = filaCon(1, QStringLiteral("BETO"));
+    bool durante = false;
+    // Fires inside the merge's pause for events, as a queued tick would.
+    QTimer::singleShot(0, &w(), [&] {
+        durante = ui::BusyGuard::busy(&w());
+        tilda(w().LvwCab, beto);
+        w().Fenlow1_Comando(QStringLiteral("NUEVO"));
+    });
+    tilda(w().LvwCab, ana);
+    ASSERT_TRUE(durante);
+    EXPECT_FALSE(fila(w().LvwCab, beto)->Checked());
+    EXPECT_TRUE(fila(w().LvwCab, ana)->Checked());
+    EXPECT_EQ(filas(w().LvwArt),
+              (QStringList{"ART1|Cable|Luminar|ROLLO|4,00|MT", "ART2|Lámpara d'oro|Luminar|CAJA|10,00|UN"}));
+    // After the merge the tick runs.
+    tilda(w().LvwCab, beto);
+    EXPECT_EQ(filas(w().LvwArt).last(), QStringLiteral("ART1|Cable|Luminar|ROLLO|8,00|MT"));
+}
+
+TEST_F(VentanaCotizacion, TicksOutliveARebuildOfTheListAndATickHeldAlreadyAddsNothing)
+{
+    for (bool usuarios : {false, true}) {
+        SCOPED_TRACE(usuarios);
+        if (usuarios)
+            porUsuarios();
+        const int f = usuarios ? filaCon(1, QStringLiteral("ANA")) : filaCon(6, QStringLiteral("MT"));
+        tilda(w().LvwCab, f);
+        const QStringList antes = filas(w().LvwArt);
+        w().showMaximized();
+        w().Form_Resize(); // the layout queries the lists again
+        EXPECT_TRUE(fila(w().LvwCab, f)->Checked());
+        EXPECT_EQ(w().optArticulos->isEnabled(), !usuarios);
+        EXPECT_EQ(w().optUsuarios->isEnabled(), usuarios);
+        // A tick event for a row the builder already holds.
+        emit w().LvwCab->ItemCheck(fila(w().LvwCab, f));
+        EXPECT_EQ(filas(w().LvwArt), antes);
+        tilda(w().LvwCab, f);
+        EXPECT_TRUE(filas(w().LvwArt).isEmpty());
+        w().showNormal();
+    }
+}
+
+} // namespace
+} // namespace cotizacion_test
