@@ -115,21 +115,27 @@ void QStringSplit(benchmark::State& state)
         benchmark::DoNotOptimize(texto.split(QLatin1Char('|')));
 }
 
-BENCHMARK(TotalizadorControl)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(CuentaItems)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(DescomponeSerieLote)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Cuenta_Series_Lotes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Busca_Lotes_Series)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ExtraeSerieLote)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(StrSerieLote)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(QStringSplit)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// The machine is shared: five runs each, compared by their medians.
+void medianas(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(TotalizadorControl)->Arg(500)->Arg(5000)->Apply(medianas);
+BENCHMARK(CuentaItems)->Arg(500)->Arg(5000)->Apply(medianas);
+BENCHMARK(DescomponeSerieLote)->Arg(1000)->Arg(10000)->Apply(medianas);
+BENCHMARK(Cuenta_Series_Lotes)->Arg(1000)->Arg(10000)->Apply(medianas);
+BENCHMARK(Busca_Lotes_Series)->Arg(1000)->Arg(10000)->Apply(medianas);
+BENCHMARK(ExtraeSerieLote)->Arg(1000)->Arg(10000)->Apply(medianas);
+BENCHMARK(StrSerieLote)->Arg(1000)->Arg(10000)->Apply(medianas);
+BENCHMARK(QStringSplit)->Arg(1000)->Arg(10000)->Apply(medianas);
 
 class Ratios : public TimesReporter {
 public:
     void Finalize() override
     {
         TimesReporter::Finalize();
-        std::printf("\nTime at ten times the size (linear: about 10, the goal: under 12)\n");
+        std::printf("\nMedian time at ten times the size (linear: about 10, the goal: under 12)\n");
         ratio("TotalizadorControl", 500, 5000);
         ratio("CuentaItems", 500, 5000);
         for (const char* rutina : {"DescomponeSerieLote", "Cuenta_Series_Lotes", "Busca_Lotes_Series",
@@ -141,8 +147,9 @@ private:
     void ratio(const char* nombre, int chico, int grande)
     {
         const std::string base = std::string(nombre) + "/";
-        const double a = time(base + std::to_string(chico));
-        const double b = time(base + std::to_string(grande));
+        const std::string medianas = "/repeats:5_median";
+        const double a = time(base + std::to_string(chico) + medianas);
+        const double b = time(base + std::to_string(grande) + medianas);
         if (a > 0)
             std::printf("  %-22s %6d -> %6d: x%.2f\n", nombre, chico, grande, b / a);
     }

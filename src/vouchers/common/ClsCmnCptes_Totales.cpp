@@ -42,9 +42,11 @@ QString claveNormal(const QString& clave)
 // gTotalesControl with a hashed look-up of its keys for one call.
 class ListaTotales {
 public:
-    ListaTotales()
+    explicit ListaTotales(int previstas)
     {
         startup::gTotalesControl.assign(1, startup::CampoValor{});
+        startup::gTotalesControl.reserve(static_cast<size_t>(previstas) + 1);
+        m_indices.reserve(previstas + 1);
         m_indices.insert(QString(), 0);
     }
 
@@ -55,7 +57,8 @@ public:
         const auto it = m_indices.constFind(normal);
         if (it == m_indices.constEnd()) {
             lista.push_back({clave, vb::CStr(cantidad)});
-            m_indices.insert(claveNormal(clave), static_cast<int>(lista.size()) - 1);
+            const bool limpia = !clave.contains(kChr255) && !clave.contains(kChr0);
+            m_indices.insert(limpia ? normal : claveNormal(clave), static_cast<int>(lista.size()) - 1);
             return;
         }
         QString& total = lista[*it].CampoDato;
@@ -121,7 +124,7 @@ void apertura(const QString& tabla, const QString& campo, Escritor& escritor)
 void resumenArticulos(controls::FlexGrid& grid, const QString& titulo, bool porRubro, bool porTipo,
                       Escritor& escritor)
 {
-    ListaTotales lista;
+    ListaTotales lista(grid.Rows());
     const int columnaClave = porRubro ? ColRubroArticulo : porTipo ? ColTipoArticulo : ColArticulo;
     const dravont2::Util& util = startup::gUtil();
     double total = 0;

@@ -162,6 +162,7 @@ QString StrSerieLote(const QString& Serie_Lote)
     if (!list.contains(kBar))
         return result;
     Distintos tomados(list.count(kBar));
+    result.reserve(list.size() + 1);
     scan(list, [&](QStringView item) {
         const QStringView bare = trimmed(item);
         if (!bare.isEmpty() && tomados.nuevo(bare)) {
