@@ -120,6 +120,16 @@ TEST_F(FlexGridTest, LeaveCellComesBeforeEveryMove)
     EXPECT_EQ(left[0], std::make_pair(3, 2));
     EXPECT_EQ(grid.Row(), 4);
     EXPECT_EQ(grid.Col(), 2);
+
+    // A click moves too, except onto a fixed cell (grid row 6 is view row 5).
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(5, 0)).center());
+    EXPECT_EQ(left.size(), 1u);
+    EXPECT_EQ(grid.Col(), 2);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(5, 3)).center());
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[1], std::make_pair(4, 2));
+    EXPECT_EQ(grid.Row(), 6);
+    EXPECT_EQ(grid.Col(), 3);
 }
 
 TEST_F(FlexGridTest, KeyPressGivesClassicCharacterCodes)
