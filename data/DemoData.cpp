@@ -91,7 +91,11 @@ void fillSettings(Demo& d)
         {"CantidadDecimalesVentas", "2", "VENTAS"},
         {"CFondo", "12648447", "GENERAL"},
         {"CLetra", "0", "GENERAL"},
-        {"MostrarStockenConsultas", "NO", "STOCK"},
+        {"MostrarStockenConsultas", "SI", "STOCK"},
+        {"Stk_Nivel1", "32768", "STOCK"},      // stock and no reorder point: green
+        {"Stk_Nivel2", "8388608", "STOCK"},    // above its reorder point: navy
+        {"Stk_Nivel3", "33023", "STOCK"},      // below it: orange
+        {"Stk_Nivel4", "255", "STOCK"},        // none, or at the point: red
         {"TituloClientes", "Clientes", "GENERAL"},
         {"TituloProveedores", "Proveedores", "GENERAL"},
         {"EXIGECLAVECONSULTALIKEARTICULOS", "NO", "STOCK"},
@@ -209,10 +213,16 @@ void fillArticles(Demo& d)
     d.articles = demo::makeArticles(d.scale.articles, d.providers, d.rng);
     BulkInsert rows(d.c, QStringLiteral("V_MA_ARTICULOS"),
                     {"IDARTICULO", "DESCRIPCION", "CODIGOBARRA", "IDTIPO", "IDRUBRO", "IDUNIDAD", "PRESENTACION",
-                     "CUENTAPROVEEDOR", "PRECIO", "SUSPENDIDO"});
-    for (const Article& a : d.articles)
+                     "CUENTAPROVEEDOR", "PRECIO", "SUSPENDIDO", "PUNTOPEDIDO", "STOCK"});
+    // Stock and reorder points follow the article's position, not the
+    // random sequence, so the rows after them stay as they were.
+    for (int i = 0; i < d.articles.size(); ++i) {
+        const Article& a = d.articles[i];
+        const int puntoPedido = i % 3 == 0 ? 0 : 10 * (1 + i % 4);
+        const int stock = (i * 37) % 61 - (i % 11 == 0 ? 5 : 0);
         rows.add({a.id, a.descripcion, a.codigoBarra, a.tipo, a.rubro, a.unidad, a.presentacion,
-                  textOrNull(a.proveedor), a.precio, d.rng.chance(2) ? 1 : 0});
+                  textOrNull(a.proveedor), a.precio, d.rng.chance(2) ? 1 : 0, puntoPedido, stock});
+    }
     rows.finish();
 }
 
@@ -222,6 +232,46 @@ double quantityFor(Rng& rng, const QString& unit)
     if (measured.contains(unit))
         return rng.between(1, 100) + (rng.chance(25) ? 0.5 : 0.0);
     return rng.between(1, 50);
+}
+
+// Clients, recipients, sellers, article families and storage positions
+// that the lookups list.
+void fillLookupMasters(Demo& d)
+{
+    BulkInsert clients(d.c, QStringLiteral("VT_CLIENTES"),
+                       {"CODIGO", "RAZON_SOCIAL", "CONTACTO", "NUMERO_DOCUMENTO", "DOMICILIO", "DADA_DE_BAJA"});
+    clients.add({QStringLiteral("CL0001"), QStringLiteral("Frigorífico Las Heras S.A."), QStringLiteral("Marta Quiroga"),
+                 QStringLiteral("30712345674"), QStringLiteral("Ruta 40 km 12"), 0});
+    clients.add({QStringLiteral("CL0002"), QStringLiteral("Distribuidora O'Higgins"), QStringLiteral("Pablo Ferreyra"),
+                 QStringLiteral("30698765432"), QStringLiteral("O'Higgins 2250"), 0});
+    clients.add({QStringLiteral("CL0003"), QStringLiteral("Almacén Don Tito"), QStringLiteral("Tito Benítez"),
+                 QStringLiteral("20234567891"), QStringLiteral("San Martín 45"), 1});
+    clients.finish();
+    BulkInsert recipients(d.c, QStringLiteral("MA_DESTINATARIOS"),
+                          {"CLIENTE", "CODIGO", "SUCURSAL", "NOMBRE", "DOMICILIO"});
+    recipients.add({QStringLiteral("0001"), QStringLiteral("DEPOSITOLASHERAS"), QStringLiteral("000001"),
+                    QStringLiteral("Depósito Las Heras"), QStringLiteral("Ruta 40 km 12")});
+    recipients.add({QStringLiteral("0002"), QStringLiteral("LOCALCENTRO"), QStringLiteral("000002"),
+                    QStringLiteral("Local Centro"), QStringLiteral("O'Higgins 2250")});
+    recipients.finish();
+    BulkInsert sellers(d.c, QStringLiteral("V_TA_VENDEDORES"), {"IDVENDEDOR", "NOMBRE"});
+    sellers.add({QStringLiteral("   1"), QStringLiteral("Julián Sosa")});
+    sellers.add({QStringLiteral("   2"), QStringLiteral("Carla Medina")});
+    sellers.finish();
+    BulkInsert families(d.c, QStringLiteral("V_TA_FAMILIAS"), {"IDFAMILIA", "DESCRIPCION"});
+    static const char* const familias[][2] = {
+        {"01", "Ferretería"},         {"0101", "Tornillería"},   {"0102", "Herramientas de mano"},
+        {"02", "Eléctricos"},         {"0201", "Cables"},        {"0202", "Iluminación"},
+        {"03", "Insumos de oficina"}, {"0301", "Papelería"},
+    };
+    for (const auto& f : familias)
+        families.add({QString::fromUtf8(f[0]), QString::fromUtf8(f[1])});
+    families.finish();
+    BulkInsert positions(d.c, QStringLiteral("MA_POSICIONES"), {"IDPOSICION", "DESCRIPCION"});
+    positions.add({QStringLiteral("   1A"), QStringLiteral("Depósito Central, pasillo A")});
+    positions.add({QStringLiteral("   1A01"), QStringLiteral("Pasillo A, estante 1")});
+    positions.add({QStringLiteral("   1B"), QStringLiteral("Depósito Central, pasillo B")});
+    positions.finish();
 }
 
 // Pending request lines: several users, both business units, popular
@@ -412,6 +462,7 @@ void fillDemoData(ado::Connection& gestion, const DemoScale& scale)
         fillCodeTables(d);
         fillAccounts(d);
         fillArticles(d);
+        fillLookupMasters(d);
         fillRequests(d);
         fillQuotes(d);
         fillReceiptBooks(d);
