@@ -1,0 +1,244 @@
+#include "platform/controls/RowListModel.h"
+
+#include "platform/ui/Colors.h"
+
+#include <QBrush>
+
+#include <algorithm>
+#include <numeric>
+
+namespace controls {
+
+namespace {
+const QString kEmpty;
+}
+
+RowListModel::RowListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int RowListModel::addColumn(const QString& caption)
+{
+    const int column = m_captions.size();
+    beginInsertColumns({}, column, column);
+    m_captions.append(caption);
+    restride(std::max(1, static_cast<int>(m_captions.size())));
+    endInsertColumns();
+    return column;
+}
+
+void RowListModel::clearColumns()
+{
+    beginResetModel();
+    m_captions.clear();
+    restride(1);
+    endResetModel();
+}
+
+QString RowListModel::caption(int column) const
+{
+    return column >= 0 && column < m_captions.size() ? m_captions[column] : QString();
+}
+
+// Keeps each row's cells when the number of columns changes.
+void RowListModel::restride(int newColumns)
+{
+    if (newColumns == m_stride)
+        return;
+    QVector<QString> cells(static_cast<qsizetype>(rows()) * newColumns);
+    const int keep = std::min(m_stride, newColumns);
+    for (int r = 0; r < rows(); ++r)
+        for (int c = 0; c < keep; ++c)
+            cells[r * newColumns + c] = std::move(m_cells[r * m_stride + c]);
+    m_cells = std::move(cells);
+    m_stride = newColumns;
+}
+
+void RowListModel::beginFill(int expectedRows)
+{
+    beginResetModel();
+    m_filling = true;
+    m_cells.reserve(static_cast<qsizetype>(rows() + expectedRows) * m_stride);
+    m_checked.reserve(rows() + expectedRows);
+    m_colors.reserve(rows() + expectedRows);
+    m_bold.reserve(rows() + expectedRows);
+}
+
+void RowListModel::endFill()
+{
+    if (m_sorted)
+        sortRows();
+    m_filling = false;
+    endResetModel();
+}
+
+int RowListModel::appendRow(const QString& text)
+{
+    const int row = rows();
+    if (!m_filling)
+        beginInsertRows({}, row, row);
+    m_cells.resize(m_cells.size() + m_stride);
+    m_cells[static_cast<qsizetype>(row) * m_stride] = text;
+    m_checked.append(0);
+    m_colors.append(NoColor);
+    m_bold.append(0);
+    if (!m_filling)
+        endInsertRows();
+    return row;
+}
+
+void RowListModel::clearRows()
+{
+    beginResetModel();
+    m_cells.clear();
+    m_checked.clear();
+    m_colors.clear();
+    m_bold.clear();
+    endResetModel();
+}
+
+const QString& RowListModel::cell(int row, int column) const
+{
+    if (column < 0 || column >= m_stride)
+        return kEmpty;
+    return m_cells[static_cast<qsizetype>(row) * m_stride + column];
+}
+
+void RowListModel::setCell(int row, int column, const QString& text)
+{
+    if (column < 0 || column >= m_stride)
+        return;
+    m_cells[static_cast<qsizetype>(row) * m_stride + column] = text;
+    if (!m_filling)
+        emit dataChanged(index(row, column), index(row, column));
+}
+
+void RowListModel::setChecked(int row, bool on)
+{
+    m_checked[row] = on ? 1 : 0;
+    if (!m_filling)
+        emit dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
+}
+
+void RowListModel::setRowStyle(int row, long bgrColor, bool bold)
+{
+    m_colors[row] = bgrColor;
+    m_bold[row] = bold ? 1 : 0;
+    if (!m_filling)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void RowListModel::setCheckboxes(bool on)
+{
+    beginResetModel();
+    m_checkboxes = on;
+    endResetModel();
+}
+
+void RowListModel::setSorted(bool on)
+{
+    m_sorted = on;
+    if (on && !m_filling) {
+        beginResetModel();
+        sortRows();
+        endResetModel();
+    }
+}
+
+void RowListModel::setSortKey(int column)
+{
+    m_sortKey = column;
+}
+
+void RowListModel::setSortOrder(Qt::SortOrder order)
+{
+    m_sortOrder = order;
+}
+
+// One stable permutation of every row's cells, mark and colour.
+void RowListModel::sortRows()
+{
+    const int n = rows();
+    QVector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    const int key = m_sortKey;
+    const bool descending = m_sortOrder == Qt::DescendingOrder;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int cmp = cell(a, key).compare(cell(b, key), Qt::CaseInsensitive);
+        return descending ? cmp > 0 : cmp < 0;
+    });
+    QVector<QString> cells(m_cells.size());
+    QVector<char> checked(n);
+    QVector<long> colors(n);
+    QVector<char> bold(n);
+    for (int i = 0; i < n; ++i) {
+        const int from = order[i];
+        for (int c = 0; c < m_stride; ++c)
+            cells[static_cast<qsizetype>(i) * m_stride + c] = std::move(m_cells[static_cast<qsizetype>(from) * m_stride + c]);
+        checked[i] = m_checked[from];
+        colors[i] = m_colors[from];
+        bold[i] = m_bold[from];
+    }
+    m_cells = std::move(cells);
+    m_checked = std::move(checked);
+    m_colors = std::move(colors);
+    m_bold = std::move(bold);
+}
+
+int RowListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows();
+}
+
+int RowListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_captions.size());
+}
+
+QVariant RowListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int row = index.row();
+    switch (role) {
+    case Qt::DisplayRole:
+        return cell(row, index.column());
+    case Qt::CheckStateRole:
+        if (m_checkboxes && index.column() == 0)
+            return m_checked[row] ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::ForegroundRole:
+        if (m_colors[row] != NoColor)
+            return QBrush(ui::colorFromBgr(m_colors[row]));
+        return {};
+    case Qt::FontRole:
+        if (m_bold[row])
+            return m_boldFont;
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool RowListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::CheckStateRole || !m_checkboxes)
+        return false;
+    setChecked(index.row(), value.toInt() == Qt::Checked);
+    return true;
+}
+
+QVariant RowListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return caption(section);
+    return {};
+}
+
+Qt::ItemFlags RowListModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_checkboxes && index.column() == 0)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+} // namespace controls

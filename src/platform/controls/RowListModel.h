@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace controls {
+
+// The rows of a report-style list as plain texts: one flat block of cells,
+// a check mark and a text colour per row. Built for lists of a hundred
+// thousand rows: a fill between beginFill and endFill is one model reset,
+// and sorting permutes the rows once.
+class RowListModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    static constexpr long NoColor = -1;
+
+    explicit RowListModel(QObject* parent = nullptr);
+
+    // ---- columns -------------------------------------------------------
+    int addColumn(const QString& caption);   // returns its number, from 0
+    void clearColumns();                      // the rows stay, without cells
+    QString caption(int column) const;
+    int columns() const { return m_captions.size(); }
+
+    // ---- rows ------------------------------------------------------------
+    void beginFill(int expectedRows = 0);
+    void endFill();
+    int appendRow(const QString& text = {});  // returns its number, from 0
+    void clearRows();
+    int rows() const { return m_checked.size(); }
+    const QString& cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    bool checked(int row) const { return m_checked[row] != 0; }
+    void setChecked(int row, bool on);
+    // Text colour as a classic BGR number (NoColor: the list's own) and bold.
+    void setRowStyle(int row, long bgrColor, bool bold);
+    long rowColor(int row) const { return m_colors[row]; }
+    bool rowBold(int row) const { return m_bold[row] != 0; }
+
+    // The font of a bold row: the list's font made bold.
+    void setBoldFont(const QFont& font) { m_boldFont = font; }
+
+    bool checkboxes() const { return m_checkboxes; }
+    void setCheckboxes(bool on);
+
+    // Sorting by a column, letter case ignored; a sorted list sorts again
+    // after every fill.
+    bool sorted() const { return m_sorted; }
+    void setSorted(bool on);
+    int sortKey() const { return m_sortKey; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    void setSortKey(int column);
+    void setSortOrder(Qt::SortOrder order);
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    void sortRows();
+    void restride(int newColumns);
+
+    QStringList m_captions;
+    int m_stride = 1;                 // cells per row (at least one: the row text)
+    QVector<QString> m_cells;
+    QVector<char> m_checked;
+    QVector<long> m_colors;
+    QVector<char> m_bold;
+    QFont m_boldFont;
+    bool m_checkboxes = false;
+    bool m_filling = false;
+    bool m_sorted = false;
+    int m_sortKey = 0;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};
+
+} // namespace controls
