@@ -1,20 +1,73 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 namespace lookups {
 
-// The lookup service: what the start-up sets and what a caller reads after a
-// lookup. The search itself (ConsultaSearch and its windows) is added with
-// the lookup windows.
+// What a caller hands to ConsultaSearch besides the statement. The call
+// changes Where and CampoBusqueda in place (the caller sees the new texts)
+// and leaves CmpsDevueltos as no list once a window was shown.
+struct ArgumentosConsulta {
+    std::optional<QStringList> CmpsDevueltos; // columns whose values of the chosen row come back in Valores
+    QString Clave;                            // first text of the first search box
+    QString CampoBusqueda;                    // search and sort column
+    QString Where;                            // extra condition
+    QString SentenciaOpcional;                // used as it stands for a table without a mask
+    bool TreeView = false;                    // the tree window instead of the list
+    QString ValoresDefault;                   // rows whose returned value it contains start checked
+};
+
+// The lookup service. A caller sets CampoDevuelto (and Checks, UsaCantidades)
+// before a lookup and reads ValorDevuelto, Valores and Cantidades after it.
+// "No list" (a cancelled lookup) is an empty optional, told apart from an
+// empty list (accepted with nothing chosen).
 class Lib_ClsCons3 {
 public:
+    // Reads the stock colours, MostrarStockenConsultas and UsaConsultaLike
+    // from the configuration table; a setting that cannot be read is skipped.
+    Lib_ClsCons3();
+
+    QVariant StkNivel1;
+    QVariant StkNivel2;
+    QVariant StkNivel3;
+    QVariant StkNivel4;
+    QString MuestraStock;
+    std::optional<QStringList> CmpsDevueltos = QStringList();
+    std::optional<QStringList> Valores = QStringList();
+    std::optional<QVariantList> Cantidades;
+    bool Checks = false;
+    QVariant ValorDevuelto;
     QString gConnString;                  // connection string of the lookups' own queries
-    bool gUsarMascarasConsultas = false;  // lookups by table code use the query-mask file
     QString gRutaMascaraConsultas;        // full path of the query-mask file
+    bool gUsarMascarasConsultas = false;  // lookups by table code use the query-mask file
+    bool UsaCantidades = false;           // the list's quantity keys are on
     QString CampoDevuelto;                // in: the column whose value comes back
-    QVariant ValorDevuelto;               // out: that column's value in the chosen row
+
+    // Option lists: every option of CheckOpciones begins with its check
+    // state ("1" checked); MenuOpciones shows the options as they stand.
+    // An element that is itself a list stands for the options when first.
+    QString CheckOpciones(const QString& Titulo, const QStringList& CmpsDevueltos, const QVariantList& Opc);
+    QString MenuOpciones(const QString& Titulo, const QVariantList& Opc);
+
+    // Shows the lookup of `sql` (a SELECT statement or a table code) and
+    // leaves the user's choice in ValorDevuelto and Valores.
+    void ConsultaSearch(const QString& sql, ArgumentosConsulta& argumentos);
+    void ConsultaSearch(const QString& sql);
+
+    // The lines of a text file as a pick list; the chosen line or "".
+    QString ConsultaDesdeArchivo(const QString& Titulo, const QString& QueArchivo,
+                                 const QString& Separador = {});
+
+private:
+    void MuestraLista(const QString& sentencia, ArgumentosConsulta& argumentos);
+    void MuestraArbol(const QString& sentencia);
+    QString MuestraOpciones(const QString& Titulo, const QVariantList& Opc, bool checks);
+
+    bool m_usaConsultaLike = false;
 };
 
 // The program's one lookup service, created on first use.

@@ -1,0 +1,780 @@
+#include "lookups/Lib_FrmCons3.h"
+
+#include "lookups/AnchosConsulta.h"
+#include "lookups/MascaraConsulta.h"
+#include "lookups/MantenimientoConsulta.h"
+#include "lookups/ClausulasSentencia.h"
+#include "db/DB_Dll.h"
+#include "platform/controls/KeyCodes.h"
+#include "platform/controls/RowListView.h"
+#include "platform/controls/Twips.h"
+#include "platform/dravont2/Util.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+#include "platform/win/Clock.h"
+#include "platform/win/ProgramFolder.h"
+#include "platform/win/Regional.h"
+#include "startup/Cfg.h"
+#include "startup/ErrorRoutine.h"
+#include "startup/GlobalModule.h"
+#include "startup/MenuExes.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace lookups {
+
+using controls::Left;
+using controls::Width;
+using controls::Height;
+using controls::setLeft;
+using controls::setTop;
+using controls::setWidth;
+using controls::setHeight;
+
+namespace {
+
+constexpr int kLetrasMinimas = 10;   // a column whose size the database does not know
+const char* const kDataField = "DataField";
+const char* const kIndice = "CmbIndex";
+
+QPushButton* boton(QWidget* padre, const QString& texto, int left, int top, int width, int height)
+{
+    auto* b = new QPushButton(texto, padre);
+    controls::Move(b, left, top, width, height);
+    return b;
+}
+
+bool igual(const QString& a, QLatin1StringView b)
+{
+    return vb::Trim(a).compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A field's value as the list shows it: numbers with the regional decimal
+// separator, dates in the short regional form, Null as "".
+QString textoDeValor(const QVariant& valor)
+{
+    if (valor.isNull())
+        return {};
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        QString t = QString::number(valor.toDouble(), 'f', 10);
+        if (t.contains(QLatin1Char('.'))) {
+            while (t.endsWith(QLatin1Char('0')))
+                t.chop(1);
+            if (t.endsWith(QLatin1Char('.')))
+                t.chop(1);
+        }
+        return t.replace(QLatin1Char('.'), win::regional().decimalSeparator);
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = valor.toDateTime();
+        return vb::Format(dt, dt.time() == QTime(0, 0) ? QStringLiteral("dd/mm/yyyy")
+                                                        : QStringLiteral("dd/mm/yyyy hh:nn:ss"));
+    }
+    case QMetaType::QDate:
+        return vb::Format(QDateTime(valor.toDate(), QTime(0, 0)), QStringLiteral("dd/mm/yyyy"));
+    default:
+        return valor.toString();
+    }
+}
+
+// Blanks only, as the classic Trim, without copying the text.
+QStringView recortaBlancos(QStringView t)
+{
+    qsizetype a = 0;
+    qsizetype b = t.size();
+    while (a < b && t[a] == QLatin1Char(' '))
+        ++a;
+    while (b > a && t[b - 1] == QLatin1Char(' '))
+        --b;
+    return t.mid(a, b - a);
+}
+
+bool colorEnBlanco(const QVariant& color)
+{
+    return color.isNull() || vb::Trim(color.toString()).isEmpty();
+}
+
+vb::ErrorReporter avisoDe(const QString& rutina)
+{
+    return [rutina](const vb::VbError& e) { return startup::AvisoError(e, std::nullopt, rutina); };
+}
+
+} // namespace
+
+QString Lib_FrmCons3::ColumnaCantidad()
+{
+    return QStringLiteral("**Cantidad**");
+}
+
+Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Consulta..."));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    controls::Move(this, 60, 300, 7260, 5115);
+    QFont calibri(QStringLiteral("Calibri"));
+    calibri.setPointSizeF(8.25);
+
+    CmdNuevo = boton(this, QStringLiteral("N&uevo"), 0, 0, 1095, 375);
+    Label1 = new QLabel(QStringLiteral("CONSULTA"), this);
+    controls::Move(Label1, 1080, 0, 6135, 375);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setAutoFillBackground(true);
+    QPalette naranja = Label1->palette();
+    naranja.setColor(QPalette::Window, QColor(255, 192, 128));
+    Label1->setPalette(naranja);
+    CmdTodos = boton(this, QStringLiteral("&Marcar"), 1680, 0, 1455, 375);
+    for (QWidget* w : {static_cast<QWidget*>(CmdNuevo), static_cast<QWidget*>(Label1),
+                       static_cast<QWidget*>(CmdTodos)})
+        w->setFont(calibri);
+
+    picFields = new QWidget(this);
+    controls::Move(picFields, 0, 360, 7200, 4215);
+    CmbSearch.push_back(nuevaCaja(0));
+    ListView1 = new controls::RowListView(picFields);
+    controls::Move(ListView1, 0, 360, 7335, 3495);
+    ListView1->installEventFilter(this);
+    HScroll1 = new QScrollBar(Qt::Horizontal, this);
+    controls::Move(HScroll1, 0, 4200, 7215, 255);
+    HScroll1->setSingleStep(480);
+    HScroll1->setPageStep(480);
+
+    Frame1 = new QWidget(this);
+    controls::Move(Frame1, 15, 4560, 7080, 375);
+    CmdAceptar = boton(Frame1, QStringLiteral("&Aceptar"), 323, 0, 1695, 375);
+    CmdAceptar->setDefault(true);
+    CmdCancelar = boton(Frame1, QStringLiteral("&Cancelar"), 2760, 0, 1695, 375);
+    CmdNueva = boton(Frame1, QStringLiteral("&Nueva Busqueda"), 5160, 0, 1695, 375);
+
+    connect(CmdAceptar, &QPushButton::clicked, this, &Lib_FrmCons3::CmdAceptar_Click);
+    connect(CmdCancelar, &QPushButton::clicked, this, &Lib_FrmCons3::CmdCancelar_Click);
+    connect(CmdNueva, &QPushButton::clicked, this, &Lib_FrmCons3::CmdNueva_Click);
+    connect(CmdNuevo, &QPushButton::clicked, this, &Lib_FrmCons3::CmdNuevo_Click);
+    connect(CmdTodos, &QPushButton::clicked, this, &Lib_FrmCons3::CmdTodos_Click);
+    connect(HScroll1, &QScrollBar::valueChanged, this, &Lib_FrmCons3::HScroll1_Change);
+    connect(ListView1, &controls::RowListView::DblClick, this, &Lib_FrmCons3::CmdAceptar_Click);
+    connect(ListView1, &controls::RowListView::ColumnClick, this, &Lib_FrmCons3::ListView1_ColumnClick);
+}
+
+Lib_FrmCons3::~Lib_FrmCons3() = default;
+
+QComboBox* Lib_FrmCons3::nuevaCaja(int index)
+{
+    auto* caja = new QComboBox(picFields);
+    caja->setEditable(true);
+    caja->setInsertPolicy(QComboBox::InsertAlphabetically);
+    caja->setToolTip(QStringLiteral("F5 realiza nueva busqueda"));
+    caja->setProperty(kIndice, index);
+    caja->setProperty(kDataField, index == 0 ? QStringLiteral("IdArticulo") : QString());
+    controls::Move(caja, 0, 0, 1815, 315);
+    caja->lineEdit()->setProperty(kIndice, index);
+    caja->lineEdit()->installEventFilter(this);
+    connect(caja, &QComboBox::editTextChanged, this, [this, index] { CmbSearch_Change(index); });
+    caja->setTabOrder(index == 0 ? static_cast<QWidget*>(caja) : CmbSearch[index - 1], caja);
+    return caja;
+}
+
+// ---- load --------------------------------------------------------------------
+
+void Lib_FrmCons3::Cargar()
+{
+    if (m_cargada)
+        return;
+    m_cargada = true;
+    CargaSentencia();
+}
+
+void Lib_FrmCons3::CargaSentencia()
+{
+    bool fin = false;
+    db::DB_Dll& base = UsarUDBC ? startup::gDBConsulta() : startup::gDB();
+    vb::StepRunner(vb::OnError::Report, avisoDe(QStringLiteral("FORM_LOAD"))).run({
+        [&] { m_esArticulos = sql.contains(QLatin1String("articulos"), Qt::CaseInsensitive); },
+        [&] {
+            Valores = QStringList();
+            Cantidades = QVariantList();
+        },
+        [&] {
+            ListView1->rows().clearRows();
+            QFont fuente = ListView1->font();
+            fuente.setBold(true);
+            fuente.setPointSize(10);
+            ListView1->setFont(fuente);
+        },
+        [&] {
+            if (vb::Trim(sql).isEmpty()) {
+                dravont2::Util().PreparaFormulario(this, 0);
+                fin = true;
+            }
+        },
+        [&] {
+            if (fin)
+                return;
+            sql += QLatin1Char(' ');
+            m_tablaConsulta = TablaPrincipal(sql);
+        },
+        [&] {
+            if (fin)
+                return;
+            if (m_sqlInicial.isEmpty())
+                m_sqlInicial = sql;
+            m_sqlActual = sql;
+        },
+        [&] {
+            if (fin)
+                return;
+            base.AbrirRecordset(sql, m_rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+            // The database layer has reported a statement it could not open.
+            fin = m_rs.State() == ado::adStateClosed;
+            m_cargaFallida = fin;
+        },
+        [&] { if (!fin) ListView1->setCheckboxes(CheckBoxes); },
+        [&] { if (!fin) Encolumnar(); },
+        [&] { if (!fin) Leer(1, 0); },
+        [&] { if (!fin && OrdenarPorLwv) ListView1->rows().setSorted(true); },
+        [&] { if (!fin && !vb::Trim(FiltroInicial).isEmpty()) CmbSearch[0]->setEditText(FiltroInicial); },
+        [&] { if (!fin) base.CierraRecordset(m_rs); },
+        [&] { if (!fin) LeerAnchos(); },
+        [&] { if (!fin) CalcularAncho(); },
+        [&] { if (!fin) dravont2::Util().PreparaFormulario(this, 0); },
+    });
+}
+
+int Lib_FrmCons3::anchoLetras(int letras) const
+{
+    return controls::pixelsToTwips(fontMetrics().horizontalAdvance(QString(letras, QLatin1Char('X'))));
+}
+
+void Lib_FrmCons3::Encolumnar()
+{
+    ListView1->clearColumns();
+    const ado::Fields campos = m_rs.fields();
+    const bool articulos = sql.contains(QLatin1String("V_MA_ARTICULOS"), Qt::CaseInsensitive)
+        || sql.contains(QLatin1String("STK_MA_ARTICULOS"), Qt::CaseInsensitive);
+    const int total = campos.Count();
+    for (int i = 0; i < total; ++i) {
+        const ado::Field campo = campos.Item(i);
+        long n = campo.DefinedSize();
+        if (campo.Type() == ado::adCurrency || campo.Type() == ado::adNumeric)
+            n = 12;
+        else if (n <= 0)
+            n = kLetrasMinimas;
+        if (i >= static_cast<int>(CmbSearch.size()))
+            CmbSearch.push_back(nuevaCaja(i));
+        CmbSearch[i]->setProperty(kDataField, campo.Name());
+        CmbSearch[i]->setVisible(true);
+        n = std::min<long>(n, 60);
+        QString titulo = campo.Name();
+        if (articulos) {
+            const QString nombre = campo.Name().toUpper();
+            if (nombre.size() == 7 && nombre.startsWith(QLatin1String("PRECIO")) && nombre[6] >= QLatin1Char('1')
+                && nombre[6] <= QLatin1Char('8'))
+                titulo = startup::Cfg(QStringLiteral("NOM_PCLASE") + nombre[6]);
+        } else if (igual(ValoresDefault, QLatin1StringView("@10"))) {
+            n += 10;
+        }
+        ListView1->addColumn(titulo, anchoLetras(static_cast<int>(n)));
+    }
+    for (std::size_t i = total; i < CmbSearch.size(); ++i)
+        CmbSearch[i]->setVisible(false);
+}
+
+long Lib_FrmCons3::colorDeFila(const ado::Recordset& rs, int campoPunto, int campoStock) const
+{
+    if (campoPunto < 0 || campoStock < 0)
+        return controls::RowListModel::NoColor;
+    const dravont2::Util util;
+    const vb::Currency punto = util.ValorMoneda(util.ValorCampo(rs[campoPunto]));
+    const vb::Currency stock = util.ValorMoneda(util.ValorCampo(rs[campoStock]));
+    const vb::Currency cero;
+    QVariant color = StkNivel4;
+    if (punto == cero && stock > cero)
+        color = StkNivel1;
+    else if (punto > cero && stock > punto)
+        color = StkNivel2;
+    else if (punto > cero && stock < punto)
+        color = StkNivel3;
+    if (colorEnBlanco(color))
+        return controls::RowListModel::NoColor;
+    return static_cast<long>(util.ValorDoble(color));
+}
+
+bool Lib_FrmCons3::marcadaAlCargar(const ado::Recordset& rs, int campoDevuelto) const
+{
+    if (!CheckBoxes || campoDevuelto < 0 || ValoresDefault.isEmpty())
+        return false;
+    const QVariant valor = rs[campoDevuelto].Value();
+    return !valor.isNull() && ValoresDefault.contains(vb::Trim(textoDeValor(valor)), Qt::CaseInsensitive);
+}
+
+void Lib_FrmCons3::Leer(long, int)
+{
+    if (m_rs.BOF() && m_rs.Eof())
+        return;
+    const ado::Fields campos = m_rs.fields();
+    const int total = campos.Count();
+    const int campoPunto = campos.indexOf(QStringLiteral("PUNTOPEDIDO"));
+    const int campoStock = campos.indexOf(QStringLiteral("Stock"));
+    const int campoDevuelto = campos.indexOf(CampoDevuelto);
+    const bool colorea = m_esArticulos && igual(MuestraStock, QLatin1StringView("SI"));
+    const dravont2::Util util;
+    controls::RowListModel& filas = ListView1->rows();
+    filas.beginFill(m_rs.RecordCount());
+    bool parar = false;
+    vb::StepRunner lectura(vb::OnError::Report, avisoDe(QStringLiteral("FORM_LOAD")));
+    while (!parar && !m_rs.Eof()) {
+        long color = controls::RowListModel::NoColor;
+        int fila = -1;
+        parar = !lectura.run({
+            [&] { color = m_esArticulos ? colorDeFila(m_rs, campoPunto, campoStock) : color; },
+            [&] { fila = filas.appendRow(vb::Trim(textoDeValor(m_rs[0].Value()))); },
+            [&] { filas.setChecked(fila, marcadaAlCargar(m_rs, campoDevuelto)); },
+            [&] {
+                for (int i = 1; i < total; ++i)
+                    filas.setCell(fila, i, util.FormateaCodigo(textoDeValor(m_rs[i].Value())));
+            },
+            [&] {
+                if (colorea && color != controls::RowListModel::NoColor)
+                    filas.setRowStyle(fila, color, true);
+            },
+            [&] { m_rs.MoveNext(); },
+        });
+    }
+    filas.endFill();
+}
+
+void Lib_FrmCons3::LeerAnchos()
+{
+    if (!QFileInfo(ArchivoExistente(win::programFolder() + QStringLiteral("/CONSULTASLEN.TQF"))).isFile())
+        return;
+    if (m_tablaConsulta.compare(QLatin1String("Stk_ma_articulos"), Qt::CaseInsensitive) == 0)
+        m_tablaConsulta = QStringLiteral("VT_MA_ARTICULOS");
+    const dravont2::Util util;
+    const int columnas = ListView1->rows().columns();
+    for (const AnchoConsulta& linea : LeeAnchosConsulta()) {
+        if (linea.tabla.compare(m_tablaConsulta, Qt::CaseInsensitive) != 0)
+            continue;
+        QString resto = linea.anchos;
+        for (int i = 0; i < columnas; ++i) {
+            const qsizetype barra = resto.indexOf(QLatin1Char('|'));
+            if (barra < 0)
+                return;
+            const int ancho = static_cast<int>(std::lround(util.ValorDoble(resto.left(barra))));
+            ListView1->setColumnWidthTwips(i, ancho);
+            setLeft(CmbSearch[i], ListView1->columnLeftTwips(i));
+            setWidth(CmbSearch[i], std::max(0, ancho));
+            resto = resto.mid(barra + 1);
+        }
+    }
+}
+
+void Lib_FrmCons3::CalcularAncho()
+{
+    long total = 0;
+    const int columnas = ListView1->rows().columns();
+    for (int i = 0; i < columnas; ++i) {
+        const int ancho = ListView1->columnWidthTwips(i);
+        setLeft(CmbSearch[i], ListView1->columnLeftTwips(i));
+        setWidth(CmbSearch[i], std::max(0, ancho - 50));
+        total += ancho;
+    }
+    setWidth(ListView1, total + 360);
+    setWidth(picFields, total + 360);
+    setWidth(HScroll1, total);
+    const long panel = Width(picFields);
+    HScroll1->setMaximum(panel > 32700 ? 32700 : static_cast<int>(std::nearbyint((panel + 480) * 0.6)));
+    const int pantalla = controls::pixelsToTwips(screen() ? screen()->geometry().width() : 1280);
+    setWidth(this, Width(ListView1) + 360 < pantalla ? Width(ListView1) + 280 : pantalla - 480);
+}
+
+// ---- resize and unload ------------------------------------------------------------
+
+void Lib_FrmCons3::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    Resize();
+}
+
+// The panel fills the window between the title strip and the buttons; the
+// list fills the panel below the search boxes, above the scroll bar.
+void Lib_FrmCons3::Resize()
+{
+    const int H = Height(this);
+    const int W = Width(this);
+    const int frame = Height(Frame1);
+    const int barra = Height(HScroll1);
+    setHeight(picFields, std::max(0, H - frame - 360 - barra - 120));
+    setHeight(ListView1, std::max(0, Height(picFields) - 360));
+    setWidth(picFields, std::max(Width(picFields), W - 120));
+    setWidth(ListView1, std::max(Width(ListView1), W - 140));
+    setTop(HScroll1, 360 + Height(picFields) + 30);
+    setWidth(HScroll1, std::max(0, W - 120));
+    setTop(Frame1, H - frame - 60);
+    setLeft(Frame1, 0);
+    setWidth(Frame1, W);
+    setLeft(CmdAceptar, 100);
+    setLeft(CmdCancelar, (W - Width(CmdCancelar)) / 2);
+    setLeft(CmdNueva, W - (Width(CmdCancelar) + 150));
+    if (CmdNueva->isHidden()) {
+        if (Width(CmdAceptar) + Width(CmdCancelar) + 400 > W) {
+            setWidth(CmdAceptar, Width(CmdAceptar) / 2);
+            setWidth(CmdCancelar, Width(CmdAceptar));
+            setLeft(CmdCancelar, W - (Width(CmdCancelar) + 150));
+            setLeft(CmdNueva, Left(CmdCancelar));
+        } else {
+            setLeft(CmdCancelar, Left(CmdNueva));
+        }
+    }
+    setWidth(Label1, std::max(0, W - Width(CmdNuevo)));
+}
+
+void Lib_FrmCons3::Descargar()
+{
+    vb::StepRunner(vb::OnError::Report, [](const vb::VbError& e) {
+        ui::prompter().MsgBox(e.description(), ui::style::vbCritical, QStringLiteral("Aviso al Operador"));
+        return ui::answer::vbIgnore;
+    }).run({
+        [&] { UsarUDBC = false; },
+        [&] { GrabarAnchos(); },
+        [&] { ListView1->rows().clearRows(); },
+    });
+}
+
+void Lib_FrmCons3::GrabarAnchos()
+{
+    if (!GrabarCfg)
+        return;
+    QString anchos;
+    for (int i = 0; i < ListView1->rows().columns(); ++i)
+        anchos += QString::number(ListView1->columnWidthTwips(i)) + QLatin1Char('|');
+    GrabaAnchosConsulta(m_tablaConsulta, anchos);
+}
+
+// ---- searching ---------------------------------------------------------------------
+
+QString Lib_FrmCons3::TextoCelda(int fila, int columna) const
+{
+    return ListView1->rows().cell(fila - 1, columna - 1);
+}
+
+long Lib_FrmCons3::Busqueda(long Clave, const QString& QueValor)
+{
+    const QStringView buscado = recortaBlancos(QueValor);
+    const controls::RowListModel& filas = ListView1->rows();
+    const int columna = Clave <= 0 ? 0 : static_cast<int>(Clave);
+    for (int r = 0; r < filas.rows(); ++r)
+        if (recortaBlancos(filas.cell(r, columna)).startsWith(buscado, Qt::CaseInsensitive))
+            return r + 1;
+    return 0;
+}
+
+int Lib_FrmCons3::IndiceColumna(const QString& Columna)
+{
+    const QString buscada = vb::Trim(Columna);
+    const controls::RowListModel& filas = ListView1->rows();
+    for (int c = 0; c < filas.columns(); ++c)
+        if (vb::Trim(filas.caption(c)).compare(buscada, Qt::CaseInsensitive) == 0)
+            return c + 1;
+    return 0;
+}
+
+void Lib_FrmCons3::CmbSearch_Change(int Index)
+{
+    const long fila = Busqueda(Index, vb::Trim(CmbSearch[Index]->currentText()));
+    if (fila != 0)
+        ListView1->setSelectedRow(static_cast<int>(fila) - 1);
+}
+
+void Lib_FrmCons3::CmbSearch_GotFocus(int Index)
+{
+    m_indiceBusqueda = Index;
+}
+
+void Lib_FrmCons3::NuevaBusqueda(int Index)
+{
+    QComboBox* caja = CmbSearch[Index];
+    const QString prefijo = PrefijoArticulos(sql);
+    QString literal;
+    if (CfgUsaConsultaLIKE) {
+        literal = QLatin1Char('%') + dravont2::Util().Reemplaza(caja->currentText(), QStringLiteral(" "),
+                                                                QStringLiteral("%"))
+            + QLatin1Char('%');
+    } else {
+        caja->setEditText(dravont2::Util().Reemplaza(caja->currentText(), QStringLiteral("*"), QStringLiteral("%")));
+        literal = caja->currentText() + QLatin1Char('%');
+    }
+    const QString condicion = prefijo + caja->property(kDataField).toString() + QStringLiteral(" like '")
+        + QString(literal).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    sql = AgregaCondicion(sql, condicion);
+    caja->setEditText(QString());
+    m_sqlActual = sql;
+    CargaSentencia();
+}
+
+// ---- the list's keys ----------------------------------------------------------------
+
+int Lib_FrmCons3::filaSeleccionada() const
+{
+    const int fila = ListView1->selectedRow();
+    if (fila < 0)
+        throw vb::VbError(91, QStringLiteral("No hay una fila seleccionada"));
+    return fila;
+}
+
+void Lib_FrmCons3::CantidadIngresada(int fila, int columna)
+{
+    const std::optional<QString> respuesta = ui::prompter().InputBox(
+        QStringLiteral("Ingrese la Cantidad del Articulo..."), QStringLiteral("Carga de Datos"),
+        ListView1->rows().cell(fila, columna));
+    const double cantidad = dravont2::Util().ValorDoble(respuesta.value_or(QString()));
+    ListView1->rows().setCell(fila, columna, vb::Format(cantidad, QStringLiteral("########0.00")));
+    ListView1->rows().setChecked(fila, true);
+}
+
+void Lib_FrmCons3::CantidadSuma(int fila, int columna, double cuanto)
+{
+    controls::RowListModel& filas = ListView1->rows();
+    const double cantidad = dravont2::Util().ValorDoble(filas.cell(fila, columna)) + cuanto;
+    if (cantidad <= 0) {
+        filas.setChecked(fila, false);
+        filas.setCell(fila, columna, vb::Format(0.0, QStringLiteral("########0.00")));
+        return;
+    }
+    filas.setCell(fila, columna, vb::Format(cantidad, QStringLiteral("########0.0")));
+    filas.setChecked(fila, true);
+}
+
+void Lib_FrmCons3::ListView1_KeyDown(int KeyCode, int Shift, const QString& texto)
+{
+    using namespace controls::vbkey;
+    const bool sinShift = Shift == 0;
+    const bool cantidad = UsaCantidades
+        && ((KeyCode == Insert && (Shift == controls::vbshift::ShiftMask || sinShift))
+            || (KeyCode == Delete && sinShift));
+    if (KeyCode == Space && CheckBoxes)
+        return;
+    if (KeyCode == Return) {
+        CmdAceptar_Click();
+        return;
+    }
+    int fila = -1;
+    int columna = -1;
+    if (cantidad) {
+        vb::StepRunner(vb::OnError::Report, avisoDe(QStringLiteral("ListView1_KeyDown"))).run({
+            [&] { fila = filaSeleccionada(); },
+            [&] {
+                columna = IndiceColumna(ColumnaCantidad()) - 1;
+                if (columna < 0)
+                    throw vb::VbError(35600, QStringLiteral("La lista no tiene la columna ") + ColumnaCantidad());
+            },
+            [&] {
+                if (KeyCode == Insert && Shift != 0)
+                    CantidadIngresada(fila, columna);
+                else
+                    CantidadSuma(fila, columna, KeyCode == Insert ? 1 : -1);
+            },
+        });
+        return;
+    }
+    // Typing goes on in the search box with the key's own text; a key that
+    // types nothing (F1..F12, arrows) adds nothing.
+    const bool escribe = (KeyCode >= 47 && KeyCode <= 93) || (KeyCode >= 97 && KeyCode <= 125)
+        || KeyCode == Back || KeyCode == Space;
+    if (!escribe || m_indiceBusqueda >= static_cast<int>(CmbSearch.size()))
+        return;
+    QComboBox* caja = CmbSearch[m_indiceBusqueda];
+    if (KeyCode == Back) {
+        caja->setEditText(caja->currentText().chopped(std::min<qsizetype>(1, caja->currentText().size())));
+    } else if (!texto.isEmpty() && texto[0].isPrint()) {
+        caja->setEditText(caja->currentText() + texto);
+    }
+    caja->setFocus();
+}
+
+void Lib_FrmCons3::ListView1_ColumnClick(int columna)
+{
+    ListView1->sortByColumnClick(columna);
+}
+
+// ---- the window's keys --------------------------------------------------------------
+
+bool Lib_FrmCons3::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(event);
+        const int codigo = controls::vbKeyCode(*tecla);
+        if (codigo == controls::vbkey::F(12) && m_esArticulos) {
+            InformaFaltante();
+            return true;
+        }
+        if (watched == ListView1) {
+            const bool propia = codigo == controls::vbkey::Space && CheckBoxes;
+            const bool navega = codigo >= controls::vbkey::PageUp && codigo <= controls::vbkey::Down;
+            if (propia || navega)
+                return false;
+            ListView1_KeyDown(codigo, controls::vbShiftState(tecla->modifiers()), tecla->text());
+            return true;
+        }
+        const QVariant indice = watched->property(kIndice);
+        if (indice.isValid()) {
+            using namespace controls::vbkey;
+            if (codigo == F(5)) {
+                vb::StepRunner(vb::OnError::Skip).run({[&] { NuevaBusqueda(indice.toInt()); }});
+                return true;
+            }
+            if (codigo == Down || codigo == Up || codigo == PageDown || codigo == PageUp) {
+                ListView1->setFocus();
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        const QVariant indice = watched->property(kIndice);
+        if (indice.isValid()) {
+            const bool entra = event->type() == QEvent::FocusIn;
+            if (entra)
+                CmbSearch_GotFocus(indice.toInt());
+            CmbSearch[indice.toInt()]->setStyleSheet(entra ? QStringLiteral("QComboBox { background: cyan; }")
+                                                           : QString());
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Lib_FrmCons3::keyPressEvent(QKeyEvent* event)
+{
+    if (controls::vbKeyCode(*event) == controls::vbkey::F(12) && m_esArticulos) {
+        InformaFaltante();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Lib_FrmCons3::InformaFaltante()
+{
+    const int fila = ListView1->selectedRow();
+    if (fila < 0)
+        return;
+    QString ultimo;
+    const QString codigo = valorEnColumna(fila, QStringLiteral("idarticulo"), ultimo);
+    const QString descripcion = valorEnColumna(fila, QStringLiteral("Descripcion"), ultimo);
+    const int respuesta = ui::prompter().MsgBox(
+        QStringLiteral("Desea informar el articulo ") + vb::Trim(codigo) + QLatin1Char(' ') + vb::Trim(descripcion)
+            + QStringLiteral("\r\ncomo un faltante de stock?"),
+        ui::style::vbYesNo + ui::style::vbQuestion, QStringLiteral("Atención!"));
+    if (respuesta != ui::answer::vbYes)
+        return;
+    db::DB_Dll& base = startup::gDB();
+    try {
+        base.gCnn().Execute(QStringLiteral("INSERT INTO V_MV_FALTANTES (FechaHora,IdArticulo,Descripcion,Usuario) "
+                                           "VALUES (?,?,?,?)"),
+                            {win::now(), dravont2::Util().FormateaCodigo(codigo, 25), vb::Trim(descripcion),
+                             base.gUsuario});
+    } catch (const vb::VbError&) {
+        // The connection keeps the error; the window says nothing, as before.
+    }
+}
+
+// ---- buttons and answer -----------------------------------------------------------------
+
+// The selected row's value under the header `columna`; a name that matches
+// no header repeats the value taken last.
+QString Lib_FrmCons3::valorEnColumna(int fila, const QString& columna, QString& ultimo)
+{
+    const int c = IndiceColumna(columna);
+    if (c > 0)
+        ultimo = ListView1->rows().cell(fila, c - 1);
+    return ultimo;
+}
+
+void Lib_FrmCons3::CmdAceptar_Click()
+{
+    QString ultimo;
+    const bool completo = vb::StepRunner(vb::OnError::Report, avisoDe(QStringLiteral("CmdAceptar_Click"))).run({
+        [&] {
+            if (!Valores)
+                Valores = QStringList();
+        },
+        [&] {
+            if (!CheckBoxes)
+                return;
+            const controls::RowListModel& filas = ListView1->rows();
+            if (CampoDevuelto.isEmpty())
+                CampoDevuelto = filas.caption(0);
+            for (int r = 0; r < filas.rows(); ++r)
+                if (filas.checked(r))
+                    Valores->append(valorEnColumna(r, CampoDevuelto, ultimo));
+        },
+        [&] {
+            if (CheckBoxes)
+                return;
+            const int fila = ListView1->selectedRow();
+            if (fila < 0)
+                return;
+            if (CmpsDevueltos)
+                for (const QString& nombre : *CmpsDevueltos)
+                    Valores->append(valorEnColumna(fila, nombre, ultimo));
+            const int c = vb::Trim(CampoDevuelto).isEmpty() ? 0 : IndiceColumna(CampoDevuelto);
+            ValorDevuelto = c > 0 ? ListView1->rows().cell(fila, c - 1) : ultimo;
+        },
+    });
+    if (completo)
+        QDialog::accept();
+}
+
+void Lib_FrmCons3::CmdCancelar_Click()
+{
+    ValorDevuelto = QString();
+    CmpsDevueltos.reset();
+    Valores.reset();
+    QDialog::reject();
+}
+
+void Lib_FrmCons3::reject()
+{
+    CmdCancelar_Click();
+}
+
+void Lib_FrmCons3::CmdNueva_Click()
+{
+    vb::StepRunner(vb::OnError::Skip).run({
+        [&] { sql = m_sqlInicial; },
+        [&] { CargaSentencia(); },
+        [&] { CmbSearch[0]->setFocus(); },
+    });
+}
+
+void Lib_FrmCons3::CmdNuevo_Click()
+{
+    vb::StepRunner(vb::OnError::Skip).run({[&] {
+        ProgramaMantenimiento programa = MantenimientoDeTabla(m_tablaConsulta);
+        qint64 tarea = 0;
+        startup::MenuExes(QStringLiteral("SHELL:") + programa.programa, programa.parametro, tarea);
+    }});
+}
+
+void Lib_FrmCons3::CmdTodos_Click()
+{
+    controls::RowListModel& filas = ListView1->rows();
+    for (int r = 0; r < filas.rows(); ++r)
+        filas.setChecked(r, !filas.checked(r));
+}
+
+void Lib_FrmCons3::HScroll1_Change()
+{
+    setLeft(picFields, -HScroll1->value());
+}
+
+} // namespace lookups

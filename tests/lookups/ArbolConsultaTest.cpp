@@ -1,0 +1,165 @@
+#include "ConsultaFixture.h"
+
+#include "lookups/Lib_FrmCons3Tree.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+using namespace lookups;
+
+namespace {
+
+using ui::answer::vbIgnore;
+
+// Rows (code, description) of a statement that needs no table.
+QString filas(const QStringList& codigos)
+{
+    QStringList partes;
+    for (const QString& c : codigos)
+        partes.append(QStringLiteral("SELECT '%1' AS CODIGO, 'D%1' AS DESCRIPCION").arg(c));
+    return partes.join(QStringLiteral(" UNION ALL "));
+}
+
+// Each node's code and its parent's code, in the order added ("" is the root).
+std::vector<std::pair<QString, QString>> padres(const Lib_FrmCons3Tree& w)
+{
+    std::vector<std::pair<QString, QString>> v;
+    for (QTreeWidgetItem* n : w.Nodos())
+        if (n->parent())
+            v.emplace_back(Lib_FrmCons3Tree::Codigo(n), Lib_FrmCons3Tree::Codigo(n->parent()));
+    return v;
+}
+
+class ArbolTest : public ConsultaTest {
+protected:
+    void carga(const QString& sql)
+    {
+        w.sql = sql;
+        w.Cargar();
+    }
+    Lib_FrmCons3Tree w;
+};
+
+using Padres = std::vector<std::pair<QString, QString>>;
+
+TEST_F(ArbolTest, AutomaticTreeHangsEachCodeUnderItsLongestLeadingCode)
+{
+    struct Caso {
+        const char* nombre;
+        QStringList codigos;
+        Padres esperado;
+    };
+    const std::vector<Caso> casos{
+        {"levels", {"1", "11", "111", "12", "2"}, {{"1", ""}, {"11", "1"}, {"111", "11"}, {"12", "1"}, {"2", ""}}},
+        {"a missing level goes to the nearest one", {"01", "0201"}, {{"01", ""}, {"0201", ""}}},
+        {"letter case ignored", {"AB", "abc"}, {{"AB", ""}, {"abc", "AB"}}},
+        {"blank-padded codes begin no other", {"  1", " 11", "111"}, {{"  1", ""}, {" 11", ""}, {"111", ""}}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Lib_FrmCons3Tree arbol;
+        arbol.sql = filas(caso.codigos);
+        arbol.Cargar();
+        EXPECT_EQ(padres(arbol), caso.esperado);
+        EXPECT_EQ(arbol.TreeV->topLevelItem(0)->text(0), QStringLiteral("Consulta..."));
+    }
+}
+
+TEST_F(ArbolTest, EmptyResultLeavesTheRootAlone)
+{
+    carga(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO WHERE 1=0"));
+    ASSERT_EQ(w.Nodos().size(), 1u);
+    EXPECT_TRUE(w.Nodos()[0]->isExpanded());
+}
+
+TEST_F(ArbolTest, ACheckFollowsSixLevelsDown)
+{
+    w.CheckBoxes = true;
+    carga(filas({"1", "12", "123", "1234", "12345", "123456", "1234567", "12345678"}));
+    QTreeWidgetItem* uno = w.Nodos()[1];
+    uno->setCheckState(0, Qt::Checked); // as the user ticks it
+    std::vector<bool> marcados;
+    for (QTreeWidgetItem* n : w.Nodos())
+        marcados.push_back(n->checkState(0) == Qt::Checked);
+    EXPECT_EQ(marcados, (std::vector<bool>{false, true, true, true, true, true, true, true, false}));
+}
+
+TEST_F(ArbolTest, SingleChoiceOfACodeLooksInCostCentresFirst)
+{
+    insert(QStringLiteral("MA_CUENTAS"), {{"CODIGO", "   3"}, {"DESCRIPCION", "Cuenta con código de centro"}});
+    insert(QStringLiteral("MA_CUENTAS"), {{"CODIGO", "9.9"}, {"DESCRIPCION", "Solo cuenta"}});
+    w.CampoDevuelto = QStringLiteral("codigo");
+    carga(filas({"   3", "9.9", "X"}));
+    struct Caso {
+        int nodo;
+        QString valor;
+    };
+    for (const Caso& caso : {Caso{1, QStringLiteral("   3")}, Caso{2, QStringLiteral("9.9")}, Caso{3, QString()}}) {
+        w.ValorDevuelto = QStringLiteral("antes");
+        w.TreeV->setCurrentItem(w.Nodos()[caso.nodo]);
+        w.CmdAceptar_Click();
+        EXPECT_EQ(w.ValorDevuelto.toString(), caso.valor);
+    }
+}
+
+TEST_F(ArbolTest, MultipleChoiceReturnsCheckedCodesInTreeOrder)
+{
+    w.CheckBoxes = true;
+    w.CampoDevuelto = QStringLiteral("IDFAMILIA");
+    carga(filas({"2", "1", "11"}));
+    w.Nodos()[0]->setCheckState(0, Qt::Checked); // the root, and all below it
+    w.Nodos()[1]->setCheckState(0, Qt::Unchecked);
+    w.CmdAceptar_Click();
+    EXPECT_EQ(w.Valores, (QStringList{QString(), QStringLiteral("1"), QStringLiteral("11")}));
+}
+
+TEST_F(ArbolTest, TypingFindsACodeOrADescription)
+{
+    carga(filas({"1", "11", "2"}));
+    w.CmbSearch->setEditText(QStringLiteral("d11"));
+    EXPECT_EQ(Lib_FrmCons3Tree::Codigo(w.TreeV->currentItem()), QStringLiteral("11"));
+    w.CmbSearch->setEditText(QStringLiteral("2"));
+    EXPECT_EQ(Lib_FrmCons3Tree::Codigo(w.TreeV->currentItem()), QStringLiteral("2"));
+    w.CmbSearch->setEditText(QStringLiteral("zz"));
+    EXPECT_EQ(Lib_FrmCons3Tree::Codigo(w.TreeV->currentItem()), QStringLiteral("2"));
+    w.CmbSearch->setEditText(QString());
+    EXPECT_EQ(w.TreeV->currentItem(), w.Nodos()[0]);
+}
+
+TEST_F(ArbolTest, NewSearchNarrowsTheStatementAndCancelAnswersNothing)
+{
+    carga(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO ORDER BY CODIGO"));
+    EXPECT_EQ(w.Nodos().size(), 13u);
+    w.CmbSearch->setEditText(QStringLiteral("o'c"));
+    w.NuevaBusqueda();
+    EXPECT_EQ(w.sql, QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO  where Descripcion like '%o''c%' ORDER BY CODIGO"));
+    EXPECT_EQ(w.Nodos().size(), 1u);
+    w.CmdNueva_Click();
+    EXPECT_EQ(w.Nodos().size(), 1u); // keeps the narrowed statement
+    w.CmdCancelar_Click();
+    EXPECT_EQ(w.ValorDevuelto.toString(), QString());
+    EXPECT_FALSE(w.Valores.has_value());
+}
+
+TEST_F(ArbolTest, DuplicateCodeIsReportedAndSkipped)
+{
+    prompts.expect(QStringLiteral("A1"), vbIgnore);
+    carga(filas({"1", "1", "2"}));
+    EXPECT_EQ(padres(w), (Padres{{"1", ""}, {"2", ""}}));
+}
+
+TEST_F(ArbolTest, ServiceShowsTheTreeAndCopiesItsAnswer)
+{
+    consulta().CampoDevuelto = QStringLiteral("CODIGO");
+    ArgumentosConsulta a;
+    a.TreeView = true;
+    const int ventanas = juegaArbol([](Lib_FrmCons3Tree& arbol) {
+        arbol.TreeV->setCurrentItem(arbol.Nodos()[2]);
+        arbol.CmdAceptar_Click();
+    }, [&] { consulta().ConsultaSearch(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO ORDER BY CODIGO"), a); });
+    EXPECT_EQ(ventanas, 1);
+    EXPECT_EQ(consulta().ValorDevuelto.toString(), QStringLiteral("   2"));
+    EXPECT_TRUE(consulta().CampoDevuelto.isEmpty());
+}
+
+} // namespace

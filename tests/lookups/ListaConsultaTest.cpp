@@ -1,0 +1,330 @@
+#include "ConsultaFixture.h"
+
+#include "lookups/AnchosConsulta.h"
+#include "lookups/Lib_FrmCons3.h"
+#include "platform/ado/Recordset.h"
+#include "platform/controls/RowListView.h"
+#include "platform/controls/Twips.h"
+#include "platform/win/Clock.h"
+#include "platform/win/ProgramFolder.h"
+#include "startup/GlobalModule.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QThread>
+
+using namespace lookups;
+
+namespace {
+
+using ui::answer::vbNo;
+using ui::answer::vbYes;
+
+// Rows of a statement that needs no table: "SELECT 'a' AS C UNION ALL ...".
+QString filas(const QString& columnas, const QStringList& valores, const QString& alias = QStringLiteral("T"))
+{
+    QStringList partes;
+    for (const QString& v : valores)
+        partes.append(QStringLiteral("SELECT ") + v);
+    return QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM (") + partes.join(QStringLiteral(" UNION ALL "))
+        + QStringLiteral(") AS ") + alias;
+}
+
+class ListaTest : public ConsultaTest {
+protected:
+    void carga(const QString& sql)
+    {
+        w.sql = sql;
+        w.Cargar();
+    }
+    QStringList primeraColumna() const
+    {
+        QStringList v;
+        for (int r = 1; r <= w.ListView1->rows().rows(); ++r)
+            v.append(w.TextoCelda(r, 1));
+        return v;
+    }
+    int letras(int n) const
+    {
+        return controls::pixelsToTwips(w.fontMetrics().horizontalAdvance(QString(n, QLatin1Char('X'))));
+    }
+    void tecla(QWidget* destino, int key, Qt::KeyboardModifiers mods, const QString& texto = {})
+    {
+        QKeyEvent e(QEvent::KeyPress, key, mods, texto);
+        QCoreApplication::sendEvent(destino, &e);
+    }
+
+    Lib_FrmCons3 w;
+};
+
+TEST_F(ListaTest, ColumnWidthsFollowTheDeclaredSizes)
+{
+    carga(QStringLiteral("SELECT IDARTICULO, DESCRIPCION, PRECIO, IDUNIDAD || 'x' AS CALCULADA FROM V_MA_ARTICULOS"));
+    ASSERT_EQ(w.ListView1->rows().columns(), 4);
+    EXPECT_EQ(w.ListView1->columnWidthTwips(0), letras(25));
+    EXPECT_EQ(w.ListView1->columnWidthTwips(1), letras(60));  // VARCHAR(100) capped at 60 letters
+    EXPECT_EQ(w.ListView1->columnWidthTwips(2), letras(12));  // a decimal column
+    // An expression has no declared size: the database layer measures its
+    // values, and the column is never invisible.
+    EXPECT_GT(w.ListView1->columnWidthTwips(3), 0);
+    EXPECT_EQ(w.TablaConsulta(), QStringLiteral("V_MA_ARTICULOS"));
+    EXPECT_EQ(w.ListView1->rows().rows(), 40);
+}
+
+TEST_F(ListaTest, ArobaTenWidensOtherLookupsAndPriceColumnsTakeTheirClassName)
+{
+    w.ValoresDefault = QStringLiteral("@10");
+    carga(QStringLiteral("SELECT CODIGO FROM TA_CCOSTO"));
+    EXPECT_EQ(w.ListView1->columnWidthTwips(0), letras(14));
+
+    Lib_FrmCons3 articulos;
+    articulos.ValoresDefault = QStringLiteral("@10");
+    articulos.sql = QStringLiteral("SELECT IDARTICULO, PRECIO AS PRECIO3 FROM V_MA_ARTICULOS");
+    articulos.Cargar();
+    EXPECT_EQ(articulos.ListView1->columnWidthTwips(0), letras(25));
+    EXPECT_EQ(articulos.ListView1->rows().caption(1), QStringLiteral(" ")); // NOM_PCLASE3 is not configured
+    EXPECT_EQ(articulos.IndiceColumna(QStringLiteral("PRECIO3")), 0);
+}
+
+TEST_F(ListaTest, ChecksStartFromTheDefaultValues)
+{
+    w.CheckBoxes = true;
+    w.CampoDevuelto = QStringLiteral("CODIGO");
+    w.ValoresDefault = QStringLiteral("1234,5678");
+    carga(filas(QStringLiteral("CODIGO"), {"'1234' AS CODIGO", "'123'", "'5678'", "'99'", "''"}));
+    std::vector<bool> marcadas;
+    for (int r = 0; r < w.ListView1->rows().rows(); ++r)
+        marcadas.push_back(w.ListView1->rows().checked(r));
+    EXPECT_EQ(marcadas, (std::vector<bool>{true, true, true, false, true}));
+}
+
+TEST_F(ListaTest, StockColoursArticleRowsInBold)
+{
+    w.MuestraStock = QStringLiteral("si");
+    w.StkNivel1 = 1;
+    w.StkNivel2 = 2;
+    w.StkNivel3 = 3;
+    w.StkNivel4 = 4;
+    carga(filas(QStringLiteral("ID, PUNTOPEDIDO, Stock"),
+                {"'a' AS ID, 0 AS PUNTOPEDIDO, 5 AS Stock", "'b', 10, 15", "'c', 10, 4", "'d', 10, 10", "'e', 0, 0",
+                 "'f', 0, -3"},
+                QStringLiteral("articulos")));
+    ASSERT_TRUE(w.EsArticulos());
+    std::vector<long> colores;
+    for (int r = 0; r < w.ListView1->rows().rows(); ++r) {
+        colores.push_back(w.ListView1->rows().rowColor(r));
+        EXPECT_TRUE(w.ListView1->rows().rowBold(r));
+    }
+    EXPECT_EQ(colores, (std::vector<long>{1, 2, 3, 4, 4, 4}));
+    const QModelIndex celda = w.ListView1->rows().index(2, 1);
+    EXPECT_EQ(w.ListView1->rows().data(celda, Qt::ForegroundRole).value<QBrush>().color(), QColor(3, 0, 0));
+}
+
+TEST_F(ListaTest, StoredWidthsLastLineWinsAndShortTextsLeaveTheRest)
+{
+    GrabaAnchosConsulta(QStringLiteral("TA_CCOSTO"), QStringLiteral("900|900|900|"));
+    GrabaAnchosConsulta(QStringLiteral("VT_MA_ARTICULOS"), QStringLiteral("1500|"));
+    QFile archivo(win::programFolder() + QStringLiteral("/CONSULTASLEN.TQF"));
+    ASSERT_TRUE(archivo.open(QIODevice::Append));
+    archivo.write("\"ta_ccosto\",\"1200|\"\r\n");
+    archivo.close();
+    carga(QStringLiteral("SELECT CODIGO, DESCRIPCION, CODIGO AS OTRO FROM TA_CCOSTO"));
+    EXPECT_EQ(w.ListView1->columnWidthTwips(0), 1200);
+    EXPECT_EQ(w.ListView1->columnWidthTwips(1), 900);
+    EXPECT_EQ(w.ListView1->columnWidthTwips(2), 900);
+
+    Lib_FrmCons3 stock;
+    stock.sql = QStringLiteral("SELECT IDARTICULO, DESCRIPCION FROM Stk_ma_articulos");
+    stock.Cargar();
+    EXPECT_EQ(stock.TablaConsulta(), QStringLiteral("VT_MA_ARTICULOS"));
+    EXPECT_EQ(stock.ListView1->columnWidthTwips(0), 1500);
+    EXPECT_EQ(stock.ListView1->columnWidthTwips(1), letras(60));
+}
+
+TEST_F(ListaTest, UnreadableWidthFileLeavesTheComputedWidths)
+{
+    QFile::remove(win::programFolder() + QStringLiteral("/CONSULTASLEN.TQF"));
+    ASSERT_TRUE(QDir(win::programFolder()).mkdir(QStringLiteral("CONSULTASLEN.TQF")));
+    carga(QStringLiteral("SELECT CODIGO FROM TA_CCOSTO"));
+    EXPECT_EQ(w.ListView1->columnWidthTwips(0), letras(4));
+    EXPECT_EQ(w.ListView1->rows().rows(), 12);
+}
+
+TEST_F(ListaTest, InitialFilterSelectsTheFirstMatchIgnoringCase)
+{
+    w.FiltroInicial = QStringLiteral("ab");
+    carga(filas(QStringLiteral("C"), {"'xy' AS C", "'AB1'", "'ab2'"}));
+    EXPECT_EQ(w.ListView1->selectedRow(), 1);
+    EXPECT_EQ(w.Busqueda(0, QString()), 1);
+    EXPECT_EQ(w.Busqueda(0, QStringLiteral("zz")), 0);
+}
+
+TEST_F(ListaTest, BlankStatementLoadsNothing)
+{
+    carga(QStringLiteral("  "));
+    EXPECT_EQ(w.ListView1->rows().columns(), 0);
+    EXPECT_EQ(w.ListView1->rows().rows(), 0);
+    EXPECT_EQ(w.Valores, QStringList());
+}
+
+TEST_F(ListaTest, QuantityKeys)
+{
+    struct Caso {
+        const char* nombre;
+        const char* inicial;
+        int tecla;
+        Qt::KeyboardModifiers mods;
+        std::optional<QString> respuesta; // the input box's answer (Shift+Insert)
+        bool marcadaAntes;
+        const char* muestra;
+        bool marcada;
+    };
+    const std::vector<Caso> casos{
+        {"typed 3", "0,00", Qt::Key_Insert, Qt::ShiftModifier, QStringLiteral("3"), false, "3,00", true},
+        {"typed with a decimal comma", "0,00", Qt::Key_Insert, Qt::ShiftModifier, QStringLiteral("3,5"), false, "3,50", true},
+        {"empty answer", "2,00", Qt::Key_Insert, Qt::ShiftModifier, QStringLiteral(""), false, "0,00", true},
+        {"cancelled box", "2,00", Qt::Key_Insert, Qt::ShiftModifier, std::nullopt, false, "0,00", true},
+        {"plus one on 0", "0,00", Qt::Key_Insert, Qt::NoModifier, {}, false, "1,0", true},
+        {"plus one keeps the fraction", "2,3", Qt::Key_Insert, Qt::NoModifier, {}, true, "3,3", true},
+        {"minus one on 1", "1,0", Qt::Key_Delete, Qt::NoModifier, {}, true, "0,00", false},
+        {"minus one on 2", "2,0", Qt::Key_Delete, Qt::NoModifier, {}, true, "1,0", true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Lib_FrmCons3 lista;
+        lista.UsaCantidades = true;
+        lista.CheckBoxes = true;
+        lista.sql = filas(QStringLiteral("IdArticulo, [**Cantidad**]"),
+                          {QStringLiteral("'A1' AS IdArticulo, '%1' AS [**Cantidad**]").arg(QLatin1String(caso.inicial))});
+        lista.Cargar();
+        lista.ListView1->setSelectedRow(0);
+        lista.ListView1->rows().setChecked(0, caso.marcadaAntes);
+        if (caso.mods == Qt::ShiftModifier)
+            prompts.input(caso.respuesta);
+        tecla(lista.ListView1, caso.tecla, caso.mods);
+        EXPECT_EQ(lista.TextoCelda(1, 2), QString::fromUtf8(caso.muestra));
+        EXPECT_EQ(lista.ListView1->rows().checked(0), caso.marcada);
+    }
+    ASSERT_FALSE(prompts.inputs().empty());
+    EXPECT_EQ(prompts.inputs()[0].prompt, QStringLiteral("Ingrese la Cantidad del Articulo..."));
+    EXPECT_EQ(prompts.inputs()[0].title, QStringLiteral("Carga de Datos"));
+    EXPECT_EQ(prompts.inputs()[0].defaultText, QStringLiteral("0,00"));
+}
+
+TEST_F(ListaTest, TypedKeysReachTheSearchBoxAsTheirText)
+{
+    carga(QStringLiteral("SELECT DESCRIPCION, CODIGO FROM TA_CCOSTO ORDER BY DESCRIPCION"));
+    tecla(w.ListView1, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
+    tecla(w.ListView1, Qt::Key_1, Qt::KeypadModifier, QStringLiteral("1"));
+    tecla(w.ListView1, Qt::Key_F1, Qt::NoModifier);
+    EXPECT_EQ(w.CmbSearch[0]->currentText(), QStringLiteral("c1"));
+    tecla(w.ListView1, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(w.CmbSearch[0]->currentText(), QStringLiteral("c"));
+    EXPECT_EQ(w.TextoCelda(w.ListView1->selectedRow() + 1, 1), QStringLiteral("Calidad"));
+}
+
+TEST_F(ListaTest, NewSearchesNarrowTheStatementAndNuevaBusquedaGoesBack)
+{
+    const QString inicial = QStringLiteral("SELECT IDARTICULO, DESCRIPCION FROM V_MA_ARTICULOS ORDER BY IDARTICULO");
+    carga(inicial);
+    const QString primero = w.TextoCelda(1, 1);
+    const QString prefijo = primero.left(3);
+    w.CmbSearch[0]->setEditText(prefijo.left(1) + QLatin1Char('*') + prefijo.mid(2, 1));
+    w.NuevaBusqueda(0);
+    EXPECT_EQ(w.sql, QStringLiteral("SELECT IDARTICULO, DESCRIPCION FROM V_MA_ARTICULOS  where IDARTICULO like '")
+                         + prefijo.left(1) + QLatin1Char('%') + prefijo.mid(2, 1)
+                         + QStringLiteral("%' ORDER BY IDARTICULO  "));
+    EXPECT_TRUE(w.CmbSearch[0]->currentText().isEmpty());
+    const int tras1 = w.ListView1->rows().rows();
+    EXPECT_GT(tras1, 0);
+
+    w.CfgUsaConsultaLIKE = true;
+    w.CmbSearch[1]->setEditText(QStringLiteral("O'Brien x"));
+    w.NuevaBusqueda(1);
+    EXPECT_TRUE(w.sql.contains(QStringLiteral("and (DESCRIPCION like '%O''Brien%x%')")));
+    EXPECT_TRUE(w.sql.contains(QStringLiteral("WHERE (IDARTICULO like")) || w.sql.contains(QStringLiteral("where (IDARTICULO like")));
+    EXPECT_EQ(w.ListView1->rows().rows(), 0);
+
+    w.CmdNueva_Click();
+    EXPECT_TRUE(w.sql.startsWith(inicial)) << w.sql.toStdString();
+    EXPECT_EQ(w.ListView1->rows().rows(), 40);
+}
+
+TEST_F(ListaTest, ApostropheIsSearchedLiterally)
+{
+    insert(QStringLiteral("TA_CCOSTO"), {{"CODIGO", "  99"}, {"DESCRIPCION", "Taller O'Brien"}});
+    carga(QStringLiteral("SELECT DESCRIPCION, CODIGO FROM TA_CCOSTO"));
+    w.CmbSearch[0]->setEditText(QStringLiteral("Taller O'B"));
+    w.NuevaBusqueda(0);
+    EXPECT_EQ(primeraColumna(), QStringList{QStringLiteral("Taller O'Brien")});
+}
+
+TEST_F(ListaTest, HeaderClicksSortDescendingThenAscending)
+{
+    carga(filas(QStringLiteral("C, D"), {"'b' AS C, '2' AS D", "'A', '3'", "'c', '1'"}));
+    w.ListView1_ColumnClick(1);
+    EXPECT_EQ(primeraColumna(), (QStringList{"A", "b", "c"}));  // by D descending: 3, 2, 1
+    w.ListView1_ColumnClick(0);
+    EXPECT_EQ(primeraColumna(), (QStringList{"A", "b", "c"}));  // by C ascending, case ignored
+    w.ListView1_ColumnClick(0);
+    EXPECT_EQ(primeraColumna(), (QStringList{"c", "b", "A"}));
+}
+
+TEST_F(ListaTest, F12ReportsTheSelectedArticleAsAShortage)
+{
+    const QDateTime ahora(QDate(2024, 5, 17), QTime(10, 30, 0));
+    auto previo = win::setClock([ahora] { return ahora; });
+    carga(QStringLiteral("SELECT IDARTICULO, DESCRIPCION FROM V_MA_ARTICULOS ORDER BY IDARTICULO"));
+    tecla(w.ListView1, Qt::Key_F12, Qt::NoModifier); // nothing selected: nothing asked
+    w.ListView1->setSelectedRow(0);
+    const QString codigo = w.TextoCelda(1, 1);
+    prompts.expect(QStringLiteral("Desea informar el articulo ") + codigo, vbYes);
+    tecla(w.ListView1, Qt::Key_F12, Qt::NoModifier);
+    prompts.expect(QStringLiteral("como un faltante de stock?"), vbNo);
+    tecla(w.ListView1, Qt::Key_F12, Qt::NoModifier);
+    win::setClock(previo);
+    ASSERT_EQ(prompts.boxes().size(), 2u);
+    EXPECT_EQ(prompts.boxes()[0].title, QStringLiteral("Atención!"));
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT FECHAHORA, IDARTICULO, DESCRIPCION, USUARIO FROM V_MV_FALTANTES"), database.gestion());
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs[0].Value().toDateTime(), ahora);
+    EXPECT_EQ(rs[1].Value().toString(), codigo);
+    EXPECT_EQ(rs[2].Value().toString(), w.TextoCelda(1, 2));
+    EXPECT_EQ(rs[3].Value().toString(), QStringLiteral("ANA"));
+}
+
+TEST_F(ListaTest, NuevoStartsTheTablesMaintenanceProgram)
+{
+    const QString log = database.folder() + QStringLiteral("/launch.log");
+    qputenv("AVRELON_LAUNCH_LOG", log.toLocal8Bit());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(AVRELON_RECORDING_LAUNCHER), database.folder() + QStringLiteral("/tablas")));
+    agregaIni("[Mantenimiento]\r\nTablasGenerales=tablas");
+    carga(QStringLiteral("SELECT DESCRIPCION, IDRUBRO FROM V_TA_RUBROS"));
+    w.CmdNuevo_Click();
+    QByteArray argumentos;
+    for (int i = 0; i < 500 && argumentos.isEmpty(); ++i) {
+        QThread::msleep(10);
+        QFile f(log);
+        if (f.open(QIODevice::ReadOnly))
+            argumentos = f.readAll();
+    }
+    qunsetenv("AVRELON_LAUNCH_LOG");
+    EXPECT_TRUE(argumentos.contains("@ParametroAdicional=V_TA_RUBROS;")) << argumentos.toStdString();
+}
+
+TEST_F(ListaTest, AcceptWithChecksAndABlankReturnColumnTakesTheFirstColumn)
+{
+    w.CheckBoxes = true;
+    carga(filas(QStringLiteral("C, D"), {"'x' AS C, '1' AS D", "'y', '2'", "'z', '3'"}));
+    w.CmdTodos_Click();
+    w.ListView1->rows().setChecked(1, false);
+    w.CmdAceptar_Click();
+    EXPECT_EQ(w.CampoDevuelto, QStringLiteral("C"));
+    EXPECT_EQ(w.Valores, (QStringList{"x", "z"}));
+}
+
+} // namespace
