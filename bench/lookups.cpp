@@ -1,0 +1,201 @@
+// The lookup windows against their statements alone, in one run: the list
+// window over 100,000 articles x 8 columns with stock colours, one keystroke
+// of its incremental search, and the tree window over 10,110 codes of four
+// levels (BENCH_ARTICULOS chooses another number of articles).
+// bench-links: avrelon_lookups avrelon_schema Qt6::Widgets
+
+#include "TimesReporter.h"
+
+#include "lookups/Lib_FrmCons3.h"
+#include "lookups/Lib_FrmCons3Tree.h"
+
+#include "data/DemoData.h"
+#include "db/DB_Dll.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/controls/RowListView.h"
+#include "startup/GlobalModule.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+
+namespace {
+
+const QString kArticulos = QStringLiteral(
+    "SELECT IDARTICULO, DESCRIPCION, PRESENTACION, IDUNIDAD, PRECIO, CUENTAPROVEEDOR, PUNTOPEDIDO, Stock "
+    "FROM VT_MA_ARTICULOS ORDER BY IDARTICULO");
+const QString kArbol = QStringLiteral("SELECT CODIGO, DESCRIPCION FROM ARBOL_BENCH ORDER BY CODIGO");
+
+// The demo office with many articles and a code table of four levels, built once.
+struct Oficina {
+    QTemporaryDir dir;
+
+    Oficina()
+    {
+        data::DemoScale scale;
+        scale.articles = qEnvironmentVariableIntValue("BENCH_ARTICULOS");
+        if (scale.articles <= 0)
+            scale.articles = 100000;
+        scale.pendingRequestLines = 100;
+        data::createDemoFolder(dir.path(), scale);
+        db::DB_Dll& db = startup::gDB();
+        db.gServidor = QStringLiteral("DEMO");
+        db.gDBName = QStringLiteral("GESTION");
+        db.gUsuario = QStringLiteral("compras");
+        db.OpenServerADODB(false, 3, QString(), true, false);
+        if (!db.gOpenFlag) {
+            std::cerr << "the demo database did not open\n";
+            std::exit(1);
+        }
+        creaArbol(db.gCnn());
+    }
+
+    static void creaArbol(ado::Connection& c)
+    {
+        c.Execute(QStringLiteral("CREATE TABLE ARBOL_BENCH (CODIGO VARCHAR(10) NOT NULL PRIMARY KEY, DESCRIPCION VARCHAR(50))"));
+        c.BeginTrans();
+        for (int a = 0; a < 10; ++a) {
+            const QString n1 = QString::number(a);
+            c.Execute(QStringLiteral("INSERT INTO ARBOL_BENCH VALUES (?, ?)"), {n1, QStringLiteral("Grupo ") + n1});
+            for (int b = 0; b < 10; ++b) {
+                const QString n2 = n1 + QString::number(b);
+                c.Execute(QStringLiteral("INSERT INTO ARBOL_BENCH VALUES (?, ?)"), {n2, QStringLiteral("Rubro ") + n2});
+                for (int d = 0; d < 10; ++d) {
+                    const QString n3 = n2 + QString::number(d);
+                    c.Execute(QStringLiteral("INSERT INTO ARBOL_BENCH VALUES (?, ?)"), {n3, QStringLiteral("Clase ") + n3});
+                    for (int e = 0; e < 9; ++e) {
+                        const QString n4 = n3 + QString::number(e);
+                        c.Execute(QStringLiteral("INSERT INTO ARBOL_BENCH VALUES (?, ?)"),
+                                  {n4, QStringLiteral("Item ") + n4});
+                    }
+                }
+            }
+        }
+        c.CommitTrans();
+    }
+};
+
+Oficina& oficina()
+{
+    static Oficina o;
+    return o;
+}
+
+void abre(const QString& sentencia, benchmark::State& state)
+{
+    long filas = 0;
+    for (auto _ : state) {
+        QString sql = sentencia;
+        ado::Recordset rs;
+        startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        filas = rs.RecordCount();
+        rs.Close();
+    }
+    state.counters["filas"] = filas;
+}
+
+void prepara(lookups::Lib_FrmCons3& w)
+{
+    w.sql = kArticulos;
+    w.MuestraStock = QStringLiteral("SI");
+    w.StkNivel1 = 32768;
+    w.StkNivel2 = 8388608;
+    w.StkNivel3 = 33023;
+    w.StkNivel4 = 255;
+}
+
+void BM_RecordsetArticulos(benchmark::State& state)
+{
+    abre(kArticulos, state);
+}
+
+// From a new window to a loaded one, ready to paint.
+void BM_VentanaLista(benchmark::State& state)
+{
+    long filas = 0;
+    for (auto _ : state) {
+        lookups::Lib_FrmCons3 w;
+        prepara(w);
+        w.Cargar();
+        filas = w.ListView1->rows().rows();
+        state.PauseTiming();
+        w.Descargar();
+        state.ResumeTiming();
+    }
+    state.counters["filas"] = filas;
+}
+
+// One keystroke in the description's search box: the text changes and the
+// first matching row is found, here near the end of the list.
+void BM_TeclaBusqueda(benchmark::State& state)
+{
+    lookups::Lib_FrmCons3 w;
+    prepara(w);
+    w.Cargar();
+    const int ultima = w.ListView1->rows().rows();
+    const QString lejos = w.TextoCelda(ultima, 2);
+    const QString textos[2] = {lejos.left(lejos.size() - 1), lejos};
+    int i = 0;
+    for (auto _ : state)
+        w.CmbSearch[1]->setEditText(textos[i++ % 2]);
+    state.counters["fila"] = w.ListView1->selectedRow() + 1;
+}
+
+void BM_SentenciaArbol(benchmark::State& state)
+{
+    abre(kArbol, state);
+}
+
+void BM_VentanaArbol(benchmark::State& state)
+{
+    long nodos = 0;
+    for (auto _ : state) {
+        lookups::Lib_FrmCons3Tree w;
+        w.sql = kArbol;
+        w.Cargar();
+        nodos = static_cast<long>(w.Nodos().size());
+    }
+    state.counters["nodos"] = nodos;
+}
+
+BENCHMARK(BM_RecordsetArticulos)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VentanaLista)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TeclaBusqueda)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SentenciaArbol)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VentanaArbol)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public TimesReporter {
+public:
+    void Finalize() override
+    {
+        TimesReporter::Finalize();
+        const double recordset = time("BM_RecordsetArticulos");
+        const double lista = time("BM_VentanaLista");
+        const double sentencia = time("BM_SentenciaArbol");
+        const double arbol = time("BM_VentanaArbol");
+        if (recordset > 0 && lista > 0)
+            std::cout << "list window / recordset alone = " << lista / recordset << " (goal <= 2, window < 200 ms)\n";
+        if (sentencia > 0 && arbol > 0)
+            std::cout << "tree window / statement alone = " << arbol / sentencia << " (goal <= 2)\n";
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    oficina();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
