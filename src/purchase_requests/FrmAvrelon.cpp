@@ -196,6 +196,8 @@ void FrmAvrelon::showEvent(QShowEvent* event)
 
 bool FrmAvrelon::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        alExponerse();
     if (watched == windowHandle() && event->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(event);
         int keyCode = controls::vbKeyCode(*tecla);

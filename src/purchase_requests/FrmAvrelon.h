@@ -216,6 +216,8 @@ private:
     // layout rules
     void colocaSolicitudes();
     void colocaPendientes();
+    void vuelveAMaximizar();
+    void alExponerse();
     void aplicaArrastre(QWidget* superior, int Y, const std::vector<std::function<void()>>& recoloca);
     // request browser
     void ordenaLista(controls::ListView* lista, int& orden, int columna);
@@ -253,6 +255,7 @@ private:
     bool mDescargada = false;
     bool mFiltroInstalado = false;
     bool mValidandoCampo = false;
+    bool mExpuesta = false; // the window has reached the screen
 };
 
 } // namespace purchase_requests

@@ -2,6 +2,8 @@
 // maximised window and the two splitters. Every measure is in twips.
 #include "purchase_requests/FrmAvrelon.h"
 
+#include "purchase_requests/AnchoParaTexto.h"
+
 #include "platform/controls/Fenlow.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/SSTab.h"
@@ -12,12 +14,15 @@
 #include "platform/vb/StepRunner.h"
 
 #include <QEvent>
+#include <QWindow>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -28,6 +33,7 @@ namespace {
 using controls::Height;
 using controls::Left;
 using controls::Move;
+using controls::pixelsToTwips;
 using controls::Top;
 using controls::Width;
 using controls::setHeight;
@@ -72,6 +78,18 @@ controls::ListView* lista(QWidget* padre, const char* nombre, bool casillas)
     return lv;
 }
 
+// Controls of one row, left to right: each starts no earlier than 30 twips
+// after the one before it ends, so a widened label pushes its fields along.
+void enFila(std::initializer_list<QWidget*> fila)
+{
+    int finAnterior = 0;
+    for (QWidget* w : fila) {
+        if (finAnterior > 0)
+            setLeft(w, std::max(Left(w), finAnterior + 30));
+        finAnterior = Left(w) + Width(w);
+    }
+}
+
 template <typename T>
 T* nombrado(T* w, const char* nombre)
 {
@@ -97,6 +115,7 @@ void FrmAvrelon::creaControles()
     cmdImprimir->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
     cmdImprimir->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     Move(cmdImprimir, 6840, 0, 2355, 900);
+    anchoParaTexto(cmdImprimir);
 
     SSTab1 = nombrado(new controls::SSTab(this), "SSTab1");
     Move(SSTab1, 0, 840, 15000, 9000);
@@ -110,13 +129,15 @@ void FrmAvrelon::creaPestanaSolicitudes(QWidget* pagina)
     lblcab = nombrado(titulo(QStringLiteral("Solicitudes de Compra"), pagina, true), "lblcab");
     Move(lblcab, 60, 390, 14900, 210);
     optArticulos = nombrado(new QRadioButton(QStringLiteral("Por &Artículos"), pagina), "optArticulos");
-    Move(optArticulos, 2205, 405, 1300, 195);
+    Move(optArticulos, 2205, 420, 1300, 195);
     optArticulos->setChecked(true);
     optUsuarios = nombrado(new QRadioButton(QStringLiteral("Por &Usuarios - Proveedor - Unidad de Negocio"), pagina),
                            "optUsuarios");
-    Move(optUsuarios, 3600, 405, 4600, 195);
-    pintaCeleste(optArticulos);
-    pintaCeleste(optUsuarios);
+    Move(optUsuarios, 3600, 420, 4600, 195);
+    for (QRadioButton* opcion : {optArticulos, optUsuarios}) {
+        pintaCeleste(opcion);
+        anchoParaTexto(opcion);
+    }
 
     LvwCab = lista(pagina, "LvwCab", true);
     Move(LvwCab, 60, 600, 14900, 4000);
@@ -172,17 +193,23 @@ void FrmAvrelon::creaCabecera()
         TxtFields[i] = new CampoTexto(i, QString::fromLatin1(d.dataField), d.largo, QString::fromLatin1(d.tag), FrmSol);
         Move(TxtFields[i], d.left, d.top, d.width, 285);
     }
-    etiqueta(QStringLiteral("Nº de Solicitud:"), FrmSol, 120, 180, 1200);
-    etiqueta(QStringLiteral("C.Costo:"), FrmSol, 3600, 180, 700);
-    etiqueta(QStringLiteral("Proveedor......:"), FrmSol, 120, 510, 1200);
+    QLabel* nro = etiqueta(QStringLiteral("Nº de Solicitud:"), FrmSol, 120, 180, 1200);
+    QLabel* ccosto = etiqueta(QStringLiteral("C.Costo:"), FrmSol, 3600, 180, 700);
+    QLabel* proveedor = etiqueta(QStringLiteral("Proveedor......:"), FrmSol, 120, 510, 1200);
     lblCCosto = nombrado(etiqueta(QStringLiteral("..."), FrmSol, 5000, 180, 2800), "lblCCosto");
     lblProv = nombrado(etiqueta(QStringLiteral("..."), FrmSol, 3110, 510, 4700), "lblProv");
+    for (QLabel* label : {nro, ccosto, proveedor})
+        anchoParaTexto(label);
+    enFila({nro, TxtFields[0], TxtFields[1], TxtFields[2], ccosto, TxtFields[3], lblCCosto});
+    enFila({proveedor, TxtFields[4], lblProv});
 
     cmdGuardar = nombrado(new QPushButton(QStringLiteral("&Guardar"), FrmSol), "cmdGuardar");
     cmdOC = nombrado(new QPushButton(QStringLiteral("Generar &OC"), FrmSol), "cmdOC");
     cmdAnular = nombrado(new QPushButton(QStringLiteral("&Anular"), FrmSol), "cmdAnular");
-    for (QPushButton* b : {cmdGuardar, cmdOC, cmdAnular})
+    for (QPushButton* b : {cmdGuardar, cmdOC, cmdAnular}) {
         Move(b, 9000, 105, 975, 750);
+        anchoParaTexto(b);
+    }
 
     LvwArt = lista(FrmSol, "LvwArt", true);
     Move(LvwArt, 45, 825, 11900, 3300);
@@ -221,19 +248,35 @@ void FrmAvrelon::conectaEventos()
 // Each rule is one step: a size that a control refuses leaves that control as
 // it was, and the remaining rules still run.
 
+// Showing a maximised window brings the size it had and then the screen's
+// before it reaches the screen: the first layout waits for the window to be
+// on the screen at its settled size, and every resize after that lays it
+// out again.
 void FrmAvrelon::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // The toolbar is aligned to the top and follows the window's width.
     Fenlow1->resize(width(), Fenlow1->height());
+    if (mExpuesta)
+        Form_Resize();
+}
+
+void FrmAvrelon::alExponerse()
+{
+    if (mExpuesta || !windowHandle() || !windowHandle()->isExposed())
+        return;
+    mExpuesta = true;
     Form_Resize();
 }
 
+// A change of state is followed by a resize when the size changes, which
+// lays the window out; here only a restored window goes back to maximised,
+// so the lists are not queried twice for one change.
 void FrmAvrelon::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        Form_Resize();
+        vuelveAMaximizar();
 }
 
 void FrmAvrelon::Form_Resize()
@@ -242,9 +285,10 @@ void FrmAvrelon::Form_Resize()
         return;
     if (isMaximized()) {
         vb::StepRunner(vb::OnError::Skip).run({
+            // The window's measures are its outer ones, title bar included.
             [this] {
-                setWidth(SSTab1, Width(this) - 100);
-                setHeight(SSTab1, Height(this) - 1400);
+                setWidth(SSTab1, pixelsToTwips(frameGeometry().width()) - 100);
+                setHeight(SSTab1, pixelsToTwips(frameGeometry().height()) - 1400);
             },
             [this] {
                 setWidth(LvwCab, Width(SSTab1) - 100);
@@ -278,6 +322,12 @@ void FrmAvrelon::Form_Resize()
             [this] { setWidth(lblAnul, Width(LvwAnul)); },
         });
     }
+    vuelveAMaximizar();
+}
+
+// A window that is neither maximised nor minimised is set back to maximised.
+void FrmAvrelon::vuelveAMaximizar()
+{
     if (!isMaximized() && !isMinimized())
         setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
 }

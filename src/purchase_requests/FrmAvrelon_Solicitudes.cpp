@@ -39,6 +39,14 @@ QString comillas(const QString& texto)
     return QString(texto).replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 
+// A line without description is listed with an empty one: both match it.
+QString condicionDescripcion(const QString& descripcion)
+{
+    if (descripcion.isEmpty())
+        return QStringLiteral("(Descripcion IS NULL OR Descripcion = '') ");
+    return QStringLiteral("Descripcion = '") + comillas(descripcion) + QStringLiteral("' ");
+}
+
 int anchoReal(double twips)
 {
     return static_cast<int>(std::nearbyint(twips));
@@ -147,9 +155,8 @@ QString FrmAvrelon::SentenciaSolicitudes(ListItem* fila) const
             "SOLICITUDCPRA.ProveedorSug, SOLICITUDCPRA.Unegocio  ");
     } else {
         restriccion = QStringLiteral(" AND IDARTICULO = '")
-            + comillas(startup::gUtil().FormateaCodigo(fila->SubItems(kColCodigo), 25))
-            + QStringLiteral("' and Descripcion = '") + comillas(fila->SubItems(kColDescripcion))
-            + QStringLiteral("' ");
+            + comillas(startup::gUtil().FormateaCodigo(fila->SubItems(kColCodigo), 25)) + QStringLiteral("' and ")
+            + condicionDescripcion(fila->SubItems(kColDescripcion));
         agrupa = QStringLiteral("GROUP BY SOLICITUDCPRADET.NROSOLICITUD, SOLICITUDCPRA.NROSOLICITUD, ")
             + QStringLiteral("SOLICITUDCPRA.FECHACARGA, SOLICITUDCPRA.FECHACOMPROMETIDO, ")
             + QStringLiteral("SOLICITUDCPRA.USUARIO, SOLICITUDCPRA.COMENTARIO, "

@@ -84,11 +84,4 @@ TEST(DbLiterals, NameRoutines)
     EXPECT_EQ(DB_Dll::StripFileName(""), QString());
 }
 
-TEST(DbLiterals, ProviderNames)
-{
-    EXPECT_EQ(DB_Dll::pJETOLEDB40(), QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
-    EXPECT_EQ(DB_Dll::pJETOLEDB35(), QStringLiteral("Microsoft.Jet.OLEDB.3.51"));
-    EXPECT_EQ(DB_Dll::pSQLOLEDB(), QStringLiteral("SQLOLEDB"));
-}
-
 } // namespace

@@ -87,9 +87,9 @@ void ListItem::EnsureVisible()
 
 bool ListItem::operator<(const QTreeWidgetItem& other) const
 {
-    const QTreeWidget* view = treeWidget();
-    const int column = view ? view->sortColumn() : 0;
-    return QString::compare(text(column), other.text(column), Qt::CaseInsensitive) < 0;
+    if (const ListView* view = listView())
+        return view->lessInSortColumn(*this, other);
+    return QString::compare(text(0), other.text(0), Qt::CaseInsensitive) < 0;
 }
 
 } // namespace controls

@@ -36,7 +36,7 @@ public:
     bool Selected() const { return isSelected(); }
     void EnsureVisible();
 
-    // Case-ignoring comparison of the texts in the list's sort column.
+    // Comparison of the texts in the list's sort column, as the list sorts it.
     bool operator<(const QTreeWidgetItem& other) const override;
 
 private:

@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 namespace controls {
 
@@ -186,6 +187,9 @@ void ListView::ListItemList::Clear()
     m_view->m_pendingCheck = nullptr;
     m_view->m_pendingClick = nullptr;
     m_view->clear();
+    // A list filled again starts at its first row, also when it is rebuilt
+    // while hidden behind another tab.
+    m_view->verticalScrollBar()->setValue(0);
 }
 
 // ---- check boxes ----
@@ -284,7 +288,13 @@ void ListView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    runUserEvent([&] { QTreeWidget::keyPressEvent(event); });
+    runUserEvent([&] {
+        QTreeWidgetItem* before = currentItem();
+        QTreeWidget::keyPressEvent(event);
+        // A row reached by the arrows or the page keys counts as clicked.
+        if (ListItem* reached = asListItem(currentItem()); reached && reached != before)
+            m_pendingClick = reached;
+    });
 }
 
 // ---- look and selection ----
@@ -393,10 +403,22 @@ void ListView::applyPendingSort()
         sortNow();
 }
 
+// The column's texts decide whether it sorts as numbers, dates or words.
 void ListView::sortNow()
 {
+    QStringList texts;
+    const int count = topLevelItemCount();
+    texts.reserve(count);
+    for (int i = 0; i < count; ++i)
+        texts << topLevelItem(i)->text(m_sortKey);
+    m_sort.classify(texts);
     sortItems(m_sortKey, m_sortOrder == controls::SortOrder::Descending ? Qt::DescendingOrder
                                                                         : Qt::AscendingOrder);
+}
+
+bool ListView::lessInSortColumn(const ListItem& a, const QTreeWidgetItem& b) const
+{
+    return m_sort.less(a.text(m_sortKey), b.text(m_sortKey));
 }
 
 } // namespace controls

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/ListItem.h"
+#include "platform/controls/ListSort.h"
 
 #include <QTreeWidget>
 
@@ -22,7 +23,7 @@ enum class FindWhere { Text = 0, SubItem = 1, Tag = 2 };
 //
 // Events follow the classic control: ItemCheck only for the user's tick
 // (never for Checked set by code), ItemClick for a click on a row (not for a
-// click that ticks), ColumnClick with the column number (0 = the row text,
+// click that ticks) and for a row reached by the keyboard, ColumnClick with the column number (0 = the row text,
 // the same numbering as SortKey), DblClick and KeyDown with the classic key
 // code, which a handler may set to 0 to swallow the key.
 class ListView : public QTreeWidget {
@@ -130,6 +131,7 @@ private:
     // Qt is done with the rows (a handler may then remove or rebuild them).
     void runUserEvent(const std::function<void()>& baseHandler);
     void textChanged(int column);
+    bool lessInSortColumn(const ListItem& a, const QTreeWidgetItem& b) const;
     void sortLater();
     void applyPendingSort();
     void sortNow();
@@ -142,6 +144,7 @@ private:
     bool m_sortPending = false;
     int m_sortKey = 0;
     controls::SortOrder m_sortOrder = controls::SortOrder::Ascending;
+    ListSort m_sort;
     std::vector<ColumnAlignment> m_alignments;
     int m_programChange = 0;
     int m_userEventDepth = 0;

@@ -1,5 +1,6 @@
 #include "platform/controls/ListView.h"
 #include "platform/vb/VbError.h"
+#include "support/RegionalProfile.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -134,9 +135,9 @@ TEST_F(ListViewTest, SortsByColumnIgnoringCaseAsText)
         // Equal texts keep their order; "A" sorts before "b" (not "B" before "a").
         {"user ascending", 1, SortOrder::Ascending, {"2", "1", "4", "3"}},
         {"user descending", 1, SortOrder::Descending, {"3", "1", "4", "2"}},
-        // Quantities sort as texts.
-        {"quantity descending", 2, SortOrder::Descending, {"1", "4", "3", "2"}},
-        {"quantity ascending", 2, SortOrder::Ascending, {"2", "3", "4", "1"}},
+        // Quantities sort by value.
+        {"quantity descending", 2, SortOrder::Descending, {"3", "2", "1", "4"}},
+        {"quantity ascending", 2, SortOrder::Ascending, {"4", "1", "2", "3"}},
     };
     for (const SortCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,6 +145,42 @@ TEST_F(ListViewTest, SortsByColumnIgnoringCaseAsText)
         view.setSortKey(c.key);
         view.setSorted(true);
         EXPECT_EQ(keysInOrder(), c.expectedKeys);
+        view.setSorted(false);
+    }
+}
+
+// What a clerk expects of a sorted column: words in Spanish dictionary order
+// with case ignored, numbers and dates by value, blanks first.
+TEST_F(ListViewTest, SortsWordsBySpanishCollationAndNumbersAndDatesByValue)
+{
+    testkit::SpanishRegional regional;
+    struct Case {
+        const char* name;
+        QStringList texts; // in the order added; keys are their positions from 1
+        QStringList ascendingKeys;
+    };
+    const Case cases[] = {
+        {"accented and Ñ initials among their letters",
+         {"ZÓCALO", "ángulo", "Ñandú", "nube", "Oso", "Arco"},
+         {"2", "6", "4", "3", "5", "1"}},
+        {"amounts with decimal comma and grouping", {"171,5", "17", "168", "1.200,25", "-3", ""},
+         {"6", "5", "2", "3", "1", "4"}},
+        {"dates day first", {"02/01/2025", "15/12/2024", "01/02/2024", "15/12/2024 10:30:00"},
+         {"3", "2", "4", "1"}},
+        {"mixed texts sort as words", {"10", "9", "A1"}, {"1", "2", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.ListItems().Clear();
+        for (int i = 0; i < c.texts.size(); ++i)
+            addRow(c.texts[i], "", QString::number(i + 1));
+        view.setSortKey(1);
+        view.setSortOrder(SortOrder::Ascending);
+        view.setSorted(true);
+        EXPECT_EQ(keysInOrder(), c.ascendingKeys);
+        view.setSortOrder(SortOrder::Descending);
+        QStringList reversed(c.ascendingKeys.rbegin(), c.ascendingKeys.rend());
+        EXPECT_EQ(keysInOrder(), reversed);
         view.setSorted(false);
     }
 }
@@ -204,6 +241,27 @@ TEST_F(ListViewTest, UserTickRaisesItemCheckOnlyAndClickRaisesItemClick)
     QTest::keyClick(&view, Qt::Key_Space);
     EXPECT_EQ(checks.count(), 2);
     EXPECT_FALSE(row->Checked());
+}
+
+TEST_F(ListViewTest, RowReachedByTheKeyboardRaisesItemClick)
+{
+    ListItem* first = addRow("ana", "1", "1");
+    ListItem* second = addRow("luis", "2", "2");
+    showView();
+    view.setFocus();
+    view.setCurrentItem(first);
+    QSignalSpy clicks(&view, &ListView::ItemClick);
+
+    QTest::keyClick(&view, Qt::Key_Down);
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).value<ListItem*>(), second);
+    EXPECT_EQ(view.SelectedItem(), second);
+    // A key that leaves the row where it is raises nothing.
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(clicks.count(), 1);
+    QTest::keyClick(&view, Qt::Key_Up);
+    ASSERT_EQ(clicks.count(), 2);
+    EXPECT_EQ(clicks.at(1).at(0).value<ListItem*>(), first);
 }
 
 TEST_F(ListViewTest, HandlerMayRebuildTheListDuringATick)
