@@ -33,7 +33,24 @@ struct Libro {
     QString tabla;                // V_TA_CPTE or TA_Comprobantes
     QString clave;                // the book's key condition, without WHERE
     bool respetaSoloControl;      // SoloControl only spares V_TA_CPTE's update
+
+    QString sentencia() const
+    {
+        return QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral("  with(nolock)  WHERE ") + clave;
+    }
 };
+
+// The save of a row another station changed or removed since it was read.
+constexpr long kConflictoDeConcurrencia = -2147217864; // 0x80040E38
+// Saves tried before a conflict is shown: each retry follows another
+// station's save, so more than a few in a row is a station gone astray.
+constexpr int kIntentosDeGuardado = 3;
+
+// The book's next number only moves forward.
+bool avanza(const QVariant& ultimo, vb::Currency numero)
+{
+    return ultimo.isNull() || startup::gUtil().ValorMoneda(ultimo) < numero;
+}
 
 // The update of statement mode. It carries the forward-only guard itself, so
 // a script run later or two stations out of order never lower the counter.
@@ -61,13 +78,38 @@ void agregaControl(Registro& r, const ado::Recordset& rs)
         + QStringLiteral("','") + Texto(r.Letra) + QStringLiteral("')") + kCrLf;
 }
 
+// Direct mode saves the book row under optimistic locking. When another
+// station recorded a number since the row was read, the save is a conflict:
+// the row is read again and the counter written only while it still moves
+// forward, so the book ends at the higher number.
+void guardaContador(const Libro& libro, const QString& columna, vb::Currency numero, ado::Recordset& rs)
+{
+    for (int intento = 1;; ++intento) {
+        rs[columna].setValue(static_cast<qlonglong>(numero.scaled() / vb::Currency::Scale));
+        rs[QStringLiteral("fechahora_modificacion")].setValue(win::now());
+        try {
+            rs.Update();
+            return;
+        } catch (const vb::VbError& error) {
+            if (error.number() != kConflictoDeConcurrencia || intento == kIntentosDeGuardado)
+                throw;
+            rs.CancelUpdate();
+            AbreEdicion(libro.sentencia(), rs);
+            if (SinFilas(rs))
+                throw; // the book is gone: shown, nothing recorded
+        }
+        if (!avanza(rs.value(columna), numero))
+            return;
+    }
+}
+
 // Records the number on the book row the recordset stands on, when the
 // book's branch is the voucher's and the number moves the counter forward.
 void registraEnLibro(vb::StepRunner& runner, Registro& r, const Libro& libro, ado::Recordset& rs)
 {
     dravont2::Util& util = startup::gUtil();
     bool mismaSucursal = false;
-    bool avanza = true;
+    bool adelanta = true;
     QString columna;
     const vb::Currency numero = util.ValorMoneda(r.Numero);
     if (!runner.run({
@@ -84,12 +126,9 @@ void registraEnLibro(vb::StepRunner& runner, Registro& r, const Libro& libro, ad
         || !mismaSucursal)
         return;
     runner.run({
+        [&] { adelanta = avanza(rs.value(columna), numero); },
         [&] {
-            const QVariant ultimo = rs.value(columna);
-            avanza = ultimo.isNull() || util.ValorMoneda(ultimo) < numero;
-        },
-        [&] {
-            if (r.DevuelveSQL && avanza && !(libro.respetaSoloControl && r.SoloControl))
+            if (r.DevuelveSQL && adelanta && !(libro.respetaSoloControl && r.SoloControl))
                 r.SentenciasSQL = sentenciaActualiza(libro, columna, numero.toString());
         },
         [&] {
@@ -97,11 +136,8 @@ void registraEnLibro(vb::StepRunner& runner, Registro& r, const Libro& libro, ad
                 agregaControl(r, rs);
         },
         [&] {
-            if (r.DevuelveSQL || !avanza)
-                return;
-            rs[columna].setValue(static_cast<qlonglong>(numero.scaled() / vb::Currency::Scale));
-            rs[QStringLiteral("fechahora_modificacion")].setValue(win::now());
-            rs.Update();
+            if (!r.DevuelveSQL && adelanta)
+                guardaContador(libro, columna, numero, rs);
         },
     });
 }
@@ -124,6 +160,15 @@ void sinLibro(vb::StepRunner& runner, Registro& r, const QString& codigo, ado::R
     });
 }
 
+// No book in use for the type and branch: the book selection chooses one,
+// as it does for a proposal. A book of another branch stays unused.
+void eligeTalonario(const QString& tipo, const QString& Sucursal, const QString& Letra)
+{
+    QString sucursal = Sucursal, numero, letra = Letra, hasta;
+    short modifica = 0;
+    Obtener_Nro_Comprobante_Contable(tipo, sucursal, numero, letra, modifica, QString(), QString(), hasta);
+}
+
 } // namespace
 
 void ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QString& Sucursal,
@@ -140,9 +185,7 @@ void ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QS
         return runner.run({
             [&] {
                 libro = Libro{tabla, clave, respetaSoloControl};
-                AbreEdicion(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral("  with(nolock)  WHERE ")
-                                + clave,
-                            rs);
+                AbreEdicion(libro.sentencia(), rs);
             },
             [&] { hallado = !SinFilas(rs); },
         });
@@ -153,10 +196,14 @@ void ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QS
                 QString mensaje;
                 ValidaTalonario(r.tipo, Sucursal, Numero, Letra, mensaje, QString());
             },
+            [&] {
+                if (gTalonario.De(r.tipo, Sucursal) == 0)
+                    eligeTalonario(r.tipo, Sucursal, Letra);
+            },
             [&] { codigo = Texto(startup::gUtil().FormateaCodigo(vb::Trim(r.tipo), 4)); },
         }))
         return;
-    const QString talonario = QString::number(gTalonario);
+    const QString talonario = QString::number(gTalonario.De(r.tipo, Sucursal));
     if (!abre(QStringLiteral("V_TA_CPTE"),
               QStringLiteral("CODIGO = '") + codigo + QStringLiteral("' AND TALONARIO =") + talonario, true))
         return;

@@ -140,7 +140,7 @@ Talonario evaluaTalonario(Seleccion& s, const ado::Recordset& rs)
     s.Sucursal = FormatoSucursal(sucursal.value_or(0));
     s.Numero = *ultimo == 0 ? QStringLiteral("00000001") : FormatoNumero(*ultimo);
     s.NroHasta = FormatoNumero(*hasta);
-    gTalonario = static_cast<short>(vb::CInt(ValDe(rs.value(QStringLiteral("Talonario")))));
+    gTalonario.Asigna(s.tc, s.Sucursal, static_cast<short>(vb::CInt(ValDe(rs.value(QStringLiteral("Talonario"))))));
     const QString modifica = util.ValorCampo(rs[QStringLiteral("Modificanumeracion")]).toString();
     s.ModificaNumeracion = startup::TextoABooleano(modifica, true) ? -1 : 0;
     return Talonario::Elegido;

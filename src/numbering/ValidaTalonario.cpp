@@ -34,9 +34,10 @@ bool externoDelTipo(const QString& TC)
 }
 
 // Walks the books of the branch and letter: the last one whose range holds
-// the number becomes the book in use. Answers whether the walk stopped on an
-// external or a free book.
-bool buscaTalonario(const QString& codigo, const QString& Sucursal, double numero, const QString& letra)
+// the number becomes the type's and branch's book in use. Answers whether the
+// walk stopped on an external or a free book.
+bool buscaTalonario(const QString& TC, const QString& codigo, const QString& Sucursal, double numero,
+                    const QString& letra)
 {
     ado::Recordset rs;
     AbreLectura(QStringLiteral("Select * from v_ta_cpte  with(nolock)  where codigo = '") + codigo
@@ -51,19 +52,20 @@ bool buscaTalonario(const QString& codigo, const QString& Sucursal, double numer
         const std::optional<double> desde = NumeroDe(rs.value(ColumnaLetra(letra, QStringLiteral("%1_NRO_DESDE"))));
         const std::optional<double> hasta = NumeroDe(rs.value(ColumnaLetra(letra, QStringLiteral("%1_NRO_HASTA"))));
         if (desde && hasta && numero >= *desde && numero <= *hasta)
-            gTalonario = static_cast<short>(vb::CInt(ValDe(rs.value(QStringLiteral("Talonario")))));
+            gTalonario.Asigna(TC, Sucursal,
+                              static_cast<short>(vb::CInt(ValDe(rs.value(QStringLiteral("Talonario"))))));
         rs.MoveNext();
     }
     startup::gDB().CierraRecordset(rs);
     return externo;
 }
 
-QString lineaDeLimite(double numero, const QVariant& limite, const char* parametro)
+QString lineaDeLimite(double numero, const QVariant& limite, const char* parametro, short talonario)
 {
     return kCr + QStringLiteral("El Número de comprobante (") + QString::number(numero, 'g', 15)
         + QStringLiteral(") no respeta el parametro ") + QLatin1String(parametro)
         + QStringLiteral(" del comprobante (") + startup::gUtil().ValorCampo(limite).toString()
-        + QStringLiteral(") , Nro de Control: ") + QString::number(gTalonario);
+        + QStringLiteral(") , Nro de Control: ") + QString::number(talonario);
 }
 
 } // namespace
@@ -86,11 +88,12 @@ bool ValidaTalonario(const QString& TC, const QString& Sucursal, const QString& 
         return true;
     }
     const QString codigo = Texto(startup::gUtil().FormateaCodigo(vb::Trim(TC), 4));
-    const bool externo = buscaTalonario(codigo, Sucursal, numero, letra);
+    const bool externo = buscaTalonario(TC, codigo, Sucursal, numero, letra);
+    const short talonario = gTalonario.De(TC, Sucursal);
 
     ado::Recordset rs;
     AbreLectura(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") + codigo
-                    + QStringLiteral("' and Talonario = ") + QString::number(gTalonario),
+                    + QStringLiteral("' and Talonario = ") + QString::number(talonario),
                 rs);
     if (SinFilas(rs)) {
         Mensaje = QStringLiteral("Debe configurar la numeracióN de Comprobantes");
@@ -102,18 +105,18 @@ bool ValidaTalonario(const QString& TC, const QString& Sucursal, const QString& 
     }
     if (VenceAntesDe(rs.value(ColumnaLetra(letra, QStringLiteral("Vence%1"))), Fecha)) {
         Mensaje = QStringLiteral("El rango de numeracion del comprobante ") + TC + QStringLiteral(" Control nro: ")
-            + QString::number(gTalonario)
+            + QString::number(talonario)
             + QStringLiteral(" se encuenta vencida...! Debe dar de alta un nuevo talonario para el comprobante ") + TC;
         valida = false;
     }
     const QVariant desde = rs.value(ColumnaLetra(letra, QStringLiteral("%1_NRO_DESDE")));
     const QVariant hasta = rs.value(ColumnaLetra(letra, QStringLiteral("%1_NRO_HASTA")));
     if (valida && NumeroDe(desde) && numero < *NumeroDe(desde)) {
-        Mensaje += lineaDeLimite(numero, desde, "NRO DESDE");
+        Mensaje += lineaDeLimite(numero, desde, "NRO DESDE", talonario);
         valida = false;
     }
     if (valida && NumeroDe(hasta) && numero > *NumeroDe(hasta)) {
-        Mensaje += lineaDeLimite(numero, hasta, "NRO HASTA");
+        Mensaje += lineaDeLimite(numero, hasta, "NRO HASTA", talonario);
         valida = false;
     }
     startup::gDB().CierraRecordset(rs);

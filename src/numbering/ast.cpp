@@ -13,7 +13,7 @@
 
 namespace numbering {
 
-short gTalonario = 0;
+TalonariosEnUso gTalonario;
 QString gFechaCalendario;
 
 QString AliasNumeracion(const QString& TC)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "numbering/TalonariosEnUso.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -8,9 +10,8 @@
 // its book and recording of used numbers.
 namespace numbering {
 
-// The receipt book in use: set by the book selection and by ValidaTalonario,
-// read when a used number is recorded. Nothing resets it.
-extern short gTalonario;
+// The receipt book in use per voucher type and branch. Nothing resets it.
+extern TalonariosEnUso gTalonario;
 
 // The date last chosen in the suite library's calendar.
 extern QString gFechaCalendario;
@@ -47,7 +48,8 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
                                       const QString& UNegocio, QString& NroHasta);
 
 // Finds the book of the type, branch and letter whose range holds the number
-// (it becomes gTalonario) and checks the number against it. False with the
+// (it becomes the type's and branch's book in use) and checks the number
+// against the book in use. False with the
 // reasons in `Mensaje`. An empty letter becomes "X" in the caller's variable.
 bool ValidaTalonario(const QString& TC, const QString& Sucursal, const QString& Numero, QString& Letra,
                      QString& Mensaje, const QString& Fecha);
@@ -55,7 +57,8 @@ bool ValidaTalonario(const QString& TC, const QString& Sucursal, const QString& 
 // Records a used number on its receipt book: `Numero` is the book's new next
 // number (the used number plus one). Direct mode updates the book row;
 // statement mode (DevuelveSQL) hands the statements back in SentenciasSQL.
-// A book's counter never moves backwards.
+// The book is the one in use for the type and branch, chosen by the book
+// selection when there is none. A book's counter never moves backwards.
 void ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QString& Sucursal,
                          const QString& Numero, QString& Letra, bool DevuelveSQL, QString& SentenciasSQL,
                          bool RegistraControl, bool SoloControl);

@@ -5,6 +5,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Prompter.h"
+#include "platform/win/Clock.h"
 #include "startup/GlobalModule.h"
 
 #include <vector>
@@ -41,6 +42,7 @@ TEST_P(DirectModeTest, BookRowBeforeAndAfter)
 {
     const DirectCase& c = GetParam();
     book(QStringLiteral("SCOT"), 1, QStringLiteral("X"), 1, 1, 99999999, c.before);
+    numbering::gTalonario.Asigna(QStringLiteral("SCOT"), c.sucursal, 1); // the proposal's book
     EXPECT_TRUE(record(QStringLiteral("SCOT"), c.sucursal, c.numero, QStringLiteral("X"), false).isEmpty());
     EXPECT_EQ(scalar(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE")), c.after);
     // Stored as a date value, whatever the regional date format says.
@@ -92,6 +94,7 @@ TEST_F(NumberingTest, StatementModeOnlyControlForAPurchaseOrder)
 TEST_F(NumberingTest, StatementModeOtherBranchGivesNothing)
 {
     book(QStringLiteral("OC"), 1, QStringLiteral("A"), 1, 1, 99999999, 1);
+    numbering::gTalonario.Asigna(QStringLiteral("OC"), QStringLiteral("0002"), 1);
     EXPECT_TRUE(record(QStringLiteral("OC"), QStringLiteral("0002"), QStringLiteral("5"), QStringLiteral("A"), true)
                     .isEmpty());
 }
@@ -99,7 +102,7 @@ TEST_F(NumberingTest, StatementModeOtherBranchGivesNothing)
 TEST_F(NumberingTest, ExternalTypeWithoutBookHandsBackNothing)
 {
     book(QStringLiteral("FC"), 1, QStringLiteral("A"), 1, 1, 99999999, 1, {{"EXTERNO", 1}});
-    numbering::gTalonario = 9;
+    numbering::gTalonario.Asigna(QStringLiteral("FC"), QStringLiteral("0001"), 9);
     EXPECT_TRUE(record(QStringLiteral("FC"), QStringLiteral("0001"), QStringLiteral("5"), QStringLiteral("A"), true,
                        QStringLiteral("COMPRAS"), false, QStringLiteral("previa"))
                     .isEmpty());
@@ -123,7 +126,7 @@ TEST_F(NumberingTest, GeneralTableNeverMovesBackwardsEither)
 {
     insert(QStringLiteral("TA_COMPROBANTES"), with(group("R", 1, 1, 999, 50),
                                                    {{"CODIGO", "RM"}, {"SISTEMA", "STOCK"}, {"TALONARIO", 3}}));
-    numbering::gTalonario = 3;
+    numbering::gTalonario.Asigna(QStringLiteral("RM"), QStringLiteral("0001"), 3);
     record(QStringLiteral("RM"), QStringLiteral("0001"), QStringLiteral("40"), QStringLiteral("R"), false,
            QStringLiteral("STOCK"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT R_ULTIMO_NRO FROM TA_COMPROBANTES")).toInt(), 50);
@@ -151,6 +154,90 @@ TEST_F(NumberingTest, TwoStationsOutOfOrderKeepTheHigherNumber)
     connect(); // the other station
     record(QStringLiteral("RM"), QStringLiteral("0001"), QStringLiteral("13"), QStringLiteral("R"), false);
     EXPECT_EQ(scalar(QStringLiteral("SELECT R_ULTIMO_NRO FROM V_TA_CPTE")).toInt(), 14);
+}
+
+struct RaceCase {
+    const char* name;
+    bool devuelveSQL;
+    std::vector<int> otraEstacion; // what station B saves, once per save A tries
+    int contador;                  // the book's counter at the end
+    bool rechazado;                // A's save refused and shown
+};
+
+void PrintTo(const RaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TwoStationRaceTest : public NumberingTest, public ::testing::WithParamInterface<RaceCase> {};
+
+// Station A reads the book at 100 and records 103; station B, on a second
+// connection to the same database, saves between A's read and A's save.
+TEST_P(TwoStationRaceTest, CounterEndsAtTheHigherNumberOrTheSaveIsShown)
+{
+    const RaceCase& c = GetParam();
+    book(QStringLiteral("SCOT"), 1, QStringLiteral("X"), 1, 1, 99999999, 100);
+    ado::Connection& estacionB = database.gestion();
+    std::size_t guardados = 0;
+    const auto guardaB = [&] {
+        if (guardados < c.otraEstacion.size())
+            estacionB.Execute(QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = %1 WHERE CODIGO = 'SCOT'")
+                                  .arg(c.otraEstacion[guardados++]));
+    };
+    testkit::ScriptedPrompter prompts;
+    if (c.rechazado)
+        prompts.expect(QStringLiteral("Row cannot be located for updating"), ui::answer::vbAbort);
+    if (c.devuelveSQL) {
+        const QString script = record(QStringLiteral("SCOT"), QStringLiteral("0001"), QStringLiteral("103"),
+                                      QStringLiteral("X"), true);
+        guardaB();
+        startup::gDB().gCnn().Execute(script);
+    } else {
+        // A stamps each save it tries just before it writes: B saves then.
+        const QDateTime hora = clock.now();
+        const auto previo = win::setClock([&] {
+            guardaB();
+            return hora;
+        });
+        record(QStringLiteral("SCOT"), QStringLiteral("0001"), QStringLiteral("103"), QStringLiteral("X"), false);
+        win::setClock(previo);
+    }
+    EXPECT_EQ(guardados, c.otraEstacion.size());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE")).toInt(), c.contador);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Books, TwoStationRaceTest,
+    ::testing::Values(RaceCase{"StatementsOtherStationHigher", true, {105}, 105, false},
+                      RaceCase{"StatementsOtherStationLower", true, {102}, 103, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A proposal for one type leaves the other types' books alone: a number typed
+// by hand for FC, in no FC book's range, is recorded on FC's own book in use
+// (chosen by the selection when FC has none), never on the book a quote
+// proposal chose.
+TEST_F(NumberingTest, EachTypeRecordsOnItsOwnBook)
+{
+    book(QStringLiteral("SCOT"), 1, QStringLiteral("X"), 1, 1, 10, 10); // used up
+    book(QStringLiteral("SCOT"), 2, QStringLiteral("X"), 1, 11, 99999999, 20);
+    book(QStringLiteral("FC"), 1, QStringLiteral("A"), 1, 1, 1000, 10);
+    book(QStringLiteral("FC"), 2, QStringLiteral("A"), 1, 5001, 6000, 5001);
+    for (const bool propuestaFC : {true, false}) {
+        SCOPED_TRACE(propuestaFC ? "after an FC proposal" : "without one");
+        run(QStringLiteral("UPDATE V_TA_CPTE SET A_ULTIMO_NRO = CASE TALONARIO WHEN 1 THEN 10 ELSE 5001 END "
+                           "WHERE CODIGO = 'FC'"));
+        numbering::gTalonario.Olvida();
+        if (propuestaFC)
+            EXPECT_EQ(propose(QStringLiteral("FC")).numero, QStringLiteral("00000010"));
+        EXPECT_EQ(propose(QStringLiteral("SCOT")).numero, QStringLiteral("00000020"));
+        record(QStringLiteral("FC"), QStringLiteral("0001"), QStringLiteral("7001"), QStringLiteral("A"), false);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT A_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'FC' AND TALONARIO = 2"))
+                      .toInt(),
+                  5001);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT A_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'FC' AND TALONARIO = 1"))
+                      .toInt(),
+                  7001);
+    }
 }
 
 // The quote window's road: the proposal, the save recording number + 1, the next proposal.

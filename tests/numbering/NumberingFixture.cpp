@@ -10,7 +10,7 @@
 
 NumberingTest::NumberingTest()
 {
-    numbering::gTalonario = 0;
+    numbering::gTalonario.Olvida();
     connect();
 }
 
@@ -26,7 +26,7 @@ void NumberingTest::connect()
 NumberingTest::~NumberingTest()
 {
     startup::resetGlobalModule();
-    numbering::gTalonario = 0;
+    numbering::gTalonario.Olvida();
 }
 
 void NumberingTest::insert(const QString& table, const QVariantMap& row)

@@ -36,7 +36,7 @@ inline QVariantMap with(QVariantMap a, const QVariantMap& b)
 }
 
 // A fresh global module connected to an empty GESTION database, the user
-// "JUAN" logged in, the book in use back at 0 and a fixed clock.
+// "JUAN" logged in, no book in use and a fixed clock.
 class NumberingTest : public ::testing::Test {
 protected:
     NumberingTest();

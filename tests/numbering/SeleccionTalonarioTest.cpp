@@ -2,6 +2,7 @@
 #include "NumberingFixture.h"
 
 #include "platform/ui/Prompter.h"
+#include "platform/vb/Strings.h"
 
 #include <vector>
 
@@ -20,7 +21,8 @@ struct SelectionCase {
     QString tc, sucursal, letra, unegocio, fecha;
     QString sucot, letot;            // the logged user's defaults; no user row when both are empty
     QString wantSucursal, wantNumero, wantLetra;
-    short wantTalonario;             // 7 = left as it was
+    short wantTalonario;             // the book in use for the type and the branch given back (0001 when
+                                     // none is); 7 = left as it was
     bool exhausted;
 };
 
@@ -104,7 +106,7 @@ TEST_P(SelectionTest, ChoosesTheBookAndHandsBackItsNumbers)
                                             "comprobante ")
                            + c.tc,
                        ui::answer::vbOK);
-    numbering::gTalonario = 7;
+    numbering::gTalonario.Asigna(c.tc, QStringLiteral("0001"), 7);
     QString sucursal = c.sucursal, numero = kUntouched, letra = c.letra, hasta;
     short modifica = 0;
     numbering::Obtener_Nro_Comprobante_Contable(c.tc, sucursal, numero, letra, modifica, c.fecha, c.unegocio, hasta);
@@ -113,7 +115,8 @@ TEST_P(SelectionTest, ChoosesTheBookAndHandsBackItsNumbers)
         EXPECT_EQ(sucursal, c.wantSucursal);
     EXPECT_EQ(numero, c.wantNumero);
     EXPECT_EQ(letra, c.wantLetra);
-    EXPECT_EQ(numbering::gTalonario, c.wantTalonario);
+    EXPECT_EQ(numbering::gTalonario.De(c.tc, vb::Trim(sucursal).isEmpty() ? QStringLiteral("0001") : sucursal),
+              c.wantTalonario);
 }
 
 INSTANTIATE_TEST_SUITE_P(Books, SelectionTest, ::testing::ValuesIn(selectionCases()),

@@ -79,13 +79,13 @@ TEST_P(ValidationTest, ChecksTheNumberAgainstItsBook)
     const ValidationCase& c = GetParam();
     for (const QVariantMap& row : c.books)
         insert(QStringLiteral("V_TA_CPTE"), row);
-    numbering::gTalonario = c.talonarioBefore;
+    numbering::gTalonario.Asigna(QStringLiteral("RM"), QStringLiteral("0001"), c.talonarioBefore);
     QString letra = c.letra, mensaje = QStringLiteral("previo");
     EXPECT_EQ(numbering::ValidaTalonario(QStringLiteral("RM"), QStringLiteral("0001"), c.numero, letra, mensaje,
                                          c.fecha),
               c.ok);
     EXPECT_EQ(mensaje, c.mensaje);
-    EXPECT_EQ(numbering::gTalonario, c.talonario);
+    EXPECT_EQ(numbering::gTalonario.De(QStringLiteral("RM"), QStringLiteral("0001")), c.talonario);
     EXPECT_EQ(letra, c.letraAfter);
 }
 
