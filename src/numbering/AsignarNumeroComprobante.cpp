@@ -5,15 +5,16 @@
 
 #include "db/DB_Dll.h"
 #include "platform/ado/Recordset.h"
-#include "platform/vb/Conversion.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 #include "startup/GlobalModule.h"
+
+#include <algorithm>
 
 namespace numbering {
 
 namespace {
-
-constexpr double kMayorNumero = 99999999;
 
 QString sentenciaUsado(const QString& TC, const QString& identificador)
 {
@@ -28,33 +29,57 @@ QString sentenciaUltimo(const QString& TC, const QString& Sucursal, const QStrin
         + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE, 13, 1)= '") + Texto(Letra) + QLatin1Char('\'');
 }
 
-// The number after the highest identifier's (characters 5 to 12). A ninth
-// digit would make an identifier the stock rows cannot hold: that is an
-// overflow, not a number.
+// The number after the highest identifier's (characters 5 to 12).
 QString siguienteAlUltimo(const ado::Recordset& rs)
 {
     const QVariant ultimo = rs.Eof() ? QVariant() : rs.value(QStringLiteral("Ultimo"));
     if (ultimo.isNull())
-        return FormatoNumero(1.0);
-    const double numero = vb::Val(ultimo.toString().mid(4, 8)) + 1;
-    if (numero > kMayorNumero)
+        return QStringLiteral("00000001");
+    return NumeroSiguiente(startup::gUtil().ValorMoneda(ultimo.toString().mid(4, 8)));
+}
+
+// Digits brought to their width with leading zeros: the book selection hands
+// back "1" and "1" for a type without books. Anything else would make an
+// identifier other than 13 characters, which the stock rows cannot hold.
+QString alAncho(const QString& texto, int ancho, const QString& que)
+{
+    const QString cifras = vb::Trim(texto);
+    const bool soloCifras = !cifras.isEmpty()
+        && std::all_of(cifras.cbegin(), cifras.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (soloCifras && cifras.size() > ancho)
         throw vb::VbError(vb::errnum::Overflow, QStringLiteral("Overflow"));
-    return FormatoNumero(numero);
+    if (!soloCifras)
+        throw vb::VbError(vb::errnum::InvalidProcedureCall,
+                          QStringLiteral("%1 \"%2\" del comprobante no es un número de %3 cifras")
+                              .arg(que, texto)
+                              .arg(ancho));
+    return cifras.rightJustified(ancho, QLatin1Char('0'));
 }
 
 } // namespace
 
 QString AsignarNumeroComprobante(const QString& TC, QString& Sucursal, QString& Letra)
 {
-    db::DB_Dll& db = startup::gDB();
     QString numero;
     bool usado = false;
     ado::Recordset rs;
     vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("AsignarNumeroComprobante")));
-    const bool completo = runner.run({
-        [&] {
+    // A book selection that failed or found every book used up leaves no
+    // number; it has shown why, and the caller gets nothing to post under.
+    if (!runner.run({[&] {
             short modifica = 0;
             Obtener_Nro_Comprobante(TC, Sucursal, numero, Letra, modifica, true, QString(), startup::gUNegocio);
+        }})
+        || vb::Trim(numero).isEmpty())
+        return QString();
+    const bool completo = runner.run({
+        [&] { Sucursal = alAncho(Sucursal, 4, QStringLiteral("La sucursal")); },
+        [&] { numero = alAncho(numero, 8, QStringLiteral("El número")); },
+        [&] {
+            if (Letra.size() != 1 || !EsLetraValida(Letra))
+                throw vb::VbError(vb::errnum::InvalidProcedureCall,
+                                  QStringLiteral("La letra \"%1\" del comprobante no es una de %2")
+                                      .arg(Letra, LetrasComprobante));
         },
         [&] { AbreLectura(sentenciaUsado(TC, Sucursal + numero + Letra), rs); },
         [&] { usado = !rs.Eof(); },
@@ -67,7 +92,7 @@ QString AsignarNumeroComprobante(const QString& TC, QString& Sucursal, QString& 
                 numero = siguienteAlUltimo(rs);
         },
     });
-    db.CierraRecordset(rs);
+    startup::gDB().CierraRecordset(rs);
     return completo ? Sucursal + numero + Letra : QString();
 }
 

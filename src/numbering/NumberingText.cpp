@@ -52,6 +52,16 @@ QString FormatoSucursal(double valor)
     return vb::Format(valor, QStringLiteral("0000"));
 }
 
+QString NumeroSiguiente(vb::Currency ultimo)
+{
+    static const vb::Currency uno = vb::Currency::fromScaled(vb::Currency::Scale);
+    static const vb::Currency mayor = vb::Currency::fromScaled(99999999 * vb::Currency::Scale);
+    const vb::Currency siguiente = ultimo + uno;
+    if (siguiente > mayor)
+        throw vb::VbError(vb::errnum::Overflow, QStringLiteral("Overflow"));
+    return FormatoNumero(siguiente);
+}
+
 std::optional<double> NumeroDe(const QVariant& valor)
 {
     if (valor.isNull() || !valor.isValid())

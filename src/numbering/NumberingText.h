@@ -35,6 +35,9 @@ QString Texto(const QString& valor);
 QString FormatoNumero(vb::Currency valor);
 QString FormatoNumero(double valor);
 QString FormatoSucursal(double valor);
+// The number after `ultimo`, in the "00000000" form. A ninth digit would make
+// an identifier longer than 13 characters: past 99999999 it is an overflow.
+QString NumeroSiguiente(vb::Currency ultimo);
 
 // The numeric value of a column or text; nullopt for Null or a blank text.
 std::optional<double> NumeroDe(const QVariant& valor);

@@ -25,8 +25,6 @@ const QStringList kPropuestaFinal = {
 const QStringList kTiposStock = {QStringLiteral("AJP"), QStringLiteral("AJN"), QStringLiteral("VS"),
                                  QStringLiteral("IR")};
 
-const vb::Currency kUno = vb::Currency::fromScaled(vb::Currency::Scale);
-
 struct Propuesta {
     const QString& TC;
     QString& Sucursal;
@@ -95,15 +93,15 @@ void pasaMasAlto(const QVariant& identificador, QString& Numero)
     dravont2::Util& util = startup::gUtil();
     const vb::Currency alto = util.ValorMoneda(identificador.toString().mid(4, 8));
     if (util.ValorMoneda(Numero) <= alto)
-        Numero = FormatoNumero(alto + kUno);
+        Numero = NumeroSiguiente(alto);
 }
 
 // The number after the highest stored one; "00000001" when there is none.
 QString siguienteA(const QVariant& maximo)
 {
     if (maximo.isNull())
-        return FormatoNumero(kUno);
-    return FormatoNumero(startup::gUtil().ValorMoneda(maximo) + kUno);
+        return QStringLiteral("00000001");
+    return NumeroSiguiente(startup::gUtil().ValorMoneda(maximo));
 }
 
 // Trips and stock movements: a stored proposal moves past the highest stored identifier.
