@@ -1,6 +1,7 @@
 #include "numbering/Stock.h"
 
 #include "platform/vb/Currency.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 
 #include <optional>
@@ -20,7 +21,8 @@ double divide(double cantidad, double coeficiente)
 
 // The quantity through the units' equivalence: multiplied by the coefficient
 // under the operator `multiplica`, divided by it under the other one. Zero and
-// equal units need no equivalence; nullopt when the units have none.
+// equal units (the base unit looked up when not given) need no equivalence;
+// nullopt when the units have none.
 std::optional<double> conEquivalencia(const QString& IdArticulo, QString& UdBase, double Cantidad,
                                       const QString& UdEquiv, const char* multiplica)
 {
@@ -31,8 +33,13 @@ std::optional<double> conEquivalencia(const QString& IdArticulo, QString& UdBase
     QString operador;
     double coeficiente = 0;
     bool sinUnidadBase = false;
-    if (!IdArticuloTieneEquivalencias(IdArticulo, UdEquiv, operador, UdBase, coeficiente, sinUnidadBase))
+    if (!IdArticuloTieneEquivalencias(IdArticulo, UdEquiv, operador, UdBase, coeficiente, sinUnidadBase)) {
+        // An empty base unit has just been looked up: into the article's own
+        // unit the quantity needs no equivalence.
+        if (vb::Trim(UdBase).compare(vb::Trim(UdEquiv), Qt::CaseInsensitive) == 0)
+            return Cantidad;
         return std::nullopt;
+    }
     return operador == QLatin1String(multiplica) ? coeficiente * Cantidad : divide(Cantidad, coeficiente);
 }
 

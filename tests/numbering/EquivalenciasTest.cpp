@@ -50,6 +50,7 @@ TEST_F(EquivalenciasTest, ConversionsBothWays)
         {"C", "P", 1, "Q", 0.3333, 3},         // rounded to four decimals one way only
         {"A", "P", 5, "R", 0, 5},              // no equivalence
         {"Z", "kg", 5, "KG", 5, 5},            // same unit: no look-up (Z has no row)
+        {"A", "", 5, "p", 5, 5},               // into its own base unit, looked up first
         {"Z", "P", 0, "Q", 0, 0},
     };
     for (const ConversionCase& c : cases) {
@@ -65,6 +66,9 @@ TEST_F(EquivalenciasTest, EmptyBaseUnitIsLookedUpAndHandedBack)
     QString base;
     EXPECT_DOUBLE_EQ(numbering::ConvierteAEquivalencia(QStringLiteral("A"), base, 2, QStringLiteral("Q")), 24);
     EXPECT_EQ(base, QStringLiteral("P"));
+    QString propia;
+    EXPECT_DOUBLE_EQ(numbering::ConvierteAEquivalencia(QStringLiteral("A"), propia, 2, QStringLiteral("P")), 2);
+    EXPECT_EQ(propia, QStringLiteral("P"));
 
     QString operador = QStringLiteral("x"), sinBase;
     double coeficiente = 9;
