@@ -122,6 +122,8 @@ QVector<Combination> combinations(Rng& rng)
     return all;
 }
 
+constexpr int kArticleCodeWidth = 25;
+
 // EAN-13 with the country prefix 779 and its check digit.
 QString barcode(int serial)
 {
@@ -134,9 +136,16 @@ QString barcode(int serial)
 
 } // namespace
 
+QString fixedCode(const QString& code, int width)
+{
+    const QString bare = code.trimmed();
+    const bool digits = !bare.isEmpty() && std::all_of(bare.cbegin(), bare.cend(), [](QChar c) { return c.isDigit(); });
+    return digits ? bare.rightJustified(width, QLatin1Char(' ')) : code;
+}
+
 QString fixedCode(int number, int width)
 {
-    return QString::number(number).rightJustified(width, QLatin1Char(' '));
+    return fixedCode(QString::number(number), width);
 }
 
 const QVector<Rubro>& rubros()
@@ -207,13 +216,15 @@ QVector<Article> makeArticles(int count, const QVector<Provider>& providers, Rng
         a.descripcion = item.name + QLatin1Char(' ') + item.first[c.first] + QLatin1Char(' ') + item.second[c.second];
         if (const int model = i / int(combos.size()); model > 0)
             a.descripcion += QStringLiteral(" MOD. %1").arg(model + 1);
-        a.codigoBarra = barcode(i + 1);
+        a.codigoBarra = fixedCode(barcode(i + 1), kArticleCodeWidth);
         a.tipo = tipoCode(item.rubro, rng.below(3));
         a.rubro = rubro.id;
         a.unidad = item.unit;
         a.presentacion = item.presentations[rng.below(int(item.presentations.size()))];
         const auto& candidates = providersByRubro[item.rubro];
         a.proveedor = candidates.isEmpty() || rng.chance(3) ? QString() : rng.pick(candidates);
+        if (!a.proveedor.isEmpty())
+            a.codigoProveedor = fixedCode(QString::number(400000 + i), kArticleCodeWidth);
         a.precio = rng.between(50, 50000) + rng.below(100) / 100.0;
         articles.append(a);
     }

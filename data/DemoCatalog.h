@@ -24,8 +24,9 @@ private:
     std::mt19937 m_gen;
 };
 
-// A digits-only code as the suite stores it: right-aligned with leading
-// blanks in its width ("1" -> "   1").
+// A code as the suite stores it: digits right-aligned with leading blanks in
+// the code's width ("1" -> "   1"), any other text as it is.
+QString fixedCode(const QString& code, int width);
 QString fixedCode(int number, int width = 4);
 
 struct Rubro {
@@ -49,12 +50,13 @@ struct Provider {
 struct Article {
     QString id;
     QString descripcion;
-    QString codigoBarra;
+    QString codigoBarra;  // stored at the article code's width
     QString tipo;         // fixed-width type code
     QString rubro;        // fixed-width rubro code
     QString unidad;
     QString presentacion;
     QString proveedor;    // account; empty for articles bought from anyone
+    QString codigoProveedor; // the supplier's code of the article, at the article code's width
     double precio = 0;
 };
 

@@ -213,7 +213,7 @@ void fillArticles(Demo& d)
     d.articles = demo::makeArticles(d.scale.articles, d.providers, d.rng);
     BulkInsert rows(d.c, QStringLiteral("V_MA_ARTICULOS"),
                     {"IDARTICULO", "DESCRIPCION", "CODIGOBARRA", "IDTIPO", "IDRUBRO", "IDUNIDAD", "PRESENTACION",
-                     "CUENTAPROVEEDOR", "PRECIO", "SUSPENDIDO", "PUNTOPEDIDO", "STOCK"});
+                     "CUENTAPROVEEDOR", "CODIGOARTPROVEEDOR", "PRECIO", "SUSPENDIDO", "PUNTOPEDIDO", "STOCK"});
     // Stock and reorder points follow the article's position, not the
     // random sequence, so the rows after them stay as they were.
     for (int i = 0; i < d.articles.size(); ++i) {
@@ -221,7 +221,8 @@ void fillArticles(Demo& d)
         const int puntoPedido = i % 3 == 0 ? 0 : 10 * (1 + i % 4);
         const int stock = (i * 37) % 61 - (i % 11 == 0 ? 5 : 0);
         rows.add({a.id, a.descripcion, a.codigoBarra, a.tipo, a.rubro, a.unidad, a.presentacion,
-                  textOrNull(a.proveedor), a.precio, d.rng.chance(2) ? 1 : 0, puntoPedido, stock});
+                  textOrNull(a.proveedor), textOrNull(a.codigoProveedor), a.precio, d.rng.chance(2) ? 1 : 0,
+                  puntoPedido, stock});
     }
     rows.finish();
 }

@@ -21,48 +21,74 @@ namespace {
 
 constexpr long kUsoInvalidoDeNull = 94;
 
+// A code column compared with a code. The suite's article master stores a
+// code of digits right-aligned in its width, a site that stores codes as typed
+// holds plain digits: both are found, blanks around the code ignored
+// (trailing blanks the collation ignores itself). The column stays bare, so
+// its index serves the search.
+QString compara(const QString& columna, const char* igual, const QString& codigo)
+{
+    const QString alineado = startup::gUtil().FormateaCodigo(codigo, 25);
+    const QString tal = vb::Trim(codigo);
+    if (tal.isEmpty() || tal == alineado)
+        return columna + QLatin1String(igual) + Literal(alineado);
+    return columna + QStringLiteral(" IN (") + Literal(alineado) + QStringLiteral(", ") + Literal(tal)
+        + QLatin1Char(')');
+}
+
 // The statements on the article view; the blanks inside are the suite's own.
 QString porCodigo(const QString& codigo)
 {
-    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Literal(codigo);
+    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE ")
+        + compara(QStringLiteral("IDARTICULO"), " = ", codigo);
 }
 
 QString porBarraPrimero(const QString& codigo)
 {
-    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE FROM V_MA_ARTICULOS WHERE codigobarra =  ") + Literal(codigo);
+    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE FROM V_MA_ARTICULOS WHERE ")
+        + compara(QStringLiteral("codigobarra"), " =  ", codigo);
 }
 
 QString porBarra(const QString& codigo)
 {
-    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE codigobarra =  ") + Literal(codigo);
+    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE ")
+        + compara(QStringLiteral("codigobarra"), " =  ", codigo);
 }
 
 // A bar code with a unit of its own: the row's last column is that unit, or
 // the article's own when it has none.
 QString porBarraConUnidad(const char* columna, const char* unidad, const QString& codigo)
 {
-    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE , ISNULL(%1,IDUNIDAD) AS IDUNIDAD FROM V_MA_ARTICULOS WHERE %2 = ")
-               .arg(QLatin1String(unidad), QLatin1String(columna))
-        + Literal(codigo);
+    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE , ISNULL(%1,IDUNIDAD) AS IDUNIDAD FROM V_MA_ARTICULOS WHERE ")
+               .arg(QLatin1String(unidad))
+        + compara(QLatin1String(columna), " = ", codigo);
 }
 
 QString porLista(const QString& codigo, const QString& lista)
 {
-    return QStringLiteral("SELECT IDARTICULO,IDARTICULOPROVEEDOR,idunidad as UdBase FROM V_MA_PRECIOS WHERE "
-                          "IDARTICULOPROVEEDOR = ")
-        + Literal(codigo) + QStringLiteral(" and IDLISTA = ") + Literal(lista)
-        + QStringLiteral(" AND TIPOLISTA = 'C'");
+    return QStringLiteral("SELECT IDARTICULO,IDARTICULOPROVEEDOR,idunidad as UdBase FROM V_MA_PRECIOS WHERE ")
+        + compara(QStringLiteral("IDARTICULOPROVEEDOR"), " = ", codigo) + QStringLiteral(" and IDLISTA = ")
+        + Literal(lista) + QStringLiteral(" AND TIPOLISTA = 'C'");
 }
 
 QString porArticuloListado(const QString& codigo)
 {
-    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE idarticulo = ") + Literal(codigo);
+    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE ")
+        + compara(QStringLiteral("idarticulo"), " = ", codigo);
 }
 
 QString porCodigoProveedor(const QString& codigo, const QString& cuenta)
 {
+    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE ")
+        + compara(QStringLiteral("CodigoArtProveedor"), " = ", codigo) + QStringLiteral(" and CuentaProveedor = ")
+        + Literal(cuenta);
+}
+
+// The supplier's code as typed, trimmed, not fitted to the article width.
+QString porCodigoProveedorTecleado(const QString& codigo, const QString& cuenta)
+{
     return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE CodigoArtProveedor = ")
-        + Literal(codigo) + QStringLiteral(" and CuentaProveedor = ") + Literal(cuenta);
+        + Literal(vb::Trim(codigo)) + QStringLiteral(" and CuentaProveedor = ") + Literal(cuenta);
 }
 
 // Voucher types that take articles of any business unit.
@@ -95,7 +121,7 @@ public:
         if (!hallado)
             hallado = Abre(sql);
     }
-    QString Codigo25() const { return startup::gUtil().FormateaCodigo(m_cod, 25); }
+    const QString& Codigo() const { return m_cod; }
     QString IdArticulo() { return startup::gUtil().ValorCampo(m_trabajo.rs()[QStringLiteral("IdArticulo")]).toString(); }
     ado::Recordset& rs() { return m_trabajo.rs(); }
     void Devuelve() { m_trabajo.Devuelve(); }
@@ -153,17 +179,17 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
     pasos.insert(pasos.end(), {
         [&] {
             r->primeraPorBarra = PorCodigoBarra;
-            r->Busca(PorCodigoBarra ? porBarraPrimero(r->Codigo25()) : porCodigo(r->Codigo25()));
+            r->Busca(PorCodigoBarra ? porBarraPrimero(r->Codigo()) : porCodigo(r->Codigo()));
         },
-        [&] { r->Busca(porBarra(r->Codigo25())); },
-        [&] { r->Busca(porBarraConUnidad("CODIGOBARRADUN", "UD_TTE", r->Codigo25())); },
-        [&] { r->Busca(porBarraConUnidad("CODIGOBARRA1", "UMCB1", r->Codigo25())); },
-        [&] { r->Busca(porBarraConUnidad("CODIGOBARRA2", "UMCB2", r->Codigo25())); },
-        [&] { r->Busca(porBarraConUnidad("CODIGOBARRA3", "UMCB3", r->Codigo25())); },
-        [&] { r->Busca(porBarraConUnidad("CODIGOBARRA4", "UMCB4", r->Codigo25())); },
+        [&] { r->Busca(porBarra(r->Codigo())); },
+        [&] { r->Busca(porBarraConUnidad("CODIGOBARRADUN", "UD_TTE", r->Codigo())); },
+        [&] { r->Busca(porBarraConUnidad("CODIGOBARRA1", "UMCB1", r->Codigo())); },
+        [&] { r->Busca(porBarraConUnidad("CODIGOBARRA2", "UMCB2", r->Codigo())); },
+        [&] { r->Busca(porBarraConUnidad("CODIGOBARRA3", "UMCB3", r->Codigo())); },
+        [&] { r->Busca(porBarraConUnidad("CODIGOBARRA4", "UMCB4", r->Codigo())); },
         [&] {
             if (r->primeraPorBarra)
-                r->Busca(porCodigo(r->Codigo25()));
+                r->Busca(porCodigo(r->Codigo()));
         },
         [&] {
             if (r->hallado)
@@ -176,7 +202,7 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
         [&] { r->porProveedor = !r->hallado && !cuenta.isEmpty(); },
         [&] {
             if (r->porProveedor && !vb::Trim(ListaPrecios).isEmpty())
-                r->listado = r->Abre(porLista(r->Codigo25(), lista));
+                r->listado = r->Abre(porLista(r->Codigo(), lista));
         },
         [&] {
             if (r->listado)
@@ -184,15 +210,15 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
         },
         [&] {
             if (r->listado)
-                r->hallado = r->Abre(porArticuloListado(r->Codigo25()));
+                r->hallado = r->Abre(porArticuloListado(r->Codigo()));
         },
         [&] {
             if (r->porProveedor && !r->listado)
-                r->hallado = r->Abre(porCodigoProveedor(r->Codigo25(), cuenta));
+                r->hallado = r->Abre(porCodigoProveedor(r->Codigo(), cuenta));
         },
         [&] {
             if (r->porProveedor && !r->hallado && CodArticulo.contains(QLatin1Char('.')))
-                r->hallado = r->Abre(porCodigoProveedor(vb::Trim(CodArticulo), cuenta));
+                r->hallado = r->Abre(porCodigoProveedorTecleado(CodArticulo, cuenta));
         },
         [&] {
             if (r->porProveedor && r->hallado)

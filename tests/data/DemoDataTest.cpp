@@ -79,6 +79,16 @@ TEST(DemoData, CodesAreStoredAtTheirFixedWidth)
               kSmall.articles);
     // article codes keep their text as it is
     EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE ' %'")).toInt(), 0);
+    // bar codes and supplier codes are digits, right-aligned at the article code's width
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE LENGTH(CODIGOBARRA) = 25 "
+                                       "AND CODIGOBARRA LIKE '            7%'")).toInt(),
+              kSmall.articles);
+    EXPECT_EQ(scalar(c, QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE (CODIGOARTPROVEEDOR IS NULL) <> "
+                                       "(CUENTAPROVEEDOR IS NULL) OR LENGTH(CODIGOARTPROVEEDOR) <> 25")).toInt(),
+              0);
+    EXPECT_GT(scalar(c, QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE CODIGOARTPROVEEDOR IS NOT NULL"))
+                  .toInt(),
+              0);
 }
 
 // The quote request type has one receipt book that proposes the number after

@@ -2,6 +2,7 @@
 
 #include "lookups/BuscaArticulo.h"
 
+#include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Prompter.h"
 #include "platform/win/ProgramFolder.h"
@@ -53,9 +54,19 @@ protected:
         articulo({{"IDARTICULO", "ART7"}, {"CODIGOARTPROVEEDOR", "12.5"}, {"CUENTAPROVEEDOR", "PROV1"}});
         articulo({{"IDARTICULO", cod25("123")}, {"DESCRIPCION", "Numerico"}});
         articulo({{"IDARTICULO", "O'X"}, {"DESCRIPCION", "Apostrofo"}});
+        // Numeric codes as a site that stores them as typed holds them, and
+        // at their width as the suite's article master does.
+        articulo({{"IDARTICULO", "456"}});
+        articulo({{"IDARTICULO", "NB1"}, {"CODIGOBARRA", "7791234567890"}});
+        articulo({{"IDARTICULO", "NB2"}, {"CODIGOBARRA", cod25("7790000000017")}});
+        articulo({{"IDARTICULO", "ND1"}, {"CODIGOBARRADUN", "17791234567897"}, {"UD_TTE", "CJ"}});
+        articulo({{"IDARTICULO", "NC2"}, {"CODIGOBARRA2", "7795550000012"}, {"UMCB2", "BL"}});
+        articulo({{"IDARTICULO", "NP1"}, {"CODIGOARTPROVEEDOR", "4711"}, {"CUENTAPROVEEDOR", "PROV1"}});
+        articulo({{"IDARTICULO", "NP2"}, {"CODIGOARTPROVEEDOR", cod25("4712")}, {"CUENTAPROVEEDOR", "PROV1"}});
         precio("   1", "C", "ART6", "LP-6", "CJ");
         precio("   1", "C", "GONE", "LP-X", "BL");
         precio("   1", "V", "ART5", "LP-V", "CJ");
+        precio("   1", "C", "ART8", "9911", "UN");
     }
     void articulo(std::initializer_list<std::pair<const char*, QString>> columnas)
     {
@@ -113,6 +124,16 @@ TEST_F(BuscaArticuloTest, ResolvesEachKindOfCode)
         {"list article missing", "LP-X", false, "PROV1", "1", false, "GONE", "BL", ""},
         {"sales lists are not searched", "LP-V", false, "PROV1", "1", false, "LP-V", "", ""},
         {"supplier code with a point, as typed", " 12.5", false, "PROV1", "", true, "ART7", "UN", "UN"},
+        {"numeric article code stored as typed", "456", false, "", "", true, "456", "UN", "UN"},
+        {"numeric bar code stored as typed", "7791234567890", false, "", "", true, "NB1", "UN", "UN"},
+        {"numeric bar code asked first", "7791234567890", true, "", "", true, "NB1", "UN", "UN"},
+        {"numeric bar code typed between blanks", " 7791234567890 ", false, "", "", true, "NB1", "UN", "UN"},
+        {"numeric bar code at its width", "7790000000017", false, "", "", true, "NB2", "UN", "UN"},
+        {"numeric DUN stored as typed", "17791234567897", false, "", "", true, "ND1", "UN", "CJ"},
+        {"numeric second bar code stored as typed", "7795550000012", false, "", "", true, "NC2", "UN", "BL"},
+        {"numeric supplier code stored as typed", "4711", false, "PROV1", "", true, "NP1", "UN", "UN"},
+        {"numeric supplier code at its width", "4712", false, "PROV1", "", true, "NP2", "UN", "UN"},
+        {"numeric price-list code stored as typed", "9911", false, "PROV1", "1", true, "ART8", "UN", "UN"},
     };
     for (const CasoArticulo& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -136,6 +157,33 @@ TEST_F(BuscaArticuloTest, ResolvesEachKindOfCode)
         }
     }
     EXPECT_TRUE(prompts.boxes().empty());
+}
+
+// The demo articles are found by what a clerk reads off them: the bar code
+// and the supplier's code as printed, without the blanks the article master
+// stores them with.
+TEST_F(ResolucionTest, DemoArticlesAreFoundByTheirPrintedCodes)
+{
+    database.withDemoData({40, 4, 10, 5});
+    ado::Recordset fila = database.gestion().Execute(QStringLiteral(
+        "SELECT IDARTICULO, CODIGOBARRA, CODIGOARTPROVEEDOR, CUENTAPROVEEDOR FROM V_MA_ARTICULOS "
+        "WHERE CODIGOARTPROVEEDOR IS NOT NULL ORDER BY IDARTICULO"));
+    ASSERT_FALSE(fila.Eof());
+    const QString id = fila.value(QStringLiteral("IDARTICULO")).toString();
+    const QString barra = fila.value(QStringLiteral("CODIGOBARRA")).toString().trimmed();
+    const QString proveedor = fila.value(QStringLiteral("CODIGOARTPROVEEDOR")).toString().trimmed();
+    ASSERT_EQ(barra.size(), 13);
+
+    Llamada porBarra;
+    porBarra.codigo = barra;
+    EXPECT_TRUE(porBarra.busca());
+    EXPECT_EQ(porBarra.codigo, id);
+
+    Llamada porProveedor;
+    porProveedor.codigo = proveedor;
+    porProveedor.cuenta = fila.value(QStringLiteral("CUENTAPROVEEDOR")).toString();
+    EXPECT_TRUE(porProveedor.busca());
+    EXPECT_EQ(porProveedor.codigo, id);
 }
 
 TEST_F(BuscaArticuloTest, ShortTextComesBackNotSearchedByBarCode)

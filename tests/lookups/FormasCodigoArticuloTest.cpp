@@ -161,12 +161,15 @@ TEST_F(FormasCodigoArticuloTest, DecimalsOutOfRangeFailOnTheValuesThatNeedThem)
     comprueba(lee("2123456012345"), {"", "123456", 1, 9, "L0"});
 
     prompts.expect(QStringLiteral("(11)"), ui::answer::vbAbort);
-    insert(QStringLiteral("V_MA_ARTICULOS"), {{QStringLiteral("IDARTICULO"), QStringLiteral("123456")}});
+    insert(QStringLiteral("V_MA_ARTICULOS"), {{QStringLiteral("IDARTICULO"), QStringLiteral("123456")},
+                                              {QStringLiteral("DESCRIPCION"), QStringLiteral("De balanza")}});
     EXPECT_FALSE(lee("2123456012345").hallado);
 
     // Weights divide by 1000 whatever the decimals.
     balanza("CCCCCCPPPPP", "7");
-    comprueba(lee("2123456012505"), {"", "123456", 1.25, 9, "L0"});
+    const Lectura peso = lee("2123456012505");
+    EXPECT_TRUE(peso.hallado);
+    comprueba(peso, {"", "123456", 1.25, 9, "L0"});
 }
 
 } // namespace
