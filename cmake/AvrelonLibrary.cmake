@@ -22,24 +22,30 @@ endfunction()
 
 # One test binary per folder of tests/, labelled with the given labels
 # (the source folder's name, plus "odbc" for tests through the driver manager).
+# FIXTURES names CTest fixtures every test of the binary requires; ENVIRONMENT
+# adds NAME=VALUE entries to the tests' environment.
 function(avrelon_tests name)
-  cmake_parse_arguments(ARG "" "" "LABELS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LABELS;DEPENDS;FIXTURES;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE avrelon_testkit ${ARG_DEPENDS})
+  set(environment "QT_QPA_PLATFORM=offscreen;AVRELON_TEST_DATA=${PROJECT_SOURCE_DIR}/data" ${ARG_ENVIRONMENT})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${ARG_LABELS}"
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;AVRELON_TEST_DATA=${PROJECT_SOURCE_DIR}/data")
+    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${environment}")
   # PRE_TEST discovery flattens list-valued properties ("platform;odbc" would
   # leave only "platform"); set them again on the discovered tests.
   set(fix "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+  set(extra "")
+  if(ARG_FIXTURES)
+    set(extra "FIXTURES_REQUIRED \"${ARG_FIXTURES}\"")
+  endif()
   file(WRITE "${fix}" "foreach(test IN LISTS ${name}_TESTS)\n"
     "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABELS}\"\n"
-    "    ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;AVRELON_TEST_DATA=${PROJECT_SOURCE_DIR}/data\")\n"
+    "    ENVIRONMENT \"${environment}\" ${extra})\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${fix}")
 endfunction()

@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev
   libsqlite3-dev unixodbc-dev tdsodbc libsqliteodbc
+  postgresql odbc-postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils fonts-dejavu-core
 )

@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace ado {
 
@@ -26,11 +27,14 @@ struct ColumnInfo {
 
 // One statement's outcome: the first result set it returned (all rows fetched)
 // and the number of rows it changed (-1 when it changed none / not known).
+// A batch that returned several result sets keeps the later ones, in order,
+// in the first one's laterResults (for Recordset::NextRecordset).
 struct ResultSet {
     bool hasRows = false;      // the statement returned a result set (maybe empty)
     QVector<ColumnInfo> columns;
     ResultRows rows;           // as many columns as `columns`
     long recordsAffected = -1;
+    std::vector<ResultSet> laterResults;
 };
 
 // Thrown by a backend when the server refuses a statement or the link fails:

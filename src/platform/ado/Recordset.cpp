@@ -91,6 +91,22 @@ void Recordset::Close()
     d.reset();
 }
 
+Recordset Recordset::NextRecordset()
+{
+    std::vector<ResultSet> later = std::move(open().laterResults);
+    Connection* connection = d->connection;
+    const QString source = d->source;
+    Close();
+    Recordset next;
+    if (!later.empty()) {
+        ResultSet first = std::move(later.front());
+        later.erase(later.begin());
+        first.laterResults = std::move(later);
+        next.attach(connection, source, new RecordsetData(std::move(first), adLockReadOnly));
+    }
+    return next;
+}
+
 int Recordset::State() const
 {
     return d ? adStateOpen : adStateClosed;

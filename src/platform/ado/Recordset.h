@@ -33,6 +33,9 @@ public:
               CursorTypeEnum cursorType = adOpenForwardOnly,
               LockTypeEnum lockType = adLockReadOnly);
     void Close();                        // raises 3704 when closed, 3219 during an edit
+    // Closes this recordset and returns the batch's next result set; a closed
+    // recordset when there is none.
+    Recordset NextRecordset();
     int State() const;
 
     bool BOF() const;                    // raise 3704 when closed

@@ -13,7 +13,8 @@ class Connection;
 class RecordsetData {
 public:
     RecordsetData(ResultSet result, LockTypeEnum lock)
-        : columns(std::move(result.columns)), rows(std::move(result.rows)), lockType(lock)
+        : columns(std::move(result.columns)), rows(std::move(result.rows)), lockType(lock),
+          laterResults(std::move(result.laterResults))
     {
         if (rows.isEmpty() && rows.columnCount() != columns.size())
             rows = ResultRows(int(columns.size())); // a result given without cells
@@ -24,6 +25,7 @@ public:
     QVector<ColumnInfo> columns;
     ResultRows rows;
     LockTypeEnum lockType;
+    std::vector<ResultSet> laterResults; // the batch's next result sets, in order
 
     int position = 0;              // current row; -1 before the first, rows.size() after the last
     bool currentDeleted = false;   // the current row was deleted; the next move stays here

@@ -10,7 +10,7 @@ using ado::odbc::odbcTarget;
 
 namespace {
 
-const QString tds = QStringLiteral("DRIVER={/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so};");
+const QString tds = QStringLiteral("DRIVER=/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so;");
 const QString tail = QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;");
 
 struct MappingCase {
@@ -35,28 +35,28 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OdbcMappingTest,
     ::testing::Values(
         MappingCase{"SqlServer", {}, "PROVIDER=SQLOLEDB;Server=SRV1;Database =GESTION;UId=u;Pwd=p;", {}, {},
-                    tds + "SERVER={SRV1};DATABASE={GESTION};UID={u};PWD={p};" + tail},
+                    tds + "SERVER=SRV1;DATABASE=GESTION;UID=u;PWD=p;" + tail},
         MappingCase{"PortAndQuotedPassword", {},
                     "PROVIDER=SQLOLEDB;Server=SRV1,1433;Database =GESTION;UId=u;Pwd=\"a;b}c=\"\"d\";", {}, {},
-                    tds + "SERVER={SRV1};PORT={1433};DATABASE={GESTION};UID={u};PWD={a;b}}c=\"d};" + tail},
+                    tds + "SERVER=SRV1;PORT=1433;DATABASE=GESTION;UID=u;PWD={a;b}}c=\"d};" + tail},
         MappingCase{"ExtraKeywords", {},
                     "PROVIDER=SQLOLEDB;Server=SRV1;Database =G;UId=u;Pwd=p;Application Name=Avrelon;"
                     "Persist Security Info=False;Encrypt=no",
                     {}, {},
-                    tds + "SERVER={SRV1};DATABASE={G};UID={u};PWD={p};APP={Avrelon};" + tail + "Encrypt={no};"},
+                    tds + "SERVER=SRV1;DATABASE=G;UID=u;PWD=p;APP=Avrelon;" + tail + "Encrypt=no;"},
         MappingCase{"ArgumentsOverrideTheString", {}, "PROVIDER=SQLOLEDB;Server=S;Database =G;UId=u;Pwd=p;",
-                    "otro", "x;y}", tds + "SERVER={S};DATABASE={G};UID={otro};PWD={x;y}}};" + tail},
+                    "otro", "x;y}", tds + "SERVER=S;DATABASE=G;UID=otro;PWD={x;y}}};" + tail},
         MappingCase{"EmptyArgumentsKeepTheString", {}, "PROVIDER=SQLOLEDB;Server=S;Database =G;UId=u;Pwd=p;",
-                    "", "", tds + "SERVER={S};DATABASE={G};UID={u};PWD={p};" + tail},
+                    "", "", tds + "SERVER=S;DATABASE=G;UID=u;PWD=p;" + tail},
         MappingCase{"DriverFromSettings", "[ODBC]\nSqlServerDriver=FreeTDS\n",
                     "PROVIDER=SQLOLEDB;Server=S;Database =G;UId=u;Pwd=p;", {}, {},
-                    "DRIVER={FreeTDS};SERVER={S};DATABASE={G};UID={u};PWD={p};" + tail},
+                    "DRIVER=FreeTDS;SERVER=S;DATABASE=G;UID=u;PWD=p;" + tail},
         MappingCase{"Oracle", "[ODBC]\nOracleDriver=Oracle 19 ODBC driver\n",
                     "Provider=OraOLEDB.Oracle.1;Data Source=GESTION;User Id=u;Password=\"p;x\";", {}, {},
-                    "DRIVER={Oracle 19 ODBC driver};DBQ={GESTION};UID={u};PWD={p;x};"},
+                    "DRIVER={Oracle 19 ODBC driver};DBQ=GESTION;UID=u;PWD={p;x};"},
         MappingCase{"MappedServer", "[Servidores]\nLOCAL=odbc:DRIVER=/x.so;Database=/tmp/{db}.sqlite\n",
                     "PROVIDER=SQLOLEDB;Server=local;Database =GESTION;UId=u;Pwd=p;", {}, {},
-                    "DRIVER=/x.so;Database=/tmp/GESTION.sqlite;UID={u};PWD={p};"}),
+                    "DRIVER=/x.so;Database=/tmp/GESTION.sqlite;UID=u;PWD=p;"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OdbcMapping, OracleWithoutDriverIsAClearProviderError)

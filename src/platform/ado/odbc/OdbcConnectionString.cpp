@@ -8,6 +8,8 @@
 #include <QList>
 #include <QPair>
 
+#include <algorithm>
+
 namespace ado::odbc {
 
 namespace {
@@ -175,6 +177,15 @@ OdbcTarget oracle(Pairs pairs, const ConnectionRequest& request)
 
 QString quoteOdbcValue(const QString& value)
 {
+    // Plain values go as they are: some drivers (PostgreSQL's) take braces as
+    // part of the value. Anything that could end the value or add a keyword
+    // is braced.
+    static const QString special = QStringLiteral("[]{}(),;?*=!@");
+    const bool plain = std::none_of(value.begin(), value.end(), [](QChar c) {
+        return special.contains(c) || c.isSpace() || c.unicode() < 0x20;
+    });
+    if (plain)
+        return value;
     QString text = value;
     text.replace(QLatin1String("}"), QLatin1String("}}"));
     return QLatin1Char('{') + text + QLatin1Char('}');

@@ -23,7 +23,8 @@ struct OdbcTarget {
 // when the Oracle driver is not configured.
 OdbcTarget odbcTarget(const ConnectionRequest& request);
 
-// One ODBC value in braces, "}" doubled, so that ";" cannot end it.
+// One ODBC value: as it is when plain, else in braces with "}" doubled, so
+// that ";" cannot end it.
 QString quoteOdbcValue(const QString& value);
 
 } // namespace ado::odbc

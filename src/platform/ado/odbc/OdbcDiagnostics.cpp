@@ -49,9 +49,12 @@ long hresultOf(const Error& error)
     const long native = error.NativeError;
     if (state.startsWith(QLatin1String("08")) || state == QLatin1String("28000"))
         return vb::errnum::E_FAIL;
-    if (state == QLatin1String("HYT00") || state == QLatin1String("HYT01"))
+    // 57014: the server cancelled the statement when the driver's query
+    // time-out ran out (PostgreSQL's way of reporting it).
+    if (state == QLatin1String("HYT00") || state == QLatin1String("HYT01") || state == QLatin1String("57014"))
         return vb::errnum::DB_E_TIMEOUT;
-    if (state == QLatin1String("23000") || native == 2627 || native == 2601 || native == 547)
+    // Class 23 is an integrity violation whatever the server's own subclass.
+    if (state.startsWith(QLatin1String("23")) || native == 2627 || native == 2601 || native == 547)
         return vb::errnum::DB_E_INTEGRITYVIOLATION;
     if (state == QLatin1String("42S02") || native == 208)
         return vb::errnum::DB_E_NOTABLE;

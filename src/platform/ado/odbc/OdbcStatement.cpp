@@ -194,12 +194,11 @@ void OdbcStatement::takeResult(ResultSet& result, QList<Error>& errors)
     SQLSMALLINT columns = 0;
     SQLNumResultCols(handle(), &columns);
     if (columns > 0) {
-        if (!result.hasRows) {
-            result.hasRows = true;
-            result.columns = describeColumns(columns);
-            result.rows = ResultRows(columns);
-            readRows(result, errors);
-        }
+        ResultSet& target = result.hasRows ? result.laterResults.emplace_back() : result;
+        target.hasRows = true;
+        target.columns = describeColumns(columns);
+        target.rows = ResultRows(columns);
+        readRows(target, errors);
         return;
     }
     SQLLEN count = -1;

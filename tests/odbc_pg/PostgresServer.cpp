@@ -1,0 +1,97 @@
+#include "PostgresServer.h"
+
+#include "platform/ado/Recordset.h"
+#include "platform/win/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace pgtest {
+
+namespace {
+
+const QString driver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/psqlodbca.so");
+
+// The socket folder of the running cluster, written by scripts/pg-cluster.sh.
+QString socketFolder()
+{
+    const QString stateFile = qEnvironmentVariable("AVRELON_PG_STATE");
+    QFile file(stateFile);
+    if (stateFile.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "No PostgreSQL cluster: these tests run under the CTest fixture \"postgres\" "
+                         "(ctest starts it with scripts/pg-cluster.sh)";
+        return {};
+    }
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+QString uniqueDatabaseName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("prueba_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+}
+
+QString connectionStringFor(const QString& database)
+{
+    return QStringLiteral("Provider=SQLOLEDB;Server=%1;Database=%2;")
+        .arg(QLatin1String(PostgresServer::serverName), database);
+}
+
+} // namespace
+
+PostgresServer::PostgresServer()
+    : m_previousFolder(win::programFolder()), m_database(uniqueDatabaseName())
+{
+    const QString mapping = QStringLiteral("[Servidores]\r\n%1=odbc:DRIVER=%2;Servername=%3;Port=5432;Database={db};\r\n")
+                                .arg(QLatin1String(serverName), driver, socketFolder());
+    QFile ini(m_folder.filePath(QStringLiteral("avrelon.ini")));
+    EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(mapping.toUtf8());
+    ini.close();
+    win::setProgramFolder(m_folder.path());
+
+    m_admin = std::make_unique<ado::Connection>();
+    m_admin->Open(connectionStringFor(QStringLiteral("postgres")), QLatin1String(user), QString());
+    m_admin->Execute(QStringLiteral("CREATE DATABASE %1").arg(m_database));
+}
+
+PostgresServer::~PostgresServer()
+{
+    try {
+        m_admin->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_database));
+    } catch (...) {
+        ADD_FAILURE() << "could not drop the test database " << m_database.toStdString();
+    }
+    m_admin.reset();
+    win::setProgramFolder(m_previousFolder);
+}
+
+QString PostgresServer::connectionString() const
+{
+    return connectionStringFor(m_database);
+}
+
+std::unique_ptr<ado::Connection> PostgresServer::connect() const
+{
+    auto connection = std::make_unique<ado::Connection>();
+    connection->setCursorLocation(ado::adUseClient);
+    connection->Open(connectionString(), QLatin1String(user), QString());
+    return connection;
+}
+
+long PostgresServer::backendPid(ado::Connection& connection)
+{
+    return connection.Execute(QStringLiteral("SELECT pg_backend_pid() AS pid")).value(QStringLiteral("pid")).toLongLong();
+}
+
+void PostgresServer::endSession(long pid)
+{
+    const ado::Recordset rs = m_admin->Execute(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER)) AS ended"), {qlonglong(pid)});
+    ASSERT_TRUE(rs.value(QStringLiteral("ended")).toBool()) << "session " << pid << " was not ended";
+}
+
+} // namespace pgtest
