@@ -57,14 +57,17 @@ qint64 scaledByTenThousand(const QString& plain)
     QString fraction = point < 0 ? QString() : digits.mid(point + 1);
     fraction = fraction.leftJustified(5, QLatin1Char('0'));
 
+    // Compiled once: every amount read in a list passes here.
+    static const QRegularExpression cerosIniciales(QStringLiteral("^0+(?=\\d)"));
+    static const QRegularExpression digitoNoCero(QStringLiteral("[1-9]"));
     QString kept = whole + fraction.left(4);
-    kept.remove(QRegularExpression(QStringLiteral("^0+(?=\\d)")));
+    kept.remove(cerosIniciales);
     if (kept.size() > 18)
         throw vb::VbError(vb::errnum::Overflow, QStringLiteral("Overflow"));
     qint64 value = kept.toLongLong();
     const QString rest = fraction.mid(4);
     const int first = rest.at(0).digitValue();
-    const bool beyondHalf = rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool beyondHalf = rest.mid(1).contains(digitoNoCero);
     if (first > 5 || (first == 5 && (beyondHalf || value % 2 != 0)))
         ++value;
     return negative ? -value : value;
