@@ -152,13 +152,13 @@ Oficina& oficina()
 }
 
 // Runs the recorded statements again, alone, straight on the backend.
-double soloSentencias(const QStringList& sentencias)
+double soloSentencias(const QStringList& sentencias, const QVariantList& valores = {})
 {
     ado::Backend* backend = startup::gDB().gCnn().backend();
     const auto inicio = std::chrono::steady_clock::now();
     for (const QString& s : sentencias) {
         if (s.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
-            benchmark::DoNotOptimize(backend->execute(s, {}, 0));
+            benchmark::DoNotOptimize(backend->execute(s, valores, 0));
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 }
@@ -171,6 +171,7 @@ void Guardar(benchmark::State& state)
     FrmAvrelon& w = *o.ventana;
     const bool porArticulos = state.range(0) == 1;
     long sentencias = 0;
+    long actualizaciones = 0;
     long filas = 0;
     long marcadasCab = 0;
     for (auto _ : state) {
@@ -188,16 +189,17 @@ void Guardar(benchmark::State& state)
         w.cmdGuardar_Click();
         state.PauseTiming();
         sentencias = o.grabacion.statements().size();
+        actualizaciones = o.grabacion.statements().filter(QStringLiteral("UPDATE SOLICITUDCPRADET")).size();
         if (w.LvwArt->ListItems().Count() != 0)
             state.SkipWithError("the quote was not saved");
         state.ResumeTiming();
     }
     state.counters["filas"] = filas;
     state.counters["sentencias"] = sentencias;
-    // The request-by-row form: per ticked row one insert and, by users, one
-    // update per ticked request, by articles one update.
+    // The request-by-row form takes the lines with one update per ticked row
+    // by articles, and per ticked row and ticked request by users.
     state.counters["sentencias_fila_x_solicitud"] =
-        sentencias - filas + (porArticulos ? 0 : filas * marcadasCab - filas);
+        sentencias - actualizaciones + (porArticulos ? filas : filas * marcadasCab);
 }
 
 // Ticking the 50 requests of 40 lines (2,000 detail rows, 500 articles) by
@@ -245,7 +247,7 @@ void Cargar(benchmark::State& state)
             if (s.contains(QLatin1String("C_MV_CPTEINSUMOS I")))
                 agrupada = s;
         }
-        sola += soloSentencias({agrupada});
+        sola += soloSentencias({agrupada}, {QStringLiteral("000900000001X")});
         state.ResumeTiming();
     }
     state.counters["filas"] = w.LvwArt->ListItems().Count();
