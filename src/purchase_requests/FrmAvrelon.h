@@ -170,8 +170,9 @@ public:
     void TxtFields_Validate(int Index, bool& Cancel);
 
     // The lookup list of a table code: the value of `campoDevuelto` in the
-    // chosen row, "" when the user chose nothing. Installed by the lookup
-    // service (tests play it); returns the previous one.
+    // chosen row, "" when the user chose nothing. The lookup service's list
+    // unless another is installed (an empty one restores it); returns the
+    // previous one.
     using ConsultaTabla = std::function<QString(const QString& tabla, const QString& campoDevuelto,
                                                 const QString& condicion)>;
     static ConsultaTabla setConsultaTabla(ConsultaTabla consulta);

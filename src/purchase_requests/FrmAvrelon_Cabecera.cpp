@@ -3,6 +3,7 @@
 #include "purchase_requests/FrmAvrelon.h"
 
 #include "lookups/BuscaCuenta.h"
+#include "lookups/Lib_ClsCons3.h"
 #include "numbering/ast.h"
 #include "startup/GlobalModule.h"
 
@@ -45,9 +46,21 @@ QString conCeros(const QString& valor, const QString& patron)
     return numero ? vb::Format(n, patron) : valor;
 }
 
+// The lookup list of the table code, with no list of returned columns.
+QString consultaDelServicio(const QString& tabla, const QString& campoDevuelto, const QString& condicion)
+{
+    lookups::Lib_ClsCons3& consulta = lookups::gConsulta();
+    consulta.CampoDevuelto = campoDevuelto;
+    lookups::ArgumentosConsulta argumentos;
+    argumentos.CmpsDevueltos = std::nullopt;
+    argumentos.Where = condicion;
+    consulta.ConsultaSearch(tabla, argumentos);
+    return consulta.ValorDevuelto.toString();
+}
+
 FrmAvrelon::ConsultaTabla& consultaTabla()
 {
-    static FrmAvrelon::ConsultaTabla consulta;
+    static FrmAvrelon::ConsultaTabla consulta = consultaDelServicio;
     return consulta;
 }
 
@@ -121,7 +134,7 @@ private:
 
 FrmAvrelon::ConsultaTabla FrmAvrelon::setConsultaTabla(ConsultaTabla consulta)
 {
-    return std::exchange(consultaTabla(), std::move(consulta));
+    return std::exchange(consultaTabla(), consulta ? std::move(consulta) : ConsultaTabla(consultaDelServicio));
 }
 
 void FrmAvrelon::conectaCampos()
@@ -277,7 +290,7 @@ void FrmAvrelon::CmdConsultar()
         tabla = QStringLiteral("MA_CUENTAS");
         condicion = QStringLiteral(" TIPOVISTA= 'PR'");
     }
-    if (tabla.isEmpty() || !consultaTabla())
+    if (tabla.isEmpty())
         return;
     CampoTexto* consultado = mCampoActivo;
     // Closing the list without a choice empties the field, which is then checked.

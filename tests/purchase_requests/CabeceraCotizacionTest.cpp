@@ -2,7 +2,10 @@
 // events and the look-ups.
 #include "Ventana.h"
 
+#include "lookups/Lib_FrmCons3.h"
 #include "platform/controls/Fenlow.h"
+#include "platform/controls/RowListView.h"
+#include "support/PlayedDialogs.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -168,6 +171,29 @@ TEST_F(Cabecera, F5InAFieldOpensItsLookUpAndNeverSaves)
     EXPECT_EQ(pedidas, (QStringList{"TA_CCOSTO|CODIGO|"}));
     EXPECT_EQ(w().TxtFields[kCCosto]->text(), QStringLiteral("ADM"));
     EXPECT_TRUE(escrituras().isEmpty());
+}
+
+// The real lookup list, played: the cost centre's list offers ADM and the
+// chosen code lands in the field.
+TEST_F(VentanaCotizacion, TheCostCentreLookUpOpensTheLookupList)
+{
+    QStringList vistas;
+    testkit::PlayedDialogs jugada([&](QDialog& dialogo) {
+        auto* lista = qobject_cast<lookups::Lib_FrmCons3*>(&dialogo);
+        if (!lista)
+            return static_cast<int>(QDialog::Rejected);
+        for (int r = 1; r <= lista->ListView1->rows().rows(); ++r) {
+            vistas << lista->TextoCelda(r, 1);
+            if (lista->TextoCelda(r, 1) == QLatin1String("ADM") || lista->TextoCelda(r, 2) == QLatin1String("ADM"))
+                lista->ListView1->setSelectedRow(r - 1);
+        }
+        lista->CmdAceptar_Click();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    w().TxtFields_MouseDown(kCCosto, 2, 0, 0, 0);
+    EXPECT_EQ(vistas.size(), 2);
+    EXPECT_EQ(w().TxtFields[kCCosto]->text(), QStringLiteral("ADM"));
+    EXPECT_EQ(w().lblCCosto->text(), QStringLiteral("Administración"));
 }
 
 } // namespace
