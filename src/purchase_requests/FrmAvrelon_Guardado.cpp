@@ -52,9 +52,10 @@ void marcaLineas(ado::Connection& cnn, const QString& id, const Aporte& a)
         sql += QStringLiteral("NROSOLICITUD = ? AND USUARIO = ? AND ");
         valores << a.nroSolicitud << a.usuario;
     }
-    sql += QStringLiteral("IDARTICULO = ? AND DESCRIPCION = ? AND (UNIMED = ? OR (UNIMED IS NULL AND ? = '')) "
-                          "AND ESTADO = 1");
-    valores << codigoArticulo(a.codigo) << a.descripcion << a.unidad << a.unidad;
+    // A missing description or unit is listed as an empty text.
+    sql += QStringLiteral("IDARTICULO = ? AND (DESCRIPCION = ? OR (DESCRIPCION IS NULL AND ? = '')) "
+                          "AND (UNIMED = ? OR (UNIMED IS NULL AND ? = '')) AND ESTADO = 1");
+    valores << codigoArticulo(a.codigo) << a.descripcion << a.descripcion << a.unidad << a.unidad;
     cnn.Execute(sql, valores);
 }
 

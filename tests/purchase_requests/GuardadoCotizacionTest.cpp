@@ -175,6 +175,17 @@ TEST_F(Guardado, AFailedArticleInsertAnsweredAbortRetryOrIgnore)
     }
 }
 
+TEST_F(Guardado, ALineWithoutDescriptionOrUnitIsTakenWithItsQuote)
+{
+    cnn().Execute(QStringLiteral("INSERT INTO SOLICITUDCPRADET (NROSOLICITUD, USUARIO, IDARTICULO, DESCRIPCION, "
+                                 "CANTIDAD, UNIMED, ESTADO) VALUES ('000100000001X', 'ANA', 'ART3', NULL, 6, NULL, 1)"));
+    w().ArmaVistas();
+    tilda(w().LvwCab, filaCon(2, QString()));
+    eligeProveedor(QStringLiteral("P2"));
+    w().cmdGuardar_Click();
+    EXPECT_EQ(lineasDe(kId), (QStringList{"ANA|ART3|"}));
+}
+
 TEST_F(Guardado, ApostrophesAndALongDescriptionAreStoredIntactAndMatchTheirLines)
 {
     const QString larga = QStringLiteral("Tornillo d'acero ") + QString(183, QLatin1Char('x'));
