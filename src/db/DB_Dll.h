@@ -180,7 +180,7 @@ private:
     bool EligeArchivoLocal();
     bool ClausulaPassword(QString& clausula);
     // statements
-    bool EsConexionOracle(int desde);
+    bool EsConexionOracle();
     bool EsConexionPerdida(const vb::VbError& error);
     bool RecuperaConexionPerdida(short& contador);
     void QuitaMarcaAdmin(QString& SentenciaSQL);

@@ -4,6 +4,7 @@
 #include "db/DB_Dll.h"
 
 #include "db/LiteralMask.h"
+#include "platform/ado/ConnectionString.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
@@ -293,7 +294,7 @@ bool isCommand(const QString& statement, const char* command)
 
 QString DB_Dll::ORACLE_Dicc(const QString& Valor)
 {
-    if (!gConnString.contains(QLatin1String("ORACLE"), kIgnoreCase))
+    if (!ado::choosesOracle(gConnString))
         return Valor;
     if (util().CuentaPalabras(Valor) < 2)
         return Valor.compare(QLatin1String("LEN"), kIgnoreCase) == 0 ? QStringLiteral("LENGTH") : Valor;

@@ -3,6 +3,7 @@
 
 #include "db/ExitHook.h"
 #include "db/LiteralMask.h"
+#include "platform/ado/ConnectionString.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/StepRunner.h"
 
@@ -31,11 +32,11 @@ Next fromAnswer(int answer)
 
 } // namespace
 
-// "ORACLE" in the connection string makes an Oracle connection; AbrirRecordset
-// looks from the second character on, the statement routines from the first.
-bool DB_Dll::EsConexionOracle(int desde)
+// The provider the connection string chooses decides Oracle, never the text
+// of its values (a password "oracle2024" on SQL Server).
+bool DB_Dll::EsConexionOracle()
 {
-    return gCnn().ConnectionString().indexOf(QLatin1String("ORACLE"), desde, Qt::CaseInsensitive) >= 0;
+    return ado::choosesOracle(gCnn().ConnectionString());
 }
 
 void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Connection* Conexionactiva,
@@ -47,7 +48,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Co
         [&] { contador = 1; },
         [&] { CierraRecordset(Lrcs); },
         [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); },
-        [&] { texto = EsConexionOracle(1) && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL; },
+        [&] { texto = EsConexionOracle() && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL; },
         [&] {
             Lrcs.Open(texto, Conexionactiva ? *Conexionactiva : gCnn(),
                       static_cast<ado::CursorTypeEnum>(CursorType),
@@ -143,7 +144,7 @@ void DB_Dll::QuitaMarcaAdmin(QString& SentenciaSQL)
 void DB_Dll::EjecutaSentencia(QString& SentenciaSQL, long& RecordsAffected, ado::Recordset* Lrcs)
 {
     QuitaMarcaAdmin(SentenciaSQL);
-    if (EsConexionOracle(0)) {
+    if (EsConexionOracle()) {
         EjecutaScriptOracle(SentenciaSQL, RecordsAffected);
         return;
     }

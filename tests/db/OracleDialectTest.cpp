@@ -1,6 +1,7 @@
 #include "db/DbFixture.h"
 
 #include "db/DB_Dll.h"
+#include "platform/ado/ConnectionString.h"
 #include "platform/ado/Recordset.h"
 
 #include <gtest/gtest.h>
@@ -72,23 +73,46 @@ TEST(OracleDialect, RewritingRules)
 TEST(OracleDialect, OtherConnectionsAndBadTextsKeepTheText)
 {
     DB_Dll db;
-    db.gConnString = QStringLiteral("PROVIDER=SQLOLEDB;Server=S;Database =D;UId=u;Pwd=;");
-    for (const char* text : {"LEN", "SELECT TOP 5 * FROM T WHERE LEN(A) = ''"})
-        EXPECT_EQ(db.ORACLE_Dicc(QString::fromUtf8(text)), QString::fromUtf8(text));
+    // only the provider chooses Oracle, never the text of a value
+    for (const char* cs : {"PROVIDER=SQLOLEDB;Server=S;Database =D;UId=u;Pwd=;",
+                           "PROVIDER=SQLOLEDB;Server=ORACLE1;Database =ORACLE;UId=oracle;Pwd=oracle2024;"}) {
+        db.gConnString = QString::fromUtf8(cs);
+        for (const char* text : {"LEN", "SELECT TOP 5 * FROM T WHERE LEN(A) = ''"})
+            EXPECT_EQ(db.ORACLE_Dicc(QString::fromUtf8(text)), QString::fromUtf8(text)) << cs;
+    }
 
     db.gConnString = kOracle;
     // nothing after the row count
     EXPECT_THROW(db.ORACLE_Dicc(QStringLiteral("SELECT TOP 5")), vb::VbError);
 }
 
+// Opens an Oracle connection string on the GESTION file of the test folder.
+class OracleOnSqlite {
+public:
+    OracleOnSqlite()
+        : m_previous(ado::setBackendOpener([](const ado::ConnectionRequest& request) {
+              ado::ConnectionRequest local = request;
+              if (ado::choosesOracle(request.connectionString))
+                  local.connectionString = QStringLiteral("PROVIDER=SQLOLEDB;Server=TEST;Database =GESTION;");
+              return ado::openDefaultBackend(local);
+          }))
+    {
+    }
+    ~OracleOnSqlite() { ado::setBackendOpener(m_previous); }
+
+private:
+    ado::BackendOpener m_previous;
+};
+
 // An Oracle connection whose statements reach a SQLite file: the connection
-// string names Oracle, the server is the test folder.
+// string chooses the Oracle provider, the recording layer sees what it sends.
 class OracleScript : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db.gExtended = QStringLiteral("Application Name=ORACLE;");
         fixture.open(db);
+        db.gCnn().Close();
+        db.gCnn().Open(kOracle);
         db.gConnString = kOracle;
         fixture.run(db, {QStringLiteral("CREATE TABLE PRUEBA (A INT, B VARCHAR(40))")});
         fixture.plan().statements.clear();
@@ -100,6 +124,7 @@ protected:
         return rs.Eof() ? QStringLiteral("<none>") : rs.fields().Item(0).Value().toString();
     }
 
+    OracleOnSqlite oracle; // under the fixture's recording layer
     dbtest::DbFixture fixture;
     DB_Dll db;
 };

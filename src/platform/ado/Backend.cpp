@@ -32,11 +32,6 @@ bool isJet(const QString& provider)
         || provider.compare(QLatin1String("Microsoft.Jet.OLEDB.3.51"), Qt::CaseInsensitive) == 0;
 }
 
-bool isOracle(const QString& provider)
-{
-    return provider.startsWith(QLatin1String("OraOLEDB.Oracle"), Qt::CaseInsensitive);
-}
-
 QString inProgramFolder(const QString& path)
 {
     return QDir::isAbsolutePath(path) ? path : QDir(win::programFolder()).filePath(path);
@@ -85,7 +80,7 @@ std::unique_ptr<Backend> openDefaultBackend(const ConnectionRequest& request)
         return openSqlServer(cs, provider, request);
     if (isJet(provider))
         return sqlite::SqliteBackend::openFile(inProgramFolder(cs.value({"Data Source"}).trimmed()), provider);
-    if (isOracle(provider))
+    if (isOracleProvider(provider))
         return openOdbcBackend(request);
     const QString text = provider.isEmpty() ? QStringLiteral("Provider cannot be found. It may not be properly installed.")
                                             : QStringLiteral("Provider cannot be found. It may not be properly installed. (%1)").arg(provider);

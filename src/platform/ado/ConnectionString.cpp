@@ -109,6 +109,23 @@ QString ConnectionString::value(std::initializer_list<const char*> keys) const
     return {};
 }
 
+bool isOracleProvider(const QString& name)
+{
+    return name.contains(QLatin1String("ORACLE"), Qt::CaseInsensitive);
+}
+
+bool choosesOracle(const QString& connectionString)
+{
+    try {
+        const ConnectionString cs = ConnectionString::parse(connectionString);
+        if (cs.contains(QStringLiteral("Provider")))
+            return isOracleProvider(cs.value(QStringLiteral("Provider")));
+        return isOracleProvider(cs.value(QStringLiteral("Driver")));
+    } catch (const vb::VbError&) {
+        return false;
+    }
+}
+
 QString quoteConnectionValue(const QString& value)
 {
     const bool needs = value.contains(u';') || value.contains(u'"') || value.contains(u'\'')

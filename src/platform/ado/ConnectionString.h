@@ -24,6 +24,15 @@ private:
     QList<QPair<QString, QString>> m_items;
 };
 
+// Whether a provider (or ODBC driver) name is an Oracle one.
+bool isOracleProvider(const QString& name);
+
+// Whether a connection string chooses Oracle: its Provider names Oracle, or,
+// with no Provider (an ODBC string), its Driver does. The other values (a server, a user, a
+// password such as "oracle2024") never count. A malformed text chooses
+// nothing.
+bool choosesOracle(const QString& connectionString);
+
 // Quotes a value only when it needs it (a ";", a quote, or a blank at either
 // end), so plain values read exactly as before.
 QString quoteConnectionValue(const QString& value);

@@ -64,3 +64,22 @@ TEST(ConnectionString, QuotesOnlyValuesThatNeedIt)
         EXPECT_EQ(cs.items().size(), 2);
     }
 }
+
+TEST(ConnectionString, OnlyTheChosenProviderMakesAnOracleConnection)
+{
+    const struct {
+        const char* text;
+        bool oracle;
+    } cases[] = {
+        {"Provider=OraOLEDB.Oracle.1;Data Source=GESTION;User Id=u;Password=p;", true},
+        {"provider = oraoledb.oracle;Data Source=X;", true},
+        {"DRIVER={Oracle in OraClient19Home1};DBQ=X;", true},
+        {"PROVIDER=SQLOLEDB;Server=SRV;Database =GESTION;UId=u;Pwd=oracle2024;", false},
+        {"PROVIDER=SQLOLEDB;Server=ORACLE;Database =ORACLE;UId=oracle;Pwd=x;Application Name=ORACLE;", false},
+        {"PROVIDER=SQLOLEDB;Server=SRV;Pwd=\"a;Provider=OraOLEDB.Oracle\";", false},
+        {"PROVIDER=SQLOLEDB;Driver=Oracle;Server=SRV;", false},
+        {"Provider=\"unclosed;Oracle", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ado::choosesOracle(QString::fromUtf8(c.text)), c.oracle) << c.text;
+}
