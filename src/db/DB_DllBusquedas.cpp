@@ -27,7 +27,7 @@ QString doblaComillas(const QString& text)
 // A value of a number kind: the number it begins with, written plainly.
 QString numeroPlano(const QString& valor)
 {
-    return QString::number(vb::Val(valor), 'g', 15);
+    return vb::plainDecimal(vb::Val(valor));
 }
 
 // The value as a number kind writes it, or as the caller gave it.

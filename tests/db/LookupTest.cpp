@@ -57,6 +57,11 @@ TEST_F(DbLookups, NumberKindsReadTheLeadingNumber)
     EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1 * FROM ARTICULOS with(nolock)  WHERE Precio = 0"));
     EXPECT_TRUE(db.ExisteEnTablaST("ARTICULOS", " 2.0", "Precio", nullptr, 4));
     EXPECT_EQ(lastStatement(), QStringLiteral("SELECT * FROM ARTICULOS with(nolock)   WHERE Precio = 2"));
+    // plain decimals, never an exponent
+    EXPECT_FALSE(db.ExisteEnTabla("ARTICULOS", "0.00001", "Precio", nullptr, 5));
+    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1 * FROM ARTICULOS with(nolock)  WHERE Precio = 0.00001"));
+    EXPECT_FALSE(db.ExisteEnTabla("ARTICULOS", "1e21", "Precio", nullptr, 5));
+    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1 * FROM ARTICULOS with(nolock)  WHERE Precio = 1000000000000000000000"));
 }
 
 TEST_F(DbLookups, ConditionWithAndWithoutWhere)

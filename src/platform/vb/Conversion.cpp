@@ -2,6 +2,7 @@
 
 #include "platform/vb/VbError.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -134,6 +135,24 @@ int CInt(double value)
 qint32 CLng(double value)
 {
     return static_cast<qint32>(roundedInRange(value, -2147483648.0, 2147483647.0));
+}
+
+QString plainDecimal(double value)
+{
+    if (!std::isfinite(value))
+        throw VbError(errnum::Overflow, QStringLiteral("Overflow"));
+    if (value == 0)
+        return QStringLiteral("0");
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int decimals = std::clamp(14 - magnitude, 0, 340);
+    QString text = QString::number(value, 'f', decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
 } // namespace vb

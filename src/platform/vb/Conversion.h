@@ -16,4 +16,9 @@ double Val(const QString& text);
 int CInt(double value);
 qint32 CLng(double value);
 
+// A number as SQL text takes it: plain decimal digits with "." as the point,
+// never an exponent ("0.00001", not "1e-05"), to 15 significant digits with
+// no trailing zeros. An infinite or undefined value raises VbError 6.
+QString plainDecimal(double value);
+
 } // namespace vb

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 struct ValCase {
@@ -63,6 +65,21 @@ TEST(Trim, RemovesBlanksOnly)
     EXPECT_EQ(vb::LTrim(QStringLiteral("  a  ")), QStringLiteral("a  "));
     EXPECT_EQ(vb::RTrim(QStringLiteral("  a  ")), QStringLiteral("  a"));
     EXPECT_EQ(vb::Trim(QStringLiteral("    ")), QString());
+}
+
+TEST(PlainDecimal, WritesDigitsWithAPointAndNoExponent)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {1e-05, "0.00001"}, {-2.5e-7, "-0.00000025"}, {1e21, "1000000000000000000000"}, {0.1 + 0.2, "0.3"},
+        {1234.5, "1234.5"}, {-0.0, "0"}, {0, "0"}, {100, "100"}, {123456789.125, "123456789.125"},
+        {1.0 / 3, "0.333333333333333"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vb::plainDecimal(c.value), QString::fromLatin1(c.text)) << c.text;
+    EXPECT_THROW(vb::plainDecimal(std::numeric_limits<double>::infinity()), vb::VbError);
 }
 
 } // namespace
