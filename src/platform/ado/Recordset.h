@@ -14,8 +14,11 @@ class Connection;
 
 // A client-side recordset: Open fetches every row. Updatable when opened with
 // a lock type other than read-only on "SELECT * FROM <one table> ..." text;
-// Update then writes the row back keyed by the table's primary key or, without
-// one, by the row's original values.
+// Update then writes the row back keyed by the table's primary key and the
+// original values of the columns it changes (optimistic locking) or, without
+// a key, by the row's original values. A row another user changed or deleted
+// since it was read raises "Row cannot be located for updating" and the edit
+// stays pending.
 class Recordset {
 public:
     Recordset();

@@ -133,15 +133,27 @@ void checkSingleRow(RecordsetData& d, const Condition& where)
                                                      "Too many rows were affected by update."));
 }
 
-Condition locateOneRow(RecordsetData& d)
+Condition locateOneRow(RecordsetData& d, bool& byKey)
 {
-    bool byKey = false;
     Condition where = locate(d, byKey);
     if (!byKey)
         checkSingleRow(d, where);
     return where;
 }
 
+// Optimistic locking of a keyed row: the columns being changed must still
+// hold what was read, or another user changed the row since.
+void addChangedOriginals(RecordsetData& d, Condition& where)
+{
+    const Row original = d.rows.row(d.position);
+    for (int i = 0; i < d.columns.size(); ++i) {
+        if (d.changed[i] && comparable(d.columns[i]) && !d.keyColumns.contains(d.columns[i].name, Qt::CaseInsensitive))
+            addTerm(where, d.columns[i].name, original[i]);
+    }
+}
+
+// No row affected: the row was deleted or changed by another user since it
+// was read. The caller's edit stays pending.
 void expectOneRow(RecordsetData& d, long affected)
 {
     if (affected == 0)
@@ -217,14 +229,18 @@ void RecordsetWriter::updateRow(RecordsetData& d)
     }
     if (sets.isEmpty())
         return;
-    const Condition where = locateOneRow(d);
+    bool byKey = false;
+    Condition where = locateOneRow(d, byKey);
+    if (byKey)
+        addChangedOriginals(d, where);
     const QString text = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(sqlName(d.table), sets.join(QStringLiteral(", ")), where.text);
     expectOneRow(d, run(d, text, values + where.params));
 }
 
 void RecordsetWriter::deleteRow(RecordsetData& d)
 {
-    const Condition where = locateOneRow(d);
+    bool byKey = false;
+    const Condition where = locateOneRow(d, byKey);
     expectOneRow(d, run(d, QStringLiteral("DELETE FROM %1 WHERE %2").arg(sqlName(d.table), where.text), where.params));
 }
 

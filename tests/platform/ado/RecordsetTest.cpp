@@ -159,6 +159,59 @@ TEST_F(RecordsetTest, DeleteRemovesTheRowAndTheNextMoveLandsAfterIt)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM KEYED")).toInt(), 1);
 }
 
+// Optimistic locking: a keyed row is written back by its key and the values
+// read of the columns being changed; a row another user changed (in those
+// columns) or deleted since it was read affects no row, which is a conflict:
+// the other's row stays as it is and the edit stays pending.
+TEST_F(RecordsetTest, ARowAnotherUserChangedOrDeletedIsAConflict)
+{
+    constexpr long kRowNotFound = -2147217864; // 0x80040E38
+    ado::Connection other;
+    other.Open(connectionString());
+    const struct {
+        const char* other;  // run by another connection after the read
+        const char* column; // changed here; empty: the row is deleted here
+        QVariant value;
+        long error;
+        const char* after;  // the column afterwards ("-" when the row is gone)
+    } cases[] = {
+        {"", "NOMBRE", QStringLiteral("Mio"), 0, "Mio"},
+        {"UPDATE KEYED SET NOMBRE = 'Otro' WHERE CODIGO = '0001'", "NOMBRE", QStringLiteral("Mio"), kRowNotFound, "Otro"},
+        {"UPDATE KEYED SET CANT = 9 WHERE CODIGO = '0001'", "NOMBRE", QStringLiteral("Mio"), 0, "Mio"},
+        // a counter read as 7, raised to 9 by the other, must not go back to 8
+        {"UPDATE KEYED SET NRO = 9 WHERE CODIGO = '0001'", "NRO", 8, kRowNotFound, "9"},
+        {"UPDATE KEYED SET NRO = 9 WHERE CODIGO = '0002'", "NRO", 8, 0, "8"},
+        {"DELETE FROM KEYED WHERE CODIGO = '0001'", "NOMBRE", QStringLiteral("Mio"), kRowNotFound, "-"},
+        {"DELETE FROM KEYED WHERE CODIGO = '0001'", "", {}, kRowNotFound, "-"},
+        {"", "", {}, 0, "-"},
+    };
+    for (const auto& c : cases) {
+        cnn.Execute(QStringLiteral("DELETE FROM KEYED\r"
+                                   "INSERT INTO KEYED VALUES ('0001', 'Tornillo', 2.5, '2024-01-31 10:20:30', 1, 7, 10.25)\r"
+                                   "INSERT INTO KEYED VALUES ('0002', 'Tuerca', 1, '2024-02-01 00:00:00', 0, 8, 0)"));
+        Recordset rs = open(QStringLiteral("SELECT * FROM KEYED WHERE CODIGO = '0001'"), ado::adLockOptimistic);
+        if (*c.other)
+            other.Execute(QString::fromUtf8(c.other));
+        const QString column = QString::fromLatin1(c.column);
+        const long error = errorOf([&] {
+            if (column.isEmpty()) {
+                rs.Delete();
+                return;
+            }
+            rs[column].setValue(c.value);
+            rs.Update();
+        });
+        EXPECT_EQ(error, c.error) << c.other << " / " << c.column;
+        EXPECT_EQ(cnn.errors().Count(), c.error ? 1 : 0) << c.other;
+        if (!column.isEmpty())
+            EXPECT_EQ(rs.EditMode(), c.error ? ado::adEditInProgress : ado::adEditNone) << c.other;
+        const QVariant now = scalar(QStringLiteral("SELECT (SELECT %1 FROM KEYED WHERE CODIGO = '0001')").arg(column.isEmpty() ? QStringLiteral("NOMBRE") : column));
+        EXPECT_EQ(now.isNull() ? QStringLiteral("-") : now.toString(), QString::fromLatin1(c.after)) << c.other;
+        if (rs.EditMode() != ado::adEditNone)
+            rs.CancelUpdate();
+    }
+}
+
 TEST_F(RecordsetTest, ReadOnlyAndJoinedSourcesRefuseEdits)
 {
     Recordset ro = open(QStringLiteral("SELECT * FROM KEYED"));
