@@ -35,6 +35,10 @@ TEST(Currency, FromText)
     EXPECT_FALSE(Currency::fromText(QStringLiteral("1.234,5"), QLatin1Char(',')));
     EXPECT_FALSE(Currency::fromText(QStringLiteral("")));
     EXPECT_FALSE(Currency::fromText(QStringLiteral("12a")));
+    EXPECT_FALSE(Currency::fromText(QStringLiteral("1.2.3")));
+    EXPECT_FALSE(Currency::fromText(QStringLiteral("1,2,3"), QLatin1Char(',')));
+    EXPECT_FALSE(Currency::fromText(QStringLiteral("1.2."))); // a separator with no digits after a second one
+    EXPECT_FALSE(Currency::fromText(QStringLiteral(".")));
     EXPECT_THROW(Currency::fromText(QStringLiteral("99999999999999999")), vb::VbError);
 }
 
