@@ -1,7 +1,10 @@
 // Translating a multi-row INSERT of 10 bound values per row into SQLite's
 // dialect, at 100 and 1000 rows: the time should grow with the text, about
-// tenfold. Also the tokenizer alone, and a whole Execute on an embedded
-// database (marker count, translation, transaction tracking, the insert).
+// tenfold. Also the tokenizer alone, a whole Execute on an embedded database
+// (marker count, translation, transaction tracking, the insert), a
+// CR-joined script of 100 and 1000 commented statements with transaction
+// statements on their lines, and 100 and 1000 levels of nested functions
+// and parentheses (the deepest the translator takes).
 // bench-links: avrelon_ado
 
 #include "platform/ado/Connection.h"
@@ -52,12 +55,36 @@ void BM_Tokenize(benchmark::State& state)
     state.counters["chars"] = double(text.size());
 }
 
+void translateLoop(benchmark::State& state, const QString& text)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ado::sqlite::SqlServerDialect().translate(text));
+    state.counters["chars"] = double(text.size());
+}
+
 void BM_Translate(benchmark::State& state)
 {
-    const QString text = multiRowInsert(int(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ado::sqlite::SqlServerDialect::translate(text));
-    state.counters["chars"] = double(text.size());
+    translateLoop(state, multiRowInsert(int(state.range(0))));
+}
+
+// The transaction-script runner's shape: statements joined by lone CRs.
+void BM_TranslateScript(benchmark::State& state)
+{
+    QStringList statements{QStringLiteral("SET NOCOUNT ON BEGIN TRAN")};
+    for (int i = 0; i < state.range(0); ++i) {
+        statements.append(QStringLiteral("UPDATE dbo.T SET A = N'a' + B -- nota %1").arg(i));
+        statements.append(QStringLiteral("/* paso */ WHERE ID = %1 COMMIT TRAN BEGIN TRAN").arg(i));
+    }
+    statements.append(QStringLiteral("COMMIT TRAN"));
+    translateLoop(state, statements.join(u'\r'));
+}
+
+void BM_TranslateNested(benchmark::State& state)
+{
+    QString text = QStringLiteral("'x' + A");
+    for (int i = 0; i < state.range(0); ++i)
+        text = (i % 2 ? QStringLiteral("ISNULL(") : QStringLiteral("(")) + text + (i % 2 ? QStringLiteral(", '')") : QStringLiteral(")"));
+    translateLoop(state, QStringLiteral("SELECT ") + text + QStringLiteral(" FROM T"));
 }
 
 // A program folder mapping BENCH to itself, with an empty database BENCHDB.
@@ -96,6 +123,8 @@ void BM_Execute(benchmark::State& state)
 
 BENCHMARK(BM_Tokenize)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Translate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TranslateScript)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TranslateNested)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Execute)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // Prints the usual table, then the 1000-row time over the 100-row time of
@@ -105,11 +134,11 @@ public:
     void Finalize() override
     {
         TimesReporter::Finalize();
-        for (const std::string name : {"BM_Tokenize", "BM_Translate", "BM_Execute"}) {
+        for (const std::string name : {"BM_Tokenize", "BM_Translate", "BM_TranslateScript", "BM_TranslateNested", "BM_Execute"}) {
             const double small = time(name + "/100");
             const double large = time(name + "/1000");
             if (small > 0 && large > 0)
-                std::cout << name << ": 1000 rows / 100 rows = " << large / small << " (linear: 10)\n";
+                std::cout << name << ": 1000 / 100 = " << large / small << " (linear: 10)\n";
         }
     }
 };

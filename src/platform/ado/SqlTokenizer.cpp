@@ -28,6 +28,27 @@ qsizetype skipQuoted(const QString& s, qsizetype i, QChar close)
     return i;
 }
 
+// Index just past the block comment at `i`. Block comments nest, as on the
+// server: "/* a /* b */ c */" is one comment. An unterminated one runs to the
+// end of the text.
+qsizetype skipBlockComment(const QString& s, qsizetype i)
+{
+    int depth = 0;
+    while (i + 1 < s.size()) {
+        if (s[i] == u'/' && s[i + 1] == u'*') {
+            ++depth;
+            i += 2;
+        } else if (s[i] == u'*' && s[i + 1] == u'/') {
+            i += 2;
+            if (--depth == 0)
+                return i;
+        } else {
+            ++i;
+        }
+    }
+    return s.size();
+}
+
 qsizetype skipNumber(const QString& s, qsizetype i)
 {
     while (i < s.size() && (s[i].isDigit() || s[i] == u'.'))
@@ -110,8 +131,7 @@ Tokens tokenize(const QString& s)
                 ++i;
             kind = TokenKind::Comment;
         } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
+            i = skipBlockComment(s, i);
             kind = TokenKind::Comment;
         } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
             i = skipNumber(s, i);

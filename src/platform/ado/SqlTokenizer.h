@@ -16,7 +16,7 @@ enum class TokenKind {
     Number,
     Parameter,  // ?
     Symbol,     // operators and punctuation (one token per symbol)
-    Comment,    // -- to the end of the line, or /* ... */
+    Comment,    // -- to CR or LF, or /* ... */ (nested ones inside)
 };
 
 struct Token {

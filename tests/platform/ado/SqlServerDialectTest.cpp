@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+using ado::sqlite::DialectError;
 using ado::sqlite::SqlServerDialect;
 
 namespace {
 
+QStringList translate(const char* sql)
+{
+    return SqlServerDialect().translate(QString::fromUtf8(sql));
+}
+
 QString one(const char* sql)
 {
-    const QStringList out = SqlServerDialect::translate(QString::fromUtf8(sql));
+    const QStringList out = translate(sql);
     return out.size() == 1 ? out.first() : QStringLiteral("<%1 statements: %2>").arg(out.size()).arg(out.join(" | "));
 }
 
@@ -57,6 +63,12 @@ TEST(SqlServerDialect, RewritesEachConstruct)
         {"begin tran", "BEGIN"},
         {"COMMIT TRANSACTION", "COMMIT"},
         {"ROLLBACK TRAN", "ROLLBACK"},
+        {"COMMIT WORK", "COMMIT"},
+        {"BEGIN TRAN T1", "BEGIN"},
+        {"SELECT TOP 100 PERCENT * FROM T ORDER BY A", "SELECT  * FROM T ORDER BY A"},
+        {"SELECT A FROM T WHERE B IN (SELECT TOP (100) PERCENT B FROM U)", "SELECT A FROM T WHERE B IN (SELECT  B FROM U)"},
+        {"SELECT A -- x\rFROM T", "SELECT A  \rFROM T"},
+        {"SELECT A /* x /* y */ z */ FROM T", "SELECT A   FROM T"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(one(c.in), QString::fromUtf8(c.out)) << c.in;
@@ -97,7 +109,78 @@ TEST(SqlServerDialect, SplitsScriptsAtStatementBoundaries)
         {"CREATE TABLE C (K INT REFERENCES P(K) ON DELETE CASCADE\r ON UPDATE CASCADE)\rCREATE TABLE D (K INT)", 2},
         {"CREATE TABLE C (K INT)\rUPDATE C SET K = 1", 2},
         {"CREATE TRIGGER TR AFTER INSERT ON T BEGIN\r UPDATE U SET A = 1;\r DELETE FROM W; END;\rINSERT INTO T VALUES (1)", 2},
+        // a transaction statement or SET NOCOUNT ends itself, on the same line too
+        {"BEGIN TRAN UPDATE T SET A = 1", 2},
+        {"BEGIN TRANSACTION T1 UPDATE T SET A = 1 COMMIT TRANSACTION T1", 3},
+        {"SET NOCOUNT ON UPDATE T SET A = 1", 1},
+        {"COMMIT TRAN DELETE FROM T", 2},
+        {"COMMIT WORK DELETE T", 2},
+        {"ROLLBACK DELETE T", 2},
+        {"UPDATE T SET A = 1 WHERE B = 2 COMMIT", 2},
+        {"INSERT INTO T VALUES (1) SET NOCOUNT OFF", 1},
+        {"UPDATE T SET NOCOUNT = 1", 1},
+        {"UPDATE T SET A = 1 -- BEGIN TRAN\rWHERE B = 2", 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SqlServerDialect::translate(QString::fromUtf8(c.in)).size(), c.statements) << c.in;
+        EXPECT_EQ(translate(c.in).size(), c.statements) << c.in;
+}
+
+TEST(SqlServerDialect, RefusesWhatItCannotTranslateFaithfully)
+{
+    const QString deep = QString(SqlServerDialect::MaxNesting + 1, u'(') + u'1' + QString(SqlServerDialect::MaxNesting + 1, u')');
+    const struct {
+        QString text;
+        long native;
+    } cases[] = {
+        {QStringLiteral("BEGIN TRAN\rUPDATE T SET A = 1\rROLLBACK TRANSACTION sp1"), 102},
+        {QStringLiteral("SELECT TOP 50 PERCENT * FROM T"), 102},
+        {QStringLiteral("SELECT ") + deep, 191},
+        {QStringLiteral("SELECT 1\rSELECT ") + QString(20000, u'(') + u'1', 191},
+    };
+    for (const auto& c : cases) {
+        try {
+            SqlServerDialect().translate(c.text);
+            ADD_FAILURE() << qPrintable(c.text.left(60));
+        } catch (const DialectError& e) {
+            EXPECT_EQ(e.nativeError(), c.native) << qPrintable(c.text.left(60));
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+    }
+    const QString deepest = QString(SqlServerDialect::MaxNesting, u'(') + u'1' + QString(SqlServerDialect::MaxNesting, u')');
+    EXPECT_EQ(SqlServerDialect().translate(QStringLiteral("SELECT ") + deepest).size(), 1);
+}
+
+// "+" between columns is concatenation when the catalog declares them text:
+// T(A text, B text, N number), U(A number, C text).
+TEST(SqlServerDialect, PlusBetweenTextColumnsConcatenates)
+{
+    const auto catalog = [](const QString& table, const QString& column) -> std::optional<bool> {
+        const QString key = table.toUpper() + u'.' + column.toUpper();
+        if (key == QLatin1String("T.A") || key == QLatin1String("T.B") || key == QLatin1String("U.C"))
+            return true;
+        if (key == QLatin1String("T.N") || key == QLatin1String("U.A"))
+            return false;
+        return std::nullopt;
+    };
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"SELECT A + B FROM T", "SELECT A || B FROM T"},
+        {"SELECT [A] + ' ' + t.B AS X FROM dbo.T t WHERE N = 1", "SELECT \"A\" || ' ' || t.B AS X FROM T t WHERE N = 1"},
+        {"SELECT T.A + x.C FROM T, U x", "SELECT T.A || x.C FROM T, U x"},
+        {"UPDATE T SET A = B + A WHERE N = 1", "UPDATE T SET A = B || A WHERE N = 1"},
+        {"SELECT A + N, A + 1, N + 1 FROM T", "SELECT A + N, A + 1, N + 1 FROM T"}, // a number makes it a sum
+        {"SELECT A + C FROM T INNER JOIN U ON T.N = U.A", "SELECT A || C FROM T INNER JOIN U ON T.N = U.A"},
+        {"SELECT A + 1 FROM T INNER JOIN U ON T.N = U.A", "SELECT A + 1 FROM T INNER JOIN U ON T.N = U.A"},
+        {"SELECT Q + R FROM T", "SELECT Q + R FROM T"},  // unknown columns
+        {"SELECT A + B FROM V", "SELECT A + B FROM V"},  // unknown table
+        {"SELECT (SELECT MAX(N) FROM T) + 'x' FROM T", "SELECT (SELECT MAX(N) FROM T) || 'x' FROM T"},
+        {"SELECT ISNULL(A, '') + CONVERT(VARCHAR, N) FROM T", "SELECT IFNULL(A, '') || CAST( N AS TEXT) FROM T"},
+    };
+    for (const auto& c : cases) {
+        const QStringList out = SqlServerDialect(catalog).translate(QString::fromUtf8(c.in));
+        ASSERT_EQ(out.size(), 1) << c.in;
+        EXPECT_EQ(out.first(), QString::fromUtf8(c.out)) << c.in;
+    }
 }

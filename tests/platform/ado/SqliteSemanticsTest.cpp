@@ -5,6 +5,10 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
+#include <thread>
+
 namespace en = vb::errnum;
 
 using SqliteSemantics = AdoFixture;
@@ -158,4 +162,80 @@ TEST_F(SqliteSemantics, GetDateFollowsTheProgramClock)
     const QVariant now = scalar(QStringLiteral("SELECT GETDATE()"));
     win::setClock(previous);
     EXPECT_EQ(now.toDateTime(), fixed);
+}
+
+// Each text is run whole on rows (1,0) (2,0) (3,0); the rows after it show
+// which statements ran. SQL Server ends a "--" comment at CR as well as at
+// LF, nests block comments, and reads a transaction statement or SET NOCOUNT
+// followed by more text on the same line as separate statements.
+TEST_F(SqliteSemantics, EveryStatementOfABatchRunsAsTheServerReadsIt)
+{
+    cnn.Execute(QStringLiteral("CREATE TABLE R (ID INT PRIMARY KEY, A INT)"));
+    const QString nested60 = QString(60, u'(') + u'2' + QString(60, u')');
+    const QString nested20000 = QString(20000, u'(') + u'2' + QString(20000, u')');
+    const struct {
+        QString text;
+        const char* rows; // ID:A after the text, or the error's native number
+    } cases[] = {
+        {QStringLiteral("UPDATE R SET A = 1 -- note\rWHERE ID = 2"), "1:0 2:1 3:0"},
+        {QStringLiteral("UPDATE R SET A = 1 -- note\nWHERE ID = 2"), "1:0 2:1 3:0"},
+        {QStringLiteral("UPDATE R SET A = 1 -- note\r\nWHERE ID = 2"), "1:0 2:1 3:0"},
+        {QStringLiteral("UPDATE R SET A = 1 /* a /* b */ WHERE ID = 1 */ WHERE ID = 2"), "1:0 2:1 3:0"},
+        {QStringLiteral("UPDATE R SET A = 1 WHERE ID = 1 -- note\rUPDATE R SET A = 2 WHERE ID = 3"), "1:1 2:0 3:2"},
+        {QStringLiteral("BEGIN TRAN UPDATE R SET A = 1 WHERE ID = 1 COMMIT TRAN"), "1:1 2:0 3:0"},
+        {QStringLiteral("SET NOCOUNT ON UPDATE R SET A = 1 WHERE ID = 3"), "1:0 2:0 3:1"},
+        {QStringLiteral("BEGIN TRAN\rUPDATE R SET A = 1 WHERE ID = 1\rCOMMIT TRAN DELETE FROM R WHERE ID = 3"), "1:1 2:0"},
+        {QStringLiteral("BEGIN TRANSACTION T1 UPDATE R SET A = 5 WHERE ID = 2 ROLLBACK TRANSACTION"), "1:0 2:0 3:0"},
+        {QStringLiteral("BEGIN TRAN\rUPDATE R SET A = 1 WHERE ID = 1\rROLLBACK TRANSACTION sp1"), "102"},
+        {QStringLiteral("UPDATE R SET A = 1 WHERE ID = ") + nested60, "1:0 2:1 3:0"},
+        {QStringLiteral("UPDATE R SET A = 1 WHERE ID = 1\rUPDATE R SET A = 1 WHERE ID = ") + nested20000, "191"},
+    };
+    for (const auto& c : cases) {
+        cnn.Execute(QStringLiteral("DELETE FROM R\rINSERT INTO R VALUES (1, 0)\rINSERT INTO R VALUES (2, 0)\rINSERT INTO R VALUES (3, 0)"));
+        QString outcome;
+        try {
+            cnn.Execute(c.text);
+            outcome = scalar(QStringLiteral("SELECT group_concat(ID || ':' || A, ' ') FROM (SELECT ID, A FROM R ORDER BY ID)")).toString();
+        } catch (const vb::VbError&) {
+            outcome = QString::number(cnn.errors()[0].NativeError);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM R WHERE A <> 0")).toInt(), 0) << "nothing ran";
+        }
+        EXPECT_EQ(outcome.toStdString(), c.rows) << qPrintable(c.text.left(80));
+        EXPECT_FALSE(cnn.InTransaction()) << qPrintable(c.text.left(80));
+    }
+}
+
+// A database another connection holds locked is waited for until the
+// command time-out, then reported as a time-out: never the lost link that a
+// caller would close and reopen.
+TEST_F(SqliteSemantics, ALockedDatabaseIsWaitedForThenATimeOut)
+{
+    cnn.Execute(QStringLiteral("CREATE TABLE L (ID INT PRIMARY KEY, A INT)\rINSERT INTO L VALUES (1, 0)"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dir.path()).filePath(QStringLiteral("GESTION.sqlite")).toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    cnn.setCommandTimeout(1);
+    try {
+        cnn.Execute(QStringLiteral("UPDATE L SET A = 1"));
+        ADD_FAILURE() << "the update went through a lock";
+    } catch (const vb::VbError& e) {
+        EXPECT_NE(e.number(), en::E_FAIL);
+        EXPECT_NE(e.number(), en::ConnectionUnusable);
+        EXPECT_EQ(e.number(), en::DB_E_TIMEOUT);
+        ASSERT_EQ(cnn.errors().Count(), 1);
+        EXPECT_EQ(cnn.errors()[0].NativeError, 1222);
+    }
+
+    // released while the statement waits: the statement goes through
+    cnn.setCommandTimeout(30);
+    std::thread releaser([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    long affected = 0;
+    EXPECT_NO_THROW(cnn.Execute(QStringLiteral("UPDATE L SET A = 2"), &affected));
+    releaser.join();
+    EXPECT_EQ(affected, 1);
+    sqlite3_close(other);
 }

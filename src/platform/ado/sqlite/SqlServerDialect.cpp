@@ -2,6 +2,8 @@
 
 #include "platform/ado/SqlTokenizer.h"
 
+#include <QHash>
+
 #include <optional>
 
 namespace ado::sqlite {
@@ -34,20 +36,54 @@ bool isComparison(const Token& t)
     return false;
 }
 
-// One statement's tokens with the navigation the rewrites need.
+// Words that begin a statement or a clause, so never a transaction name or
+// a table alias.
+bool isKeyword(const Token& t)
+{
+    return inList(t, {"SELECT", "INSERT", "UPDATE", "DELETE", "CREATE", "DROP", "ALTER", "TRUNCATE", "BEGIN",
+                      "COMMIT", "ROLLBACK", "SAVE", "DECLARE", "EXEC", "EXECUTE", "PRINT", "SET", "WITH", "IF",
+                      "WHILE", "RETURN", "GO", "END", "ELSE", "TRAN", "TRANSACTION", "WORK", "USE", "MERGE",
+                      "FROM", "WHERE", "JOIN", "INNER", "LEFT", "RIGHT", "FULL", "OUTER", "CROSS", "ON", "GROUP",
+                      "ORDER", "HAVING", "UNION", "EXCEPT", "INTERSECT", "VALUES", "DEFAULT", "AS", "LIMIT",
+                      "INTO", "NATURAL", "USING", "NOT", "AND", "OR"});
+}
+
+bool isName(const Token& t)
+{
+    return t.kind == TokenKind::QuotedName || (t.kind == TokenKind::Word && !isKeyword(t));
+}
+
+const QString kTooDeep = QStringLiteral(
+    "Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller "
+    "queries. (more than %1 levels of parentheses)");
+constexpr long kTooDeepNative = 191;
+constexpr long kSyntaxNative = 102;
+
+// One statement's tokens with the navigation the rewrites need. Every token
+// read goes through at() or edit() and is counted; the parentheses are
+// paired once, so no rewrite walks a nested part to find its end.
 class Statement {
 public:
-    explicit Statement(Tokens tokens) : t(std::move(tokens)) {}
+    Statement(Tokens tokens, qint64& reads) : m_t(std::move(tokens)), m_reads(reads) { pairParentheses(); }
 
-    Tokens t;
-
-    int size() const { return int(t.size()); }
+    int size() const { return int(m_t.size()); }
+    const Token& at(int i) const
+    {
+        ++m_reads;
+        return m_t[i];
+    }
+    Token& edit(int i)
+    {
+        ++m_reads;
+        return m_t[i];
+    }
+    const Tokens& tokens() const { return m_t; }
 
     int nextSig(int i, int end = -1) const
     {
         const int stop = end < 0 ? size() : end;
         for (++i; i < stop; ++i) {
-            if (!t[i].isBlank())
+            if (!at(i).isBlank())
                 return i;
         }
         return -1;
@@ -55,7 +91,7 @@ public:
     int prevSig(int i) const
     {
         for (--i; i >= 0; --i) {
-            if (!t[i].isBlank())
+            if (!at(i).isBlank())
                 return i;
         }
         return -1;
@@ -63,28 +99,23 @@ public:
     int firstSig() const { return nextSig(-1); }
 
     // Index of the ")" closing the "(" at `open`, or the end when unbalanced.
-    int matchParen(int open) const
-    {
-        int depth = 0;
-        for (int i = open; i < size(); ++i) {
-            if (t[i].isSymbol(QLatin1StringView("(")))
-                ++depth;
-            else if (t[i].isSymbol(QLatin1StringView(")")) && --depth == 0)
-                return i;
-        }
-        return size();
-    }
+    int matchParen(int open) const { return m_match[open]; }
+    // The ")" closing the innermost parentheses around `i`, or the end.
+    int enclosingClose(int i) const { return m_parent[i] < 0 ? size() : m_match[m_parent[i]]; }
+    // The next token after `i` at the same depth: a "(" is passed whole.
+    int stepOver(int i) const { return at(i).isSymbol(QLatin1StringView("(")) ? m_match[i] + 1 : i + 1; }
 
     bool sigIs(int i, const char* symbol) const
     {
-        return i >= 0 && t[i].isSymbol(QLatin1StringView(symbol));
+        return i >= 0 && at(i).isSymbol(QLatin1StringView(symbol));
     }
 
     void erase(int from, int to) // inclusive
     {
         for (int i = from; i <= to && i < size(); ++i) {
-            t[i].kind = TokenKind::Space;
-            t[i].text.clear();
+            Token& t = edit(i);
+            t.kind = TokenKind::Space;
+            t.text.clear();
         }
     }
 
@@ -92,27 +123,66 @@ public:
     QVector<int> topCommas(int open, int close) const
     {
         QVector<int> out;
-        int depth = 0;
-        for (int i = open + 1; i < close; ++i) {
-            if (t[i].isSymbol(QLatin1StringView("(")))
-                ++depth;
-            else if (t[i].isSymbol(QLatin1StringView(")")))
-                --depth;
-            else if (depth == 0 && t[i].isSymbol(QLatin1StringView(",")))
+        for (int i = open + 1; i < close; i = stepOver(i)) {
+            if (at(i).isSymbol(QLatin1StringView(",")))
                 out.append(i);
         }
         return out;
     }
+
+private:
+    void pairParentheses()
+    {
+        m_match = QVector<int>(size(), size());
+        m_parent = QVector<int>(size(), -1);
+        QVector<int> open;
+        for (int i = 0; i < size(); ++i) {
+            m_parent[i] = open.isEmpty() ? -1 : open.last();
+            if (at(i).isSymbol(QLatin1StringView("("))) {
+                open.append(i);
+            } else if (at(i).isSymbol(QLatin1StringView(")")) && !open.isEmpty()) {
+                m_match[open.last()] = i;
+                open.removeLast();
+            }
+        }
+    }
+
+    Tokens m_t;
+    qint64& m_reads;
+    QVector<int> m_match;  // for each "(", its ")"
+    QVector<int> m_parent; // for each token, the "(" it stands in (-1: none)
 };
 
 // ---- splitting a script ----------------------------------------------------
+
+// After the first words `heads` of a statement, whether it is a complete
+// transaction statement or SET NOCOUNT, so that `next` begins another one:
+// BEGIN TRAN[SACTION] [name], COMMIT|ROLLBACK [TRAN[SACTION] [name] | WORK],
+// SET NOCOUNT ON|OFF.
+bool controlComplete(const QVector<const Token*>& heads, const Token& next)
+{
+    if (heads.isEmpty())
+        return false;
+    const Token& first = *heads[0];
+    const bool tran = heads.size() > 1 && inList(*heads[1], {"TRAN", "TRANSACTION"});
+    if (first.isWord(QLatin1StringView("BEGIN")))
+        return tran && (heads.size() > 2 || !isName(next));
+    if (inList(first, {"COMMIT", "ROLLBACK"})) {
+        if (heads.size() == 1)
+            return !inList(next, {"TRAN", "TRANSACTION", "WORK"});
+        return !tran || heads.size() > 2 || !isName(next);
+    }
+    if (first.isWord(QLatin1StringView("SET")) && heads.size() > 1 && heads[1]->isWord(QLatin1StringView("NOCOUNT")))
+        return heads.size() > 2;
+    return false;
+}
 
 // Finds where each statement of a script starts and ends, as index ranges
 // [first, end) into the script's tokens; a ";" between statements belongs to
 // none.
 class ScriptSplitter {
 public:
-    explicit ScriptSplitter(const Tokens& all) : m_all(all) {}
+    ScriptSplitter(const Tokens& all, qint64& reads) : m_all(all), m_reads(reads) {}
 
     QVector<std::pair<int, int>> split()
     {
@@ -125,19 +195,23 @@ public:
 private:
     void take(int i)
     {
+        ++m_reads;
         const Token& tok = m_all[i];
-        if (tok.isSymbol(QLatin1StringView("(")))
-            ++m_depth;
-        else if (tok.isSymbol(QLatin1StringView(")")))
+        const bool endsLast = !tok.isBlank() && m_depth == 0
+            && (controlComplete(m_heads, tok) || startsControl(i)
+                || (tok.kind == TokenKind::Word && atLineStart(i) && startsStatement(tok)));
+        if (endsLast) {
+            flush(i);
+            m_start = i;
+        }
+        if (tok.isSymbol(QLatin1StringView("(")) && ++m_depth > SqlServerDialect::MaxNesting)
+            throw DialectError(kTooDeepNative, kTooDeep.arg(SqlServerDialect::MaxNesting));
+        if (tok.isSymbol(QLatin1StringView(")")))
             --m_depth;
         if (m_depth == 0 && tok.isSymbol(QLatin1StringView(";")) && !inTriggerBody()) {
             flush(i);
             m_start = i + 1;
             return;
-        }
-        if (m_depth == 0 && tok.kind == TokenKind::Word && atLineStart(i) && startsStatement(tok)) {
-            flush(i);
-            m_start = i;
         }
         if (!tok.isBlank())
             note(tok);
@@ -147,6 +221,8 @@ private:
     {
         if (m_first.isEmpty() && tok.kind == TokenKind::Word)
             m_first = tok.text.toUpper();
+        if (m_heads.size() < 3)
+            m_heads.append(&tok);
         if (m_depth == 0 && inList(tok, {"SELECT", "VALUES"}))
             m_sawBody = true;
         if (tok.isWord(QLatin1StringView("TRIGGER")) && m_first == QLatin1String("CREATE"))
@@ -161,11 +237,41 @@ private:
     bool atLineStart(int i) const
     {
         for (int j = i - 1; j >= m_start; --j) {
+            ++m_reads;
             if (m_all[j].kind == TokenKind::Space)
                 continue;
             return m_all[j].kind == TokenKind::Newline;
         }
         return false;
+    }
+
+    // The next significant token after `i`, or null.
+    const Token* following(int i) const
+    {
+        for (++i; i < m_all.size(); ++i) {
+            ++m_reads;
+            if (!m_all[i].isBlank())
+                return &m_all[i];
+        }
+        return nullptr;
+    }
+
+    // A transaction statement or SET NOCOUNT ON|OFF after other text, on the
+    // same line too: the words are reserved, so they never continue it.
+    bool startsControl(int i) const
+    {
+        const Token& word = m_all[i];
+        if (!m_last || inTriggerBody() || word.kind != TokenKind::Word)
+            return false;
+        if (inList(word, {"COMMIT", "ROLLBACK"}))
+            return true;
+        const Token* next = following(i);
+        if (word.isWord(QLatin1StringView("BEGIN")))
+            return next && inList(*next, {"TRAN", "TRANSACTION"});
+        if (!word.isWord(QLatin1StringView("SET")) || !next || !next->isWord(QLatin1StringView("NOCOUNT")))
+            return false;
+        const Token* state = following(int(next - m_all.constData()));
+        return state && inList(*state, {"ON", "OFF"});
     }
 
     bool startsStatement(const Token& word) const
@@ -195,15 +301,18 @@ private:
         if (m_last)
             m_out.append({m_start, end});
         m_first.clear();
+        m_heads.clear();
         m_last = nullptr;
         m_sawBody = m_trigger = m_triggerEnded = false;
         m_depth = 0;
     }
 
     const Tokens& m_all;
+    qint64& m_reads; // counted in const helpers too
     QVector<std::pair<int, int>> m_out;
     int m_start = 0;
     QString m_first;
+    QVector<const Token*> m_heads; // the first significant tokens, up to three
     const Token* m_last = nullptr; // the last significant token of the statement
     int m_depth = 0;
     bool m_sawBody = false;
@@ -213,10 +322,23 @@ private:
 
 // ---- rewrites ----------------------------------------------------------------
 
+// Comments become blanks: SQLite ends a "--" comment at LF only, the server
+// at CR too, and block comments nest on the server only.
+void dropComments(Statement& s)
+{
+    for (int i = 0; i < s.size(); ++i) {
+        if (s.at(i).kind != TokenKind::Comment)
+            continue;
+        Token& t = s.edit(i);
+        t.kind = TokenKind::Space;
+        t.text = QStringLiteral(" ");
+    }
+}
+
 void normalizeNames(Statement& s)
 {
     for (int i = 0; i < s.size(); ++i) {
-        Token& tok = s.t[i];
+        Token& tok = s.edit(i);
         if (tok.kind == TokenKind::QuotedName && tok.text.startsWith(u'[')) {
             QString name = sql::nameOf(tok);
             name.replace(u'"', QLatin1String("\"\""));
@@ -226,7 +348,7 @@ void normalizeNames(Statement& s)
         }
         const bool owner = (tok.kind == TokenKind::Word || tok.kind == TokenKind::QuotedName)
             && sql::nameOf(tok).compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0;
-        if (owner && i + 1 < s.size() && s.t[i + 1].isSymbol(QLatin1StringView(".")))
+        if (owner && i + 1 < s.size() && s.at(i + 1).isSymbol(QLatin1StringView(".")))
             s.erase(i, i + 1);
     }
 }
@@ -243,9 +365,9 @@ bool holdsOnlyHints(const Statement& s, int open, int close)
 {
     bool any = false;
     for (int i = s.nextSig(open, close); i >= 0; i = s.nextSig(i, close)) {
-        if (isTableHint(s.t[i]))
+        if (isTableHint(s.at(i)))
             any = true;
-        else if (!s.t[i].isSymbol(QLatin1StringView(",")))
+        else if (!s.at(i).isSymbol(QLatin1StringView(",")))
             return false;
     }
     return any;
@@ -254,37 +376,45 @@ bool holdsOnlyHints(const Statement& s, int open, int close)
 void dropTableHints(Statement& s)
 {
     for (int i = 0; i < s.size(); ++i) {
-        if (!s.t[i].isSymbol(QLatin1StringView("(")))
+        if (!s.at(i).isSymbol(QLatin1StringView("(")))
             continue;
         const int close = s.matchParen(i);
         if (close >= s.size() || !holdsOnlyHints(s, i, close))
             continue;
         const int before = s.prevSig(i);
-        const bool withWord = before >= 0 && s.t[before].isWord(QLatin1StringView("WITH"));
+        const bool withWord = before >= 0 && s.at(before).isWord(QLatin1StringView("WITH"));
         s.erase(withWord ? before : i, close);
         if (!withWord)
             continue;
         // keep a blank where "t with(nolock)where" would glue two words
-        s.t[before].text = QStringLiteral(" ");
+        s.edit(before).text = QStringLiteral(" ");
     }
 }
 
-// BEGIN/COMMIT/ROLLBACK TRAN[SACTION] and SET NOCOUNT are replaced whole:
-// the text to send instead ("" drops the statement), or nothing.
+// A transaction statement or SET NOCOUNT (the splitter cut each off alone) is
+// replaced whole: the text to send instead ("" drops the statement), or nothing.
 std::optional<QString> controlStatement(const Statement& s)
 {
     const int first = s.firstSig();
     if (first < 0)
         return QString();
     const int second = s.nextSig(first);
-    const Token& head = s.t[first];
-    if (head.isWord(QLatin1StringView("BEGIN")) && second >= 0 && inList(s.t[second], {"TRAN", "TRANSACTION"}))
+    const Token& head = s.at(first);
+    const bool tran = second >= 0 && inList(s.at(second), {"TRAN", "TRANSACTION"});
+    if (head.isWord(QLatin1StringView("BEGIN")) && tran)
         return QStringLiteral("BEGIN");
     if (head.isWord(QLatin1StringView("COMMIT")))
         return QStringLiteral("COMMIT");
-    if (head.isWord(QLatin1StringView("ROLLBACK")))
+    if (head.isWord(QLatin1StringView("ROLLBACK"))) {
+        const int name = tran ? s.nextSig(second) : -1;
+        if (name >= 0) {
+            throw DialectError(kSyntaxNative, QStringLiteral(
+                "Cannot roll back %1: a rollback to a savepoint or a named transaction is not supported here; "
+                "nothing was run. Write ROLLBACK TRANSACTION without a name.").arg(s.at(name).text));
+        }
         return QStringLiteral("ROLLBACK");
-    if (head.isWord(QLatin1StringView("SET")) && second >= 0 && s.t[second].isWord(QLatin1StringView("NOCOUNT")))
+    }
+    if (head.isWord(QLatin1StringView("SET")) && second >= 0 && s.at(second).isWord(QLatin1StringView("NOCOUNT")))
         return QString();
     return std::nullopt;
 }
@@ -292,18 +422,18 @@ std::optional<QString> controlStatement(const Statement& s)
 void addFromToDelete(Statement& s)
 {
     const int first = s.firstSig();
-    if (first < 0 || !s.t[first].isWord(QLatin1StringView("DELETE")))
+    if (first < 0 || !s.at(first).isWord(QLatin1StringView("DELETE")))
         return;
     const int next = s.nextSig(first);
-    if (next >= 0 && !s.t[next].isWord(QLatin1StringView("FROM")))
-        s.t[first].after += QStringLiteral(" FROM");
+    if (next >= 0 && !s.at(next).isWord(QLatin1StringView("FROM")))
+        s.edit(first).after += QStringLiteral(" FROM");
 }
 
 void renameIsNull(Statement& s)
 {
     for (int i = 0; i < s.size(); ++i) {
-        if (s.t[i].isWord(QLatin1StringView("ISNULL")) && s.sigIs(s.nextSig(i), "("))
-            s.t[i].text = QStringLiteral("IFNULL");
+        if (s.at(i).isWord(QLatin1StringView("ISNULL")) && s.sigIs(s.nextSig(i), "("))
+            s.edit(i).text = QStringLiteral("IFNULL");
     }
 }
 
@@ -311,10 +441,10 @@ void renameIsNull(Statement& s)
 void renameIdentity(Statement& s)
 {
     for (int i = 0; i < s.size(); ++i) {
-        if (s.t[i].isWord(QLatin1StringView("@@IDENTITY")))
-            s.t[i].text = QStringLiteral("last_insert_rowid()");
-        else if (s.t[i].isWord(QLatin1StringView("SCOPE_IDENTITY")) && s.sigIs(s.nextSig(i), "("))
-            s.t[i].text = QStringLiteral("last_insert_rowid");
+        if (s.at(i).isWord(QLatin1StringView("@@IDENTITY")))
+            s.edit(i).text = QStringLiteral("last_insert_rowid()");
+        else if (s.at(i).isWord(QLatin1StringView("SCOPE_IDENTITY")) && s.sigIs(s.nextSig(i), "("))
+            s.edit(i).text = QStringLiteral("last_insert_rowid");
     }
 }
 
@@ -360,22 +490,22 @@ void rewriteConvert(Statement& s, int at)
     const int typeAt = s.nextSig(open, close);
     if (close >= s.size() || commas.isEmpty() || typeAt < 0)
         return;
-    const Token type = s.t[typeAt];
+    const Token type = s.at(typeAt);
     const int exprEnd = commas.size() > 1 ? commas[1] : close;
-    QString style;
+    bool style103 = false;
     if (commas.size() > 1) {
-        for (int i = commas[1] + 1; i < close; ++i)
-            style += s.t[i].text;
+        const int style = s.nextSig(commas[1], close);
+        style103 = style >= 0 && s.at(style).text == QLatin1String("103") && s.nextSig(style, close) < 0;
         s.erase(commas[1], close - 1);
     }
     s.erase(open + 1, commas[0]);
-    if (kindOfType(type) == TypeKind::Text && style.trimmed() == QLatin1String("103")) {
-        s.t[at].text = QStringLiteral("strftime");
-        s.t[open].after += QStringLiteral("'%d/%m/%Y', ");
+    if (kindOfType(type) == TypeKind::Text && style103) {
+        s.edit(at).text = QStringLiteral("strftime");
+        s.edit(open).after += QStringLiteral("'%d/%m/%Y', ");
         return;
     }
-    s.t[at].text = QStringLiteral("CAST");
-    s.t[exprEnd - 1].after += QStringLiteral(" AS ") + affinityName(type);
+    s.edit(at).text = QStringLiteral("CAST");
+    s.edit(exprEnd - 1).after += QStringLiteral(" AS ") + affinityName(type);
 }
 
 // CAST(x AS DATETIME) would turn a date text into a number: keep it text.
@@ -385,58 +515,46 @@ void rewriteCast(Statement& s, int at)
     if (!s.sigIs(open, "("))
         return;
     const int close = s.matchParen(open);
-    int depth = 0;
-    for (int i = open + 1; i < close; ++i) {
-        if (s.t[i].isSymbol(QLatin1StringView("(")))
-            ++depth;
-        else if (s.t[i].isSymbol(QLatin1StringView(")")))
-            --depth;
-        else if (depth == 0 && s.t[i].isWord(QLatin1StringView("AS"))) {
-            const int type = s.nextSig(i, close);
-            if (type >= 0 && kindOfType(s.t[type]) == TypeKind::Date) {
-                s.t[type].text = QStringLiteral("TEXT");
-                const int paren = s.nextSig(type, close);
-                if (s.sigIs(paren, "("))
-                    s.erase(paren, s.matchParen(paren));
-            }
-            return;
+    for (int i = open + 1; i < close; i = s.stepOver(i)) {
+        if (!s.at(i).isWord(QLatin1StringView("AS")))
+            continue;
+        const int type = s.nextSig(i, close);
+        if (type >= 0 && kindOfType(s.at(type)) == TypeKind::Date) {
+            s.edit(type).text = QStringLiteral("TEXT");
+            const int paren = s.nextSig(type, close);
+            if (s.sigIs(paren, "("))
+                s.erase(paren, s.matchParen(paren));
         }
+        return;
     }
 }
 
 void rewriteConversions(Statement& s)
 {
     for (int i = 0; i < s.size(); ++i) {
-        if (s.t[i].isWord(QLatin1StringView("CONVERT")))
+        if (s.at(i).isWord(QLatin1StringView("CONVERT")))
             rewriteConvert(s, i);
-        else if (s.t[i].isWord(QLatin1StringView("CAST")))
+        else if (s.at(i).isWord(QLatin1StringView("CAST")))
             rewriteCast(s, i);
     }
 }
 
-// End of the SELECT that starts at `select`: the ")" closing its parentheses
-// or the end of the statement.
-int selectScopeEnd(const Statement& s, int select)
+// Numeric value of a TOP count, such as "100" or "100.0".
+bool isHundred(const Token& count)
 {
-    int depth = 0;
-    for (int i = select + 1; i < s.size(); ++i) {
-        if (s.t[i].isSymbol(QLatin1StringView("(")))
-            ++depth;
-        else if (s.t[i].isSymbol(QLatin1StringView(")")) && depth-- == 0)
-            return i;
-    }
-    return s.size();
+    bool ok = false;
+    return count.text.toDouble(&ok) == 100 && ok;
 }
 
 void topToLimit(Statement& s)
 {
     for (int select = 0; select < s.size(); ++select) {
-        if (!s.t[select].isWord(QLatin1StringView("SELECT")))
+        if (!s.at(select).isWord(QLatin1StringView("SELECT")))
             continue;
         int top = s.nextSig(select);
-        if (top >= 0 && inList(s.t[top], {"DISTINCT", "ALL"}))
+        if (top >= 0 && inList(s.at(top), {"DISTINCT", "ALL"}))
             top = s.nextSig(top);
-        if (top < 0 || !s.t[top].isWord(QLatin1StringView("TOP")))
+        if (top < 0 || !s.at(top).isWord(QLatin1StringView("TOP")))
             continue;
         int count = s.nextSig(top);
         int last = count;
@@ -444,13 +562,22 @@ void topToLimit(Statement& s)
             last = s.matchParen(count);
             count = s.nextSig(count, last);
         }
-        if (count < 0 || last >= s.size() || s.t[count].kind != TokenKind::Number)
+        if (count < 0 || last >= s.size() || s.at(count).kind != TokenKind::Number)
             continue;
-        const QString n = s.t[count].text;
+        const int percent = s.nextSig(last);
+        if (percent >= 0 && s.at(percent).isWord(QLatin1StringView("PERCENT"))) {
+            // TOP 100 PERCENT keeps every row (views write it to allow ORDER BY)
+            if (!isHundred(s.at(count))) {
+                throw DialectError(kSyntaxNative, QStringLiteral(
+                    "TOP %1 PERCENT is not supported here: only TOP 100 PERCENT (every row).").arg(s.at(count).text));
+            }
+            s.erase(top, percent);
+            continue;
+        }
+        const QString n = s.at(count).text;
         s.erase(top, last);
-        const int end = selectScopeEnd(s, select);
-        const int tail = s.prevSig(end);
-        s.t[tail].after += QStringLiteral(" LIMIT ") + n;
+        const int tail = s.prevSig(s.enclosingClose(select));
+        s.edit(tail).after += QStringLiteral(" LIMIT ") + n;
     }
 }
 
@@ -458,15 +585,15 @@ void topToLimit(Statement& s)
 void unqualifyUpdateTargets(Statement& s)
 {
     const int first = s.firstSig();
-    if (first < 0 || !s.t[first].isWord(QLatin1StringView("UPDATE")))
+    if (first < 0 || !s.at(first).isWord(QLatin1StringView("UPDATE")))
         return;
     int i = first;
-    while (i >= 0 && !s.t[i].isWord(QLatin1StringView("SET")))
+    while (i >= 0 && !s.at(i).isWord(QLatin1StringView("SET")))
         i = s.nextSig(i);
     int depth = 0;
     bool atTarget = true;
     for (i = i < 0 ? s.size() : s.nextSig(i); i >= 0 && i < s.size(); i = s.nextSig(i)) {
-        const Token& tok = s.t[i];
+        const Token& tok = s.at(i);
         if (tok.isSymbol(QLatin1StringView("(")))
             ++depth;
         else if (tok.isSymbol(QLatin1StringView(")")))
@@ -486,50 +613,154 @@ void unqualifyUpdateTargets(Statement& s)
 
 // ---- "+" between texts ----------------------------------------------------------
 
-class Concatenation {
-public:
-    explicit Concatenation(Statement& s) : m_s(s) {}
+// What an operand of "+" is known to be.
+enum class Operand { Unknown, Text, Number };
 
-    void run() { scan(-1, m_s.size()); }
+Operand ofColumn(std::optional<bool> text)
+{
+    if (!text)
+        return Operand::Unknown;
+    return *text ? Operand::Text : Operand::Number;
+}
+
+// The tables a statement names (after FROM, JOIN, UPDATE and INTO, and in the
+// comma list of a FROM) with their aliases, to find the columns of "+" chains.
+class TableScope {
+public:
+    explicit TableScope(const Statement& s) : m_s(s)
+    {
+        for (int i = s.firstSig(); i >= 0; i = s.nextSig(i)) {
+            if (!inList(s.at(i), {"FROM", "JOIN", "UPDATE", "INTO"}))
+                continue;
+            const bool list = s.at(i).isWord(QLatin1StringView("FROM"));
+            int at = readTable(s.nextSig(i));
+            while (list && at >= 0 && s.sigIs(s.nextSig(at), ","))
+                at = readTable(s.nextSig(s.nextSig(at)));
+        }
+    }
+
+    // A column is what the table its qualifier names declares; a bare
+    // column, what every table of the statement that has it agrees on.
+    Operand kind(const QString& qualifier, const QString& column, const ColumnIsText& lookup) const
+    {
+        if (!qualifier.isEmpty())
+            return ofColumn(lookup(m_byName.value(qualifier.toUpper(), qualifier), column));
+        std::optional<Operand> agreed;
+        for (const QString& table : m_tables) {
+            const std::optional<bool> text = lookup(table, column);
+            if (!text)
+                continue;
+            if (agreed && *agreed != ofColumn(text))
+                return Operand::Unknown;
+            agreed = ofColumn(text);
+        }
+        return agreed.value_or(Operand::Unknown);
+    }
 
 private:
-    // Scans the tokens strictly between `open` and `close`; returns whether the
-    // range, read as one expression, is text.
-    bool scan(int open, int close)
+    // Reads "table [[AS] alias]" at `at`; returns the last index read (-1: none).
+    int readTable(int at)
     {
-        bool rangeIsText = false;
+        if (at < 0 || !isName(m_s.at(at)))
+            return -1;
+        QString table = sql::nameOf(m_s.at(at));
+        for (int dot = m_s.nextSig(at); m_s.sigIs(dot, ".") && m_s.nextSig(dot) >= 0 && isName(m_s.at(m_s.nextSig(dot)));
+             dot = m_s.nextSig(at)) {
+            at = m_s.nextSig(dot); // owner.table
+            table = sql::nameOf(m_s.at(at));
+        }
+        m_tables.append(table);
+        m_byName.insert(table.toUpper(), table);
+        int alias = m_s.nextSig(at);
+        if (alias >= 0 && m_s.at(alias).isWord(QLatin1StringView("AS")))
+            alias = m_s.nextSig(alias);
+        if (alias < 0 || !isName(m_s.at(alias)))
+            return at;
+        m_byName.insert(sql::nameOf(m_s.at(alias)).toUpper(), table);
+        return alias;
+    }
+
+    const Statement& m_s;
+    QStringList m_tables;
+    QHash<QString, QString> m_byName; // alias or name, in capitals -> table
+};
+
+// SQL Server's "+" concatenates when its operands are texts and adds when one
+// is a number (the text is converted). A chain of "+" and "-" becomes "||"
+// when an operand is known text and none is a known number. Known text: a
+// string literal; a text function (LTRIM, SUBSTRING, UPPER ...); CAST or
+// CONVERT to a character type; ISNULL/COALESCE/NULLIF of text; a
+// parenthesised text chain; a column that the catalog declares with a
+// character type, found through the tables the statement names (a bare name
+// through every such table that has it, which must agree). Known numbers:
+// number literals, numeric casts, LEN, CHARINDEX, COUNT and the like,
+// columns of other declared types. The limits: a column of a derived table,
+// of a view column without a declared type, of a table the same script
+// creates, a variable, a "?" marker, an aggregate such as MAX and a CASE
+// expression are unknown, so two of them joined by "+" stay "+" (write "||"
+// or a literal between them); a name that several tables of the statement
+// declare differently is unknown too, whichever of them a subquery means.
+class Concatenation {
+public:
+    Concatenation(Statement& s, const ColumnIsText& columnIsText) : m_s(s), m_columnIsText(columnIsText) {}
+
+    void run()
+    {
+        bool anyPlus = false;
+        for (int i = 0; i < m_s.size() && !anyPlus; ++i)
+            anyPlus = m_s.at(i).isSymbol(QLatin1StringView("+"));
+        if (anyPlus)
+            scan(-1, m_s.size());
+    }
+
+private:
+    struct Chain {
         QVector<int> pluses;
-        bool chainIsText = false;
+        bool text = false;
+        bool number = false;
+    };
+
+    // Scans the tokens strictly between `open` and `close`; returns what the
+    // range, read as one expression, is.
+    Operand scan(int open, int close)
+    {
+        Operand range = Operand::Unknown;
+        Chain chain;
         bool operandStarted = false;
         auto endChain = [&]() {
-            if (chainIsText) {
-                for (int p : pluses)
-                    m_s.t[p].text = QStringLiteral("||");
+            const bool text = chain.text && !chain.number;
+            if (text) {
+                for (int p : chain.pluses)
+                    m_s.edit(p).text = QStringLiteral("||");
             }
-            rangeIsText = rangeIsText || chainIsText;
-            pluses.clear();
-            chainIsText = false;
+            if (text)
+                range = Operand::Text;
+            else if (chain.number && range == Operand::Unknown)
+                range = Operand::Number;
+            chain = {};
             operandStarted = false;
         };
         for (int i = m_s.nextSig(open, close); i >= 0; i = m_s.nextSig(i, close)) {
-            const Token& tok = m_s.t[i];
+            const Token& tok = m_s.at(i);
             if (isSeparator(tok)) {
                 endChain();
                 continue;
             }
             if (operandStarted && (tok.isSymbol(QLatin1StringView("+")) || tok.isSymbol(QLatin1StringView("-")))) {
                 if (tok.text == QLatin1String("+"))
-                    pluses.append(i);
+                    chain.pluses.append(i);
                 operandStarted = false;
                 continue;
             }
             operandStarted = true;
             int next = i;
-            chainIsText = operandToken(i, close, next) || chainIsText;
+            const Operand kind = operand(i, close, next);
+            chain.text = chain.text || kind == Operand::Text;
+            chain.number = chain.number || kind == Operand::Number;
             i = next;
         }
         endChain();
-        return rangeIsText;
+        return range;
     }
 
     static bool isSeparator(const Token& tok)
@@ -549,71 +780,112 @@ private:
                             "STRFTIME"});
     }
 
-    // Reads one operand piece at `i` (advancing `next` past a parenthesised
-    // part) and tells whether it makes its chain text.
-    bool operandToken(int i, int close, int& next)
+    static bool isNumberFunction(const Token& tok)
     {
-        const Token& tok = m_s.t[i];
+        return inList(tok, {"LEN", "CHARINDEX", "COUNT", "DATALENGTH", "DATEDIFF", "ABS", "ROUND", "FLOOR",
+                            "CEILING", "DAY", "MONTH", "YEAR"});
+    }
+
+    static Operand ofType(TypeKind kind)
+    {
+        if (kind == TypeKind::Text)
+            return Operand::Text;
+        if (kind == TypeKind::Integer || kind == TypeKind::Real)
+            return Operand::Number;
+        return Operand::Unknown;
+    }
+
+    // Reads one operand piece at `i` (advancing `next` past a parenthesised
+    // part or a qualified name) and tells what it is.
+    Operand operand(int i, int close, int& next)
+    {
+        const Token& tok = m_s.at(i);
         if (tok.kind == TokenKind::String)
-            return true;
+            return Operand::Text;
+        if (tok.kind == TokenKind::Number)
+            return Operand::Number;
         if (tok.isSymbol(QLatin1StringView("("))) {
-            next = m_s.matchParen(i);
-            return scan(i, std::min(next, close));
+            next = std::min(m_s.matchParen(i), close);
+            return scan(i, next);
         }
         const int open = m_s.nextSig(i, close);
-        if (tok.kind != TokenKind::Word || !m_s.sigIs(open, "("))
-            return false;
-        next = std::min(m_s.matchParen(open), close);
-        const bool inner = scan(open, next);
-        if (isTextFunction(tok))
-            return true;
-        if (inList(tok, {"IFNULL", "ISNULL", "COALESCE", "NULLIF"}))
-            return inner;
-        if (tok.isWord(QLatin1StringView("CAST")))
-            return castsToText(open, next);
-        return false;
+        if (tok.kind == TokenKind::Word && m_s.sigIs(open, "(")) {
+            next = std::min(m_s.matchParen(open), close);
+            const Operand inner = scan(open, next);
+            if (isTextFunction(tok))
+                return Operand::Text;
+            if (isNumberFunction(tok))
+                return Operand::Number;
+            if (inList(tok, {"IFNULL", "ISNULL", "COALESCE", "NULLIF"}))
+                return inner;
+            if (tok.isWord(QLatin1StringView("CAST")))
+                return castKind(open, next);
+            return Operand::Unknown;
+        }
+        if (!isName(tok))
+            return Operand::Unknown;
+        return column(i, close, next);
+    }
+
+    // A column name, maybe qualified, looked up in the catalog.
+    Operand column(int i, int close, int& next)
+    {
+        QString qualifier;
+        QString name = sql::nameOf(m_s.at(i));
+        const int dot = m_s.nextSig(i, close);
+        const int after = m_s.sigIs(dot, ".") ? m_s.nextSig(dot, close) : -1;
+        if (after >= 0 && isName(m_s.at(after))) {
+            qualifier = name;
+            name = sql::nameOf(m_s.at(after));
+            next = after;
+        }
+        if (!m_columnIsText)
+            return Operand::Unknown;
+        if (!m_scope)
+            m_scope.emplace(m_s);
+        return m_scope->kind(qualifier, name, m_columnIsText);
     }
 
     // CAST(x AS VARCHAR(10)) as written, or a CONVERT rewritten above, which
     // carries its type after the expression.
-    bool castsToText(int open, int close) const
+    Operand castKind(int open, int close) const
     {
-        int depth = 0;
-        for (int i = open + 1; i < close; ++i) {
-            const Token& tok = m_s.t[i];
-            if (tok.isSymbol(QLatin1StringView("(")))
-                ++depth;
-            else if (tok.isSymbol(QLatin1StringView(")")))
-                --depth;
-            else if (depth == 0 && tok.isWord(QLatin1StringView("AS"))) {
+        for (int i = open + 1; i < close; i = m_s.stepOver(i)) {
+            const Token& tok = m_s.at(i);
+            if (tok.isWord(QLatin1StringView("AS"))) {
                 const int type = m_s.nextSig(i, close);
-                return type >= 0 && kindOfType(m_s.t[type]) == TypeKind::Text;
+                return type >= 0 ? ofType(kindOfType(m_s.at(type))) : Operand::Unknown;
             }
-            if (depth == 0 && tok.after.endsWith(QLatin1String(" AS TEXT")))
-                return true;
+            if (tok.after.endsWith(QLatin1String(" AS TEXT")))
+                return Operand::Text;
+            if (tok.after.endsWith(QLatin1String(" AS INTEGER")) || tok.after.endsWith(QLatin1String(" AS REAL")))
+                return Operand::Number;
         }
-        return false;
+        return Operand::Unknown;
     }
 
     Statement& m_s;
+    const ColumnIsText& m_columnIsText;
+    std::optional<TableScope> m_scope;
 };
 
 void collateTextOperands(Statement& s)
 {
     for (int i = 0; i < s.size(); ++i) {
-        const TokenKind kind = s.t[i].kind;
+        const TokenKind kind = s.at(i).kind;
         if (kind != TokenKind::String && kind != TokenKind::Parameter)
             continue;
         const int before = s.prevSig(i);
         const int after = s.nextSig(i);
-        if ((before >= 0 && isComparison(s.t[before])) || (after >= 0 && isComparison(s.t[after])))
-            s.t[i].after += QStringLiteral(" COLLATE SQLSERVER");
+        if ((before >= 0 && isComparison(s.at(before))) || (after >= 0 && isComparison(s.at(after))))
+            s.edit(i).after += QStringLiteral(" COLLATE SQLSERVER");
     }
 }
 
-QString translateStatement(Tokens tokens)
+QString translateStatement(Tokens tokens, const ColumnIsText& columnIsText, qint64& reads)
 {
-    Statement s(std::move(tokens));
+    Statement s(std::move(tokens), reads);
+    dropComments(s);
     normalizeNames(s);
     dropTableHints(s);
     if (const std::optional<QString> replaced = controlStatement(s))
@@ -624,22 +896,26 @@ QString translateStatement(Tokens tokens)
     rewriteConversions(s);
     topToLimit(s);
     unqualifyUpdateTargets(s);
-    Concatenation(s).run();
+    Concatenation(s, columnIsText).run();
     collateTextOperands(s);
-    return sql::join(s.t).trimmed();
+    return sql::join(s.tokens()).trimmed();
 }
 
 } // namespace
+
+SqlServerDialect::SqlServerDialect(ColumnIsText columnIsText) : m_columnIsText(std::move(columnIsText)) {}
 
 QStringList SqlServerDialect::translate(const QString& text)
 {
     return translate(sql::tokenize(text));
 }
 
+// Every statement is translated before any is returned, so a refused one
+// leaves the whole text unrun.
 QStringList SqlServerDialect::translate(Tokens tokens)
 {
     QStringList out;
-    for (const auto& [first, end] : ScriptSplitter(tokens).split()) {
+    for (const auto& [first, end] : ScriptSplitter(tokens, m_reads).split()) {
         Tokens statement;
         if (first == 0 && end == tokens.size()) {
             statement = std::move(tokens); // the usual text of one statement
@@ -648,7 +924,7 @@ QStringList SqlServerDialect::translate(Tokens tokens)
             for (int i = first; i < end; ++i)
                 statement.append(std::move(tokens[i]));
         }
-        QString translated = translateStatement(std::move(statement));
+        QString translated = translateStatement(std::move(statement), m_columnIsText, m_reads);
         if (!translated.isEmpty())
             out.append(translated);
     }

@@ -150,6 +150,7 @@ void SqliteBackend::attach(const QString& path, const QString& database)
     if (rc != SQLITE_OK)
         throw sqliteFailure(db, rc, m_provider);
     sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 30000); // a lock outside any command: the default command time-out
     registerSqlServerFunctions(db);
     std::swap(m_db, db); // the old handle, if any, is closed by `closer`
     try {
@@ -199,7 +200,7 @@ ResultSet SqliteBackend::execute(const QString& sql, const QVariantList& params,
     const Deadline deadline(m_db, timeoutSeconds);
     ResultSet result;
     int nextParam = 0;
-    for (const QString& text : SqlServerDialect::translate(std::move(tokens))) {
+    for (const QString& text : translated(std::move(tokens))) {
         const QByteArray utf8 = text.toUtf8();
         const char* tail = utf8.constData();
         const char* const end = tail + utf8.size();
@@ -220,6 +221,40 @@ ResultSet SqliteBackend::execute(const QString& sql, const QVariantList& params,
         }
     }
     return result;
+}
+
+// The statements of a text in SQLite's dialect; a text the dialect refuses
+// is the server's error, and nothing of it runs.
+QStringList SqliteBackend::translated(sql::Tokens tokens)
+{
+    QHash<QString, QHash<QString, bool>> declared; // table -> column -> text
+    SqlServerDialect dialect([&](const QString& table, const QString& column) -> std::optional<bool> {
+        auto known = declared.find(table.toUpper());
+        if (known == declared.end())
+            known = declared.insert(table.toUpper(), columnKinds(table));
+        const auto found = known->find(column.toUpper());
+        return found == known->end() ? std::nullopt : std::optional<bool>(*found);
+    });
+    try {
+        return dialect.translate(std::move(tokens));
+    } catch (const DialectError& refused) {
+        throw providerFailure(en::DB_E_ERRORSINCOMMAND, refused.message(), m_provider, QStringLiteral("42000"),
+                              refused.nativeError());
+    }
+}
+
+// Whether each column of a table (names in capitals) is declared with a
+// character type; a column declared with no type, or an unknown table, is
+// left out.
+QHash<QString, bool> SqliteBackend::columnKinds(const QString& table)
+{
+    QHash<QString, bool> kinds;
+    for (const Row& col : runQuery(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))).rows) {
+        const ValueKind kind = columnTypeFromDeclared(col[2].toString()).kind;
+        if (kind != ValueKind::Inferred)
+            kinds.insert(col[1].toString().toUpper(), kind == ValueKind::Text);
+    }
+    return kinds;
 }
 
 void SqliteBackend::beginTransaction()

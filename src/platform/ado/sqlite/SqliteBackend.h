@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/ado/Backend.h"
+#include "platform/ado/SqlTokenizer.h"
+
+#include <QHash>
 
 struct sqlite3;
 
@@ -37,6 +40,8 @@ private:
     QString databaseFile(const QString& name) const;
     void attach(const QString& path, const QString& database);
     void runPlain(const QString& sql);
+    QStringList translated(sql::Tokens tokens);
+    QHash<QString, bool> columnKinds(const QString& table);
     ResultSet runQuery(const QString& sql, const QVariantList& params = {});
 
     sqlite3* m_db = nullptr;

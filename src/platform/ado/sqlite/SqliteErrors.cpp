@@ -58,6 +58,10 @@ Mapped commandFailure(const QString& message, int extended)
     if (message.startsWith(QLatin1String("no such function:")))
         return {en::DB_E_ERRORSINCOMMAND, QStringLiteral("42000"), 195,
                 QStringLiteral("'%1' is not a recognized built-in function name.").arg(after(message, QStringLiteral(":")))};
+    if (message.contains(QLatin1String("parser stack overflow")) || message.startsWith(QLatin1String("Expression tree is too large")))
+        return {en::DB_E_ERRORSINCOMMAND, QStringLiteral("42000"), 191,
+                QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up "
+                               "into smaller queries. (%1)").arg(message)};
     static const QRegularExpression near(QStringLiteral("^near \"(.*)\": syntax error$"));
     const auto m = near.match(message);
     if (m.hasMatch())
@@ -86,7 +90,9 @@ Mapped mapFailure(int extended, const QString& message)
         return {en::DB_E_TIMEOUT, QStringLiteral("HYT00"), 0, QStringLiteral("Query timeout expired")};
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return {en::E_FAIL, QStringLiteral("HY000"), 1222,
+        // waited the command time-out for another connection's lock: a
+        // time-out, not a lost link, so no caller reconnects over it
+        return {en::DB_E_TIMEOUT, QStringLiteral("HYT00"), 1222,
                 QStringLiteral("Lock request time out period exceeded. (%1)").arg(message)};
     case SQLITE_TOOBIG:
         return {en::DB_E_DATAOVERFLOW, QStringLiteral("22001"), 8152,

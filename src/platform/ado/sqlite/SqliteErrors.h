@@ -9,7 +9,8 @@ namespace ado::sqlite {
 // The failure SQLite reported on `db` (result code `rc`), in the numbers the
 // program tests on SQL Server: duplicate key 2627, constraint 547, truncation
 // 8152 (CHECK constraints named "len_..."), missing table 208, syntax 102,
-// time-out HYT00; busy and I/O failures are E_FAIL.
+// time-out HYT00 (a lock waited for until the command time-out too, native
+// 1222); I/O and other failures of the link are E_FAIL.
 ProviderFailure sqliteFailure(sqlite3* db, int rc, const QString& provider);
 
 // A failure of our own making, with one message.
