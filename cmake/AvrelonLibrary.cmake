@@ -33,9 +33,10 @@ function(avrelon_tests name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE avrelon_testkit ${ARG_DEPENDS})
   set(environment "QT_QPA_PLATFORM=offscreen;AVRELON_TEST_DATA=${PROJECT_SOURCE_DIR}/data" ${ARG_ENVIRONMENT})
+  # A hanging test fails within a minute.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${environment}")
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 60 ENVIRONMENT "${environment}")
   # PRE_TEST discovery flattens list-valued properties ("platform;odbc" would
   # leave only "platform"); set them again on the discovered tests.
   set(fix "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
@@ -44,7 +45,7 @@ function(avrelon_tests name)
     set(extra "FIXTURES_REQUIRED \"${ARG_FIXTURES}\"")
   endif()
   file(WRITE "${fix}" "foreach(test IN LISTS ${name}_TESTS)\n"
-    "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABELS}\"\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABELS}\" TIMEOUT 60\n"
     "    ENVIRONMENT \"${environment}\" ${extra})\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${fix}")

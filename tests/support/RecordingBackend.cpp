@@ -2,6 +2,10 @@
 
 #include "platform/vb/VbError.h"
 
+#include <QRegularExpression>
+
+#include <utility>
+
 namespace testkit {
 
 ado::ProviderFailure lostLinkFailure(const QString& sqlState)
@@ -16,16 +20,57 @@ ado::Error serverError(long native, const QString& sqlState, const QString& text
     return ado::Error{vb::errnum::DB_E_ERRORSINCOMMAND, text, QStringLiteral("SQLOLEDB"), sqlState, native};
 }
 
-RecordingBackend::RecordingBackend(std::unique_ptr<ado::Backend> inner, std::shared_ptr<RecordingState> state)
-    : m_inner(std::move(inner)), m_state(std::move(state))
+namespace {
+
+// The statements of a batch joined by line ends, blank ones left out.
+QStringList batchStatements(const QString& sql)
 {
+    QStringList statements;
+    for (const QString& piece : sql.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+        if (!piece.trimmed().isEmpty())
+            statements << piece;
+    return statements;
+}
+
+} // namespace
+
+RecordingBackend::RecordingBackend(std::unique_ptr<ado::Backend> inner, std::shared_ptr<RecordingState> state)
+    : m_inner(std::move(inner)), m_state(std::move(state)), m_provider(m_inner->providerName()),
+      m_catalog(m_inner->currentCatalog())
+{
+}
+
+ado::Backend& RecordingBackend::inner()
+{
+    if (!m_inner)
+        throw lostLinkFailure();
+    return *m_inner;
+}
+
+void RecordingBackend::dieAfter(const QStringList& before)
+{
+    try {
+        for (const QString& statement : before)
+            inner().execute(statement, {}, 0);
+    } catch (const ado::ProviderFailure&) {
+        // refused before the cut: the link dies all the same
+    }
+    m_catalog = inner().currentCatalog();
+    m_inner.reset(); // closes the handle: the engine rolls back what was open
+    ++m_state->cuts;
+    throw lostLinkFailure();
 }
 
 void RecordingBackend::failWhenTold(const QString& text)
 {
+    inner();
     if (m_state->failingExecutes > 0) {
         --m_state->failingExecutes;
-        throw lostLinkFailure();
+        dieAfter({});
+    }
+    if (!m_state->cutAtText.isEmpty() && text.contains(m_state->cutAtText, Qt::CaseInsensitive)) {
+        m_state->cutAtText.clear();
+        dieAfter({});
     }
     QList<ado::Error> errors = std::exchange(m_state->nextFailure, {});
     for (auto it = m_state->failuresByText.cbegin(); errors.isEmpty() && it != m_state->failuresByText.cend(); ++it)
@@ -38,29 +83,31 @@ void RecordingBackend::failWhenTold(const QString& text)
 ado::ResultSet RecordingBackend::execute(const QString& sql, const QVariantList& params, int timeoutSeconds)
 {
     m_state->statements.append(sql);
+    if (const int k = std::exchange(m_state->cutBeforeStatement, 0); k > 0 && !dead())
+        dieAfter(batchStatements(sql).mid(0, k - 1));
     failWhenTold(sql);
-    return m_inner->execute(sql, params, timeoutSeconds);
+    return inner().execute(sql, params, timeoutSeconds);
 }
 
 void RecordingBackend::beginTransaction()
 {
     m_state->transactions.append(QStringLiteral("BeginTrans"));
     failWhenTold(QStringLiteral("BEGIN TRANSACTION"));
-    m_inner->beginTransaction();
+    inner().beginTransaction();
 }
 
 void RecordingBackend::commitTransaction()
 {
     m_state->transactions.append(QStringLiteral("CommitTrans"));
     failWhenTold(QStringLiteral("COMMIT TRANSACTION"));
-    m_inner->commitTransaction();
+    inner().commitTransaction();
 }
 
 void RecordingBackend::rollbackTransaction()
 {
     m_state->transactions.append(QStringLiteral("RollbackTrans"));
     failWhenTold(QStringLiteral("ROLLBACK TRANSACTION"));
-    m_inner->rollbackTransaction();
+    inner().rollbackTransaction();
 }
 
 RecordingOpener::RecordingOpener() : m_state(std::make_shared<RecordingState>())

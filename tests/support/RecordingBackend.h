@@ -11,12 +11,24 @@ namespace testkit {
 
 // What the recording layer saw and what it is told to break; shared by every
 // backend the opener hands out, so it outlives reconnections.
+//
+// A lost link dies for real: the database handle is closed (an open
+// transaction is rolled back by the engine) and every later call on that
+// backend fails with a lost link, until the program closes and reopens.
 struct RecordingState {
     QStringList statements;        // every text sent to execute, in order
     QStringList transactions;      // "BeginTrans", "CommitTrans", "RollbackTrans"
     int attempts = 0;              // openings tried, failed ones included
     int opens = 0;                 // successful openings
-    int failingExecutes = 0;       // the next N executes fail with a lost link
+    int cuts = 0;                  // links that died
+    int failingExecutes = 0;       // the link dies at each of the next N executes
+    // The next execute runs the first K-1 statements of its CR-joined batch,
+    // then the link dies (1: before the first statement).
+    int cutBeforeStatement = 0;
+    // The link dies, once, before a statement holding this text (ignoring
+    // case) runs; transaction calls count as "BEGIN TRANSACTION",
+    // "COMMIT TRANSACTION" and "ROLLBACK TRANSACTION".
+    QString cutAtText;
     int failingOpens = 0;          // the next N openings fail with a lost link
     QString openFailureState = QStringLiteral("08S01"); // SQL state of those failed openings
     QList<ado::Error> nextFailure; // when set, the next execute fails with these messages
@@ -40,19 +52,26 @@ public:
     void beginTransaction() override;
     void commitTransaction() override;
     void rollbackTransaction() override;
-    void setIsolationLevel(long level) override { m_inner->setIsolationLevel(level); }
-    QString currentCatalog() const override { return m_inner->currentCatalog(); }
-    void setCurrentCatalog(const QString& name) override { m_inner->setCurrentCatalog(name); }
-    ado::ResultSet schemaTables(const QString& t) override { return m_inner->schemaTables(t); }
-    ado::ResultSet schemaColumns(const QString& t, const QString& c) override { return m_inner->schemaColumns(t, c); }
-    QStringList primaryKey(const QString& table) override { return m_inner->primaryKey(table); }
-    QString providerName() const override { return m_inner->providerName(); }
+    void setIsolationLevel(long level) override { inner().setIsolationLevel(level); }
+    QString currentCatalog() const override { return m_inner ? m_inner->currentCatalog() : m_catalog; }
+    void setCurrentCatalog(const QString& name) override { inner().setCurrentCatalog(name); }
+    ado::ResultSet schemaTables(const QString& t) override { return inner().schemaTables(t); }
+    ado::ResultSet schemaColumns(const QString& t, const QString& c) override { return inner().schemaColumns(t, c); }
+    QStringList primaryKey(const QString& table) override { return inner().primaryKey(table); }
+    bool dead() const { return !m_inner; }
+    QString providerName() const override { return m_provider; }
 
 private:
+    ado::Backend& inner();
     void failWhenTold(const QString& text);
+    // Runs the statements before the planned cut, closes the handle and
+    // raises the lost link.
+    [[noreturn]] void dieAfter(const QStringList& before);
 
     std::unique_ptr<ado::Backend> m_inner;
     std::shared_ptr<RecordingState> m_state;
+    QString m_provider;
+    QString m_catalog;
 };
 
 // Installs the recording layer over the current backend opener while it
@@ -67,6 +86,8 @@ public:
     RecordingState& state() { return *m_state; }
     const QStringList& statements() const { return m_state->statements; }
     void failNextExecutes(int count) { m_state->failingExecutes = count; }
+    void cutBeforeStatement(int k) { m_state->cutBeforeStatement = k; }
+    void cutAt(const QString& text) { m_state->cutAtText = text; }
     void failNextOpens(int count) { m_state->failingOpens = count; }
 
 private:

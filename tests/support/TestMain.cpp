@@ -1,5 +1,31 @@
+#include "db/ExitHook.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+bool allTestsRan = false;
+
+// The program's end (the answer "No" to a lost connection) fails the running
+// test: a test binary must never stop half-way with a success status.
+void failOnProgramEnd()
+{
+    ADD_FAILURE() << "the program asked to end (TerminaPrograma) inside a test that does not expect it";
+}
+
+// Any other way out before the tests have all run is a failure too.
+void failOnEarlyExit()
+{
+    if (!allTestsRan) {
+        std::fputs("test binary ended before every test ran\n", stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+}
+
+} // namespace
 
 // Every test binary starts one QApplication on the offscreen platform unless
 // the caller chose another platform.
@@ -9,5 +35,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    db::setExitHook(failOnProgramEnd);
+    std::atexit(failOnEarlyExit);
+    const int status = RUN_ALL_TESTS();
+    allTestsRan = true;
+    return status;
 }
