@@ -2,12 +2,15 @@
 
 #include "db/ConnectionAsker.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/dravont2/DialogoArchivo.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/Conversion.h"
 #include "platform/win/ProgramFolder.h"
+
+#include <QScopeGuard>
 
 namespace db {
 
@@ -26,7 +29,20 @@ QString q(const QString& value)
 
 } // namespace
 
-DB_Dll::DB_Dll() = default;
+namespace {
+
+std::optional<QString> dialogoArchivo(const QString& titulo, const QString& filtro)
+{
+    dravont2::DialogoArchivo dialogo;
+    dialogo.Titulo = titulo;
+    dialogo.Filtro = filtro;
+    dialogo.MuestraAbrir();
+    return dialogo.Cancelado ? std::nullopt : std::optional<QString>(dialogo.Archivo);
+}
+
+} // namespace
+
+DB_Dll::DB_Dll() : CmdDlg(dialogoArchivo) {}
 DB_Dll::~DB_Dll() = default;
 
 void DB_Dll::setMain(DB_Dll* mainObject)
@@ -130,6 +146,8 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
 
     const std::vector<vb::Step> steps{
         [&] {
+            // An earlier statement's error must not pass for this opening's.
+            gCnn().errors().Clear();
             gCnn().setCursorLocation(static_cast<int>(lCursor));
             gCnn().Open(gConnString, QString(), QString());
         },
@@ -225,7 +243,10 @@ void DB_Dll::ReintentaConectar()
     ado::Connection& cnn = gCnn();
     if (cnn.InTransaction())
         return;
+    // The short time-out is for this attempt only: the one in force before it
+    // comes back whatever the attempt gives.
     const int timeout = cnn.CommandTimeout();
+    const auto restoreTimeout = qScopeGuard([&] { cnn.setCommandTimeout(timeout); });
     const long isolation = cnn.IsolationLevel();
     vb::StepRunner runner(vb::OnError::Report, [this](const vb::VbError& error) {
         gOpenFlag = false;
@@ -244,10 +265,7 @@ void DB_Dll::ReintentaConectar()
             }
         },
         [&] { cnn.Open(cnn.ConnectionString(), gUsuario, gUserPassWord); },
-        [&] {
-            cnn.setCommandTimeout(timeout);
-            cnn.setIsolationLevel(isolation);
-        },
+        [&] { cnn.setIsolationLevel(isolation); },
         [&] { gOpenFlag = true; },
     });
 }

@@ -38,8 +38,8 @@ public:
     DB_Dll& mainObject();
 
     // Asks for a file to open: the chosen path, or nullopt when cancelled.
-    // Empty until the suite library's file dialog is plugged in; an empty
-    // chooser counts as a cancel.
+    // The suite library's file dialog unless replaced; an empty chooser counts
+    // as a cancel.
     using FileChooser = std::function<std::optional<QString>(const QString& title, const QString& filter)>;
 
     // ---- public fields -------------------------------------------------

@@ -44,6 +44,8 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Co
 {
     short contador = 1;
     QString texto;
+    // Taken before the call: a lost link ends the transaction with it.
+    const bool enTransaccion = gCnn().InTransaction();
     const std::vector<vb::Step> steps{
         [&] { contador = 1; },
         [&] { CierraRecordset(Lrcs); },
@@ -63,7 +65,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Co
         } catch (const vb::VbError& error) {
             if (EsConexionPerdida(error)) {
                 // A lost transaction cannot be repeated here: its caller rolls back.
-                if (gCnn().InTransaction())
+                if (enTransaccion)
                     throw;
                 if (RecuperaConexionPerdida(contador))
                     continue;

@@ -58,6 +58,44 @@ TEST_F(DbLostConnection, FirstLossReconnectsSilentlyAndKeepsTheConnectionSetting
     EXPECT_EQ(db.gCnn().IsolationLevel(), ado::adXactReadUncommitted);
 }
 
+// The short time-out of a reconnection attempt never stays: the first silent
+// attempt failing, or the operator's Yes, must give back the time-out in force.
+TEST_F(DbLostConnection, EveryReconnectionPathRestoresTheCommandTimeout)
+{
+    struct Case {
+        int failingOpens;
+        bool operatorAsked;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{2, true}}) {
+        ScriptedPrompter prompts;
+        if (c.operatorAsked)
+            prompts.answer(ui::answer::vbYes);
+        db.gCnn().setCommandTimeout(77);
+        fixture.plan().failingExecutes = 1;
+        fixture.plan().failingOpens = c.failingOpens;
+        openT(rs);
+        ASSERT_EQ(rs.State(), ado::adStateOpen);
+        EXPECT_EQ(db.gCnn().CommandTimeout(), 77) << c.failingOpens << " failed openings";
+        EXPECT_EQ(db.gCnn().IsolationLevel(), ado::adXactReadUncommitted);
+    }
+}
+
+// The link lost inside a transaction reaches the caller once; the transaction
+// went with the link, so the next loss is repaired silently.
+TEST_F(DbLostConnection, AfterATransactionLostWithItsLinkTheNextLossReconnects)
+{
+    ScriptedPrompter prompts;
+    db.gCnn().BeginTrans();
+    fixture.plan().failingExecutes = 1;
+    EXPECT_THROW(openT(rs), vb::VbError);
+    EXPECT_FALSE(db.gCnn().InTransaction());
+    EXPECT_THROW(db.gCnn().RollbackTrans(), vb::VbError); // the caller's rollback meets the dead link
+    openT(rs);
+    ASSERT_EQ(rs.State(), ado::adStateOpen);
+    EXPECT_EQ(rs.value(QStringLiteral("ID")).toInt(), 1);
+    EXPECT_TRUE(prompts.boxes().empty());
+}
+
 TEST_F(DbLostConnection, SecondLossInTheSameCallShowsTheErrorBox)
 {
     ScriptedPrompter prompts;

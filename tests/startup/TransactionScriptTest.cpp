@@ -163,4 +163,56 @@ TEST_F(ScriptTest, RefusedCommitIsAFailureAndIsRolledBack)
     EXPECT_EQ(m_prompts.boxes().size(), 1u);
 }
 
+// A script that fails by a lost link or a refused batch leaves no transaction
+// counted open: its AUX_ERR row is written (the link reconnected for it), a
+// later read reconnects silently after another loss, and the next script runs.
+TEST_F(ScriptTest, AfterAFailedScriptTheLinkIsRepairedAndTheNextScriptRuns)
+{
+    const QString kC = QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('K2','dos')");
+    const QString kD = QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('K3','tres')");
+    struct Case {
+        const char* name;
+        int cutBefore;      // statement of "BEGIN TRANSACTION", kA, kC
+        QString cutAt;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"link lost before BEGIN", 1, {}, false},
+        {"link lost before the first statement", 2, {}, false},
+        {"link lost before the second statement", 3, {}, false},
+        {"link lost at COMMIT", 0, QStringLiteral("COMMIT TRANSACTION"), false},
+        {"server refuses the batch", 0, {}, true},
+    };
+    int filas = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run({QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE <> 'K0'")});
+        plan().cutBeforeStatement = c.cutBefore;
+        plan().cutAtText = c.cutAt;
+        if (c.refused)
+            plan().failuresByText.insert(QStringLiteral("'K2'"),
+                                         {ado::Error{-2147217900, QStringLiteral("rechazado"), {}, {}, 8114}});
+        const Resultado fallido = corre({kA, kC}, false, false, false);
+        plan().failuresByText.clear();
+        EXPECT_TRUE(fallido.huboError);
+        EXPECT_EQ(claves(), QStringList{QStringLiteral("K0")});
+        EXPECT_FALSE(gDB().gCnn().InTransaction());
+        const QStringList aux = auxErr();
+        ASSERT_EQ(aux.size(), ++filas) << "the failed script's AUX_ERR row is lost";
+        EXPECT_EQ(aux.last().section(QLatin1Char('|'), 4, 4), fallido.script);
+
+        plan().failingExecutes = 1;
+        QString lectura = QStringLiteral("SELECT CLAVE FROM TA_CONFIGURACION");
+        ado::Recordset rs;
+        EXPECT_NO_THROW(gDB().AbrirRecordset(lectura, rs));
+        ASSERT_EQ(rs.State(), ado::adStateOpen);
+        EXPECT_EQ(rs.value(QStringLiteral("CLAVE")).toString(), QStringLiteral("K0"));
+
+        const Resultado bueno = corre({kD});
+        EXPECT_FALSE(bueno.huboError);
+        EXPECT_EQ(claves(), (QStringList{QStringLiteral("K0"), QStringLiteral("K3")}));
+    }
+    EXPECT_TRUE(m_prompts.boxes().empty());
+}
+
 } // namespace

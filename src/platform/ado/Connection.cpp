@@ -8,6 +8,8 @@
 #include "platform/ado/SqlTokenizer.h"
 #include "platform/vb/VbError.h"
 
+#include <algorithm>
+
 namespace ado {
 
 namespace en = vb::errnum;
@@ -40,6 +42,20 @@ int afterTransactionText(const QString& text, int depth)
         }
     }
     return depth;
+}
+
+// A rollback anywhere in the text.
+bool rollsBack(const QString& text)
+{
+    const sql::Tokens tokens = sql::tokenize(text);
+    return std::any_of(tokens.cbegin(), tokens.cend(),
+                       [](const sql::Token& t) { return t.isWord(QLatin1StringView("ROLLBACK")); });
+}
+
+// The provider reported the link itself broken (SQL state class 08).
+bool linkGone(const Errors& errors)
+{
+    return errors.Count() > 0 && errors.Item(0).SQLState.startsWith(QLatin1StringView("08"));
 }
 
 // Clears Errors, runs `operation`, and turns a provider's failure into Errors
@@ -82,7 +98,14 @@ void Connection::runOnProvider(const std::function<void(Backend&)>& operation)
 {
     if (!d->backend)
         raiseAdoError(en::ConnectionUnusable);
-    fillingErrors(d->errors, [&] { operation(*d->backend); });
+    try {
+        fillingErrors(d->errors, [&] { operation(*d->backend); });
+    } catch (const vb::VbError&) {
+        // A transaction lives only as long as its link.
+        if (linkGone(d->errors))
+            d->transactionDepth = 0;
+        throw;
+    }
 }
 
 void Connection::Open(const QString& connectionString, const QString& user, const QString& password, long)
@@ -181,9 +204,12 @@ Recordset Connection::Execute(const QString& commandText, const QVariantList& pa
         try {
             result = b.execute(commandText, params, d->commandTimeout);
         } catch (...) {
-            // a failing script may have opened a transaction before it failed
+            // a failing script may have opened a transaction before it failed;
+            // a refused rollback leaves none open
             if (afterTransactionText(commandText, d->transactionDepth) > d->transactionDepth)
                 ++d->transactionDepth;
+            else if (rollsBack(commandText))
+                d->transactionDepth = 0;
             throw;
         }
     });
@@ -208,10 +234,11 @@ void Connection::CommitTrans()
     d->transactionDepth = std::max(0, d->transactionDepth - 1);
 }
 
+// Whatever the provider answers, no transaction is open afterwards.
 void Connection::RollbackTrans()
 {
-    runOnProvider([](Backend& b) { b.rollbackTransaction(); });
     d->transactionDepth = 0;
+    runOnProvider([](Backend& b) { b.rollbackTransaction(); });
 }
 
 bool Connection::InTransaction() const

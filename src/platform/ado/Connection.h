@@ -55,7 +55,9 @@ public:
     long BeginTrans();                  // returns the nesting level (1)
     void CommitTrans();
     void RollbackTrans();
-    bool InTransaction() const;         // also true after "BEGIN TRANSACTION" as text
+    // Also true after "BEGIN TRANSACTION" as text; false again after any
+    // rollback (refused ones too) and once the link is lost.
+    bool InTransaction() const;
 
     Recordset OpenSchema(SchemaEnum schema, const QVariantList& criteria = {});
 
