@@ -52,7 +52,7 @@ QString CreaAccesoDirecto()
         + valorEntrada(argumentoExec(programa)) + QStringLiteral("\nIcon=") + valorEntrada(programa)
         + QStringLiteral("\nPath=") + valorEntrada(win::programFolder()) + QStringLiteral("\nTerminal=false\n");
     QSaveFile archivo(ruta);
-    const bool escrito = QDir().mkpath(carpeta) && archivo.open(QIODevice::WriteOnly)
+    const bool escrito = QDir().mkpath(carpeta) && archivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
         && archivo.write(texto.toUtf8()) >= 0 && archivo.commit();
     if (!escrito)
         throw vb::VbError(kErrorDeArchivo, QStringLiteral("No se puede crear el acceso directo ") + ruta

@@ -15,6 +15,9 @@ struct BaseRegistrada {
     QString servidor;  // "#" first for Oracle; "/alias:port" or ":port" after
 
     static BaseRegistrada desdeLinea(const QString& linea);
+    // A value that cannot stand in a field: it holds the field separator or a
+    // line break.
+    static bool valorNoRegistrable(const QString& valor);
 };
 
 // The file `nombre` in the program folder, found without regard to letter
@@ -22,11 +25,12 @@ struct BaseRegistrada {
 QString ArchivoDelPrograma(const QString& nombre);
 
 // Every line of the file, in file order. Raises vb::VbError when the file
-// cannot be read.
+// cannot be read or is not a regular file.
 QList<BaseRegistrada> LeeBasesRegistradas(const QString& ruta);
 
 // Appends `linea` and CR LF to the file (created when missing), as
-// Windows-1252. Raises vb::VbError when it cannot be written.
+// Windows-1252, by replacing the file with a complete new one. Raises
+// vb::VbError when it cannot be written; the file is then unchanged.
 void AgregaLineaBases(const QString& ruta, const QString& linea);
 
 } // namespace db

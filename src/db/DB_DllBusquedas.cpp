@@ -119,6 +119,10 @@ bool DB_Dll::BuscaFila(const std::function<QString()>& sentencia, ado::Recordset
     QString sql;
     ado::Recordset propio;
     ado::Recordset& rs = Lrcs ? *Lrcs : propio;
+    // The caller's own types are read before the close, which forgets them.
+    const bool propios = !Lrcs || SoloLectura;
+    const ado::CursorTypeEnum cursor = propios ? ado::adOpenForwardOnly : rs.CursorType();
+    const ado::LockTypeEnum bloqueo = propios ? ado::adLockReadOnly : rs.LockType();
     vb::StepRunner runner(vb::OnError::Report, avisoOperador);
     runner.run({
         [&] { sql = sentencia(); },
@@ -126,11 +130,7 @@ bool DB_Dll::BuscaFila(const std::function<QString()>& sentencia, ado::Recordset
             if (rs.State() != ado::adStateClosed)
                 rs.Close();
         },
-        [&] {
-            const bool propios = !Lrcs || SoloLectura;
-            rs.Open(sql, gCnn(), propios ? ado::adOpenForwardOnly : rs.CursorType(),
-                    propios ? ado::adLockReadOnly : rs.LockType(), ado::adCmdUnspecified);
-        },
+        [&] { rs.Open(sql, gCnn(), cursor, bloqueo, ado::adCmdUnspecified); },
         [&] { existe = !rs.BOF(); },
         [&] {
             if (!Lrcs)

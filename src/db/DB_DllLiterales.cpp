@@ -133,10 +133,11 @@ QString DB_Dll::stSTF(QString& rsName, int rnPart)
     return rsName.left(point);
 }
 
+// A "]" inside the name is doubled, or it would end the bracketed name early.
 QString DB_Dll::AddBrackets(const QString& rObjName)
 {
     if (rObjName.contains(QLatin1Char(' ')) && !rObjName.startsWith(QLatin1Char('[')))
-        return QLatin1Char('[') + rObjName + QLatin1Char(']');
+        return QLatin1Char('[') + QString(rObjName).replace(QLatin1Char(']'), QStringLiteral("]]")) + QLatin1Char(']');
     return rObjName;
 }
 
@@ -156,7 +157,7 @@ QString DB_Dll::StripBrackets(const QString& rsObjName)
         return rsObjName;
     if (rsObjName.size() < 2)
         invalidArgument();
-    return rsObjName.mid(1, rsObjName.size() - 2);
+    return rsObjName.mid(1, rsObjName.size() - 2).replace(QStringLiteral("]]"), QStringLiteral("]"));
 }
 
 QString DB_Dll::StripOwner(QString& rsTblName)
@@ -204,7 +205,7 @@ QVariant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo, c
             && vb::Trim(maximo.toString()).startsWith(QLatin1Char('0'));
         if (!maximo.isValid() || !ceroInicial || (condicion && condicion->contains(kSinCeroInicial, Qt::CaseInsensitive)))
             break;
-        condicion = !condicion || condicion->isEmpty() ? QLatin1Char(' ') + kSinCeroInicial
+        condicion = !condicion || vb::Trim(*condicion).isEmpty() ? QLatin1Char(' ') + kSinCeroInicial
                                                       : *condicion + QStringLiteral(" and ") + kSinCeroInicial;
         if (Condicion)
             *Condicion = *condicion;

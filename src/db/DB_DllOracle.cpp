@@ -263,6 +263,10 @@ qsizetype nextStatement(const QString& script, qsizetype from)
 
 QString normalisedScript(QString script)
 {
+    // A "GO" line only separates batches, the last line of the script too.
+    static const QRegularExpression goLine(QStringLiteral("(^|\\r\\n|\\r|\\n)[ \\t]*GO[ \\t]*(?=\\r\\n|\\r|\\n|$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    script.replace(goLine, QStringLiteral(" "));
     const QString blank = QStringLiteral(" ");
     const QString crlf = QStringLiteral("\r\n");
     const std::array<std::pair<QString, QString>, 13> replacements{{

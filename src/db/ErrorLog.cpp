@@ -5,6 +5,7 @@
 #include "platform/win/Clock.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -26,12 +27,23 @@ QString PalabraRespuesta(int respuesta)
     }
 }
 
+namespace {
+
+// One error, one line: a line break inside a value becomes a blank.
+QString enUnaLinea(const QString& valor)
+{
+    static const QRegularExpression saltos(QStringLiteral("\r\n|\r|\n"));
+    return QString(valor).replace(saltos, QStringLiteral(" "));
+}
+
+} // namespace
+
 QString LineaLogErrores(const QString& parteRutina, const QString& mensaje, int respuesta)
 {
     const QDateTime now = win::now();
     return now.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ')
         + now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ")
-        + vb::Trim(parteRutina) + QStringLiteral(" Mensaje ") + vb::Trim(mensaje)
+        + enUnaLinea(vb::Trim(parteRutina)) + QStringLiteral(" Mensaje ") + enUnaLinea(vb::Trim(mensaje))
         + QStringLiteral(" Respondió : ") + PalabraRespuesta(respuesta);
 }
 
@@ -66,13 +78,21 @@ bool ErrorLogFile::append(const QString& line)
     if (m_fd < 0)
         return false;
     const QByteArray bytes = vb::toCp1252(line) + "\r\n";
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        return false;
     qsizetype written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(m_fd, bytes.constData() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            // A full disk may have taken part of the line: cut it off, so the
+            // next error does not start in the middle of this one.
+            if (written > 0)
+                (void)::ftruncate(m_fd, st.st_size);
             return false;
+        }
         written += n;
     }
     return true;

@@ -26,7 +26,8 @@ public:
     ErrorLogFile& operator=(const ErrorLogFile&) = delete;
 
     bool isOpen() const { return m_fd >= 0; }
-    // Appends the line and CR LF; false when it could not be written.
+    // Appends the line and CR LF; false when it could not be written whole,
+    // and then the file keeps the length it had.
     bool append(const QString& line);
 
 private:

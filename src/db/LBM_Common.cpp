@@ -2,8 +2,16 @@
 
 #include "db/BaseRegistrada.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
 
 namespace db {
+
+const QString kMensajeComa = QStringLiteral(
+    "No se puede registrar la conexion: el servidor, la base de datos y el usuario no pueden contener comas.");
+
+namespace {
+constexpr long kValorNoRegistrable = 5; // invalid procedure call or argument
+}
 
 QString gRutaBases;
 QString gPuertoServidor;
@@ -17,6 +25,11 @@ void GrabaBaseRegistrada(const QString& Nombre, const QString& Base, const QStri
     else if (!gPuertoServidor.isEmpty())
         sufijo = QLatin1Char(':') + gPuertoServidor;
     const QString servidor = Oracle ? QLatin1Char('#') + Servidor : Servidor;
+    // The file has no quoting: a comma would split the line into other fields.
+    for (const QString& valor : {Nombre, Base, Usuario, servidor, Alias}) {
+        if (BaseRegistrada::valorNoRegistrable(valor))
+            throw vb::VbError(kValorNoRegistrable, kMensajeComa);
+    }
     if (vb::Trim(gRutaBases).isEmpty())
         gRutaBases = ArchivoDelPrograma(QStringLiteral("BASES.TXT"));
     const QChar coma = QLatin1Char(',');

@@ -11,7 +11,12 @@
 #include "platform/win/Process.h"
 #include "platform/win/ProgramFolder.h"
 
+#include "platform/ado/ConnectionString.h"
+
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -262,6 +267,12 @@ void frmAcceso::CmdRegistrar_Click()
     }
     for (QLineEdit* c : {TxtServidor, TxtUserId, TxtUserPassword, TxtDbName})
         c->setText(vb::Trim(c->text()));
+    for (const QLineEdit* c : {TxtServidor, TxtUserId, TxtDbName}) {
+        if (BaseRegistrada::valorNoRegistrable(c->text())) {
+            ui::prompter().MsgBox(kMensajeComa, ui::style::vbExclamation, QStringLiteral("Atencion"));
+            return;
+        }
+    }
     PruebaYRegistra(nombre, servidorParte);
 }
 
@@ -325,6 +336,48 @@ void frmAcceso::IniciaODBC(const QString& servidorParte)
     win::startProgram(odbc, {QStringLiteral("Server=") + servidorParte + QStringLiteral(";DB=") + m_gDB.gDBName
                              + QLatin1Char(';')},
                       win::programFolder());
+}
+
+bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Base, const QString& Usuario,
+                                  const QString& Password, const QString& Proveedor)
+{
+    ado::Connection& cnn = m_gDB.gCnn();
+    const QString cadena = QStringLiteral("PROVIDER=") + ado::quoteConnectionValue(Proveedor)
+        + QStringLiteral(";Server=") + ado::quoteConnectionValue(Servidor) + QStringLiteral(";Database =")
+        + ado::quoteConnectionValue(Base) + QStringLiteral(";UId=") + ado::quoteConnectionValue(Usuario)
+        + QStringLiteral(";Pwd=") + ado::quoteConnectionValue(Password) + QStringLiteral(";");
+    try {
+        if (m_gDB.gOpenFlag)
+            cnn.Close();
+    } catch (const vb::VbError&) {
+    }
+    try {
+        cnn.Open(cadena, QString(), QString());
+    } catch (const vb::VbError&) {
+        return false;
+    }
+    try {
+        cnn.Close();
+    } catch (const vb::VbError&) {
+        return false;
+    }
+    return true;
+}
+
+bool frmAcceso::EjecutarCmdRegDB(const QString& Archivo, QString& ErrDevuelto)
+{
+    const QStringList partes = QProcess::splitCommand(Archivo);
+    const qint64 pid = partes.isEmpty() ? -1 : win::startProgram(partes.first(), partes.mid(1));
+    if (pid <= 0) {
+        ErrDevuelto = QStringLiteral("Error al ejecutar el comando");
+        return false;
+    }
+    // The end is the child's own exit status (waitpid), whatever code it gives.
+    while (!win::exitCodeOf(pid)) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 void frmAcceso::CmdLineaComando_Click()

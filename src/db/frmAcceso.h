@@ -42,6 +42,14 @@ public:
     QPushButton* CmdLineaComando;
 
     void llenarlist();
+    // A test login on the main object's connection: true when it opened
+    // (it is closed again). Values go into the string quoted.
+    bool ExisteBaseDeDatos(const QString& Servidor, const QString& Base, const QString& Usuario,
+                           const QString& Password, const QString& Proveedor);
+    // Runs the command line (program and arguments, no shell) and waits for
+    // its end, letting window events run meanwhile. False, with
+    // "Error al ejecutar el comando" in ErrDevuelto, when it cannot start.
+    static bool EjecutarCmdRegDB(const QString& Archivo, QString& ErrDevuelto);
     void DatosBase(const QString& nombre);
     void AsignarDatosBase();
     void MensajeInicial(QLineEdit* caja);

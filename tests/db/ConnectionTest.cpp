@@ -4,7 +4,10 @@
 #include "db/DB_Dll.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/win/ProgramFolder.h"
+#include "support/PlayedDialogs.h"
 #include "support/ScriptedPrompter.h"
+
+#include <QFileDialog>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +251,24 @@ TEST(DbConnection, ConnectionErrorBoxNoEndsTheCall)
     win::setExecutableName(previousName);
 }
 
+// An earlier statement's error left in the list is not this opening's: the
+// open connection is closed and opened again, with no box.
+TEST(DbConnection, OpenConnectionWithAStaleErrorIsReopenedQuietly)
+{
+    dbtest::DbFixture fixture;
+    DB_Dll db;
+    fixture.open(db);
+    db.EjecutaConsultaSQL(QStringLiteral("SELECT * FROM NO_EXISTE"));
+    ASSERT_GT(db.gCnn().errors().Count(), 0);
+    const int opens = fixture.plan().opens;
+    ScriptedPrompter prompts;
+    db.OpenServerADODB(false, 3, QString(), false, true);
+    EXPECT_TRUE(prompts.boxes().empty());
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gCnn().State(), ado::adStateOpen);
+    EXPECT_EQ(fixture.plan().opens, opens + 1);
+}
+
 TEST(DbConnection, ConnectionErrorBoxYesAsksAgainAndRetries)
 {
     dbtest::DbFixture fixture;
@@ -320,6 +341,38 @@ TEST_F(DbLocalFile, CancelledPasswordBoxEndsQuietly)
     open();
     EXPECT_EQ(db.gCnn().State(), ado::adStateClosed);
     EXPECT_TRUE(prompts.boxes().empty());
+}
+
+// Without a chooser of the caller's, the suite library's file dialog asks.
+TEST_F(DbLocalFile, EmptyNameShowsTheFileDialog)
+{
+    const QString path = db.gDBName;
+    db.gDBName.clear();
+    QString title;
+    QStringList filters;
+    bool accept = true;
+    const testkit::PlayedDialogs played([&](QDialog& d) {
+        auto& dialog = dynamic_cast<QFileDialog&>(d);
+        title = dialog.windowTitle();
+        filters = dialog.nameFilters();
+        if (!accept)
+            return int(QDialog::Rejected);
+        dialog.selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    open();
+    EXPECT_EQ(title, QStringLiteral("Buscar Base de Datos"));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Base de Datos de Microsoft Access (*.MDB *.mdb)")});
+    EXPECT_EQ(db.gDBName, path);
+    EXPECT_EQ(db.gCnn().State(), ado::adStateOpen);
+
+    db.gCnn().Close();
+    db.gDBName.clear();
+    accept = false;
+    title.clear();
+    open();
+    EXPECT_EQ(title, QStringLiteral("Buscar Base de Datos"));
+    EXPECT_EQ(db.gCnn().State(), ado::adStateClosed);
 }
 
 TEST_F(DbLocalFile, EmptyNameAsksForTheFile)

@@ -1,11 +1,14 @@
 #include "db/DB_Dll.h"
+#include "db/ErrorLog.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/ProgramFolder.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -96,6 +99,45 @@ TEST_F(DbErrorBox, FailingLogWriteIsSwallowedAndLinksAreNotFollowed)
     ASSERT_TRUE(QFile::link(target, db.gLogErr));
     EXPECT_EQ(db.TratamientoErrores(vb::VbError(5, QStringLiteral("x"))), 4);
     EXPECT_EQ(QFileInfo(target).size(), 0);
+}
+
+// One error, one line: line breaks inside the description and the routine
+// name become blanks.
+TEST_F(DbErrorBox, LineBreaksInsideValuesStayOnOneLine)
+{
+    ScriptedPrompter prompts;
+    prompts.answer(ui::answer::vbIgnore);
+    db.TratamientoErrores(vb::VbError(5, QStringLiteral("primera\r\nsegunda\rtercera\ncuarta")), std::nullopt,
+                          QStringLiteral("Rutina\r\nDos"));
+    EXPECT_EQ(log(), QByteArray("03-07-2024 14:05:09 Rutina: - Rutina Dos Mensaje Ha ocurrido el Siguiente Error "
+                                "(5) primera segunda tercera cuarta Respondi\xF3 : Ignorar\r\n"));
+}
+
+// A full disk takes part of a line: the file is cut back to where it was, so
+// the next error starts on a line of its own.
+TEST_F(DbErrorBox, ShortWriteOnAFullDiskLeavesNoFragment)
+{
+    testkit::SmallDisk disk;
+    if (!disk.available())
+        GTEST_SKIP() << disk.reason().toStdString();
+    const QString path = disk.filePath(QStringLiteral("TQERR.LOG"));
+    const QByteArray before = QByteArray(4096 - 20 - 2, 'a') + "\r\n";   // 20 bytes left in its block
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(before), before.size());
+    }
+    disk.fill();
+    EXPECT_FALSE(db::ErrorLogFile(path).append(QString(100, QLatin1Char('b'))));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+
+    disk.release();
+    EXPECT_TRUE(db::ErrorLogFile(path).append(QStringLiteral("siguiente")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before + "siguiente\r\n");
 }
 
 } // namespace

@@ -1,19 +1,25 @@
 #include "db/DbFixture.h"
 
 #include "db/AccesoDirecto.h"
+#include "db/BaseRegistrada.h"
 #include "db/DB_Dll.h"
 #include "db/FrmAccesoAsker.h"
 #include "db/LBM_Common.h"
 #include "db/frmAcceso.h"
+#include "platform/ado/ConnectionString.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/vb/VbError.h"
 #include "platform/win/ProgramFolder.h"
 #include "support/PlayedDialogs.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SmallDisk.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -23,6 +29,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using db::DB_Dll;
 using db::frmAcceso;
@@ -296,6 +304,119 @@ TEST_F(ConnectionDialog, GrabaBaseRegistradaFields)
     EXPECT_EQ(readBytes(bases()), QByteArray("A\xd1O / SRV,a\xf1o,ana,,SRV/10.0.0.5:\r\n"
                                              "X / ORA,X,,,#ORA\r\n"
                                              "Y / S,Y,,,S:1521\r\n"));
+}
+
+// The file has no quoting: a comma ("SRV9,1433") or a line break in a value
+// would split the line. Refused before the test login; nothing written.
+TEST_F(ConnectionDialog, ValuesWithACommaAreRefusedAndNothingIsWritten)
+{
+    writeBytes(bases(), kBases);
+    const struct {
+        const char* servidor;
+        const char* base;
+        const char* usuario;
+    } cases[] = {{"SRV9,1433", "GESTION", "ana"}, {"TEST", "GES,TION", "ana"}, {"TEST", "GESTION", "a,na"}};
+    for (const auto& c : cases) {
+        frmAcceso form(gDB);
+        form.TxtServidor->setText(QString::fromLatin1(c.servidor));
+        form.TxtDbName->setText(QString::fromLatin1(c.base));
+        form.TxtUserId->setText(QString::fromLatin1(c.usuario));
+        prompts.expect(QStringLiteral("no pueden contener comas"), ui::answer::vbOK);
+        const int attempts = fixture.plan().attempts;
+        form.CmdRegistrar_Click();
+        EXPECT_EQ(fixture.plan().attempts, attempts) << "no test login";
+        EXPECT_EQ(readBytes(bases()), kBases);
+    }
+    ASSERT_EQ(prompts.boxes().size(), 3u);
+    EXPECT_EQ(prompts.boxes()[0].title, QStringLiteral("Atencion"));
+
+    // The routine that writes the line refuses as well.
+    for (const QString& server : {QStringLiteral("SRV9,1433"), QStringLiteral("SRV\r\nX")}) {
+        EXPECT_THROW(db::GrabaBaseRegistrada(QStringLiteral("G / S"), QStringLiteral("G"), QString(), QString(), server,
+                                             QString(), false),
+                     vb::VbError);
+    }
+    EXPECT_EQ(readBytes(bases()), kBases);
+}
+
+// A FIFO under the name must not block the program: only a regular file is read.
+TEST_F(ConnectionDialog, BasesFileThatIsNotARegularFileIsNotRead)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(bases()).constData(), 0600), 0);
+    EXPECT_THROW(db::LeeBasesRegistradas(bases()), vb::VbError);
+    EXPECT_THROW(db::GrabaBaseRegistrada(QStringLiteral("G / S"), QStringLiteral("G"), QString(), QString(),
+                                         QStringLiteral("S"), QString(), false),
+                 vb::VbError);
+    frmAcceso form(gDB);
+    EXPECT_EQ(form.lstBases->count(), 0);
+    form.DatosBase(QStringLiteral("GESTION / SRV1"));
+}
+
+// A full disk: the routine reports the failure, the old file stays whole and
+// no part of the new line is left anywhere.
+TEST_F(ConnectionDialog, FullDiskKeepsTheOldFileAndReportsTheFailure)
+{
+    testkit::SmallDisk disk;
+    if (!disk.available())
+        GTEST_SKIP() << disk.reason().toStdString();
+    db::gRutaBases = disk.filePath(QStringLiteral("BASES.TXT"));
+    // The last block of the file keeps 10 bytes free: the new line does not fit.
+    const QByteArray antiguas = kBases + "X / S,X,,," + QByteArray(4096 - 10 - kBases.size() - 12, 'S') + "\r\n";
+    writeBytes(db::gRutaBases, antiguas);
+    disk.fill();
+    EXPECT_THROW(db::GrabaBaseRegistrada(QStringLiteral("VENTAS / SRV3"), QStringLiteral("ventas"),
+                                         QStringLiteral("ana"), QString(), QStringLiteral("srv3"), QString(), false),
+                 vb::VbError);
+    EXPECT_EQ(readBytes(db::gRutaBases), antiguas);
+    EXPECT_EQ(QDir(QFileInfo(db::gRutaBases).path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
+        << "only the file and the filler";
+
+    disk.release();
+    db::GrabaBaseRegistrada(QStringLiteral("VENTAS / SRV3"), QStringLiteral("ventas"), QStringLiteral("ana"),
+                            QString(), QStringLiteral("srv3"), QString(), false);
+    EXPECT_EQ(readBytes(db::gRutaBases), antiguas + "VENTAS / SRV3,ventas,ana,,srv3\r\n");
+}
+
+TEST_F(ConnectionDialog, ExisteBaseDeDatosIsATestLoginThatClosesAgain)
+{
+    fixture.open(gDB);
+    frmAcceso form(gDB);
+    EXPECT_TRUE(form.ExisteBaseDeDatos(QStringLiteral("TEST"), QStringLiteral("GESTION"), QStringLiteral("ana"),
+                                       QStringLiteral("x;Database=OTRA"), DB_Dll::pSQLOLEDB()));
+    EXPECT_EQ(gDB.gCnn().State(), ado::adStateClosed);
+    EXPECT_EQ(gDB.gCnn().ConnectionString(),
+              QStringLiteral("PROVIDER=SQLOLEDB;Server=TEST;Database =GESTION;UId=ana;Pwd=")
+                  + ado::quoteConnectionValue(QStringLiteral("x;Database=OTRA")) + QStringLiteral(";"));
+    fixture.plan().failingOpens = 1;
+    EXPECT_FALSE(form.ExisteBaseDeDatos(QStringLiteral("TEST"), QStringLiteral("GESTION"), QStringLiteral("ana"),
+                                        QString(), DB_Dll::pSQLOLEDB()));
+    EXPECT_EQ(gDB.gCnn().State(), ado::adStateClosed);
+}
+
+// The command line is a program and its arguments, never a shell line; the
+// call returns once the program has ended.
+TEST_F(ConnectionDialog, EjecutarCmdRegDBRunsWithoutAShellAndWaits)
+{
+    const QString log = QDir(fixture.folder()).filePath(QStringLiteral("cmd.log"));
+    const QString marker = QDir(fixture.folder()).filePath(QStringLiteral("shell"));
+    qputenv("AVRELON_LAUNCH_LOG", log.toLocal8Bit());
+    qputenv("AVRELON_LAUNCH_SLEEP_MS", "300");
+    qputenv("AVRELON_LAUNCH_EXIT", "3");
+    QString error;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(frmAcceso::EjecutarCmdRegDB(QStringLiteral("\"" AVRELON_RECORDING_LAUNCHER "\" \"uno dos\" a;touch ")
+                                                + marker,
+                                            error));
+    EXPECT_GE(timer.elapsed(), 300);
+    qunsetenv("AVRELON_LAUNCH_SLEEP_MS");
+    qunsetenv("AVRELON_LAUNCH_EXIT");
+    EXPECT_EQ(readBytes(log), "uno dos\na;touch\n" + QFile::encodeName(marker) + "\n");
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_EQ(error, QString());
+
+    EXPECT_FALSE(frmAcceso::EjecutarCmdRegDB(QDir(fixture.folder()).filePath(QStringLiteral("no-existe")), error));
+    EXPECT_EQ(error, QStringLiteral("Error al ejecutar el comando"));
 }
 
 TEST(DesktopShortcut, WrittenInTheDesktopFolder)

@@ -70,6 +70,8 @@ TEST(DbLiterals, NameRoutines)
     EXPECT_EQ(DB_Dll::AddBrackets("A B"), QStringLiteral("[A B]"));
     EXPECT_EQ(DB_Dll::AddBrackets("[A B]"), QStringLiteral("[A B]"));
     EXPECT_EQ(DB_Dll::AddBrackets("AB"), QStringLiteral("AB"));
+    EXPECT_EQ(DB_Dll::AddBrackets("A]B C"), QStringLiteral("[A]]B C]"));   // the closing bracket doubled
+    EXPECT_EQ(DB_Dll::StripBrackets("[A]]B C]"), QStringLiteral("A]B C"));
     EXPECT_EQ(DB_Dll::StripConnect("CLIENTES ->BASE2"), QStringLiteral("CLIENTES"));
     EXPECT_EQ(DB_Dll::StripConnect("CLIENTES"), QStringLiteral("CLIENTES"));
     EXPECT_THROW(DB_Dll::StripConnect("->X"), vb::VbError);

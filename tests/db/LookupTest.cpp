@@ -1,6 +1,7 @@
 #include "db/DbFixture.h"
 
 #include "db/DB_Dll.h"
+#include "platform/vb/VbError.h"
 #include "support/RegionalProfile.h"
 #include "support/ScriptedPrompter.h"
 
@@ -131,6 +132,16 @@ TEST_F(DbLookups, BuscaMaximoStopsWhenARoundAddsNothing)
     EXPECT_EQ(condicion, QStringLiteral("CODIGOBARRA <> '' and substring(ltrim(idarticulo),1,1)<>'0'"));
 }
 
+// A condition of blanks counts as none when the article rule is added.
+TEST_F(DbLookups, BuscaMaximoWithABlankConditionAddsTheArticleRuleAlone)
+{
+    QString condicion = QStringLiteral("   ");
+    EXPECT_EQ(db.BuscaMaximo("V_MA_ARTICULOS", "IDARTICULO", {}, &condicion).toString(), QStringLiteral(" 500"));
+    EXPECT_EQ(condicion, QStringLiteral(" substring(ltrim(idarticulo),1,1)<>'0'"));
+    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT MAX(IDARTICULO) AS MAYOR FROM V_MA_ARTICULOS WHERE "
+                                              "substring(ltrim(idarticulo),1,1)<>'0'"));
+}
+
 TEST_F(DbLookups, MinimumAndLastCode)
 {
     EXPECT_EQ(db.BuscaMinimo("ARTICULOS", "Precio").toDouble(), 1.0);
@@ -179,22 +190,74 @@ TEST_F(DbLookups, FailedStatementsStayInErrors)
     EXPECT_GT(closed.gCnn().errors().Count(), 0);
 }
 
+// Failures the server really raises: the silent ones pass without a box,
+// any other shows one, and a text holding "TRANS" silences every failure.
 TEST_F(DbLookups, EjecutaConsultaRSQLReportsOnlyUnexpectedErrors)
 {
-    testkit::ScriptedPrompter prompts;
-    fixture.plan().nextFailure = {testkit::serverError(8152, QStringLiteral("22001"), QStringLiteral("String or binary data would be truncated."))};     // DB_E_ERRORSINCOMMAND: passed over
-    QString sql = QStringLiteral("UPDATE ARTICULOS SET Nota = 'x'");
-    long affected = 0;
-    db.EjecutaConsultaRSQL(sql, affected);
-    EXPECT_TRUE(prompts.boxes().empty());
+    fixture.run(db, {QStringLiteral("CREATE TABLE UNICOS (ID INT PRIMARY KEY)"),
+                     QStringLiteral("INSERT INTO UNICOS VALUES (1)"),
+                     QStringLiteral("CREATE TABLE LARGOS (N VARCHAR(3), CONSTRAINT len_LARGOS_N CHECK (length(rtrim(N)) <= 3))")});
+    struct Case {
+        const char* sql;
+        long number;
+        bool boxShown;
+        bool linkDies = false;
+    };
+    const Case cases[] = {
+        {"INSERT INTO UNICOS VALUES (1)", vb::errnum::DB_E_INTEGRITYVIOLATION, false},
+        {"DELETE FROM NO_EXISTE", vb::errnum::DB_E_NOTABLE, false},
+        {"UPDATE ARTICULOS SET", vb::errnum::DB_E_ERRORSINCOMMAND, false},
+        {"SELECT * FROM ARTICULOS", vb::errnum::E_FAIL, false, true},
+        {"INSERT INTO LARGOS VALUES ('abcdef')", vb::errnum::DB_E_DATAOVERFLOW, true},
+        {"INSERT INTO LARGOS VALUES ('TRANSPORTE')", vb::errnum::DB_E_DATAOVERFLOW, false},
+    };
+    for (const Case& c : cases) {
+        testkit::ScriptedPrompter prompts;
+        if (c.boxShown)
+            prompts.answer(ui::answer::vbOK);
+        fixture.plan().failingExecutes = c.linkDies ? 1 : 0;
+        QString sql = QString::fromLatin1(c.sql);
+        long affected = 0;
+        db.EjecutaConsultaRSQL(sql, affected);
+        ASSERT_GT(db.gCnn().errors().Count(), 0) << c.sql;
+        EXPECT_EQ(db.gCnn().errors()[0].Number, c.number) << c.sql;
+        ASSERT_EQ(prompts.boxes().size(), c.boxShown ? 1u : 0u) << c.sql;
+        if (c.boxShown) {
+            EXPECT_EQ(prompts.boxes()[0].title, QStringLiteral("Aviso al operador!!!"));
+            EXPECT_EQ(prompts.boxes()[0].style, 16);
+        }
+        if (c.linkDies) {
+            db.gCnn().Close();
+            db.gCnn().Open();
+        }
+    }
 
+    testkit::ScriptedPrompter prompts;
     prompts.answer(ui::answer::vbOK);
     DB_Dll closed;
     QString other = QStringLiteral("DELETE FROM ARTICULOS");
+    long affected = 0;
     closed.EjecutaConsultaRSQL(other, affected);
-    ASSERT_EQ(prompts.boxes().size(), 1u);
-    EXPECT_EQ(prompts.boxes()[0].title, QStringLiteral("Aviso al operador!!!"));
-    EXPECT_EQ(prompts.boxes()[0].style, 16);
+    EXPECT_EQ(prompts.boxes().size(), 1u);
+}
+
+// With read-only False the caller's recordset keeps the types it had, so it
+// can still be updated on the row found.
+TEST_F(DbLookups, LookupWithReadOnlyFalseKeepsAnUpdatableRecordset)
+{
+    fixture.run(db, {QStringLiteral("CREATE TABLE CLAVES (Codigo VARCHAR(10) PRIMARY KEY, Nota VARCHAR(10))"),
+                     QStringLiteral("INSERT INTO CLAVES VALUES ('K1', 'vieja')"),
+                     QStringLiteral("INSERT INTO CLAVES VALUES ('K2', 'otra')")});
+    testkit::ScriptedPrompter prompts;
+    ado::Recordset rs;
+    QString sql = QStringLiteral("SELECT * FROM CLAVES");
+    db.AbrirRecordset(sql, rs, nullptr, ado::adOpenKeyset, ado::adLockOptimistic);
+    ASSERT_TRUE(db.ExisteEnTablaST("CLAVES", "K2", "Codigo", &rs, 8, {}, false));
+    EXPECT_EQ(rs.LockType(), ado::adLockOptimistic);
+    rs.fields().Item(QStringLiteral("Nota")).setValue(QStringLiteral("nueva"));
+    EXPECT_NO_THROW(rs.Update());
+    EXPECT_EQ(db.DatosTabla("CLAVES", "K2", "Nota").toString(), QStringLiteral("nueva"));
+    EXPECT_EQ(db.DatosTabla("CLAVES", "K1", "Nota").toString(), QStringLiteral("vieja"));
 }
 
 TEST_F(DbLookups, CierraRecordsetDropsAPendingEditQuietly)

@@ -147,6 +147,25 @@ TEST_F(OracleScript, RunsStatementsOneByOneInsideTheScriptsTransaction)
     EXPECT_EQ(valueOf(QStringLiteral("SELECT B FROM PRUEBA WHERE A = 2")), QStringLiteral("DELETE\r\nGO ME"));
 }
 
+// "GO" lines separate batches wherever they stand, the last line included;
+// a GO inside a literal stays.
+TEST_F(OracleScript, GoLinesAreNeverSent)
+{
+    for (const char* ending : {"\r\nGO", "\r\nGO\r\n", "\r\n  go  ", "\nGO"}) {
+        fixture.plan().statements.clear();
+        QString script = QStringLiteral("INSERT INTO PRUEBA (A, B) VALUES (7, 'X\r\nGO')\r\nGO\r\n"
+                                        "UPDATE PRUEBA SET A = 8 WHERE A = 7")
+            + QString::fromLatin1(ending);
+        long affected = 0;
+        db.EjecutaConsultaSQL(script, affected);
+        EXPECT_EQ(fixture.plan().statements,
+                  QStringList({QStringLiteral("INSERT INTO PRUEBA (A, B) VALUES (7, 'X\r\nGO')"),
+                               QStringLiteral("UPDATE PRUEBA SET A = 8 WHERE A = 7")}))
+            << QString::fromLatin1(ending).toStdString();
+        EXPECT_EQ(db.gCnn().errors().Count(), 0);
+    }
+}
+
 TEST_F(OracleScript, ConditionalTestsAndTransactionWords)
 {
     QString script = QStringLiteral("BEGIN TRANS IF NOT EXISTS (SELECT * FROM PRUEBA WHERE A = 2) "
