@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace dravont2 {
 
 namespace {
@@ -62,15 +64,22 @@ qint64 scaledByTenThousand(const QString& plain)
     static const QRegularExpression digitoNoCero(QStringLiteral("[1-9]"));
     QString kept = whole + fraction.left(4);
     kept.remove(cerosIniciales);
-    if (kept.size() > 18)
-        throw vb::VbError(vb::errnum::Overflow, QStringLiteral("Overflow"));
-    qint64 value = kept.toLongLong();
+    // The currency range: -922,337,203,685,477.5808 to 922,337,203,685,477.5807.
+    const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1
+                                   : quint64(std::numeric_limits<qint64>::max());
+    const QString limitText = QString::number(limit);
+    const auto overflow = [] { throw vb::VbError(vb::errnum::Overflow, QStringLiteral("Overflow")); };
+    if (kept.size() > limitText.size() || (kept.size() == limitText.size() && kept > limitText))
+        overflow();
+    quint64 value = kept.toULongLong();
     const QString rest = fraction.mid(4);
     const int first = rest.at(0).digitValue();
     const bool beyondHalf = rest.mid(1).contains(digitoNoCero);
     if (first > 5 || (first == 5 && (beyondHalf || value % 2 != 0)))
         ++value;
-    return negative ? -value : value;
+    if (value > limit)
+        overflow();
+    return negative ? qint64(0 - value) : qint64(value);
 }
 
 bool isNumber(const QVariant& value)

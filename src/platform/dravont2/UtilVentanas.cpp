@@ -11,6 +11,7 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -22,15 +23,15 @@ const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
 
 QDate fechaDe(const QString& texto)
 {
-    for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy", "dd/MM/yy", "d/M/yy"}) {
-        QDate fecha = QDate::fromString(texto.trimmed(), QLatin1String(formato));
-        if (fecha.isValid()) {
-            if (fecha.year() < 1930)
-                fecha = fecha.addYears(100);
-            return fecha;
-        }
-    }
-    return {};
+    static const QRegularExpression forma(QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4}|\d{2})$)"));
+    const QRegularExpressionMatch m = forma.match(texto.trimmed());
+    if (!m.hasMatch())
+        return {};
+    int anio = m.captured(3).toInt();
+    // The window applies to two-digit years only: 30-99 are 1930-1999, 00-29 2000-2029.
+    if (m.captured(3).size() == 2)
+        anio += anio < 30 ? 2000 : 1900;
+    return QDate(anio, m.captured(2).toInt(), m.captured(1).toInt());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/dravont2/Ini.h"
 #include "platform/dravont2/Sistema.h"
 #include "platform/dravont2/Util.h"
+#include "platform/vb/VbError.h"
 #include "platform/win/ProgramFolder.h"
 #include "support/RegionalProfile.h"
 
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -33,6 +36,33 @@ TEST(Util, ValorMonedaReadsTheRegionalFormat)
     };
     for (const Case& c : cases)
         EXPECT_EQ(util.ValorMoneda(c.text).scaled(), c.scaled) << c.text.toString().toStdString();
+}
+
+// The whole currency range reads; one unit of the last decimal past either
+// end is an Overflow.
+TEST(Util, ValorMonedaReachesTheCurrencyLimits)
+{
+    testkit::SpanishRegional spanish;
+    const Util util;
+    const qint64 max = std::numeric_limits<qint64>::max();
+    const qint64 min = std::numeric_limits<qint64>::min();
+    const std::pair<const char*, qint64> inRange[] = {
+        {"100.000.000.000.000", 1000000000000000000LL},
+        {"922.337.203.685.477,5807", max},
+        {"922337203685477,58069", max},
+        {"-922.337.203.685.477,5808", min},
+    };
+    for (const auto& [text, scaled] : inRange)
+        EXPECT_EQ(util.ValorMoneda(QString::fromLatin1(text)).scaled(), scaled) << text;
+    for (const char* text : {"922.337.203.685.477,5808", "922337203685477,58075", "-922.337.203.685.477,5809",
+                             "1.000.000.000.000.000"}) {
+        try {
+            util.ValorMoneda(QString::fromLatin1(text));
+            ADD_FAILURE() << text << " must overflow";
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.number(), vb::errnum::Overflow) << text;
+        }
+    }
 }
 
 TEST(Util, ValorDobleAndValorEntero)

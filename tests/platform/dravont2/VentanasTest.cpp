@@ -78,6 +78,27 @@ TEST(LibraryWindows, PideFechaStartsAtTheGivenDateAndHandsBackTheChoice)
     EXPECT_EQ(fecha, QString());
 }
 
+// The calendar opens on the typed date; the two-digit-year window moves
+// two-digit years only.
+TEST(LibraryWindows, PideFechaReadsFourDigitYearsAsWritten)
+{
+    QDate shown;
+    PlayedDialogs played([&](QDialog& d) {
+        shown = d.findChild<QCalendarWidget*>()->selectedDate();
+        return QDialog::Rejected;
+    });
+    const dravont2::Util util;
+    const std::pair<const char*, QDate> cases[] = {
+        {"15/06/1925", QDate(1925, 6, 15)}, {"1/2/1850", QDate(1850, 2, 1)},  {"15/06/2025", QDate(2025, 6, 15)},
+        {"15/06/25", QDate(2025, 6, 15)},   {"15/06/30", QDate(1930, 6, 15)}, {"15/06/99", QDate(1999, 6, 15)},
+    };
+    for (const auto& [typed, date] : cases) {
+        QString fecha = QString::fromLatin1(typed);
+        util.PideFecha(fecha);
+        EXPECT_EQ(shown, date) << typed;
+    }
+}
+
 TEST(LibraryWindows, PreparaFormularioCentresAWindowOfItsOwn)
 {
     QWidget window;
