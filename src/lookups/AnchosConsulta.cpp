@@ -2,13 +2,23 @@
 
 #include "lookups/MascaraConsulta.h"
 #include "platform/vb/Cp1252.h"
+#include "platform/vb/VbError.h"
 #include "platform/win/ProgramFolder.h"
+#include "platform/win/RegularFile.h"
 
-#include <QFile>
+#include <QStringList>
 
 namespace lookups {
 
 namespace {
+
+constexpr long ErrorAccesoArchivo = 75; // path/file access error
+
+vb::VbError errorAnchos(const QString& motivo)
+{
+    return vb::VbError(ErrorAccesoArchivo, QStringLiteral("No se puede usar el archivo de anchos ") + motivo,
+                       QStringLiteral("AnchosConsulta"));
+}
 
 QString archivoAnchos()
 {
@@ -47,10 +57,12 @@ QByteArray lineaDe(const AnchoConsulta& a)
 std::vector<AnchoConsulta> LeeAnchosConsulta()
 {
     std::vector<AnchoConsulta> lineas;
-    QFile archivo(archivoAnchos());
-    if (!archivo.open(QIODevice::ReadOnly))
+    const win::FileContents archivo = win::readRegularFile(archivoAnchos());
+    if (!archivo.present)
         return lineas;
-    const QString texto = vb::fromCp1252(archivo.readAll());
+    if (!archivo.bytes)
+        throw errorAnchos(archivo.error);
+    const QString texto = vb::fromCp1252(*archivo.bytes);
     for (QString linea : texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         if (linea.endsWith(QLatin1Char('\r')))
             linea.chop(1);
@@ -67,23 +79,18 @@ std::vector<AnchoConsulta> LeeAnchosConsulta()
 
 void GrabaAnchosConsulta(const QString& Tabla, const QString& Anchos)
 {
-    const QString anchos = archivoAnchos();
-    const QString auxiliar = win::programFolder() + QStringLiteral("/CONSULTASLEN.AUX");
     QByteArray contenido;
+    // An unreadable width file is left as it is: rewriting it from nothing
+    // would lose every other table's widths.
     for (const AnchoConsulta& a : LeeAnchosConsulta()) {
         if (a.tabla.compare(Tabla, Qt::CaseInsensitive) != 0)
             contenido += lineaDe(a);
     }
     contenido += lineaDe({Tabla, Anchos});
-    // The old file is replaced only by a complete new one.
-    QFile salida(auxiliar);
-    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    const bool escrito = salida.write(contenido) == contenido.size() && salida.flush();
-    salida.close();
-    if (!escrito || (QFile::exists(anchos) && !QFile::remove(anchos)))
-        return;
-    QFile::rename(auxiliar, anchos);
+    const QString error = win::replaceFile(archivoAnchos(), win::programFolder() + QStringLiteral("/CONSULTASLEN.AUX"),
+                                           contenido);
+    if (!error.isEmpty())
+        throw errorAnchos(error);
 }
 
 } // namespace lookups

@@ -3,9 +3,9 @@
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
+#include "platform/win/RegularFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace lookups {
@@ -28,10 +28,9 @@ QString sinMarcas(const QString& texto)
     return vb::Trim(limpio);
 }
 
-vb::VbError errorArchivo(const QString& ruta, const QFile& archivo)
+vb::VbError errorArchivo(const QString& motivo)
 {
-    return vb::VbError(ErrorAccesoArchivo,
-                       QStringLiteral("No se puede usar el archivo %1: %2").arg(ruta, archivo.errorString()),
+    return vb::VbError(ErrorAccesoArchivo, QStringLiteral("No se puede usar el archivo de consultas ") + motivo,
                        QStringLiteral("MascaraConsulta"));
 }
 
@@ -95,10 +94,10 @@ std::vector<MascaraConsulta> LeeMascaras(const QString& ruta)
     std::vector<MascaraConsulta> mascaras;
     if (!ExisteArchivoConsulta(ruta))
         return mascaras;
-    QFile archivo(ArchivoExistente(ruta));
-    if (!archivo.open(QIODevice::ReadOnly))
-        throw errorArchivo(ruta, archivo);
-    const QByteArray bytes = archivo.readAll();
+    const win::FileContents archivo = win::readRegularFile(ArchivoExistente(ruta));
+    if (!archivo.bytes)
+        throw errorArchivo(archivo.error);
+    const QByteArray& bytes = *archivo.bytes;
     const qsizetype registros = bytes.size() / MascaraConsulta::LargoRegistro;
     for (qsizetype n = 0; n < registros; ++n)
         mascaras.push_back(MascaraConsulta::deBytes(
@@ -120,13 +119,11 @@ bool BuscaMascara(const QString& ruta, const QString& tabla, MascaraConsulta& ma
 
 void AgregaMascara(const QString& ruta, const MascaraConsulta& mascara)
 {
-    QFile archivo(ArchivoExistente(ruta));
-    if (!archivo.open(QIODevice::ReadWrite))
-        throw errorArchivo(ruta, archivo);
-    const qint64 registro = archivo.size() / MascaraConsulta::LargoRegistro;
-    if (!archivo.seek(registro * MascaraConsulta::LargoRegistro)
-        || archivo.write(mascara.aBytes()) != MascaraConsulta::LargoRegistro)
-        throw errorArchivo(ruta, archivo);
+    const QString archivo = ArchivoExistente(ruta);
+    const qint64 registro = QFileInfo(archivo).size() / MascaraConsulta::LargoRegistro;
+    const QString error = win::writeAtOffset(archivo, registro * MascaraConsulta::LargoRegistro, mascara.aBytes());
+    if (!error.isEmpty())
+        throw errorArchivo(error);
 }
 
 } // namespace lookups

@@ -44,7 +44,9 @@ std::vector<MascaraConsulta> LeeMascaras(const QString& ruta);
 bool BuscaMascara(const QString& ruta, const QString& tabla, MascaraConsulta& mascara);
 
 // Writes `mascara` after the file's last whole record (over an incomplete last
-// one), creating the file when missing. Raises VbError when it cannot.
+// one), creating the file when missing, and flushes it to disk. Raises
+// VbError when it cannot; the file then keeps its old content, without a
+// partial record.
 void AgregaMascara(const QString& ruta, const MascaraConsulta& mascara);
 
 } // namespace lookups

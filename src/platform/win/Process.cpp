@@ -6,6 +6,7 @@
 #include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -97,6 +98,18 @@ std::optional<int> exitCodeOf(qint64 pid)
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
     return 128 + WTERMSIG(status); // ended by a signal, as a shell reports it
+}
+
+void reapWhenEnded(qint64 pid)
+{
+    if (pid <= 0)
+        return;
+    // A waiter of its own for this one child: a SIGCHLD handler or a wait for
+    // any child would also take the children others are waiting for.
+    std::thread([pid] {
+        while (waitpid(static_cast<pid_t>(pid), nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 
 } // namespace win

@@ -27,4 +27,9 @@ qint64 startProgramWithCommandLine(const QString& programPath, const QString& ar
 // again (or for an id that is not our child) gives -1.
 std::optional<int> exitCodeOf(qint64 pid);
 
+// For a child that is started and left to run: reaps it as soon as it ends,
+// without waiting for it here, so that it never stays a zombie. Its exit code
+// is then no longer available through exitCodeOf.
+void reapWhenEnded(qint64 pid);
+
 } // namespace win

@@ -8,9 +8,25 @@
 
 namespace win {
 
+namespace {
+
+QString& nombreFijado()
+{
+    static QString nombre;
+    return nombre;
+}
+
+} // namespace
+
 QString computerName()
 {
-    return QSysInfo::machineHostName();
+    const QString& fijado = nombreFijado();
+    return fijado.isEmpty() ? QSysInfo::machineHostName() : fijado;
+}
+
+void setComputerName(const QString& name)
+{
+    nombreFijado() = name;
 }
 
 // The account of the real user id; $USER only when the account has no entry

@@ -6,8 +6,10 @@
 
 namespace win {
 
-// The host name.
+// The host name (up to 64 characters on Linux). Tests may set another one;
+// an empty name brings back the real one.
 QString computerName();
+void setComputerName(const QString& name);
 // The login name of the user running the program.
 QString loginUserName();
 // An environment variable; nullopt when it is not set.

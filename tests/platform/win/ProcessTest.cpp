@@ -104,4 +104,19 @@ TEST_F(ProcessTest, AProgramThatCannotStartGivesMinusOne)
     EXPECT_EQ(win::exitCodeOf(-1), -1);
 }
 
+TEST_F(ProcessTest, AChildLeftToRunIsReapedWhenItEnds)
+{
+    qputenv("AVRELON_LAUNCH_SLEEP_MS", "200");
+    const qint64 pid = win::startProgram(launcher, {});
+    qunsetenv("AVRELON_LAUNCH_SLEEP_MS");
+    ASSERT_GT(pid, 0);
+    win::reapWhenEnded(pid);
+    // A zombie keeps its /proc entry until someone reaps it; this test never does.
+    const QString proceso = QStringLiteral("/proc/%1").arg(pid);
+    EXPECT_TRUE(QFile::exists(proceso)); // still running
+    for (int i = 0; i < 500 && QFile::exists(proceso); ++i)
+        QThread::msleep(10);
+    EXPECT_FALSE(QFile::exists(proceso));
+}
+
 } // namespace
