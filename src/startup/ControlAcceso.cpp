@@ -12,6 +12,7 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
 #include "platform/win/AppSettings.h"
 #include "platform/win/Clock.h"
 #include "platform/win/ProgramFolder.h"
@@ -19,6 +20,19 @@
 namespace startup {
 
 namespace {
+
+constexpr long kSinIdentidad = 3021; // no current record
+
+// The columns of the login row and their widths in Control_Acceso: a longer
+// host, user or program name is cut, so that the row is never lost.
+struct ColumnaAcceso {
+    const char* nombre;
+    int ancho;
+};
+constexpr int kColumnas = 6;
+constexpr ColumnaAcceso kColumnasAcceso[kColumnas] = {
+    {"Maquina", 128}, {"Usuario", 128}, {"Formulario", 255}, {"Tarea", 100}, {"Ingreso", 20}, {"NombreUsuario", 128},
+};
 
 const QString kSinTarea = QStringLiteral("*SINTAREA");
 const QString kNoRegistra = QStringLiteral("*NOREGISTRA");
@@ -80,12 +94,31 @@ QString buscaTarea(const QString& formulario)
 }
 
 // The Id the database gave the row this connection inserted last (the
-// session's own identity, never the table's highest Id). Read straight on the
-// connection: a failure leaves the Id at 0 without a box.
+// session's own identity, never the table's highest Id), read straight on the
+// connection.
 long idInsertado()
 {
     ado::Recordset rs = gDB().gCnn().Execute(QStringLiteral("SELECT @@IDENTITY"));
-    return rs.Eof() ? 0 : rs.fields().Item(0).Value().toLongLong();
+    const long id = rs.Eof() ? 0 : rs.fields().Item(0).Value().toLongLong();
+    if (id == 0)
+        throw vb::VbError(kSinIdentidad, QStringLiteral("La base de datos no devolvió el número de la fila insertada"));
+    return id;
+}
+
+// A row whose Id is unknown is found at exit by the values it was inserted with.
+QString condicionDeFila(const QString (&valores)[kColumnas])
+{
+    QStringList partes;
+    for (int i = 0; i < kColumnas; ++i)
+        partes << QString::fromLatin1(kColumnasAcceso[i].nombre) + QStringLiteral(" = '") + literal(valores[i])
+                + QLatin1Char('\'');
+    return partes.join(QStringLiteral(" AND "));
+}
+
+void avisaSinIdentidad(const vb::VbError& e)
+{
+    ui::prompter().MsgBox(QStringLiteral("No se pudo leer el número del registro de acceso: ") + e.description(),
+                          ui::style::vbCritical + ui::style::vbOKOnly, QStringLiteral("Aviso al Operador!"));
 }
 
 } // namespace
@@ -103,6 +136,7 @@ void RegistraAcceso(const QString& Formulario)
     bool registra = true;
     bool buscarTarea = true;
     bool huboError = true;
+    QString fila;
     vb::StepRunner(vb::OnError::Skip).run({
         [&] {
             formulario = Formulario.isEmpty() ? win::executableName() : Formulario;
@@ -124,13 +158,16 @@ void RegistraAcceso(const QString& Formulario)
         [&] {
             if (!registra)
                 return;
+            gFilaControlAcceso.clear();
             gSentencias = QStringList{QString()};
             const QString texto = QStringLiteral("'");
-            QString valores[] = {normalizado(gSistema().NombreEquipo()), normalizado(gUsuarioLogeado),
-                                 normalizado(formulario), normalizado(tarea), ahora(), gUsuarioLogeado};
-            const char* columnas[] = {"Maquina", "Usuario", "Formulario", "Tarea", "Ingreso", "NombreUsuario"};
-            for (int i = 0; i < 6; ++i)
-                AgregaCampoValor(QString::fromLatin1(columnas[i]), valores[i], texto, i == 0);
+            QString valores[kColumnas] = {normalizado(gSistema().NombreEquipo()), normalizado(gUsuarioLogeado),
+                                          normalizado(formulario), normalizado(tarea), ahora(), gUsuarioLogeado};
+            for (int i = 0; i < kColumnas; ++i)
+                valores[i] = valores[i].left(kColumnasAcceso[i].ancho);
+            fila = condicionDeFila(valores);
+            for (int i = 0; i < kColumnas; ++i)
+                AgregaCampoValor(QString::fromLatin1(kColumnasAcceso[i].nombre), valores[i], texto, i == 0);
         },
         [&] {
             if (!registra)
@@ -143,23 +180,37 @@ void RegistraAcceso(const QString& Formulario)
             GActualizarDatoScript(gSentencias, huboError, nativo, false, false, script, mensaje, true);
         },
         [&] {
-            if (registra && !huboError)
+            if (!registra || huboError)
+                return;
+            gFilaControlAcceso = fila;
+            try {
                 gIdControlAcceso = idInsertado();
+            } catch (const vb::VbError& e) {
+                gIdControlAcceso = 0;
+                avisaSinIdentidad(e);
+            }
         },
     });
 }
 
 void RegistraEgreso()
 {
-    try {
-        QString sql = QStringLiteral("UPDATE CONTROL_ACCESO ") + QStringLiteral(" SET EGRESO = '") + ahora()
-            + QStringLiteral("'") + QStringLiteral(" WHERE EGRESO IS NULL AND ") + QStringLiteral(" ID = ")
-            + QString::number(gIdControlAcceso);
-        long filas = 0;
-        gDB().EjecutaConsultaSQL(sql, filas);
-    } catch (const vb::VbError& e) {
-        ui::prompter().MsgBox(e.description(), ui::style::vbOKOnly);
-    }
+    // Without its Id, this run's row is the latest open one holding the
+    // values it was inserted with.
+    const QString fila = gIdControlAcceso == 0 && !gFilaControlAcceso.isEmpty()
+        ? QStringLiteral("(SELECT MAX(ID) FROM CONTROL_ACCESO WHERE EGRESO IS NULL AND ") + gFilaControlAcceso
+            + QLatin1Char(')')
+        : QString::number(gIdControlAcceso);
+    QString sql = QStringLiteral("UPDATE CONTROL_ACCESO ") + QStringLiteral(" SET EGRESO = '") + ahora()
+        + QStringLiteral("'") + QStringLiteral(" WHERE EGRESO IS NULL AND ") + QStringLiteral(" ID = ") + fila;
+    long filas = 0;
+    db::DB_Dll& db = gDB();
+    // The statement routine reports nothing itself: its failure is in the
+    // connection's Errors.
+    db.EjecutaConsultaSQL(sql, filas);
+    const ado::Errors& errores = db.gCnn().errors();
+    if (errores.Count() > 0)
+        ui::prompter().MsgBox(errores.Item(0).Description, ui::style::vbOKOnly);
 }
 
 void FinalizaSesion()

@@ -19,6 +19,7 @@ QString gMenu;
 QString gUNegocio;
 short gPeriodo = 0;
 long gIdControlAcceso = 0;
+QString gFilaControlAcceso;
 
 QString gCantidadDecimales;
 bool gSSConfidencialidad = false;
@@ -138,6 +139,7 @@ void resetGlobalModule()
     gUNegocio.clear();
     gPeriodo = 0;
     gIdControlAcceso = 0;
+    gFilaControlAcceso.clear();
 
     gCantidadDecimales.clear();
     gSSConfidencialidad = false;

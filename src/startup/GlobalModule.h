@@ -52,6 +52,9 @@ extern QString gMenu;
 extern QString gUNegocio;             // the user's business unit
 extern short gPeriodo;                // accounting period
 extern long gIdControlAcceso;         // this run's access-log row
+// The values this run's access-log row was inserted with, as a condition:
+// the exit finds the row by them when its Id could not be read.
+extern QString gFilaControlAcceso;
 
 // ---- settings loaded at start-up ------------------------------------------
 extern QString gCantidadDecimales;    // read as text; see FmtMoneda

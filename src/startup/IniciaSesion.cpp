@@ -55,15 +55,16 @@ QString textoDesdeIni()
     const QString seccion = gSistema().NombreEquipo().toUpper() + QLatin1Char('|')
         + gSistema().UsuarioSesion().toUpper() + QStringLiteral("BaseDeDatos");
     auto valor = [&](const char* clave, const QString& defecto) {
-        return gIni().LeeValor(kTolvaris, seccion, QString::fromLatin1(clave), defecto)
-            .remove(QLatin1Char('|'));
+        return gIni().LeeValor(kTolvaris, seccion, QString::fromLatin1(clave), defecto);
     };
-    const QString servidor = valor("Servidor", {});
-    const QString base = valor("DbName", {});
-    const QString usuario = util.Decodifica(
-        valor("Usuario", util.Codifica(inicio("UsuarioIni", QStringLiteral("Tarquel")))));
-    const QString password = util.Decodifica(
-        valor("UserPassWord", util.Codifica(inicio("PasswordIni"))));
+    // The "|" goes from the values as used, the decoded ones included.
+    auto sinBarras = [](QString texto) { return texto.remove(QLatin1Char('|')); };
+    const QString servidor = sinBarras(valor("Servidor", {}));
+    const QString base = sinBarras(valor("DbName", {}));
+    const QString usuario = sinBarras(util.Decodifica(
+        valor("Usuario", util.Codifica(inicio("UsuarioIni", QStringLiteral("Tarquel"))))));
+    const QString password = sinBarras(util.Decodifica(
+        valor("UserPassWord", util.Codifica(inicio("PasswordIni")))));
     return QStringLiteral("@server=") + servidor + QStringLiteral("; @dbname= ") + base
         + QStringLiteral("; @usuario= ") + usuario + QStringLiteral("; @Password= ") + password
         + QStringLiteral("; @ParametroAdicional=; @Caja=1;") + MarcaLanzamiento();
@@ -183,8 +184,9 @@ void ConectaEstadisticas()
                 },
             });
         },
+        // A negative time-out would mean none at all, like 0.
         [] {
-            if (gTimeOut == 0)
+            if (gTimeOut <= 0)
                 gTimeOut = kTimeOutDefecto;
         },
     });

@@ -58,7 +58,11 @@ void MenuExes(const QString& Programa, QString& ParametroAdicional, qint64& Tare
                 ParametroAdicional = ParametroAdicional.mid(blanco + 1);
         },
         [&] { ruta = RutaPrograma(Programa); },
-        [&] { TareaLanzada = LanzaPrograma(ruta, ParametroAdicional); },
+        [&] {
+            TareaLanzada = LanzaPrograma(ruta, ParametroAdicional);
+            // Nobody waits for it: it is reaped when it ends.
+            win::reapWhenEnded(TareaLanzada);
+        },
         [&] {
             if (TareaLanzada != 0)
                 return;

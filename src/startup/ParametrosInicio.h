@@ -27,7 +27,16 @@ struct DatosLanzamiento {
 
 // The launch line after the program path: " ; @server=" ... "; @Caja=" caja ";",
 // values as they are held, with the suite's launch marker after the payload.
+// Raises VbError 5, with a message naming the cause, when a value holds ";"
+// or "@...=" (the receivers would read other parameters from it) or when
+// the marker is missing or is not five characters ending in "@": no such
+// line is ever built.
 QString ArmaParametrosLanzamiento(const DatosLanzamiento& datos);
+
+// A text that goes into a payload (an article's code, description or
+// quantity): without ";", "|" and "@", so that it can neither end the
+// payload, add a field nor start a launch parameter.
+QString LimpiaValorCarga(const QString& texto);
 
 // The suite's launch marker (five characters, the last one "@"): setting
 // MarcaLanzamiento of section [Inicio] in avrelon.ini.

@@ -4,6 +4,7 @@
 
 #include "db/DB_Dll.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ado/SqlTokenizer.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversion.h"
@@ -83,6 +84,36 @@ QString termino(const QString& Campo, const QString& Operador, const QString& Co
     return Campo + Operador + Comilla + valor + Comilla;
 }
 
+// Where the top-level WHERE of a statement's tail is and where its condition
+// ends (at a top-level GROUP BY or ORDER BY, else at the end); -1 for a tail
+// without one. Words inside literals, quoted names and parentheses do not count.
+struct ClausulaWhere {
+    qsizetype inicio = -1;    // the "W" of WHERE
+    qsizetype fin = -1;       // end of the condition
+};
+
+ClausulaWhere clausulaWhere(const QString& tail)
+{
+    ClausulaWhere where;
+    int nivel = 0;
+    qsizetype pos = 0;
+    for (const ado::sql::Token& t : ado::sql::tokenize(tail)) {
+        if (t.isSymbol(QLatin1StringView("(")))
+            ++nivel;
+        else if (t.isSymbol(QLatin1StringView(")")))
+            --nivel;
+        else if (nivel == 0 && where.inicio < 0 && t.isWord(QLatin1StringView("WHERE")))
+            where.inicio = pos;
+        else if (nivel == 0 && where.inicio >= 0 && where.fin < 0
+                 && (t.isWord(QLatin1StringView("GROUP")) || t.isWord(QLatin1StringView("ORDER"))))
+            where.fin = pos;
+        pos += t.text.size();
+    }
+    if (where.inicio >= 0 && where.fin < 0)
+        where.fin = tail.size();
+    return where;
+}
+
 } // namespace
 
 bool ExisteRegistro(const QString& Tabla, const QString& Valor, const QString& Campo,
@@ -160,7 +191,16 @@ QString AdaptaSQLOracle(const QString& Texto)
         throw vb::VbError(5, QStringLiteral("Invalid procedure call or argument"));
     const QString count = rest.left(star);
     const QString tail = rest.mid(star + 1);
-    return head + QStringLiteral(" * ") + tail + QStringLiteral(" WHERE ROWNUM <= ") + count;
+    const QString limite = QStringLiteral("ROWNUM <= ") + count;
+    const ClausulaWhere where = clausulaWhere(tail);
+    if (where.inicio < 0)
+        return head + QStringLiteral(" * ") + tail + QStringLiteral(" WHERE ") + limite;
+    // A statement with a condition of its own: the limit joins it with AND,
+    // the condition in parentheses so that an OR in it keeps its meaning.
+    const qsizetype condicion = where.inicio + 5;
+    return head + QStringLiteral(" * ") + tail.left(condicion) + QStringLiteral(" (")
+        + tail.mid(condicion, where.fin - condicion) + QStringLiteral(") AND ") + limite
+        + (where.fin < tail.size() ? QStringLiteral(" ") + tail.mid(where.fin) : QString());
 }
 
 } // namespace startup

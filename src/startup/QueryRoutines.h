@@ -24,7 +24,9 @@ QString ArmaCondicion(const QString& Campo, const QString& Operador,
                       const QString& Comilla, const QVariant& IncluirNulos, bool OmitirVacios);
 
 // The TOP and LEN forms of a statement for an Oracle connection; on any other
-// connection the text unchanged.
+// connection the text unchanged. A TOP statement's row limit is a WHERE of
+// its own, or joins the statement's WHERE with AND ahead of its GROUP BY or
+// ORDER BY.
 QString AdaptaSQLOracle(const QString& Texto);
 
 } // namespace startup

@@ -3,6 +3,8 @@
 #include "startup/ControlAcceso.h"
 
 #include "db/DB_Dll.h"
+#include "platform/win/SystemInfo.h"
+#include "support/RecordingBackend.h"
 
 using namespace startup;
 
@@ -54,6 +56,9 @@ TEST_F(ControlAccesoTest, ExitTimeIsWrittenOnce)
 
 TEST_F(ControlAccesoTest, FailedInsertLeavesIdZeroAndNoExitUpdate)
 {
+    // A host name as long as Linux allows reaches the error table whole.
+    const QString host = QString(64, QLatin1Char('h'));
+    win::setComputerName(host);
     ASSERT_TRUE(inicia(lineaDeLanzamiento()));
     base.gestion().Execute(QStringLiteral(
         "CREATE TRIGGER sin_accesos BEFORE INSERT ON CONTROL_ACCESO BEGIN SELECT RAISE(ABORT, 'sin accesos'); END"));
@@ -65,18 +70,81 @@ TEST_F(ControlAccesoTest, FailedInsertLeavesIdZeroAndNoExitUpdate)
     ASSERT_EQ(prompts.boxes().size(), 1u);
     EXPECT_EQ(prompts.boxes()[0].title, QStringLiteral("Aviso al Operador!"));
 
+    const auto errores = filas(base.gestion(), QStringLiteral("SELECT PC FROM AUX_ERR"));
+    ASSERT_EQ(errores.size(), 1u);
+    EXPECT_EQ(errores[0][0].toString(), host);
+
     RegistraEgreso();
     const auto filasAcceso = accesos();
     ASSERT_EQ(filasAcceso.size(), 1u);
     EXPECT_TRUE(filasAcceso[0][5].isNull()); // the earlier run's row is not touched
 }
 
+// The Id of the new row cannot be read: the user is told, and the exit still
+// finds this run's row by the values it inserted.
+TEST_F(ControlAccesoTest, UnreadableIdentityIsShownAndTheExitFindsTheRow)
+{
+    // An earlier run of the same user and minute, already ended, and another
+    // user's run still open.
+    base.gestion().Execute(QStringLiteral(
+        "INSERT INTO CONTROL_ACCESO (MAQUINA, USUARIO, FORMULARIO, TAREA, INGRESO, NOMBREUSUARIO, EGRESO) "
+        "VALUES ('PUESTO-07', 'COMPRAS', 'AVRELON', '', '13/12/24 18:05', 'compras', '13/12/24 18:06')"));
+    base.gestion().Execute(QStringLiteral(
+        "INSERT INTO CONTROL_ACCESO (MAQUINA, USUARIO, FORMULARIO, TAREA, INGRESO, NOMBREUSUARIO) "
+        "VALUES ('PUESTO-07', 'VENTAS', 'AVRELON', '', '13/12/24 18:05', 'ventas')"));
+    testkit::RecordingOpener grabador;
+    grabador.state().failuresByText.insert(
+        QStringLiteral("@@IDENTITY"), {testkit::serverError(4060, QStringLiteral("42000"), QStringLiteral("sin identidad"))});
+    prompts.expect(QStringLiteral("No se pudo leer el número del registro de acceso"), ui::answer::vbOK);
+    ASSERT_TRUE(inicia(lineaDeLanzamiento()));
+    EXPECT_EQ(gIdControlAcceso, 0);
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_TRUE(prompts.boxes()[0].prompt.contains(QStringLiteral("sin identidad")));
+
+    reloj.set(QDateTime(QDate(2024, 12, 13), QTime(19, 40)));
+    FinalizaSesion();
+    const auto filasAcceso = accesos();
+    ASSERT_EQ(filasAcceso.size(), 3u);
+    EXPECT_EQ(filasAcceso[0][5].toString(), QStringLiteral("13/12/24 18:06"));
+    EXPECT_TRUE(filasAcceso[1][5].isNull());
+    EXPECT_EQ(filasAcceso[2][1].toString(), QStringLiteral("COMPRAS"));
+    EXPECT_EQ(filasAcceso[2][5].toString(), QStringLiteral("13/12/24 19:40"));
+}
+
+TEST_F(ControlAccesoTest, FailedExitUpdateIsShown)
+{
+    ASSERT_TRUE(inicia(lineaDeLanzamiento()));
+    base.gestion().Execute(QStringLiteral(
+        "CREATE TRIGGER sin_egresos BEFORE UPDATE ON CONTROL_ACCESO BEGIN SELECT RAISE(ABORT, 'sin egresos'); END"));
+    prompts.expect(QStringLiteral("sin egresos"), ui::answer::vbOK);
+    FinalizaSesion();
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(prompts.boxes()[0].style, ui::style::vbOKOnly);
+    EXPECT_TRUE(accesos()[0][5].isNull());
+}
+
 TEST_F(ControlAccesoTest, TaskComesFromTheUsersMenuOption)
 {
-    base.gestion().Execute(QStringLiteral("INSERT INTO TA_MENU (CLAVE, PROCESO, NOMBRE) VALUES ('C1', 'AVRELON.EXE', 'Compras')"));
-    base.gestion().Execute(QStringLiteral("INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('compras', 'C1')"));
+    const struct {
+        const char* formulario; // what RegistraAcceso gets; empty: the executable name
+        const char* proceso;
+    } casos[] = {
+        {"", "AVRELON.EXE"},
+        {"o'brien", "O'BRIEN.EXE"}, // the apostrophe doubled in the task query
+    };
     ASSERT_TRUE(inicia(lineaDeLanzamiento()));
-    EXPECT_EQ(accesos()[0][3].toString(), QStringLiteral("COMPRAS"));
+    for (const auto& c : casos) {
+        base.gestion().Execute(QStringLiteral("DELETE FROM CONTROL_ACCESO"));
+        base.gestion().Execute(QStringLiteral("DELETE FROM TA_MENU"));
+        base.gestion().Execute(QStringLiteral("DELETE FROM TA_TAREAS"));
+        base.gestion().Execute(QStringLiteral("INSERT INTO TA_MENU (CLAVE, PROCESO, NOMBRE) VALUES ('C1', ?, 'Compras')"),
+                               QVariantList{QString::fromLatin1(c.proceso)});
+        base.gestion().Execute(QStringLiteral("INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('compras', 'C1')"));
+        RegistraAcceso(QString::fromLatin1(c.formulario));
+        const auto filasAcceso = accesos();
+        ASSERT_EQ(filasAcceso.size(), 1u) << c.proceso;
+        EXPECT_EQ(filasAcceso[0][3].toString(), QStringLiteral("COMPRAS")) << c.proceso;
+    }
 }
 
 TEST_F(ControlAccesoTest, TaskWithoutMenuOption)

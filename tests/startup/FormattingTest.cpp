@@ -119,7 +119,9 @@ TEST_F(StartupTest, MinutosAHoraWithoutConnectionUsesTheColon)
         long resto;
     };
     const Case cases[] = {{90, "01:30", 1, 30}, {1500, "25:00", 25, 0}, {0, "00:00", 0, 0},
-                          {6005, "100:05", 100, 5}};
+                          {6005, "100:05", 100, 5},
+                          {90.6, "01:31", 1, 31},   // rounded to a whole minute, not truncated
+                          {90.5, "01:30", 1, 30}};  // halves to even
     for (const Case& c : cases) {
         long horas = -1, resto = -1;
         EXPECT_EQ(MinutosAHora(c.minutos, horas, resto, false), QString::fromUtf8(c.esperado));

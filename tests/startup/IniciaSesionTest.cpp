@@ -7,7 +7,12 @@
 #include "db/ConnectionAsker.h"
 #include "db/DB_Dll.h"
 #include "platform/dravont2/Sistema.h"
+#include "platform/dravont2/Util.h"
 #include "platform/report/Reporte.h"
+#include "platform/win/SystemInfo.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 using namespace startup;
 
@@ -55,7 +60,7 @@ TEST_F(SesionTest, LaunchLineOpensBothConnectionsAndLogsTheLogin)
     ASSERT_EQ(acceso.size(), 1u);
     EXPECT_EQ(acceso[0][0].toLongLong(), gIdControlAcceso);
     EXPECT_NE(gIdControlAcceso, 0);
-    EXPECT_EQ(acceso[0][1].toString(), gSistema().NombreEquipo().trimmed().toUpper());
+    EXPECT_EQ(acceso[0][1].toString(), QStringLiteral("PUESTO-07"));
     EXPECT_EQ(acceso[0][2].toString(), QStringLiteral("COMPRAS"));
     EXPECT_EQ(acceso[0][3].toString(), QStringLiteral("AVRELON"));
     EXPECT_EQ(acceso[0][4].toString(), QString());
@@ -65,25 +70,30 @@ TEST_F(SesionTest, LaunchLineOpensBothConnectionsAndLogsTheLogin)
     EXPECT_TRUE(prompts.boxes().empty());
 }
 
-TEST_F(SesionTest, StoredTimeOutIsUsed)
+TEST_F(SesionTest, StoredTimeOutValues)
 {
-    base.estadisticas().Execute(QStringLiteral(
-        "INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, GRUPO) VALUES ('TimeOut', '45', 'BaseDeDatos')"));
-    ASSERT_TRUE(inicia(lineaDeLanzamiento()));
-    EXPECT_EQ(gTimeOut, 45);
-    EXPECT_EQ(gDB().gCnn().CommandTimeout(), 45);
-    EXPECT_EQ(filas(base.estadisticas(), QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION")).size(), 1u);
-}
-
-TEST_F(SesionTest, TimeOutThatDoesNotFitKeeps360)
-{
-    base.estadisticas().Execute(QStringLiteral(
-        "INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('TIMEOUT', '99999')"));
-    ConectaEstadisticas();
-    EXPECT_EQ(gTimeOut, 360);
-    const auto filasTq = filas(base.estadisticas(), QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION"));
-    ASSERT_EQ(filasTq.size(), 1u);
-    EXPECT_EQ(filasTq[0][0].toString(), QStringLiteral("99999"));
+    const struct {
+        const char* guardado;
+        int timeOut;
+    } casos[] = {
+        {"45", 45},
+        {"99999", 360}, // does not fit a 16-bit integer
+        {"-5", 360},    // a negative time-out would mean none at all
+    };
+    for (const auto& c : casos) {
+        base.estadisticas().Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION"));
+        base.estadisticas().Execute(QStringLiteral(
+            "INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, GRUPO) VALUES ('TimeOut', '%1', 'BaseDeDatos')")
+                                        .arg(QString::fromLatin1(c.guardado)));
+        resetGlobalModule();
+        ASSERT_TRUE(inicia(lineaDeLanzamiento())) << c.guardado;
+        EXPECT_EQ(gTimeOut, c.timeOut) << c.guardado;
+        EXPECT_EQ(gDB().gCnn().CommandTimeout(), c.timeOut) << c.guardado;
+        // Only a missing or zero value is written back.
+        const auto filasTq = filas(base.estadisticas(), QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION"));
+        ASSERT_EQ(filasTq.size(), 1u) << c.guardado;
+        EXPECT_EQ(filasTq[0][0].toString(), QString::fromLatin1(c.guardado));
+    }
 }
 
 TEST_F(SesionTest, UnreachableStatisticsDatabaseLeaves360)
@@ -169,6 +179,84 @@ TEST_F(SesionTest, IniBranchComposesTheCommandText)
     EXPECT_EQ(gDB().gUsuario, QStringLiteral("Tarquel"));
     EXPECT_EQ(gCaja, QStringLiteral("1"));
     EXPECT_TRUE(asker.pedidos.empty());
+}
+
+TEST_F(SesionTest, IniBranchReadsStoredValuesWithoutBars)
+{
+    AskerCancela asker;
+    QFile tolvaris(base.folder() + QStringLiteral("/Tolvaris.INI"));
+    ASSERT_TRUE(tolvaris.open(QIODevice::WriteOnly));
+    const QString seccion = QStringLiteral("PUESTO-07|") + gSistema().UsuarioSesion().toUpper()
+        + QStringLiteral("BaseDeDatos");
+    // The stored user and password decode to texts holding "|".
+    tolvaris.write("[" + seccion.toUtf8() + "]\r\nServidor=TEST\r\nDbName=GES|TION\r\nUsuario="
+                   + gUtil().Codifica(QStringLiteral("|com|pras")).toUtf8() + "\r\nUserPassWord="
+                   + gUtil().Codifica(QStringLiteral("cla|ve")).toUtf8() + "\r\n");
+    tolvaris.close();
+
+    QString connString;
+    ASSERT_TRUE(IniciaSesion(true, QString(), connString, 3));
+    EXPECT_EQ(gDB().gDBName, QStringLiteral("GESTION"));
+    EXPECT_EQ(gDB().gUsuario, QStringLiteral("compras"));
+    EXPECT_EQ(gDB().gUserPassWord, QStringLiteral("clave"));
+    EXPECT_TRUE(asker.pedidos.empty());
+}
+
+// The login row keeps what the platform can hand over: a host name of 64
+// characters whole, user names up to the column's 128, longer ones cut.
+TEST_F(SesionTest, LoginRowWithLongNames)
+{
+    const QString host64 = QStringLiteral("estacion-de-compras-del-deposito-central-norte-0123456789-abcde");
+    ASSERT_EQ(host64.size(), 63);
+    const struct {
+        QString host;
+        QString usuario;
+        QString maquina;
+        QString guardado;
+    } casos[] = {
+        {host64 + QLatin1Char('f'), QStringLiteral("compras"), host64.toUpper() + QLatin1Char('F'),
+         QStringLiteral("compras")},
+        {QStringLiteral("pc"), QString(60, QLatin1Char('u')), QStringLiteral("PC"), QString(60, QLatin1Char('u'))},
+        {QStringLiteral("pc"), QString(140, QLatin1Char('v')), QStringLiteral("PC"), QString(128, QLatin1Char('v'))},
+    };
+    for (const auto& c : casos) {
+        resetGlobalModule();
+        base.gestion().Execute(QStringLiteral("DELETE FROM CONTROL_ACCESO"));
+        win::setComputerName(c.host);
+        ASSERT_TRUE(inicia(lineaDeLanzamiento(c.usuario))) << c.host.toStdString();
+        const auto acceso = filas(base.gestion(), QStringLiteral(
+            "SELECT ID, MAQUINA, USUARIO, NOMBREUSUARIO FROM CONTROL_ACCESO"));
+        ASSERT_EQ(acceso.size(), 1u) << c.host.toStdString();
+        EXPECT_EQ(acceso[0][0].toLongLong(), gIdControlAcceso);
+        EXPECT_EQ(acceso[0][1].toString(), c.maquina);
+        EXPECT_EQ(acceso[0][2].toString(), c.guardado.toUpper());
+        EXPECT_EQ(acceso[0][3].toString(), c.guardado);
+    }
+    EXPECT_TRUE(prompts.boxes().empty());
+}
+
+// The server mapping opens databases of its own folder only.
+TEST_F(SesionTest, DatabaseNameCannotLeaveTheServersFolder)
+{
+    QDir(base.folder()).mkdir(QStringLiteral("sub"));
+    ASSERT_TRUE(QFile::copy(base.folder() + QStringLiteral("/GESTION.sqlite"),
+                            base.folder() + QStringLiteral("/sub/GESTION.sqlite")));
+    const QString nombres[] = {
+        QStringLiteral("sub/GESTION"),
+        QStringLiteral("sub\\GESTION"),
+        QStringLiteral("../") + QFileInfo(base.folder()).fileName() + QStringLiteral("/GESTION"),
+        QStringLiteral(".."),
+    };
+    for (const QString& nombre : nombres) {
+        resetGlobalModule();
+        prompts.answer(ui::answer::vbNo); // no other try
+        const QString texto = ArmaParametrosLanzamiento({QStringLiteral("TEST"), nombre, QStringLiteral("compras"),
+                                                         QString(), QString(), QStringLiteral("compras"),
+                                                         QStringLiteral("1")});
+        EXPECT_FALSE(inicia(texto)) << nombre.toStdString();
+        EXPECT_FALSE(gDB().gOpenFlag) << nombre.toStdString();
+    }
+    EXPECT_TRUE(filas(base.gestion(), QStringLiteral("SELECT ID FROM CONTROL_ACCESO")).empty());
 }
 
 TEST_F(SesionTest, AlreadyOpenConnectionIsKept)

@@ -6,6 +6,7 @@
 #include "platform/win/Process.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 using namespace startup;
@@ -43,11 +44,14 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(AVRELON_RECORDING_LAUNCHER), ruta));
     }
 
-    // What the started program got, once it has ended.
+    // What the started program got, once it has ended and the program (not
+    // this test) has reaped it: a zombie keeps its /proc entry.
     QByteArray argumentos(qint64 pid)
     {
-        for (int i = 0; i < 1000 && !win::exitCodeOf(pid).has_value(); ++i)
+        const QString proceso = QStringLiteral("/proc/%1").arg(pid);
+        for (int i = 0; i < 1000 && QFileInfo::exists(proceso); ++i)
             QThread::msleep(10);
+        EXPECT_FALSE(QFileInfo::exists(proceso)) << "the ended program " << pid << " was never reaped";
         QFile log(registro());
         const QByteArray contenido = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
         QFile::remove(registro());
@@ -141,6 +145,20 @@ TEST_F(MenuExesTest, RetryStartsTheProgramOnceItIsThere)
     EXPECT_EQ(jugador.vistas, 1);
     ASSERT_GT(pid, 0);
     EXPECT_FALSE(argumentos(pid).isEmpty());
+}
+
+TEST_F(MenuExesTest, RefusedLaunchLineStartsNothing)
+{
+    instala(base.folder() + QStringLiteral("/Dorvanel"));
+    // The payload's second word would set the receiver's cash box.
+    prompts.expect(QStringLiteral("el valor de @ParametroAdicional contiene"), ui::answer::vbAbort);
+    QString payload = QStringLiteral("Nuevo TORNILLO;@Caja=9");
+    qint64 pid = 0;
+    MenuExes(QStringLiteral("Dorvanel"), payload, pid);
+    EXPECT_EQ(pid, 0);
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    QThread::msleep(200);
+    EXPECT_FALSE(QFile::exists(registro())); // nothing was started
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "startup/ParametrosInicio.h"
 
 #include "db/DB_Dll.h"
+#include "platform/vb/VbError.h"
 #include "platform/win/ProgramFolder.h"
 
 #include <QFile>
@@ -134,6 +135,62 @@ TEST_F(LaunchLineTest, WritesThePiecesInOrder)
     EXPECT_EQ(ArmaParametrosLanzamiento(d),
               QStringLiteral(" ; @server=SRV; @dbname=GESTION; @usuario=ana; @Password=pw; "
                              "@ParametroAdicional=SCOT|x|; TQLZ@ ; @UsuarioLogeado = ana; @Caja=3;"));
+}
+
+// A value that would change what the receiver reads, or a missing or
+// malformed marker: no line is built, and the message names the cause.
+TEST_F(LaunchLineTest, RefusesLinesTheReceiverWouldMisread)
+{
+    const DatosLanzamiento bueno{QStringLiteral("SRV"), QStringLiteral("GESTION"), QStringLiteral("ana"),
+                                 QStringLiteral("pw"), QStringLiteral("OC"), QStringLiteral("ana"),
+                                 QStringLiteral("3")};
+    const struct {
+        const char* nombre;
+        QString DatosLanzamiento::*campo;
+        const char* valor;
+        const char* marca;
+        const char* mensaje;
+    } casos[] = {
+        {"payload with ;", &DatosLanzamiento::parametroAdicional, "TORNILLO; @Caja=9", "TQLZ@",
+         "el valor de @ParametroAdicional contiene"},
+        {"payload with @name=", &DatosLanzamiento::parametroAdicional, "TORNILLO @Caja=9", "TQLZ@",
+         "el valor de @ParametroAdicional contiene"},
+        {"password with ;", &DatosLanzamiento::password, "se;creta", "TQLZ@", "el valor de @Password contiene"},
+        {"server with ;", &DatosLanzamiento::servidor, "SRV;x", "TQLZ@", "el valor de @server contiene"},
+        {"user with @name=", &DatosLanzamiento::usuarioLogeado, "ana@Caja = 1", "TQLZ@",
+         "el valor de @UsuarioLogeado contiene"},
+        {"cash box with ;", &DatosLanzamiento::caja, "1;", "TQLZ@", "el valor de @Caja contiene"},
+        {"no marker", nullptr, "", "", "falta la marca de lanzamiento"},
+        {"short marker", nullptr, "", "TQL@", "falta la marca de lanzamiento"},
+        {"long marker", nullptr, "", "TQLZ@@", "falta la marca de lanzamiento"},
+        {"marker without @", nullptr, "", "TQLZX", "falta la marca de lanzamiento"},
+    };
+    for (const auto& c : casos) {
+        QTemporaryDir otra;
+        win::setProgramFolder(otra.path());
+        QFile ini(otra.filePath(QStringLiteral("avrelon.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QByteArray("[Inicio]\r\nMarcaLanzamiento=") + c.marca + "\r\n");
+        ini.close();
+        DatosLanzamiento d = bueno;
+        if (c.campo)
+            d.*c.campo = QString::fromLatin1(c.valor);
+        try {
+            ArmaParametrosLanzamiento(d);
+            ADD_FAILURE() << c.nombre << ": the line was built";
+        } catch (const vb::VbError& e) {
+            EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.mensaje))) << c.nombre;
+            EXPECT_FALSE(e.description().contains(QStringLiteral("se;creta"))) << c.nombre;
+        }
+    }
+    win::setProgramFolder(carpeta.path());
+    EXPECT_NO_THROW(ArmaParametrosLanzamiento(bueno));
+}
+
+TEST_F(LaunchLineTest, PayloadTextsLoseTheLineSeparators)
+{
+    EXPECT_EQ(LimpiaValorCarga(QStringLiteral("TORNILLO; @Caja=9 | 3/8\"")), QStringLiteral("TORNILLO Caja=9  3/8\""));
+    EXPECT_EQ(LimpiaValorCarga(QStringLiteral("10,00")), QStringLiteral("10,00"));
 }
 
 TEST_F(LaunchLineTest, ReadsBackToTheSameValues)

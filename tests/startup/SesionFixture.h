@@ -8,6 +8,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/win/ProgramFolder.h"
+#include "platform/win/SystemInfo.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDatabase.h"
@@ -23,6 +24,7 @@ protected:
     SesionTest() : reloj(QDateTime(QDate(2024, 12, 13), QTime(18, 5)))
     {
         win::setExecutableName(QStringLiteral("avrelon"));
+        win::setComputerName(QStringLiteral("puesto-07"));
         previoConsultas = startup::setPreparaConsultas(
             [this](const QString& cs, const QString& carpeta) { consultas.push_back({cs, carpeta}); });
         agregaIni("[Inicio]\r\nMarcaLanzamiento=TQLZ@\r\n");
@@ -31,6 +33,7 @@ protected:
     {
         startup::setPreparaConsultas(previoConsultas);
         win::setExecutableName(QString());
+        win::setComputerName(QString());
     }
 
     // Appends lines to the program's avrelon.ini.

@@ -167,4 +167,25 @@ TEST_F(StartupTest, AdaptaSQLOracleOnlyOnOracleConnections)
     EXPECT_THROW(AdaptaSQLOracle(QStringLiteral("select top 5 a from t")), vb::VbError);
 }
 
+// A TOP statement with a WHERE of its own gets the row limit joined with AND.
+TEST_F(StartupTest, AdaptaSQLOracleJoinsTheRowLimitToAWhere)
+{
+    gDB().gConnString = QStringLiteral("Provider=OraOLEDB.Oracle;Data Source=srv");
+    const struct {
+        const char* sql;
+        const char* oracle;
+    } casos[] = {
+        {"SELECT TOP 1 * FROM T WHERE A = 1", "SELECT  *  FROM T WHERE ( A = 1) AND ROWNUM <=  1 "},
+        {"SELECT TOP 1 * FROM T where A = 1 OR B = 2", "SELECT  *  FROM T where ( A = 1 OR B = 2) AND ROWNUM <=  1 "},
+        {"SELECT TOP 2 * FROM T WHERE A = 1 ORDER BY B", "SELECT  *  FROM T WHERE ( A = 1 ) AND ROWNUM <=  2  ORDER BY B"},
+        // A WHERE inside parentheses or a literal is not the statement's own.
+        {"SELECT TOP 1 * FROM (SELECT * FROM T WHERE A = 1) X",
+         "SELECT  *  FROM (SELECT * FROM T WHERE A = 1) X WHERE ROWNUM <=  1 "},
+        {"SELECT TOP 1 * FROM T WHERE N = ' where ' AND (B = 1 OR C = 2)",
+         "SELECT  *  FROM T WHERE ( N = ' where ' AND (B = 1 OR C = 2)) AND ROWNUM <=  1 "},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(AdaptaSQLOracle(QString::fromLatin1(c.sql)), QString::fromLatin1(c.oracle)) << c.sql;
+}
+
 } // namespace

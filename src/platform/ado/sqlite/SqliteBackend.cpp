@@ -118,9 +118,15 @@ std::unique_ptr<SqliteBackend> SqliteBackend::openFile(const QString& path, cons
     return backend;
 }
 
-// FOLDER/<name>.sqlite, the name matched without regard to case.
+// FOLDER/<name>.sqlite, the name matched without regard to case. A name
+// holding a path separator or ".." could reach a file outside the folder.
 QString SqliteBackend::databaseFile(const QString& name) const
 {
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String("..")))
+        throw providerFailure(en::E_FAIL,
+                              QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed. "
+                                             "(a database name may not hold \"/\", \"\\\" or \"..\")").arg(name),
+                              m_provider, QStringLiteral("08001"), 4060);
     const QDir dir(m_folder);
     const QString wanted = name + QStringLiteral(".sqlite");
     if (!name.isEmpty() && !QFileInfo(dir.filePath(wanted)).isFile()) {
