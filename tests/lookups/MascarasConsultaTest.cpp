@@ -329,18 +329,19 @@ TEST_F(MaskFilesTest, WidthFileThatIsNoRegularFileIsReportedAndLeftAlone)
     };
     for (const auto& c : casos) {
         ASSERT_TRUE(c.crea()) << c.nombre;
-        // Should the FIFO block a reader, a writer opened late ends its wait.
+        // Should the FIFO block a reader, writers opened late end each wait.
         std::atomic<bool> hecho{false};
         std::atomic<bool> bloqueado{false};
         std::thread vigia([&] {
             for (int i = 0; i < 300 && !hecho; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (hecho)
-                return;
-            bloqueado = true;
-            const int fd = ::open(QFile::encodeName(anchos).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0)
-                ::close(fd);
+            while (!hecho) {
+                bloqueado = true;
+                const int fd = ::open(QFile::encodeName(anchos).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         });
         EXPECT_THROW(LeeAnchosConsulta(), vb::VbError) << c.nombre;
         EXPECT_THROW(GrabaAnchosConsulta(QStringLiteral("MA_CUENTAS"), QStringLiteral("1|")), vb::VbError)
