@@ -15,6 +15,7 @@ if [ ! -f "$demo/GESTION.sqlite" ]; then
 fi
 
 # The program folder is the executable's folder: run a copy that sits beside
-# the demo database and its avrelon.ini.
+# the demo database, its avrelon.ini and the report files.
 cp build/src/app/avrelon "$demo/avrelon"
+cp data/reports/*.json "$demo/"
 exec "$demo/avrelon" "@Server=DEMO;@DbName=GESTION;@Usuario=compras;@Password=;@UsuarioLogeado=compras;@Caja=1;"

@@ -265,9 +265,6 @@ void FrmAvrelon::muestraPlanilla()
                                       QStringLiteral("Reporte ") + windowTitle());
 }
 
-// Saving and printing the quote request come with the report component; until
-// then the command has nothing to print.
-void FrmAvrelon::ImprimeCotizacion() {}
 
 // BORRAR and CANCELAR: ask; on Yes (and, for BORRAR, a header that passes
 // every check) start afresh and open the active table again.

@@ -39,6 +39,8 @@ class ClsCmnCptes;
 
 namespace purchase_requests {
 
+struct LineaOC;
+
 // The purchasing office's main window: pending purchase requests by article
 // or by user, the quote request being prepared, the pending and the cancelled
 // quote requests. It is the program's start-up object: Form_Load connects and
@@ -147,6 +149,21 @@ public:
     void CmdConsultar();
     // Saves and prints the active quote request.
     void ImprimeCotizacion();
+
+    // ---- printing ----------------------------------------------------------------
+    // Asks the request number (the selected request's in the by-users view)
+    // and prints that purchase request; nothing is reported.
+    void cmdImprimir_Click();
+    void ImprimeSolicitudCpra(const QString& NroSolicitud);
+
+    // ---- purchase-order hand-off ---------------------------------------------------
+    // Starts the purchase-voucher program with the ticked rows as payload and
+    // waits for it to end, then starts a new quote.
+    void cmdOC_Click();
+
+    // ---- storage positions -----------------------------------------------------------
+    void Lctr_DarUbicacion(QString& IdArticulo, QString& IdDeposito, QString& IdUnidad, QString& IdLote,
+                           float& CantidadPedida, float& CantidadAsignada, QString& UbicacionAsignada);
     // Index of the header field whose DataField is `campo` (case ignored), -1 when none.
     int IndiceCampo(const QString& campo) const;
 
@@ -250,6 +267,13 @@ private:
     void registraNumero();
     void rechazaGrabacion(const QString& id, bool reGraba);
     vouchers::ClsCmnCptes& cmnCptes();
+    // hand-off and positions
+    std::vector<LineaOC> lineasMarcadas();
+    qint64 lanzaDorvanel(const QString& payload);
+    bool esperaFinDe(qint64 pid);
+    void buscaPosicion(const QString& condicion, const QString& IdArticulo, const QString& IdDeposito,
+                       const QString& IdLote, float CantidadPedida, float& CantidadAsignada,
+                       QString& UbicacionAsignada);
     void cargaCotizacion(controls::ListItem* Item);
     void completaArticulo(controls::ListItem* fila, const QString& codigo);
 

@@ -226,6 +226,8 @@ void FrmAvrelon::creaPestanaAnuladas(QWidget* pagina)
 void FrmAvrelon::conectaEventos()
 {
     connect(Fenlow1, &controls::Fenlow::Comando, this, &FrmAvrelon::Fenlow1_Comando);
+    connect(cmdImprimir, &QToolButton::clicked, this, &FrmAvrelon::cmdImprimir_Click);
+    connect(cmdOC, &QPushButton::clicked, this, &FrmAvrelon::cmdOC_Click);
     connect(LvwCab, &controls::ListView::ItemClick, this, &FrmAvrelon::LvwCab_ItemClick);
     connect(LvwCab, &controls::ListView::ColumnClick, this, &FrmAvrelon::LvwCab_ColumnClick);
     connect(LvwDet, &controls::ListView::ColumnClick, this, &FrmAvrelon::LvwDet_ColumnClick);

@@ -1,0 +1,83 @@
+// Printing: a purchase request by its number and the active quote request.
+#include "purchase_requests/FrmAvrelon.h"
+
+#include "purchase_requests/FrmNroSolicitudCpra.h"
+
+#include "startup/Cfg.h"
+#include "startup/GlobalModule.h"
+
+#include "platform/controls/ListView.h"
+#include "platform/report/Reporte.h"
+#include "platform/vb/StepRunner.h"
+
+#include <QRadioButton>
+
+#include <memory>
+
+namespace purchase_requests {
+
+namespace {
+
+constexpr int kColNroSolicitud = 6;
+
+QString comillas(const QString& texto)
+{
+    return QString(texto).replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+} // namespace
+
+// Every step that fails is skipped without a message.
+void FrmAvrelon::cmdImprimir_Click()
+{
+    QString numero;
+    std::unique_ptr<FrmNroSolicitudCpra> dialogo;
+    vb::StepRunner(vb::OnError::Skip).run({
+        [&] {
+            const controls::ListItem* elegida = LvwCab->SelectedItem();
+            if (optUsuarios->isChecked() && elegida)
+                numero = elegida->SubItems(kColNroSolicitud);
+        },
+        [&] {
+            dialogo = std::make_unique<FrmNroSolicitudCpra>(this);
+            dialogo->NroSolCpra = numero;
+            dialogo->Muestra();
+        },
+        [&] {
+            numero = dialogo->NroSolCpra;
+            dialogo.reset();
+        },
+        [&] { ImprimeSolicitudCpra(numero); },
+    });
+}
+
+void FrmAvrelon::ImprimeSolicitudCpra(const QString& NroSolicitud)
+{
+    vb::StepRunner(vb::OnError::Skip).run({[&] {
+        startup::gReporte().Imprime(QStringLiteral("SolicitudCpra"), {QString()},
+                                    QStringLiteral("{SolicitudCpra.NroSolicitud}='") + comillas(NroSolicitud)
+                                        + QLatin1Char('\''),
+                                    startup::gDsnReportes, {QString(), QString(), QString(), QString()},
+                                    {QString(), QString(), QString()});
+    }});
+}
+
+// The id is read before the save, which moves the header to a new number;
+// the save's outcome is not looked at. Errors reach the toolbar's handler.
+void FrmAvrelon::ImprimeCotizacion()
+{
+    const QString id = idCotizacion();
+    cmdGuardar_Click();
+    const QString formula = QStringLiteral("NombreEmpresa = '") + comillas(startup::Cfg(QStringLiteral("NOMBRE")))
+        + QLatin1Char('\'');
+    report::Reporte& reporte = startup::gReporte();
+    reporte.Opcion2 = true;
+    reporte.Opcion3 = true;
+    reporte.Opcion1 = false;
+    reporte.Imprime(QStringLiteral("SCOT-X"), {QString(), QString()},
+                    QStringLiteral("{C_MV_CPTE.TC} = 'SCOT' AND {C_MV_CPTE.IDCOMPROBANTE} = '") + comillas(id)
+                        + QLatin1Char('\''),
+                    startup::gDsnReportes, {formula}, {QString(), QString(), QString()});
+}
+
+} // namespace purchase_requests

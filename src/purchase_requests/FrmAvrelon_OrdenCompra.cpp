@@ -1,0 +1,99 @@
+// The purchase-order hand-off: the purchase-voucher program is started with
+// the quote as payload and the window waits for it to end.
+#include "purchase_requests/FrmAvrelon.h"
+
+#include "purchase_requests/ParametroOC.h"
+
+#include "startup/GlobalModule.h"
+#include "startup/MenuExes.h"
+
+#include "platform/controls/ListView.h"
+#include "platform/dravont2/Util.h"
+#include "platform/ui/BusyGuard.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/win/Process.h"
+#include "platform/win/ProgramFolder.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace purchase_requests {
+
+namespace {
+
+// How often the wait asks whether the program has ended.
+constexpr int kSondeoMs = 250;
+
+// Columns of the quote article list that go into the payload.
+constexpr int kColCodigo = 1;
+constexpr int kColDescripcion = 2;
+constexpr int kColCantidad = 5;
+
+} // namespace
+
+void FrmAvrelon::cmdOC_Click()
+{
+    if (ui::BusyGuard::busy(this))
+        return;
+    if (!HayArticulosMarcados()) {
+        ui::prompter().MsgBox(QStringLiteral("No se encontraron Artículos seleccionados para la Orden de Compra"),
+                              ui::style::vbInformation + ui::style::vbOKOnly, QStringLiteral("Aviso al Usuario"));
+        return;
+    }
+    if (!Datosvalidos())
+        return;
+    const qint64 pid = lanzaDorvanel(ParametroOC(campo("SUCURSAL")->text(), campo("NUMERO")->text(),
+                                                 campo("LETRA")->text(), campo("CUENTA")->text(), lineasMarcadas()));
+    if (pid <= 0 || !esperaFinDe(pid))
+        return;
+    CargaCotizacionesPendientes();
+    QuitaArticulosMarcados();
+    LimpiaCotizacion();
+}
+
+std::vector<LineaOC> FrmAvrelon::lineasMarcadas()
+{
+    std::vector<LineaOC> lineas;
+    for (int i = 1; i <= LvwArt->ListItems().Count(); ++i) {
+        const controls::ListItem* fila = LvwArt->ListItems().Item(i);
+        if (fila->Checked())
+            lineas.push_back({fila->SubItems(kColCodigo), fila->SubItems(kColDescripcion), fila->SubItems(kColCantidad)});
+    }
+    return lineas;
+}
+
+// Starts the purchase-voucher program of the program folder; a start that
+// fails is shown (Retry starts it again) and gives 0.
+qint64 FrmAvrelon::lanzaDorvanel(const QString& payload)
+{
+    qint64 pid = 0;
+    vb::StepRunner(vb::OnError::Report, [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("cmdOC_Click")); })
+        .run({[&] {
+            pid = startup::LanzaPrograma(
+                startup::gUtil().CarpetaConBarra(win::programFolder()) + QStringLiteral("Dorvanel"), payload);
+        }});
+    return pid;
+}
+
+// Waits for the program to end while the window keeps answering; the busy
+// mark makes every command that would change the quote refuse meanwhile.
+// False when the window was closed first: the program keeps running and
+// nothing is refreshed.
+bool FrmAvrelon::esperaFinDe(qint64 pid)
+{
+    ui::BusyGuard ocupada(this);
+    QEventLoop espera;
+    QTimer sondeo;
+    bool termino = false;
+    connect(&sondeo, &QTimer::timeout, &espera, [&] {
+        termino = win::exitCodeOf(pid).has_value();
+        if (termino || mDescargada)
+            espera.quit();
+    });
+    sondeo.start(kSondeoMs);
+    espera.exec();
+    return termino && !mDescargada;
+}
+
+} // namespace purchase_requests

@@ -1,0 +1,104 @@
+// Storage positions: the first position of a deposit meant for the article
+// (or its category, or its type) that still has room for it.
+#include "purchase_requests/FrmAvrelon.h"
+
+#include "startup/GlobalModule.h"
+
+#include "db/DB_Dll.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+#include "platform/win/AppSettings.h"
+#include "vouchers/common/ClsCmnCptes.h"
+
+namespace purchase_requests {
+
+namespace {
+
+constexpr int kLargoPrefijoDefecto = 4;
+
+QString comillas(const QString& texto)
+{
+    return QString(texto).replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+// How many leading characters of a position code name its deposit: the
+// setting [Posiciones] LargoPrefijoDeposito of avrelon.ini, 4 (the width of
+// a deposit code) when missing or unusable.
+int largoPrefijoDeposito()
+{
+    bool ok = false;
+    const int largo = win::appSetting(QStringLiteral("Posiciones"), QStringLiteral("LargoPrefijoDeposito"))
+                          .trimmed()
+                          .toInt(&ok);
+    return ok && largo > 0 ? largo : kLargoPrefijoDefecto;
+}
+
+QString campoRecortado(const ado::Recordset& rs, const char* campo)
+{
+    return vb::Trim(startup::gUtil().ValorCampo(rs[QString::fromLatin1(campo)]).toString());
+}
+
+} // namespace
+
+void FrmAvrelon::Lctr_DarUbicacion(QString& IdArticulo, QString& IdDeposito, QString& /*IdUnidad*/, QString& IdLote,
+                                   float& CantidadPedida, float& CantidadAsignada, QString& UbicacionAsignada)
+{
+    db::DB_Dll& db = startup::gDB();
+    ado::Recordset articulo;
+    bool hallado = false;
+    auto busca = [&](const char* condicion, const char* campo) {
+        if (hallado && !(CantidadAsignada > 0))
+            buscaPosicion(QString::fromLatin1(condicion) + comillas(campoRecortado(articulo, campo)) + QLatin1Char('\''),
+                          IdArticulo, IdDeposito, IdLote, CantidadPedida, CantidadAsignada, UbicacionAsignada);
+    };
+    vb::StepRunner(vb::OnError::Report,
+                   [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("Abrir Recordser")); })
+        .run({
+            [&] {
+                CantidadAsignada = 0;
+                UbicacionAsignada.clear();
+            },
+            [&] {
+                // Codes are compared trimmed: digit codes are stored right-aligned.
+                hallado = db.ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), vb::Trim(IdArticulo),
+                                           QStringLiteral("LTRIM(RTRIM(IdArticulo))"), &articulo, 8, QString(), true);
+            },
+            [&] { busca("LTRIM(RTRIM(IdArticulo)) = '", "IdArticulo"); },
+            [&] { busca("LTRIM(RTRIM(IdRubro))= '", "IdRubro"); },
+            [&] { busca("LTRIM(RTRIM(IdTipo)) = '", "idTipo"); },
+        });
+    if (articulo.State() == ado::adStateOpen)
+        db.CierraRecordset(articulo);
+}
+
+// Positions of the deposit meeting `condicion`, in position order; the
+// first with free room (its capacity less the article's stock there) is
+// the answer, with the requested quantity or the free room when smaller.
+void FrmAvrelon::buscaPosicion(const QString& condicion, const QString& IdArticulo, const QString& IdDeposito,
+                               const QString& IdLote, float CantidadPedida, float& CantidadAsignada,
+                               QString& UbicacionAsignada)
+{
+    db::DB_Dll& db = startup::gDB();
+    QString sql = QStringLiteral("SELECT * FROM V_MA_POSIC WHERE ") + condicion
+        + QStringLiteral("  AND Capacidad > 0 AND LTRIM(RTRIM(SUBSTRING(IDPOSICION,1,")
+        + QString::number(largoPrefijoDeposito()) + QStringLiteral("))) = '") + comillas(vb::Trim(IdDeposito))
+        + QStringLiteral("' ORDER BY IDPOSICION");
+    ado::Recordset rs;
+    db.AbrirRecordset(sql, rs, &db.gCnn(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, true);
+    for (; rs.State() == ado::adStateOpen && !rs.Eof(); rs.MoveNext()) {
+        const QString posicion = startup::gUtil().ValorCampo(rs[QStringLiteral("IdPosicion")]).toString();
+        QString deposito = vb::Trim(IdDeposito);
+        QString unidad = vouchers::ClsCmnCptes::Ignorar;
+        const double libre = startup::gUtil().ValorCampo(rs[QStringLiteral("Capacidad")]).toDouble()
+            - cmnCptes().ObtieneStock(IdArticulo, deposito, IdLote, QString(), posicion, unidad);
+        if (libre > 0) {
+            CantidadAsignada = std::min(CantidadPedida, static_cast<float>(libre));
+            UbicacionAsignada = posicion;
+            break;
+        }
+    }
+    db.CierraRecordset(rs);
+}
+
+} // namespace purchase_requests

@@ -1,0 +1,181 @@
+// The purchase-order hand-off: its payload, and the window starting the
+// purchase-voucher program and waiting for it.
+#include "purchase_requests/ParametroOC.h"
+
+#include "purchase_requests/Ventana.h"
+
+#include "platform/controls/Fenlow.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QString>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using purchase_requests::LineaOC;
+using purchase_requests::ParametroOC;
+
+TEST(ParametroOC, TickedLinesBetweenBarsWithoutSeparatorsOrOuterBlanks)
+{
+    struct Caso {
+        const char* nombre;
+        const char* cuenta;
+        std::vector<LineaOC> lineas;
+        QString esperado;
+    };
+    const QString larga(120, QLatin1Char('d'));
+    const Caso casos[] = {
+        {"one line", "PR0001", {{"ART1", "TORNILLO", "10,00"}}, "SCOT000100000123X|PR0001|ART1|TORNILLO|10,00|"},
+        {"separators and blanks leave the values", " PR;00|01@ ",
+         {{" ART@1 ", "TORNILLO; @Caja=9|x ", "1.234,50"}, {"B", "", ""}},
+         "SCOT000100000123X|PR0001|ART1|TORNILLO Caja=9x|1.234,50|B|||"},
+        {"the code as listed, the description whole", "P", {{"12345", larga, "1"}},
+         "SCOT000100000123X|P|12345|" + larga + "|1|"},
+        {"no line", "PR0001", {}, "SCOT000100000123X|PR0001|"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(ParametroOC(QStringLiteral("0001"), QStringLiteral("00000123"), QStringLiteral("X"),
+                              QString::fromUtf8(c.cuenta), c.lineas),
+                  c.esperado);
+    }
+}
+
+} // namespace
+
+// ---- the hand-off from the window ---------------------------------------------
+// A recording stand-in for the purchase-voucher program in the program
+// folder writes its argument to a file, sleeping first when asked.
+
+namespace {
+
+using cotizacion_test::VentanaCotizacion;
+using namespace ui::answer;
+
+class HandOff : public VentanaCotizacion {
+protected:
+    void SetUp() override
+    {
+        registro = db.folder() + QStringLiteral("/launch.log");
+        qputenv("AVRELON_LAUNCH_LOG", registro.toLocal8Bit());
+        startup::gDB().gUserPassWord = QStringLiteral("s3creto");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(AVRELON_RECORDING_LAUNCHER), db.folder() + QStringLiteral("/Dorvanel")));
+    }
+
+    void TearDown() override
+    {
+        qunsetenv("AVRELON_LAUNCH_LOG");
+        qunsetenv("AVRELON_LAUNCH_SLEEP_MS");
+    }
+
+    // Loads the pending quote 000100000001X: all its rows ticked.
+    void cargaPendiente()
+    {
+        for (int i = 1; i <= w().LvwPen->ListItems().Count(); ++i)
+            if (fila(w().LvwPen, i)->SubItems(2) == QLatin1String("000100000001X")) {
+                prompts.expect(QStringLiteral("como la solicitud activa."), vbYes);
+                tilda(w().LvwPen, i);
+                return;
+            }
+        FAIL() << "no pending quote";
+    }
+
+    QStringList lanzamientos() const
+    {
+        QFile f(registro);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QString registro;
+};
+
+TEST_F(HandOff, StandInReceivesTheLaunchTextWithTheTickedRowsThenTheWindowStartsAfresh)
+{
+    cargaPendiente();
+    fila(w().LvwArt, 2)->setChecked(false); // an unticked row stays out
+    w().cmdOC_Click();
+    EXPECT_EQ(lanzamientos(),
+              (QStringList{QStringLiteral(" ; @server=TEST; @dbname=GESTION; @usuario=compras; @Password=s3creto; "
+                                          "@ParametroAdicional=SCOT000100000001X|P1|ART2|Lámpara|5,00|; TQLZ@ ; "
+                                          "@UsuarioLogeado = ") +
+                           startup::gUsuarioLogeado + QStringLiteral("; @Caja=") + startup::gCaja + QStringLiteral(";")}));
+    // After the program ended: a new number, the handed rows gone.
+    EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000007"));
+    EXPECT_EQ(w().LvwArt->ListItems().Count(), 1);
+    EXPECT_FALSE(w().cmdOC->isEnabled());
+    // The password went to the program only.
+    for (const auto& caja : prompts.boxes())
+        EXPECT_FALSE(caja.prompt.contains(QStringLiteral("s3creto")));
+}
+
+TEST_F(HandOff, NothingTickedInvalidHeaderOrMissingProgramStartNothing)
+{
+    prompts.expect(QStringLiteral("No se encontraron Artículos seleccionados"), vbOK);
+    w().cmdOC_Click();
+    ASSERT_FALSE(prompts.boxes().empty());
+    EXPECT_EQ(prompts.boxes().back().prompt,
+              QStringLiteral("No se encontraron Artículos seleccionados para la Orden de Compra"));
+    EXPECT_EQ(prompts.boxes().back().title, QStringLiteral("Aviso al Usuario"));
+
+    cargaPendiente();
+    const QString cuenta = w().TxtFields[4]->text();
+    w().TxtFields[4]->setText(QString());
+    prompts.expect(QStringLiteral("Debe informar el proveedor"), vbOK);
+    w().cmdOC_Click();
+    w().TxtFields[4]->setText(cuenta);
+
+    ASSERT_TRUE(QFile::remove(db.folder() + QStringLiteral("/Dorvanel")));
+    prompts.expect(QStringLiteral("Dorvanel"), vbAbort);
+    w().cmdOC_Click();
+    EXPECT_TRUE(lanzamientos().isEmpty());
+    // No wait and no refresh: the loaded quote is still there.
+    EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000001"));
+    EXPECT_EQ(w().LvwArt->ListItems().Count(), 2);
+}
+
+TEST_F(HandOff, DuringTheWaitTheWindowAnswersButRefusesCommands)
+{
+    cargaPendiente();
+    qputenv("AVRELON_LAUNCH_SLEEP_MS", "1500");
+    bool atendido = false;
+    QString numeroDurante;
+    int filasDurante = -1;
+    QTimer::singleShot(400, &w(), [&] {
+        atendido = true;
+        w().Fenlow1_Comando(QStringLiteral("NUEVO"));
+        w().cmdOC_Click();
+        w().cmdGuardar_Click();
+        numeroDurante = w().TxtFields[1]->text();
+        filasDurante = w().LvwArt->ListItems().Count();
+    });
+    QElapsedTimer reloj;
+    reloj.start();
+    w().cmdOC_Click();
+    EXPECT_GE(reloj.elapsed(), 1400);
+    EXPECT_TRUE(atendido);
+    EXPECT_EQ(numeroDurante, QStringLiteral("00000001"));
+    EXPECT_EQ(filasDurante, 2);
+    EXPECT_EQ(lanzamientos().size(), 1);
+    EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000007"));
+}
+
+TEST_F(HandOff, ClosingTheWindowEndsTheWaitWithoutTheRefresh)
+{
+    cargaPendiente();
+    qputenv("AVRELON_LAUNCH_SLEEP_MS", "3000");
+    QTimer::singleShot(300, &w(), [&] { w().close(); });
+    QElapsedTimer reloj;
+    reloj.start();
+    w().cmdOC_Click();
+    EXPECT_LT(reloj.elapsed(), 2500);
+    EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000001"));
+    EXPECT_EQ(lanzamientos().size(), 1);
+}
+
+} // namespace
