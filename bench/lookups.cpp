@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -119,12 +120,13 @@ void BM_VentanaLista(benchmark::State& state)
 {
     long filas = 0;
     for (auto _ : state) {
-        lookups::Lib_FrmCons3 w;
-        prepara(w);
-        w.Cargar();
-        filas = w.ListView1->rows().rows();
+        auto w = std::make_unique<lookups::Lib_FrmCons3>();
+        prepara(*w);
+        w->Cargar();
+        filas = w->ListView1->rows().rows();
         state.PauseTiming();
-        w.Descargar();
+        w->Descargar();
+        w.reset();
         state.ResumeTiming();
     }
     state.counters["filas"] = filas;
@@ -146,6 +148,23 @@ void BM_TeclaBusqueda(benchmark::State& state)
     state.counters["fila"] = w.ListView1->selectedRow() + 1;
 }
 
+// The floor of any filling: the recordset opened and every value read as text.
+void BM_RecordsetYValores(benchmark::State& state)
+{
+    long filas = 0;
+    for (auto _ : state) {
+        QString sql = kArticulos;
+        ado::Recordset rs;
+        startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        const int columnas = rs.fields().Count();
+        for (filas = 0; !rs.Eof(); rs.MoveNext(), ++filas)
+            for (int c = 0; c < columnas; ++c)
+                benchmark::DoNotOptimize(rs[c].Value().toString());
+        rs.Close();
+    }
+    state.counters["filas"] = filas;
+}
+
 void BM_SentenciaArbol(benchmark::State& state)
 {
     abre(kArbol, state);
@@ -164,6 +183,7 @@ void BM_VentanaArbol(benchmark::State& state)
 }
 
 BENCHMARK(BM_RecordsetArticulos)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsetYValores)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VentanaLista)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TeclaBusqueda)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SentenciaArbol)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);

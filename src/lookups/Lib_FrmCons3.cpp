@@ -69,8 +69,13 @@ QString textoDeValor(const QVariant& valor)
     switch (valor.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: {
-        QString t = QString::number(valor.toDouble(), 'f', 10);
-        if (t.contains(QLatin1Char('.'))) {
+        const double numero = valor.toDouble();
+        if (std::abs(numero) < 1e15 && std::trunc(numero) == numero)
+            return QString::number(static_cast<qint64>(numero));
+        // Fifteen significant digits without an exponent, trailing zeros dropped.
+        QString t = std::abs(numero) >= 1e-4 && std::abs(numero) < 1e15 ? QString::number(numero, 'g', 15)
+                                                                          : QString::number(numero, 'f', 10);
+        if (t.contains(QLatin1Char('.')) && !t.contains(QLatin1Char('e'))) {
             while (t.endsWith(QLatin1Char('0')))
                 t.chop(1);
             if (t.endsWith(QLatin1Char('.')))
@@ -85,6 +90,8 @@ QString textoDeValor(const QVariant& valor)
     }
     case QMetaType::QDate:
         return vb::Format(QDateTime(valor.toDate(), QTime(0, 0)), QStringLiteral("dd/mm/yyyy"));
+    case QMetaType::QString:
+        return valor.toString();
     default:
         return valor.toString();
     }
@@ -100,6 +107,34 @@ QStringView recortaBlancos(QStringView t)
     while (b > a && t[b - 1] == QLatin1Char(' '))
         --b;
     return t.mid(a, b - a);
+}
+
+// A field's amount in ten-thousandths, as Util.ValorMoneda keeps it:
+// numbers as they come, texts in the regional reading.
+qint64 importeDe(const QVariant& valor)
+{
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return static_cast<qint64>(std::nearbyint(valor.toDouble() * 10000));
+    default:
+        return dravont2::Util().ValorMoneda(dravont2::Util().ValorCampo(valor)).scaled();
+    }
+}
+
+// Util.FormateaCodigo without a width, without copying the texts that are
+// not plain digit codes (nearly all of them).
+QString codigoDeCelda(QString texto)
+{
+    bool digitos = false;
+    for (const QChar c : std::as_const(texto)) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digitos = true;
+        else if (c != QLatin1Char(' '))
+            return texto;
+    }
+    return digitos ? dravont2::Util().FormateaCodigo(texto) : texto;
 }
 
 bool colorEnBlanco(const QVariant& color)
@@ -292,31 +327,38 @@ void Lib_FrmCons3::Encolumnar()
         CmbSearch[i]->setVisible(false);
 }
 
-long Lib_FrmCons3::colorDeFila(const ado::Recordset& rs, int campoPunto, int campoStock) const
+// The stock colours as numbers, read once per load; NoColor for a blank one.
+Lib_FrmCons3::ColoresStock Lib_FrmCons3::coloresDeStock() const
+{
+    auto numero = [](const QVariant& color) {
+        return colorEnBlanco(color) ? controls::RowListModel::NoColor
+                                    : static_cast<long>(dravont2::Util().ValorDoble(color));
+    };
+    return {numero(StkNivel1), numero(StkNivel2), numero(StkNivel3), numero(StkNivel4)};
+}
+
+long Lib_FrmCons3::colorDeFila(const ColoresStock& colores, const std::vector<QVariant>& valores, int campoPunto,
+                               int campoStock) const
 {
     if (campoPunto < 0 || campoStock < 0)
         return controls::RowListModel::NoColor;
-    const dravont2::Util util;
-    const vb::Currency punto = util.ValorMoneda(util.ValorCampo(rs[campoPunto]));
-    const vb::Currency stock = util.ValorMoneda(util.ValorCampo(rs[campoStock]));
-    const vb::Currency cero;
-    QVariant color = StkNivel4;
+    const qint64 punto = importeDe(valores[campoPunto]);
+    const qint64 stock = importeDe(valores[campoStock]);
+    const qint64 cero = 0;
     if (punto == cero && stock > cero)
-        color = StkNivel1;
-    else if (punto > cero && stock > punto)
-        color = StkNivel2;
-    else if (punto > cero && stock < punto)
-        color = StkNivel3;
-    if (colorEnBlanco(color))
-        return controls::RowListModel::NoColor;
-    return static_cast<long>(util.ValorDoble(color));
+        return colores.nivel1;
+    if (punto > cero && stock > punto)
+        return colores.nivel2;
+    if (punto > cero && stock < punto)
+        return colores.nivel3;
+    return colores.nivel4;
 }
 
-bool Lib_FrmCons3::marcadaAlCargar(const ado::Recordset& rs, int campoDevuelto) const
+bool Lib_FrmCons3::marcadaAlCargar(const std::vector<QVariant>& valores, int campoDevuelto) const
 {
     if (!CheckBoxes || campoDevuelto < 0 || ValoresDefault.isEmpty())
         return false;
-    const QVariant valor = rs[campoDevuelto].Value();
+    const QVariant& valor = valores[campoDevuelto];
     return !valor.isNull() && ValoresDefault.contains(vb::Trim(textoDeValor(valor)), Qt::CaseInsensitive);
 }
 
@@ -330,28 +372,33 @@ void Lib_FrmCons3::Leer(long, int)
     const int campoStock = campos.indexOf(QStringLiteral("Stock"));
     const int campoDevuelto = campos.indexOf(CampoDevuelto);
     const bool colorea = m_esArticulos && igual(MuestraStock, QLatin1StringView("SI"));
-    const dravont2::Util util;
+    const ColoresStock colores = coloresDeStock();
     controls::RowListModel& filas = ListView1->rows();
+    std::vector<QVariant> valores(total);
     filas.beginFill(m_rs.RecordCount());
-    bool parar = false;
-    vb::StepRunner lectura(vb::OnError::Report, avisoDe(QStringLiteral("FORM_LOAD")));
-    while (!parar && !m_rs.Eof()) {
-        long color = controls::RowListModel::NoColor;
-        int fila = -1;
-        parar = !lectura.run({
-            [&] { color = m_esArticulos ? colorDeFila(m_rs, campoPunto, campoStock) : color; },
-            [&] { fila = filas.appendRow(vb::Trim(textoDeValor(m_rs[0].Value()))); },
-            [&] { filas.setChecked(fila, marcadaAlCargar(m_rs, campoDevuelto)); },
-            [&] {
-                for (int i = 1; i < total; ++i)
-                    filas.setCell(fila, i, util.FormateaCodigo(textoDeValor(m_rs[i].Value())));
-            },
-            [&] {
-                if (colorea && color != controls::RowListModel::NoColor)
+    // A row that fails is asked about as a whole: Retry reads it again,
+    // Ignore goes on with the next one, anything else stops the reading.
+    while (!m_rs.Eof()) {
+        try {
+            for (int i = 0; i < total; ++i)
+                valores[i] = m_rs[i].Value();
+            const int fila = filas.appendRow(vb::Trim(textoDeValor(valores[0])));
+            filas.setChecked(fila, marcadaAlCargar(valores, campoDevuelto));
+            for (int i = 1; i < total; ++i)
+                filas.setCell(fila, i, codigoDeCelda(textoDeValor(valores[i])));
+            if (colorea) {
+                const long color = colorDeFila(colores, valores, campoPunto, campoStock);
+                if (color != controls::RowListModel::NoColor)
                     filas.setRowStyle(fila, color, true);
-            },
-            [&] { m_rs.MoveNext(); },
-        });
+            }
+            m_rs.MoveNext();
+        } catch (const vb::VbError& error) {
+            const int respuesta = startup::AvisoError(error, std::nullopt, QStringLiteral("FORM_LOAD"));
+            if (respuesta == ui::answer::vbIgnore)
+                m_rs.MoveNext();
+            else if (respuesta != ui::answer::vbRetry)
+                break;
+        }
     }
     filas.endFill();
 }

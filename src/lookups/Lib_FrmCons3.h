@@ -123,8 +123,13 @@ protected:
 
 private:
     QComboBox* nuevaCaja(int index);
-    long colorDeFila(const ado::Recordset& rs, int campoPunto, int campoStock) const;
-    bool marcadaAlCargar(const ado::Recordset& rs, int campoDevuelto) const;
+    struct ColoresStock {
+        long nivel1, nivel2, nivel3, nivel4;
+    };
+    ColoresStock coloresDeStock() const;
+    long colorDeFila(const ColoresStock& colores, const std::vector<QVariant>& valores, int campoPunto,
+                     int campoStock) const;
+    bool marcadaAlCargar(const std::vector<QVariant>& valores, int campoDevuelto) const;
     int anchoLetras(int letras) const;
     void LeerAnchos();
     void GrabarAnchos();

@@ -128,7 +128,9 @@ QTreeWidgetItem* Lib_FrmCons3Tree::agregaNodo(const QString& clave, const QStrin
     if (m_porClave.contains(clave))
         throw vb::VbError(35602, QStringLiteral("La clave no es única en la colección: ") + clave);
     ++m_programa;
-    auto* nodo = padre ? new QTreeWidgetItem(padre) : new QTreeWidgetItem(TreeV);
+    // Nodes grow under a root that joins the tree once it is built, so the
+    // view hears of one insertion instead of one per row.
+    auto* nodo = padre ? new QTreeWidgetItem(padre) : new QTreeWidgetItem();
     nodo->setText(0, texto);
     nodo->setData(0, kRolClave, clave);
     if (CheckBoxes)
@@ -171,12 +173,10 @@ void Lib_FrmCons3Tree::armaArbol(const QString& rutina, bool familias)
     ado::Recordset rs;
     std::vector<QVariantList> filas;
     db::DB_Dll& base = startup::gDB();
+    QTreeWidgetItem* raiz = nullptr;
     vb::StepRunner(vb::OnError::Report, avisoDe(rutina)).run({
         [&] { vaciaArbol(); },
-        [&] {
-            QTreeWidgetItem* raiz = agregaNodo(QStringLiteral("A"), QStringLiteral("Consulta..."), nullptr);
-            raiz->setExpanded(true);
-        },
+        [&] { raiz = agregaNodo(QStringLiteral("A"), QStringLiteral("Consulta..."), nullptr); },
         [&] {
             if (familias)
                 sql = SentenciaFamilias();
@@ -194,9 +194,11 @@ void Lib_FrmCons3Tree::armaArbol(const QString& rutina, bool familias)
         },
         [&] { base.CierraRecordset(rs); },
     });
-    vb::StepRunner porFila(vb::OnError::Report, avisoDe(rutina));
-    for (const QVariantList& fila : filas) {
-        const bool sigue = porFila.run({[&] {
+    // A row that cannot be added is asked about: Retry tries it again,
+    // Ignore skips it, anything else leaves the tree as built so far.
+    for (std::size_t i = 0; i < filas.size();) {
+        const QVariantList& fila = filas[i];
+        try {
             const QString codigo = textoDe(fila.value(0));
             const QString clave = QLatin1Char('A') + codigo;
             QTreeWidgetItem* padre = nullptr;
@@ -210,9 +212,20 @@ void Lib_FrmCons3Tree::armaArbol(const QString& rutina, bool familias)
                 padre = padreAutomatico(clave);
             }
             agregaNodo(clave, codigo + QStringLiteral(" - ") + textoDe(fila.value(1)), padre);
-        }});
-        if (!sigue)
-            break;
+            ++i;
+        } catch (const vb::VbError& error) {
+            const int respuesta = startup::AvisoError(error, std::nullopt, rutina);
+            if (respuesta == ui::answer::vbIgnore)
+                ++i;
+            else if (respuesta != ui::answer::vbRetry)
+                break;
+        }
+    }
+    if (raiz) {
+        ++m_programa;
+        TreeV->addTopLevelItem(raiz);
+        raiz->setExpanded(true);
+        --m_programa;
     }
 }
 

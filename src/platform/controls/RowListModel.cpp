@@ -43,7 +43,7 @@ void RowListModel::restride(int newColumns)
 {
     if (newColumns == m_stride)
         return;
-    QVector<QString> cells(static_cast<qsizetype>(rows()) * newColumns);
+    std::vector<QString> cells(static_cast<std::size_t>(rows()) * newColumns);
     const int keep = std::min(m_stride, newColumns);
     for (int r = 0; r < rows(); ++r)
         for (int c = 0; c < keep; ++c)
@@ -56,7 +56,7 @@ void RowListModel::beginFill(int expectedRows)
 {
     beginResetModel();
     m_filling = true;
-    m_cells.reserve(static_cast<qsizetype>(rows() + expectedRows) * m_stride);
+    m_cells.reserve(static_cast<std::size_t>(rows() + expectedRows) * m_stride);
     m_checked.reserve(rows() + expectedRows);
     m_colors.reserve(rows() + expectedRows);
     m_bold.reserve(rows() + expectedRows);
@@ -76,10 +76,10 @@ int RowListModel::appendRow(const QString& text)
     if (!m_filling)
         beginInsertRows({}, row, row);
     m_cells.resize(m_cells.size() + m_stride);
-    m_cells[static_cast<qsizetype>(row) * m_stride] = text;
-    m_checked.append(0);
-    m_colors.append(NoColor);
-    m_bold.append(0);
+    m_cells[static_cast<std::size_t>(row) * m_stride] = text;
+    m_checked.push_back(0);
+    m_colors.push_back(NoColor);
+    m_bold.push_back(0);
     if (!m_filling)
         endInsertRows();
     return row;
@@ -99,14 +99,14 @@ const QString& RowListModel::cell(int row, int column) const
 {
     if (column < 0 || column >= m_stride)
         return kEmpty;
-    return m_cells[static_cast<qsizetype>(row) * m_stride + column];
+    return m_cells[static_cast<std::size_t>(row) * m_stride + column];
 }
 
 void RowListModel::setCell(int row, int column, const QString& text)
 {
     if (column < 0 || column >= m_stride)
         return;
-    m_cells[static_cast<qsizetype>(row) * m_stride + column] = text;
+    m_cells[static_cast<std::size_t>(row) * m_stride + column] = text;
     if (!m_filling)
         emit dataChanged(index(row, column), index(row, column));
 }
@@ -157,7 +157,7 @@ void RowListModel::setSortOrder(Qt::SortOrder order)
 void RowListModel::sortRows()
 {
     const int n = rows();
-    QVector<int> order(n);
+    std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
     const int key = m_sortKey;
     const bool descending = m_sortOrder == Qt::DescendingOrder;
@@ -165,14 +165,14 @@ void RowListModel::sortRows()
         const int cmp = cell(a, key).compare(cell(b, key), Qt::CaseInsensitive);
         return descending ? cmp > 0 : cmp < 0;
     });
-    QVector<QString> cells(m_cells.size());
-    QVector<char> checked(n);
-    QVector<long> colors(n);
-    QVector<char> bold(n);
+    std::vector<QString> cells(m_cells.size());
+    std::vector<char> checked(n);
+    std::vector<long> colors(n);
+    std::vector<char> bold(n);
     for (int i = 0; i < n; ++i) {
         const int from = order[i];
         for (int c = 0; c < m_stride; ++c)
-            cells[static_cast<qsizetype>(i) * m_stride + c] = std::move(m_cells[static_cast<qsizetype>(from) * m_stride + c]);
+            cells[static_cast<std::size_t>(i) * m_stride + c] = std::move(m_cells[static_cast<std::size_t>(from) * m_stride + c]);
         checked[i] = m_checked[from];
         colors[i] = m_colors[from];
         bold[i] = m_bold[from];

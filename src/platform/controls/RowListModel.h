@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
-#include <QVector>
+#include <vector>
 
 namespace controls {
 
@@ -31,7 +31,7 @@ public:
     void endFill();
     int appendRow(const QString& text = {});  // returns its number, from 0
     void clearRows();
-    int rows() const { return m_checked.size(); }
+    int rows() const { return static_cast<int>(m_checked.size()); }
     const QString& cell(int row, int column) const;
     void setCell(int row, int column, const QString& text);
     bool checked(int row) const { return m_checked[row] != 0; }
@@ -70,10 +70,10 @@ private:
 
     QStringList m_captions;
     int m_stride = 1;                 // cells per row (at least one: the row text)
-    QVector<QString> m_cells;
-    QVector<char> m_checked;
-    QVector<long> m_colors;
-    QVector<char> m_bold;
+    std::vector<QString> m_cells;
+    std::vector<char> m_checked;
+    std::vector<long> m_colors;
+    std::vector<char> m_bold;
     QFont m_boldFont;
     bool m_checkboxes = false;
     bool m_filling = false;
