@@ -182,9 +182,9 @@ void BM_VentanaArbol(benchmark::State& state)
     state.counters["nodos"] = nodos;
 }
 
-BENCHMARK(BM_RecordsetArticulos)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecordsetYValores)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VentanaLista)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsetArticulos)->MinWarmUpTime(0.5)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsetYValores)->MinWarmUpTime(0.5)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VentanaLista)->MinWarmUpTime(0.5)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TeclaBusqueda)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SentenciaArbol)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VentanaArbol)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
@@ -194,10 +194,12 @@ public:
     void Finalize() override
     {
         TimesReporter::Finalize();
-        const double recordset = time("BM_RecordsetArticulos");
-        const double lista = time("BM_VentanaLista");
-        const double sentencia = time("BM_SentenciaArbol");
-        const double arbol = time("BM_VentanaArbol");
+        // Run names carry the options they were registered with.
+        const std::string tiempos = "/min_time:2.000/min_warmup_time:0.500";
+        const double recordset = time("BM_RecordsetArticulos" + tiempos);
+        const double lista = time("BM_VentanaLista" + tiempos);
+        const double sentencia = time("BM_SentenciaArbol/min_warmup_time:0.500");
+        const double arbol = time("BM_VentanaArbol/min_warmup_time:0.500");
         if (recordset > 0 && lista > 0)
             std::cout << "list window / recordset alone = " << lista / recordset << " (goal <= 2, window < 200 ms)\n";
         if (sentencia > 0 && arbol > 0)
