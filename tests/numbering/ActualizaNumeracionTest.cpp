@@ -209,7 +209,10 @@ TEST_P(TwoStationRaceTest, CounterEndsAtTheHigherNumberOrTheSaveIsShown)
 INSTANTIATE_TEST_SUITE_P(
     Books, TwoStationRaceTest,
     ::testing::Values(RaceCase{"StatementsOtherStationHigher", true, {105}, 105, false},
-                      RaceCase{"StatementsOtherStationLower", true, {102}, 103, false}),
+                      RaceCase{"StatementsOtherStationLower", true, {102}, 103, false},
+                      RaceCase{"DirectOtherStationHigher", false, {105}, 105, false},
+                      RaceCase{"DirectOtherStationLower", false, {102}, 103, false},
+                      RaceCase{"DirectOtherStationEverySaveIsShown", false, {101, 102, 101}, 101, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A proposal for one type leaves the other types' books alone: a number typed
