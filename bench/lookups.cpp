@@ -4,6 +4,8 @@
 // levels (BENCH_ARTICULOS chooses another number of articles).
 // bench-links: avrelon_lookups avrelon_schema Qt6::Widgets
 
+#include "WidgetBenchmarks.h"
+
 #include "TimesReporter.h"
 
 #include "lookups/Lib_FrmCons3.h"
@@ -211,13 +213,6 @@ public:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    oficina();
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, oficina, &reporter);
 }

@@ -5,6 +5,8 @@
 // 1,000-line quote.
 // bench-links: avrelon_purchase_requests avrelon_testkit Qt6::Widgets
 
+#include "WidgetBenchmarks.h"
+
 #include "purchase_requests/FrmAvrelon.h"
 
 #include "db/DB_Dll.h"
@@ -263,12 +265,5 @@ BENCHMARK(Cargar)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    oficina();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, oficina);
 }

@@ -2,6 +2,8 @@
 // its detail query alone, in one run (BENCH_LINEAS chooses another size).
 // bench-links: avrelon_report avrelon_schema Qt6::Widgets
 
+#include "WidgetBenchmarks.h"
+
 #include "data/DatabaseBuilder.h"
 #include "data/DemoData.h"
 #include "db/DB_Dll.h"
@@ -112,12 +114,5 @@ BENCHMARK(ImprimePdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    oficina();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, oficina);
 }

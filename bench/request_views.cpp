@@ -3,6 +3,8 @@
 // 5,000 articles (BENCH_ARTICULOS and BENCH_LINEAS choose another scale).
 // bench-links: avrelon_purchase_requests avrelon_schema Qt6::Widgets
 
+#include "WidgetBenchmarks.h"
+
 #include "purchase_requests/FrmAvrelon.h"
 
 #include "data/DemoData.h"
@@ -107,12 +109,5 @@ BENCHMARK(ArmaVistas)->Arg(1)->Arg(0)->MinWarmUpTime(0.5)->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    oficina();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, oficina);
 }
