@@ -3,10 +3,6 @@
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Format.h"
 
-#include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
-
 namespace report {
 
 namespace {
@@ -59,19 +55,6 @@ QString conFormulas(QString texto, const QMap<QString, QString>& formulas)
     return texto;
 }
 
-QString alinea(Alineacion a)
-{
-    switch (a) {
-    case Alineacion::Derecha:
-        return QStringLiteral("right");
-    case Alineacion::Centro:
-        return QStringLiteral("center");
-    case Alineacion::Izquierda:
-        break;
-    }
-    return QStringLiteral("left");
-}
-
 bool verdadero(const QVariant& v)
 {
     return !v.isNull() && (v.toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || v.toDouble() != 0);
@@ -95,57 +78,41 @@ QString cabecera(const DefinicionReporte& d, ado::Recordset& rs)
     for (const EtiquetaReporte& e : d.etiquetas)
         out += QStringLiteral("<tr><td><b>") + esc(e.texto) + QStringLiteral("</b></td><td>")
             + esc(texto(rs.value(e.campo), e.formato)) + QStringLiteral("</td></tr>");
-    return out + QStringLiteral("</table><p></p>");
+    return out + QStringLiteral("</table>");
 }
 
-QString detalle(const DefinicionReporte& d, ado::Recordset& rs)
+std::vector<QStringList> textosDetalle(const DefinicionReporte& d, ado::Recordset& rs)
 {
-    double total = 0;
-    for (const ColumnaReporte& c : d.columnas)
-        total += c.ancho;
-    QString out = QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
-                                 "style=\"border-collapse:collapse\"><thead><tr>");
-    for (const ColumnaReporte& c : d.columnas)
-        out += QStringLiteral("<th width=\"%1%\" align=\"%2\" bgcolor=\"#d9e4f0\">")
-                   .arg(qRound(c.ancho * 100.0 / total))
-                   .arg(alinea(c.alineacion))
-            + esc(c.titulo) + QStringLiteral("</th>");
-    out += QStringLiteral("</tr></thead>");
     std::vector<ado::Field> campos;
     for (const ColumnaReporte& c : d.columnas)
         campos.push_back(rs.fields().Item(c.campo));
+    std::vector<QStringList> out;
     for (; !rs.Eof(); rs.MoveNext()) {
-        out += QStringLiteral("<tr>");
+        QStringList fila;
+        fila.reserve(d.columnas.size());
         for (std::size_t i = 0; i < campos.size(); ++i)
-            out += QStringLiteral("<td align=\"") + alinea(d.columnas[i].alineacion) + QStringLiteral("\">")
-                + esc(texto(campos[i].Value(), d.columnas[i].formato)) + QStringLiteral("</td>");
-        out += QStringLiteral("</tr>");
+            fila.append(texto(campos[i].Value(), d.columnas[i].formato));
+        out.push_back(std::move(fila));
     }
-    return out + QStringLiteral("</table>");
+    return out;
 }
 
 } // namespace
 
-QString DocumentoReporte::html(const DefinicionReporte& definicion, const QMap<QString, QString>& formulas,
-                               ado::Recordset& cabeceraRs, ado::Recordset& detalleRs)
+DocumentoReporte DocumentoReporte::compone(const DefinicionReporte& definicion, const QMap<QString, QString>& formulas,
+                                           ado::Recordset& cabeceraRs, ado::Recordset& detalleRs)
 {
-    QString out = QStringLiteral("<html><body>") + titulo(definicion, formulas);
-    if (cabeceraRs.Eof())
-        return out + QStringLiteral("<p align=\"center\">") + esc(definicion.textoSinDatos)
-            + QStringLiteral("</p></body></html>");
-    return out + cabecera(definicion, cabeceraRs) + detalle(definicion, detalleRs) + QStringLiteral("</body></html>");
-}
-
-void DocumentoReporte::carga(QTextDocument& documento, const QString& html)
-{
-    documento.setHtml(html);
-    // The detail is the last table; its first row is the column header.
-    const QList<QTextFrame*> marcos = documento.rootFrame()->childFrames();
-    if (auto* tabla = marcos.isEmpty() ? nullptr : qobject_cast<QTextTable*>(marcos.last())) {
-        QTextTableFormat formato = tabla->format();
-        formato.setHeaderRowCount(1);
-        tabla->setFormat(formato);
+    DocumentoReporte doc;
+    doc.encabezado = titulo(definicion, formulas);
+    if (cabeceraRs.Eof()) {
+        doc.encabezado += QStringLiteral("<p align=\"center\">") + esc(definicion.textoSinDatos) + QStringLiteral("</p>");
+        return doc;
     }
+    doc.encabezado += cabecera(definicion, cabeceraRs);
+    doc.conDetalle = true;
+    doc.columnas = definicion.columnas;
+    doc.filas = textosDetalle(definicion, detalleRs);
+    return doc;
 }
 
 } // namespace report

@@ -2,10 +2,12 @@
 
 #include "platform/report/DefinicionReporte.h"
 
+#include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
-class QTextDocument;
+#include <vector>
 
 namespace ado {
 class Recordset;
@@ -13,17 +15,20 @@ class Recordset;
 
 namespace report {
 
-// Composes a report as a text document: the title (with the formulas'
-// values), the header labels with the header record's fields, the cancelled
-// mark, and the detail table whose column header repeats on every page.
-// Every value is escaped, so no text of the database becomes markup.
+// A report's content, ready to be laid out on pages: the heading of the
+// first page (title with the formulas' values, the cancelled mark, the
+// header labels with the header record's fields) as escaped rich text, and
+// the detail rows as the plain texts of their cells. Nothing of the
+// database ever becomes markup.
 class DocumentoReporte {
 public:
-    static QString html(const DefinicionReporte& definicion, const QMap<QString, QString>& formulas,
-                        ado::Recordset& cabecera, ado::Recordset& detalle);
-    // Loads the composed text into `documento`, with the table header rows
-    // marked as such.
-    static void carga(QTextDocument& documento, const QString& html);
+    static DocumentoReporte compone(const DefinicionReporte& definicion, const QMap<QString, QString>& formulas,
+                                    ado::Recordset& cabecera, ado::Recordset& detalle);
+
+    QString encabezado;              // rich text of the first page's heading
+    bool conDetalle = false;         // false when no header record was found
+    QList<ColumnaReporte> columnas;
+    std::vector<QStringList> filas;  // one text per column
 };
 
 } // namespace report

@@ -12,7 +12,6 @@
 #include "platform/win/AppSettings.h"
 
 #include <QDir>
-#include <QTextDocument>
 
 namespace report {
 
@@ -65,8 +64,7 @@ void Reporte::Imprime(const QString& nombre, const QStringList& /*parametros*/, 
     ado::Recordset cabecera = lee(*BaseDatos, definicion.consultaCabecera, condicion);
     ado::Recordset detalle = lee(*BaseDatos, definicion.consultaDetalle, condicion);
 
-    QTextDocument documento;
-    DocumentoReporte::carga(documento, DocumentoReporte::html(definicion, valores, cabecera, detalle));
+    const DocumentoReporte documento = DocumentoReporte::compone(definicion, valores, cabecera, detalle);
     const QString carpeta = carpetaPdf();
     if (!carpeta.isEmpty()) {
         UltimoArchivo = QDir(carpeta).filePath(nombre + QStringLiteral(".pdf"));

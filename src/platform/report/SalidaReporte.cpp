@@ -1,47 +1,29 @@
 #include "platform/report/SalidaReporte.h"
 
 #include "platform/report/ErrorReporte.h"
+#include "platform/report/PaginasReporte.h"
 #include "platform/ui/ModalRunner.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTextDocument>
-
-#include <memory>
 
 namespace report {
 
-void SalidaReporte::imprime(const QTextDocument& documento, QPrinter& printer)
+void SalidaReporte::imprime(const DocumentoReporte& documento, QPrinter& printer)
 {
-    std::unique_ptr<QTextDocument> copia(documento.clone());
-    copia->documentLayout()->setPaintDevice(&printer);
     const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const PaginasReporte paginas(documento, printer, area.size());
     QPainter painter(&printer);
-    const QFontMetricsF medidas(copia->defaultFont(), &printer);
-    const double pie = medidas.height() * 2;
-    const QSizeF cuerpo(area.width(), area.height() - pie);
-    copia->setPageSize(cuerpo);
-    const int paginas = copia->pageCount();
-    for (int i = 0; i < paginas; ++i) {
+    for (int i = 0; i < paginas.cantidad(); ++i) {
         if (i > 0)
             printer.newPage();
-        painter.save();
-        painter.translate(0, -i * cuerpo.height());
-        QAbstractTextDocumentLayout::PaintContext contexto;
-        contexto.clip = QRectF(QPointF(0, i * cuerpo.height()), cuerpo);
-        painter.setClipRect(contexto.clip);
-        copia->documentLayout()->draw(&painter, contexto);
-        painter.restore();
-        painter.setFont(copia->defaultFont());
-        painter.drawText(QRectF(0, cuerpo.height(), cuerpo.width(), pie), Qt::AlignRight | Qt::AlignBottom,
-                         QStringLiteral("Página %1 de %2").arg(i + 1).arg(paginas));
+        paginas.pinta(painter, i);
     }
 }
 
-void SalidaReporte::vistaPrevia(const QTextDocument& documento, const QString& titulo)
+void SalidaReporte::vistaPrevia(const DocumentoReporte& documento, const QString& titulo)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(titulo);
@@ -52,7 +34,7 @@ void SalidaReporte::vistaPrevia(const QTextDocument& documento, const QString& t
     ui::runModal(dialogo);
 }
 
-void SalidaReporte::impresora(const QTextDocument& documento, const QString& titulo)
+void SalidaReporte::impresora(const DocumentoReporte& documento, const QString& titulo)
 {
     const QPrinterInfo predeterminada = QPrinterInfo::defaultPrinter();
     if (predeterminada.isNull())
@@ -62,7 +44,7 @@ void SalidaReporte::impresora(const QTextDocument& documento, const QString& tit
     imprime(documento, printer);
 }
 
-void SalidaReporte::pdf(const QTextDocument& documento, const QString& ruta, const QString& titulo)
+void SalidaReporte::pdf(const DocumentoReporte& documento, const QString& ruta, const QString& titulo)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -8,6 +8,7 @@
 
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -92,18 +93,31 @@ TEST_F(ImpresionPdf, RequestPrintsItsHeaderAndLinesWithTheirTextsIntact)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
 }
 
-TEST_F(ImpresionPdf, LongRequestRepeatsTheColumnHeaderOnEveryPage)
+TEST_F(ImpresionPdf, LongRequestHoldsEveryRowOnceWithTheColumnHeaderAndNumberOnEveryPage)
 {
     lineas(QStringLiteral("000100000045A"), 300);
+    db.gestion().Execute(QStringLiteral("UPDATE SOLICITUDCPRADET SET DESCRIPCION = 'Tornillo 150 de rosca gruesa con "
+                                        "cabeza hexagonal y arandela de presion zincada negra' WHERE IDARTICULO = 'ART150'"));
     const QString pdf = imprimeSolicitud(QStringLiteral("000100000045A"));
     const int paginas = paginasPdf(pdf);
     ASSERT_GE(paginas, 3);
+    QList<int> vistas;
+    const QRegularExpression tornillo(QStringLiteral("Tornillo (\\d+)\\b"));
     for (int p = 1; p <= paginas; ++p) {
         const QString texto = textoPdf(pdf, p);
         EXPECT_TRUE(texto.contains(QStringLiteral("Descripción"))) << "page " << p;
         EXPECT_TRUE(texto.contains(QStringLiteral("Página %1 de %2").arg(p).arg(paginas))) << "page " << p;
+        EXPECT_EQ(texto.contains(QStringLiteral("Nº de Solicitud:")), p == 1) << "page " << p;
+        for (auto m = tornillo.globalMatch(texto); m.hasNext();)
+            vistas.append(m.next().captured(1).toInt());
     }
-    EXPECT_TRUE(textoPdf(pdf, paginas).contains(QStringLiteral("Tornillo 300")));
+    QList<int> esperadas;
+    for (int i = 2; i <= 300; ++i)
+        esperadas.append(i);
+    EXPECT_EQ(vistas, esperadas);
+    const QString todo = textoPdf(pdf);
+    EXPECT_TRUE(todo.contains(QStringLiteral("Lámpara d'oro")));
+    EXPECT_TRUE(todo.contains(QStringLiteral("zincada negra"))) << "a long description is wrapped, not cut";
 }
 
 TEST_F(ImpresionPdf, UnknownRequestPrintsTheNoDataPage)
