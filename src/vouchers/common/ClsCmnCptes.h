@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "platform/vb/Currency.h"
+
 class QLineEdit;
 
 namespace controls {
@@ -13,6 +15,10 @@ class StatusBar;
 }
 namespace ui {
 class TextMeasure;
+}
+
+namespace vouchers {
+class ControlCargosReales;
 }
 
 namespace vouchers {
@@ -131,6 +137,24 @@ public:
     int Cantidad_Series_Lotes(const QString& Pipes);
     QString InsertaCHR255(const QString& iPipe);
     int Busca_Lotes_Series(const QString& PipeSeriesLotes, const QString& QueSerieLote);
+
+    // ---- other vouchers: query dialog, related vouchers, real charges ---------
+    // Opens a new voucher query for the type and hands the choice back; the
+    // dialog's complement and supplier replace the caller's. Errors are reported.
+    void ConsultaComprobante(const QString& TC, QString& Respuesta, const QString& Filtro = {},
+                             QString* IdComplemento = nullptr, QString* Proveedor = nullptr);
+    // Open balance of the account's real charges; 0 without charges.
+    vb::Currency ImporteCargosReales(const QString& Cuenta);
+    // Shows the real-charges dialog for the client; the result is
+    // gCargosReales(), emptied first so a closed dialog hands back nothing.
+    void ControlDeCargosReales(ControlCargosReales& FrmCtrlCargosReales, const QString& Cliente,
+                               const QString& Matricula = {});
+    // True when some voucher names this one as its origin.
+    bool EstaRelacionadoAOtroComprobante(const QString& TC, const QString& SucNroLetra,
+                                         const QString& Complemento = QStringLiteral("0"),
+                                         bool TenerEnCuentaAnulados = false);
+    // Sum of the amounts of the active vouchers that name this one as origin.
+    vb::Currency ObtieneImporteCptesAsociados(const QString& TC, const QString& SucNroLetra);
 
 private:
     double PIVA = 0;
