@@ -8,10 +8,25 @@ namespace vouchers {
 
 namespace {
 
-FabricaConsultaComprobantes& fabricaConsulta()
+template <class Dialogo>
+Fabrica<Dialogo>& registrada()
 {
-    static FabricaConsultaComprobantes fabrica;
+    static Fabrica<Dialogo> fabrica;
     return fabrica;
+}
+
+template <class Dialogo>
+Fabrica<Dialogo> registra(Fabrica<Dialogo> fabrica)
+{
+    return std::exchange(registrada<Dialogo>(), std::move(fabrica));
+}
+
+template <class Dialogo>
+std::unique_ptr<Dialogo> nuevo(const char* nombre)
+{
+    if (!registrada<Dialogo>())
+        throw vb::VbError(429, QStringLiteral("No hay diálogo %1 registrado").arg(QLatin1String(nombre)));
+    return registrada<Dialogo>()();
 }
 
 } // namespace
@@ -29,14 +44,32 @@ void ReiniciaCargosReales()
 
 FabricaConsultaComprobantes RegistraConsultaComprobantes(FabricaConsultaComprobantes fabrica)
 {
-    return std::exchange(fabricaConsulta(), std::move(fabrica));
+    return registra(std::move(fabrica));
 }
 
 std::unique_ptr<ConsultaComprobantes> NuevaConsultaComprobantes()
 {
-    if (!fabricaConsulta())
-        throw vb::VbError(429, QStringLiteral("No hay diálogo de consulta de comprobantes registrado"));
-    return fabricaConsulta()();
+    return nuevo<ConsultaComprobantes>("de consulta de comprobantes");
+}
+
+FabricaCargaLotesySeries RegistraCargaLotesySeries(FabricaCargaLotesySeries fabrica)
+{
+    return registra(std::move(fabrica));
+}
+
+std::unique_ptr<CargaLotesySeries> NuevaCargaLotesySeries()
+{
+    return nuevo<CargaLotesySeries>("de series y lotes");
+}
+
+FabricaLoteyPosicion RegistraLoteyPosicion(FabricaLoteyPosicion fabrica)
+{
+    return registra(std::move(fabrica));
+}
+
+std::unique_ptr<LoteyPosicion> NuevaLoteyPosicion()
+{
+    return nuevo<LoteyPosicion>("de lotes y posiciones");
 }
 
 } // namespace vouchers

@@ -4,6 +4,7 @@
 #include "vouchers/common/DialogosComprobante.h"
 
 #include "platform/ui/Prompter.h"
+#include "platform/vb/VbError.h"
 
 #include <memory>
 #include <vector>
@@ -180,6 +181,53 @@ TEST_F(RelacionadosTest, RealChargesDialogGetsTheClientAndStartsFromABlankResult
     EXPECT_EQ(dialogo.cargosAlMostrar, 1u);
     ASSERT_EQ(vouchers::gCargosReales().size(), 1u); // a closed dialog hands back nothing
     EXPECT_EQ(vouchers::gCargosReales()[0].Id, 0);
+}
+
+} // namespace
+
+namespace {
+
+struct LotesFalso : vouchers::CargaLotesySeries {
+    void CargaDatos() override {}
+    void PoneArticulo(const QString&) override {}
+    void Mostrar() override {}
+    void CmdAceptar_Click() override {}
+};
+
+struct PosicionesFalso : vouchers::LoteyPosicion {
+    void CargaDatos() override {}
+    void PoneArticulo(const QString&) override {}
+    void Mostrar() override {}
+    void CmdAceptar_Click() override {}
+};
+
+// Each hook: nothing registered raises 429; a registered factory gives a new
+// dialog per request, and registering hands back the previous factory.
+template <class Dialogo, class Falso, class Registra, class Nuevo>
+void pruebaGancho(Registra registra, Nuevo nuevo)
+{
+    auto previa = registra({});
+    try {
+        nuevo();
+        ADD_FAILURE() << "no error without a registered dialog";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.number(), 429);
+    }
+    registra([] { return std::make_unique<Falso>(); });
+    std::unique_ptr<Dialogo> primero = nuevo();
+    primero->Articulo = QStringLiteral("A1");
+    std::unique_ptr<Dialogo> segundo = nuevo();
+    EXPECT_NE(primero.get(), segundo.get());
+    EXPECT_EQ(segundo->Articulo, QString());
+    EXPECT_TRUE(static_cast<bool>(registra(previa)));
+}
+
+TEST(DialogHooks, LotDialogsAreNewPerRequestAndMissingOnesRaise)
+{
+    pruebaGancho<vouchers::CargaLotesySeries, LotesFalso>(&vouchers::RegistraCargaLotesySeries,
+                                                           &vouchers::NuevaCargaLotesySeries);
+    pruebaGancho<vouchers::LoteyPosicion, PosicionesFalso>(&vouchers::RegistraLoteyPosicion,
+                                                            &vouchers::NuevaLoteyPosicion);
 }
 
 } // namespace
