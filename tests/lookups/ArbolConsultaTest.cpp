@@ -65,6 +65,31 @@ TEST_F(ArbolTest, AutomaticTreeHangsEachCodeUnderItsLongestLeadingCode)
     }
 }
 
+// The families' own statement (TOP 100 PERCENT, the parent computed by the
+// database) replaces any statement that names the families; a parent level
+// that is missing gives the last shorter code before it.
+TEST_F(ArbolTest, FamiliesTreeTakesEachParentFromTheDatabase)
+{
+    insert(QStringLiteral("V_TA_FAMILIAS"), {{"IDFAMILIA", "0401"}, {"DESCRIPCION", "Sin rubro propio"}});
+    const Padres esperado{{"01", ""},   {"0101", "01"}, {"0102", "01"}, {"02", ""},  {"0201", "02"},
+                          {"0202", "02"}, {"03", ""},   {"0301", "03"}, {"0401", "03"}};
+    w.CampoDevuelto = QStringLiteral("IdFamilia");
+    carga(QStringLiteral("SELECT CODIGO FROM XV_TA_FAMILIASX"));
+    EXPECT_EQ(padres(w), esperado);
+    EXPECT_TRUE(w.sql.contains(QStringLiteral("100 PERCENT"), Qt::CaseInsensitive)) << w.sql.toStdString();
+    EXPECT_EQ(w.Nodos()[5]->text(0), QStringLiteral("0201 - Cables"));
+
+    // A search by description rebuilds the whole families tree.
+    w.CmbSearch->setEditText(QStringLiteral("cab"));
+    w.NuevaBusqueda();
+    EXPECT_EQ(padres(w), esperado);
+    EXPECT_TRUE(w.CmbSearch->currentText().isEmpty());
+
+    w.TreeV->setCurrentItem(w.Nodos()[5]);
+    w.CmdAceptar_Click();
+    EXPECT_EQ(w.ValorDevuelto.toString(), QStringLiteral("0201"));
+}
+
 TEST_F(ArbolTest, EmptyResultLeavesTheRootAlone)
 {
     carga(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO WHERE 1=0"));
