@@ -43,6 +43,17 @@ public:
     bool esElectronica = false;
     bool esCreditoElectronica = false;
 
+    // The accounting entry the stock posting holds between calls: its number
+    // and the operative month, registration type and period it belongs to.
+    // A posting call asks for a fresh number at its first entry.
+    struct AsientoStock {
+        double Numero = 0;
+        int Mes = 0;
+        QString TipoReg;
+        short Periodo = 0;
+        bool PideNuevo = false;
+    } AsientoRetenido;
+
     // ---- settings read at creation -----------------------------------------
     // VAT rate of a line whose own rate is 0 (setting "PIVA").
     double piva() const { return PIVA; }

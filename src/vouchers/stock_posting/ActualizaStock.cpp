@@ -1,0 +1,426 @@
+#include "vouchers/stock_posting/ActualizaStock.h"
+
+#include "vouchers/common/ClsCmnCptes.h"
+#include "vouchers/common/ColumnasGrilla.h"
+#include "vouchers/stock_posting/GeneraAsientoStock.h"
+#include "vouchers/stock_posting/LiteralesStock.h"
+#include "vouchers/stock_posting/PosteoStock.h"
+#include "vouchers/stock_posting/SignoComprobante.h"
+#include "vouchers/stock_posting/TipoMovimiento.h"
+
+#include "numbering/NumberingText.h"
+#include "startup/Cfg.h"
+#include "startup/GlobalModule.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/dravont2/Util.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
+#include "ui_shared/Dll_Display.h"
+#include "ui_shared/PendingEvents.h"
+#include "ui_shared/ProgressSign.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <map>
+
+namespace vouchers {
+
+namespace {
+
+using namespace stock;
+
+const QString kEnGrilla = QStringLiteral("ELDELGRID");
+const QString kAviso = QStringLiteral("Aviso al operador");
+
+// The posting leaves early: the reason was shown already.
+struct Salida {};
+
+bool esSI(const QString& clave)
+{
+    return Igual(startup::Cfg(clave), QStringLiteral("SI"));
+}
+
+class Posteo {
+public:
+    explicit Posteo(PosteoStock& s) : s(s) {}
+
+    void corre()
+    {
+        prepara();
+        pasadas();
+        cierraCartel();
+        if (s.p.GeneraSentenciaSQL)
+            paso([&] { asientoDelComprobante(); });
+    }
+
+    void cierraCartel()
+    {
+        if (m_cartel)
+            ui_shared::gDisplay().CartelCerrar();
+        m_cartel = false;
+    }
+
+private:
+    // One step under the routine's error box: 4 repeats it, 5 goes on, any
+    // other answer leaves the posting.
+    void paso(const vb::Step& step)
+    {
+        const bool completo = vb::StepRunner(vb::OnError::Report, [&](const vb::VbError& e) {
+                                  cierraCartel();
+                                  return static_cast<int>(startup::gDB().TratamientoErrores(
+                                      e, std::nullopt, QStringLiteral("ActualizaStock")));
+                              }).run({step});
+        if (!completo)
+            throw Salida{};
+    }
+
+    void rechaza(const QString& mensaje)
+    {
+        cierraCartel();
+        ui::prompter().MsgBox(mensaje, ui::style::vbCritical + ui::style::vbOKOnly, kAviso);
+        throw Salida{};
+    }
+
+    void eventos()
+    {
+        ui_shared::runPendingEventsFor(m_cartel ? ui_shared::gDisplay().ventana() : nullptr);
+    }
+
+    // ---- preparation -------------------------------------------------------
+    void prepara()
+    {
+        paso([&] { leeAjustes(); });
+        if (s.p.MuestraCartel) {
+            ui_shared::gDisplay().CartelInicio(QStringLiteral("Grabando Stock...."), 0);
+            m_cartel = true;
+        }
+        paso([&] { preparaOrigen(); });
+        paso([&] { preparaFecha(); });
+        paso([&] { preparaDepositos(); });
+        paso([&] { fechaRecepcion(); });
+        paso([&] { preparaSigno(); });
+        eventos();
+        paso([&] { preparaMotivo(); });
+        paso([&] { preparaPasadas(); });
+    }
+
+    void leeAjustes()
+    {
+        s.cargaInsumos = esSI(QStringLiteral("CargaInsumosProduccion"));
+        m_loteING = esSI(QStringLiteral("AsignacionAutomaticaDeLoteING"));
+        m_loteINGOP = esSI(QStringLiteral("AsignacionAutomaticaDeLoteINGOP"));
+        s.confirmaUDEquiv = esSI(QStringLiteral("ConfirmaUDEquiv"));
+        s.tipoMov = 0;
+        s.cuentaCopia = s.p.Cuenta;
+        s.esOP = Igual(s.TC, QStringLiteral("OP"));
+        s.esCompras = Igual(startup::gDB()
+                                .DatosTabla(QStringLiteral("V_TA_CPTE"), s.TC, QStringLiteral("SISTEMA"),
+                                            QStringLiteral("Codigo"), 8, QString(), true, false)
+                                .toString(),
+                            QStringLiteral("COMPRAS"));
+        const QString irOblig = startup::Cfg(QStringLiteral("IR_Oblig"));
+        m_irObligatorio = !(vb::Trim(irOblig).isEmpty() || Igual(irOblig, QStringLiteral("NO")));
+    }
+
+    // Origin type and voucher: a text literal, NULL, or each row's own.
+    static QString origen(const QString& valor, bool& desdeGrid)
+    {
+        desdeGrid = Igual(vb::Trim(valor), kEnGrilla);
+        if (desdeGrid)
+            return vb::Trim(valor);
+        return vb::Trim(valor).isEmpty() ? QStringLiteral("NULL") : Texto(valor);
+    }
+
+    void preparaOrigen()
+    {
+        s.p.TcOrigen = Codigo4(s.p.TcOrigen);
+        s.tieneSpnl = s.esOP && TieneSPNL(s.TC, s.SucNroLetra);
+        s.p.TcOrigen = origen(s.p.TcOrigen, s.tcOrigenDesdeGrid);
+        s.p.ComprobanteOrigen = origen(s.p.ComprobanteOrigen, s.cpteOrigenDesdeGrid);
+    }
+
+    void preparaFecha()
+    {
+        const std::optional<QDate> dia = LeeFecha(s.fecha);
+        if (!dia)
+            rechaza(QStringLiteral("La fecha del comprobante no es válida: ") + s.fecha);
+        s.fechaLiteral = Fecha(*dia);
+        // The complement goes into the rows as it stands: a whole number only.
+        static const QRegularExpression entero(QStringLiteral("^ *[-+]?[0-9]+ *$"));
+        if (!s.esCompras && !entero.match(s.IdComplemento).hasMatch())
+            throw vb::VbError(vb::errnum::TypeMismatch, QStringLiteral("Type mismatch"));
+    }
+
+    void preparaDepositos()
+    {
+        const QString deposito = vb::Trim(s.p.IdDeposito);
+        if (Igual(deposito, kEnGrilla))
+            s.deposito = kEnGrilla;
+        else
+            s.deposito = Codigo4(deposito.isEmpty() ? startup::Cfg(QStringLiteral("DepositoDefault")) : deposito);
+        s.destino = Codigo4(s.p.IdDepositoDestino);
+        if (s.p.EsTransferencia && s.destino.isEmpty())
+            rechaza(QStringLiteral("La transferencia no tiene depósito de destino"));
+        if (s.esOP)
+            s.destino = s.deposito;
+        s.p.IdDeposito = s.deposito == kEnGrilla ? kEnGrilla : Texto(s.deposito);
+        s.p.IdDepositoDestino = s.destino.isEmpty() ? QStringLiteral("NULL") : Texto(s.destino);
+    }
+
+    // A purchase order received by this voucher gets its reception date once.
+    void fechaRecepcion()
+    {
+        if (!Igual(s.p.TcOrigen, QStringLiteral("'OC'")) || m_irObligatorio
+            || !(Igual(s.TC, QStringLiteral("FCC")) || Igual(s.TC, QStringLiteral("RMC"))))
+            return;
+        entrega(QStringLiteral("UPDATE C_MV_CPTE SET FechaRecepcion=") + s.fechaLiteral + QStringLiteral(" WHERE TC=")
+                + s.p.TcOrigen + QStringLiteral(" AND IDCOMPROBANTE=") + s.p.ComprobanteOrigen
+                + QStringLiteral(" AND FechaRecepcion IS NULL"));
+    }
+
+    void preparaSigno()
+    {
+        if (s.p.SignoRemota != 0)
+            s.signo = s.p.SignoRemota > 0 ? 1 : -1;
+        else
+            s.signo = ObtieneSignoComprobante(s.cmn, s.TC, false);
+        // Without a sign the movements would go the wrong way.
+        if (s.signo == 0) {
+            cierraCartel();
+            throw Salida{};
+        }
+        if (s.signo == 1 && (m_loteING || (s.esOP && m_loteINGOP)))
+            s.p.LoteFijo = ObtieneLoteAutomatico();
+    }
+
+    void preparaMotivo()
+    {
+        const QString motivo = vb::Trim(s.p.IdMotivoStock);
+        s.motivoDesdeGrid = Igual(motivo, kEnGrilla);
+        if (s.motivoDesdeGrid)
+            return;
+        const QString limpio = SinComillas(s.p.IdMotivoStock);
+        s.p.IdMotivoStock = Texto(Codigo4(vb::Trim(limpio).isEmpty() ? startup::Cfg(QStringLiteral("MotivoStockDefault"))
+                                                                     : limpio));
+    }
+
+    void preparaPasadas()
+    {
+        s.pasadas = (s.p.EsTransferencia || s.esOP) && !(s.esOP && s.tieneSpnl) ? 2 : 1;
+        s.secuencia = s.p.SecuenciaFija > 0 ? s.p.SecuenciaFija : 0;
+        if (!s.esOP)
+            return;
+        ado::Recordset rs;
+        numbering::AbreLectura(QStringLiteral("SELECT MAX(SECUENCIA) AS MAX_SECUENCIA FROM V_MV_STOCK WHERE TC = ")
+                                   + Texto(Codigo4(s.TC)) + QStringLiteral(" AND IDCOMPROBANTE = ")
+                                   + Texto(s.SucNroLetra),
+                               rs);
+        s.secuencia = static_cast<float>(
+            numbering::SinFilas(rs) ? 0 : numbering::ValDe(rs.value(QStringLiteral("MAX_SECUENCIA"))));
+        startup::gDB().CierraRecordset(rs);
+        if (s.secuencia != 0)
+            s.secuencia += 1;
+    }
+
+    // ---- passes ----------------------------------------------------------
+    void pasadas()
+    {
+        for (s.pasada = 1; s.pasada <= s.pasadas; ++s.pasada) {
+            s.signoPasada = signoDePasada();
+            const int filas = s.grid.Rows();
+            for (int fila = 1; fila < filas; ++fila)
+                if (filaUsada(fila))
+                    postaFila(fila);
+        }
+        s.pasada = s.pasadas;
+        eventos();
+    }
+
+    short signoDePasada() const
+    {
+        if (s.esOP)
+            return s.pasada == 1 ? 1 : -1;
+        if (s.p.EsTransferencia)
+            return s.pasada == 1 ? -1 : 1;
+        return s.signo;
+    }
+
+    bool filaUsada(int fila) const
+    {
+        if (s.grid.TextMatrix(fila, ColArticulo).isEmpty())
+            return false;
+        if (Moneda(s.grid.TextMatrix(fila, ColCantidad)) == vb::Currency()
+            && Moneda(s.grid.TextMatrix(fila, ColBultos)) == vb::Currency())
+            return false;
+        if (s.esOP)
+            return (s.grid.TextMatrix(fila, ColCantidadInsumo) == QLatin1String("-1")) == (s.pasada == 1);
+        return true;
+    }
+
+    void postaFila(int fila)
+    {
+        std::vector<ItemStock> items;
+        paso([&] {
+            // The way back of a transfer moves exactly what left.
+            if (s.p.EsTransferencia && s.pasada == 2)
+                items = m_itemsPrimeraPasada[fila];
+            else
+                items = ItemsDeFila(s.grid, fila, s.signoPasada, s.p.LoteFijo);
+            if (s.p.EsTransferencia && s.pasada == 1)
+                m_itemsPrimeraPasada[fila] = items;
+        });
+        double cantidadFila = 0;
+        for (const ItemStock& item : items)
+            cantidadFila += item.Cantidad;
+        for (const ItemStock& item : items) {
+            s.secuencia += 1;
+            eventos();
+            if (item.Cantidad < 0 && s.esOP && s.tieneSpnl)
+                return;
+            QString sql;
+            paso([&] {
+                sql = SentenciaMovimiento(s, fila, item, cantidadFila, static_cast<int>(items.size()));
+            });
+            muestraAvance(fila);
+            entrega(sql);
+            asientoDeFila(fila);
+        }
+    }
+
+    void muestraAvance(int fila)
+    {
+        if (!m_cartel)
+            return;
+        bool cancelado = false;
+        const QString linea2 = vb::Trim(s.grid.TextMatrix(fila, ColArticulo)) + QStringLiteral("  ")
+            + s.grid.TextMatrix(fila, ColDescripcion);
+        ui_shared::gDisplay().CartelMostrar(cancelado, QStringLiteral("Grabando Stock..."), linea2,
+                                            QString::number(fila) + QStringLiteral(" de ")
+                                                + QString::number(s.grid.Rows() - 1));
+    }
+
+    // ---- statements --------------------------------------------------------
+    // Accumulation mode appends the statement for the caller; immediate mode
+    // runs it and stops at the first error the connection reports.
+    void entrega(const QString& sql)
+    {
+        if (s.p.GeneraSentenciaSQL) {
+            s.p.SqlTemp += QLatin1Char('\r') + sql;
+            return;
+        }
+        QString sentencia = sql;
+        long registros = 0;
+        startup::gDB().EjecutaConsultaSQL(sentencia, registros);
+        eventos();
+        const ado::Errors& errores = startup::gDB().gCnn().errors();
+        if (errores.Count() > 0)
+            rechaza(errores.Item(0).Description);
+    }
+
+    // Immediate mode: the entry of a grid row is asked for once per call,
+    // however many items and passes the row has.
+    void asientoDeFila(int fila)
+    {
+        if (s.p.GeneraSentenciaSQL || m_filasConAsiento.contains(fila))
+            return;
+        m_filasConAsiento.insert(fila);
+        QString asiento;
+        paso([&] { asiento = pideAsiento(0, fila); });
+        for (const QString& sentencia : asiento.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            entrega(sentencia);
+    }
+
+    QString pideAsiento(short tipoMov, long soloRegistro)
+    {
+        QString motivo = s.p.IdMotivoStock;
+        QString tc = s.TC;
+        QString suc = s.SucNroLetra.mid(0, 4);
+        QString nro = s.SucNroLetra.mid(4, 8);
+        QString letra = s.SucNroLetra.mid(12, 1);
+        bool esDebito = true;
+        short secuencia = 1;
+        return GeneraAsientoStock(s.cmn, s.grid, motivo, tc, suc, nro, letra, s.fecha, esDebito, tipoMov,
+                                  soloRegistro, secuencia);
+    }
+
+    void asientoDelComprobante()
+    {
+        s.tipoMov = TipoMovimientoStock(s.TC, s.p.TcOrigen, s.enComodato, s.cuentaCopia);
+        s.p.SqlTemp += QLatin1Char('\r') + pideAsiento(s.tipoMov, 0);
+        eventos();
+    }
+
+    PosteoStock& s;
+    bool m_cartel = false;
+    bool m_loteING = false;
+    bool m_loteINGOP = false;
+    bool m_irObligatorio = false;
+    std::map<int, std::vector<ItemStock>> m_itemsPrimeraPasada;
+    QSet<int> m_filasConAsiento;
+};
+
+// Immediate mode owns a transaction unless the caller holds one already.
+class Transaccion {
+public:
+    explicit Transaccion(bool inmediato)
+        : m_propia(inmediato && !startup::gDB().gCnn().InTransaction())
+    {
+        if (m_propia)
+            startup::gDB().gCnn().BeginTrans();
+    }
+    ~Transaccion()
+    {
+        if (!m_propia)
+            return;
+        try {
+            startup::gDB().gCnn().RollbackTrans();
+        } catch (const vb::VbError&) {
+            // A link lost meanwhile has dropped the transaction already.
+        }
+    }
+    void confirma()
+    {
+        if (m_propia)
+            startup::gDB().gCnn().CommitTrans();
+        m_propia = false;
+    }
+
+private:
+    bool m_propia;
+};
+
+} // namespace
+
+void ActualizaStock(ClsCmnCptes& cmn, controls::FlexGrid& MSFlexGrid2, const QString& TC,
+                    const QString& SucNroLetra, const QString& IdComplemento, const QString& fecha,
+                    ParametrosStock& p)
+{
+    p.HayError = false;
+    if (vb::Trim(startup::gUNegocio).isEmpty()) {
+        ui::prompter().MsgBox(QStringLiteral("ERROR EN ASIGNACION DE UNIDAD DE NEGOCIO\r\n"
+                                             "Verifique si el usuario tiene asignado una unidad de negocio"),
+                              ui::style::vbCritical + ui::style::vbOKOnly, QStringLiteral("Atencion!"));
+        p.HayError = true;
+        return;
+    }
+    stock::PosteoStock estado{cmn, MSFlexGrid2, TC, SucNroLetra, IdComplemento, fecha, p};
+    cmn.AsientoRetenido.PideNuevo = true;
+    Transaccion transaccion(!p.GeneraSentenciaSQL);
+    Posteo posteo(estado);
+    try {
+        posteo.corre();
+        transaccion.confirma();
+    } catch (const Salida&) {
+        posteo.cierraCartel();
+        p.HayError = true;
+    }
+}
+
+} // namespace vouchers

@@ -1,0 +1,393 @@
+#include "vouchers/stock_posting/GeneraAsientoStock.h"
+
+#include "vouchers/common/ClsCmnCptes.h"
+#include "vouchers/common/ColumnasGrilla.h"
+#include "vouchers/stock_posting/LiteralesStock.h"
+#include "vouchers/stock_posting/SignoComprobante.h"
+
+#include "numbering/NumberingText.h"
+#include "numbering/ast.h"
+#include "startup/Cfg.h"
+#include "startup/GlobalModule.h"
+#include "startup/StatementBuilder.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/dravont2/Util.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+#include "platform/win/Clock.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <map>
+
+namespace vouchers {
+
+namespace {
+
+using namespace stock;
+
+const QString kAvisoOperador = QStringLiteral("Aviso al Operador");
+constexpr long kTipoCostoVenta = 99;
+// Articles per look-up: far below the limits of every server's statement.
+constexpr size_t kArticulosPorConsulta = 500;
+
+// Nothing to post: the reason, if any, was shown.
+struct SinAsiento {};
+
+void informa(const QString& mensaje)
+{
+    ui::prompter().MsgBox(mensaje, ui::style::vbInformation, kAvisoOperador);
+}
+
+QString clave(const QString& codigo)
+{
+    return vb::Trim(codigo).toUpper();
+}
+
+struct Linea {
+    QString cuenta;
+    double importe = 0;
+    QString lado;
+};
+
+class Asiento {
+public:
+    Asiento(ClsCmnCptes& cmn, controls::FlexGrid& grid, QString& eMotivoStock, QString& TC, QString& Suc,
+            QString& Nro, QString& letra, const QString& fecha, bool& EsDebito, short TipoMov, long SoloRegistro)
+        : cmn(cmn), grid(grid), motivo(eMotivoStock), TC(TC), Suc(Suc), Nro(Nro), letra(letra), fecha(fecha),
+          EsDebito(EsDebito), TipoMov(TipoMov), SoloRegistro(SoloRegistro)
+    {
+    }
+
+    QString genera(short& Secuencia)
+    {
+        if (!cmn.asientosXStock())
+            return {};
+        motivo = SinComillas(motivo);
+        if (TipoMov != kTipoCostoVenta && EnLista(TC, {"FC", "TK", "FKFC", "TKFC", "FP", "NC", "NCP", "ND"}))
+            return {};
+        if (EnLista(TC, {"FCC", "FPC", "NCC", "LNCC", "NCCP", "NDC", "LNDC"}))
+            return {};
+        try {
+            eligeMovimiento();
+            cuentaDeContrapartida();
+            verificaComprobante();
+            numeroDeAsiento();
+            return lineas(Secuencia);
+        } catch (const SinAsiento&) {
+            return {};
+        }
+    }
+
+private:
+    void eligeMovimiento()
+    {
+        const bool dif = Igual(grid.objectName(), QStringLiteral("MSFlexGridDif"));
+        struct Caso {
+            int columna;
+            const char* ajuste;
+            bool debito;
+        };
+        static const std::map<short, Caso> casos = {
+            {1, {ColCosto, "MotivoStockRemito", true}},
+            {2, {ColCosto, "MotivoStockComodato", true}},
+            {3, {ColCosto, "MotivoStockTransferencias", true}},
+            {4, {ColCosto, "MotivoStockTransferencias", false}},
+            {5, {ColPrecioSinIVA, "MotivoStockRecepcionOC", false}},
+        };
+        if (const auto caso = casos.find(TipoMov); caso != casos.end()) {
+            elige(caso->second.columna, caso->second.ajuste, caso->second.debito, dif);
+        } else if (TipoMov == kTipoCostoVenta) {
+            costoDeVenta();
+        } else if (Igual(TC, QStringLiteral("RMC"))) {
+            elige(ColPrecioSinIVA, "MotivoStockRecepcionOC", false, dif);
+        } else {
+            columna = ColCosto;
+            if (EnLista(TC, {"IR", "AJP", "SI"}))
+                EsDebito = false;
+            else if (EnLista(TC, {"VS", "AJN"}))
+                EsDebito = true;
+            else
+                EsDebito = ObtieneSignoComprobante(cmn, TC, false) < 0;
+        }
+    }
+
+    void elige(int col, const char* ajuste, bool debito, bool dif)
+    {
+        columna = col;
+        if (dif) {
+            EsDebito = !debito;
+            return;
+        }
+        EsDebito = debito;
+        motivo = startup::Cfg(QString::fromLatin1(ajuste));
+    }
+
+    void costoDeVenta()
+    {
+        columna = ColCosto;
+        if (EnLista(TC, {"FC", "TK", "TKFC", "FP", "ND"}))
+            EsDebito = true;
+        else if (EnLista(TC, {"NC", "NCFP"}))
+            EsDebito = false;
+        else
+            throw SinAsiento{};
+        tcOrigen = Codigo4(TC);
+        cpteOrigen = Suc + Nro + letra;
+        TC = QStringLiteral("CMV");
+        short modifica = 0;
+        numbering::Obtener_Nro_Comprobante(TC, Suc, Nro, letra, modifica, true, QString(), QString());
+    }
+
+    void cuentaDeContrapartida()
+    {
+        ado::Recordset rs;
+        QString sql;
+        if (TipoMov == kTipoCostoVenta)
+            sql = QStringLiteral("SELECT V_TA_MotivoVta.IdMotivoVta, V_TA_MotivoVta.Descripcion, "
+                                 "V_TA_Input_Ventas.COSTO_MERCADERIA AS CUENTACONTABLE FROM V_TA_Input_Ventas "
+                                 "INNER JOIN V_TA_MotivoVta ON V_TA_Input_Ventas.IdMotivoVta = "
+                                 "V_TA_MotivoVta.IdMotivoVta WHERE V_TA_MotivoVta.IdMotivoVta = ");
+        else
+            sql = QStringLiteral("SELECT CUENTACONTABLE, Descripcion FROM V_TA_MOTIVOSTOCK WHERE IDMOTIVOSTOCK = ");
+        numbering::AbreLectura(sql + Texto(Codigo4(motivo)), rs);
+        const bool hay = !numbering::SinFilas(rs);
+        if (hay) {
+            contrapartida = vb::Trim(Campo(rs, "CUENTACONTABLE"));
+            detalle = Campo(rs, "Descripcion");
+        }
+        startup::gDB().CierraRecordset(rs);
+        if (!hay)
+            throw SinAsiento{};
+        if (contrapartida.isEmpty() && TipoMov == kTipoCostoVenta)
+            informa(QStringLiteral("No se puede generar el asiento de Costo de mercaderia!.. no esta configurada la cuenta"));
+        if (contrapartida.isEmpty())
+            throw SinAsiento{};
+    }
+
+    void verificaComprobante()
+    {
+        periodo = QString::number(startup::gPeriodo);
+        if (SoloRegistro == 0) {
+            QString asiento;
+            if (numbering::ExisteAsientoComprobante(TC, Suc, Nro, letra, asiento, QString(), true)) {
+                informa(QStringLiteral("El comprobante ya ha Sido Cargado. Asiento ") + asiento);
+                throw SinAsiento{};
+            }
+        }
+        tipoReg = numbering::ObtieneTipoRegCont(TC);
+        if (tipoReg.isEmpty()) {
+            informa(QStringLiteral("No se ha informado El Tipo de Registro que generará el Asiento, corrija esto "
+                                   "desde configuración y vuelva a intentarlo"));
+            throw SinAsiento{};
+        }
+    }
+
+    // A posting's first entry takes a fresh number; the later rows of one
+    // voucher join it. A whole-voucher entry whose held predecessor is of the
+    // same month, type and period, maybe not committed yet, follows it.
+    void numeroDeAsiento()
+    {
+        const std::optional<QDate> dia = LeeFecha(fecha);
+        if (!dia)
+            throw vb::VbError(vb::errnum::TypeMismatch, QStringLiteral("Type mismatch"));
+        fechaLiteral = Fecha(*dia);
+        mes = dia->month();
+        ClsCmnCptes::AsientoStock& retenido = cmn.AsientoRetenido;
+        if (SoloRegistro != 0 && SoloRegistro != 1 && !retenido.PideNuevo)
+            return;
+        double numero = numbering::ValidaTCRegistraciones(mes, startup::gPeriodo, tipoReg);
+        if (SoloRegistro == 0 && retenido.Numero != 0 && retenido.Mes == mes && retenido.TipoReg == tipoReg
+            && retenido.Periodo == startup::gPeriodo)
+            numero = std::max(numero, retenido.Numero + 1);
+        retenido = ClsCmnCptes::AsientoStock{numero, mes, tipoReg, startup::gPeriodo, false};
+    }
+
+    // Articles with their amounts, and each article's inventory account.
+    QString lineas(short& Secuencia)
+    {
+        const std::vector<int> filas = filasDelAsiento();
+        if (filas.empty())
+            return {};
+        std::vector<QString> codigos;
+        for (int fila : filas)
+            codigos.push_back(Codigo25(grid.TextMatrix(fila, ColArticulo)));
+        leeArticulos(codigos);
+        std::map<QString, std::pair<QString, vb::Currency>> cuentas;
+        for (size_t i = 0; i < filas.size(); ++i) {
+            const auto cuenta = cuentaDe.find(clave(codigos[i]));
+            if (cuenta == cuentaDe.end())
+                continue;
+            auto& total = cuentas[clave(cuenta.value())];
+            total.first = cuenta.value();
+            total.second += importeDeFila(filas[i], codigos[i]);
+        }
+        double totalAsiento = 0;
+        for (const auto& [k, cuenta] : cuentas)
+            totalAsiento += cuenta.second.toDouble();
+        const QString ladoContrapartida = EsDebito ? QStringLiteral("D") : QStringLiteral("H");
+        const QString ladoCuentas = EsDebito ? QStringLiteral("H") : QStringLiteral("D");
+        std::vector<Linea> lineas;
+        // Whatever the signs, every entry balances: a negative amount moves
+        // to the other side.
+        lineas.push_back({contrapartida, std::abs(totalAsiento), totalAsiento < 0 ? ladoCuentas : ladoContrapartida});
+        for (const auto& [k, cuenta] : cuentas) {
+            const double importe = cuenta.second.toDouble();
+            lineas.push_back({cuenta.first, std::abs(importe), importe < 0 ? ladoContrapartida : ladoCuentas});
+        }
+        QString texto;
+        short secuencia = Secuencia;
+        for (const Linea& linea : lineas) {
+            if (linea.importe > 0)
+                texto += QStringLiteral("\r\n") + sentencia(linea, secuencia, totalAsiento);
+            ++secuencia;
+        }
+        Secuencia = secuencia;
+        return texto;
+    }
+
+    std::vector<int> filasDelAsiento() const
+    {
+        if (SoloRegistro != 0)
+            return {static_cast<int>(SoloRegistro)};
+        std::vector<int> filas;
+        for (int fila = 1; fila < grid.Rows(); ++fila)
+            filas.push_back(fila);
+        return filas;
+    }
+
+    // One read per few hundred articles, instead of one per article and account.
+    void leeArticulos(const std::vector<QString>& codigos)
+    {
+        for (size_t desde = 0; desde < codigos.size(); desde += kArticulosPorConsulta) {
+            QStringList literales;
+            for (size_t i = desde; i < std::min(codigos.size(), desde + kArticulosPorConsulta); ++i)
+                literales << Texto(codigos[i]);
+            ado::Recordset rs;
+            numbering::AbreLectura(QStringLiteral("SELECT IDARTICULO, CUENTACONTABLEC, COSTO FROM V_MA_ARTICULOS "
+                                                  "WHERE IDARTICULO IN (")
+                                       + literales.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                   rs);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QString articulo = clave(Campo(rs, "IDARTICULO"));
+                costoDe.insert(articulo, Moneda(Campo(rs, "COSTO")));
+                if (!rs.value(QStringLiteral("CUENTACONTABLEC")).isNull())
+                    cuentaDe.insert(articulo, Campo(rs, "CUENTACONTABLEC"));
+            }
+            startup::gDB().CierraRecordset(rs);
+        }
+    }
+
+    // The row's amount; a row without a cost is valued at the article's
+    // cost, as its stock row is.
+    vb::Currency importeDeFila(int fila, const QString& codigo) const
+    {
+        vb::Currency unitario = Moneda(grid.TextMatrix(fila, columna));
+        if (columna == ColCosto && unitario == vb::Currency())
+            unitario = costoDe.value(clave(codigo));
+        return unitario * Moneda(grid.TextMatrix(fila, ColCantidad));
+    }
+
+    QString sentencia(const Linea& linea, short secuencia, double totalAsiento)
+    {
+        std::vector<startup::CampoValor> campos;
+        auto agrega = [&](const char* columna, const QString& literal) {
+            campos.push_back({QString::fromLatin1(columna), literal});
+        };
+        const QString unegocio = vb::Trim(startup::gUNegocio);
+        const QString caja = QString(startup::gCaja).remove(QLatin1Char(' '));
+        agrega("Cuenta", Texto(linea.cuenta));
+        agrega("Secuencia", Texto(QString::number(secuencia)));
+        agrega("Mes_Operativo", Texto(QString::number(mes)));
+        agrega("[Numero Asiento]", Texto(vb::plainDecimal(cmn.AsientoRetenido.Numero)));
+        agrega("Fecha", fechaLiteral);
+        agrega("FechaSubDiario", fechaLiteral);
+        agrega("Detalle", Texto(detalle));
+        agrega("TC", Texto(TC));
+        agrega("SUCURSAL", Texto(Suc));
+        agrega("NUMERO", Texto(Nro));
+        agrega("LETRA", Texto(letra));
+        agrega("PERIODO", Texto(periodo));
+        agrega("Tipo_Reg", Texto(tipoReg));
+        agrega("[DEBE-HABER]", Texto(linea.lado));
+        agrega("FechaHora_Grabacion",
+               QLatin1Char('\'') + win::now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('\''));
+        agrega("USUARIO_LOGEADO", Texto(startup::gUsuarioLogeado));
+        agrega("Importe", Numero(linea.importe));
+        agrega("Moneda", QStringLiteral("'   1'"));
+        agrega("Cotizacion", QStringLiteral("1"));
+        agrega("CABImporte", Numero(totalAsiento));
+        agrega("CABCuenta", Texto(contrapartida));
+        agrega("CABNombre", Texto(motivo));
+        agrega("Unegocio", Igual(unegocio, QStringLiteral("Null")) ? QStringLiteral("NULL") : Texto(startup::gUNegocio));
+        agrega("IdCajas", caja.isEmpty() ? QStringLiteral("NULL") : Texto(Codigo4(caja)));
+        if (TipoMov == kTipoCostoVenta) {
+            agrega("TC_ORIGEN", Texto(tcOrigen));
+            agrega("CPTE_ORIGEN", Texto(cpteOrigen));
+        }
+        const QString condicion = QStringLiteral(" WHERE TC = ") + Texto(Codigo4(TC)) + QStringLiteral(" AND SUCURSAL = ")
+            + Texto(Suc) + QStringLiteral(" AND NUMERO = ") + Texto(Nro) + QStringLiteral(" AND LETRA = ") + Texto(letra)
+            + QStringLiteral(" AND CUENTA = ") + Texto(linea.cuenta) + QStringLiteral(" AND [DEBE-HABER] = ")
+            + Texto(linea.lado);
+        if (SoloRegistro != 0 && existeLinea(condicion))
+            return QStringLiteral("UPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + ") + Numero(linea.importe) + condicion;
+        QString sql = QStringLiteral("INSERT INTO MV_ASIENTOS ");
+        startup::AgregaColumnasValores(sql, campos, true);
+        return sql;
+    }
+
+    static bool existeLinea(const QString& condicion)
+    {
+        ado::Recordset rs;
+        numbering::AbreLectura(QStringLiteral("SELECT TOP 1 ID FROM MV_ASIENTOS  with(nolock) ") + condicion, rs);
+        const bool existe = !numbering::SinFilas(rs);
+        startup::gDB().CierraRecordset(rs);
+        return existe;
+    }
+
+        ClsCmnCptes& cmn;
+    controls::FlexGrid& grid;
+    QString& motivo;
+    QString& TC;
+    QString& Suc;
+    QString& Nro;
+    QString& letra;
+    const QString& fecha;
+    bool& EsDebito;
+    short TipoMov;
+    long SoloRegistro;
+
+    int columna = ColCosto;
+    QString contrapartida;
+    QString detalle;
+    QString periodo;
+    QString tipoReg;
+    QString fechaLiteral;
+    int mes = 0;
+    QString tcOrigen;
+    QString cpteOrigen;
+    QHash<QString, QString> cuentaDe;
+    QHash<QString, vb::Currency> costoDe;
+};
+
+} // namespace
+
+QString GeneraAsientoStock(ClsCmnCptes& cmn, controls::FlexGrid& grid, QString& eMotivoStock, QString& TC,
+                           QString& Suc, QString& Nro, QString& letra, const QString& fecha, bool& EsDebito,
+                           short TipoMov, long SoloRegistro, short& Secuencia)
+{
+    QString texto;
+    Asiento asiento(cmn, grid, eMotivoStock, TC, Suc, Nro, letra, fecha, EsDebito, TipoMov, SoloRegistro);
+    vb::StepRunner(vb::OnError::Report, [](const vb::VbError& e) {
+        return static_cast<int>(startup::gDB().TratamientoErrores(e));
+    }).run({[&] { texto = asiento.genera(Secuencia); }});
+    return texto;
+}
+
+} // namespace vouchers

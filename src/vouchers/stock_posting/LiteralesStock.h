@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/vb/Currency.h"
+
+#include <QDate>
+#include <QString>
+
+#include <initializer_list>
+
+namespace ado {
+class Recordset;
+}
+
+// The SQL literals the stock posting writes: every text through the database
+// object's literal routine (quotes doubled), numbers with a decimal point and
+// at most four decimals, codes at their key width.
+namespace vouchers::stock {
+
+// A text literal of the value as it stands.
+QString Texto(const QString& valor);
+// The number literal of a cell or setting read as a currency amount.
+QString Numero(const QString& valor);
+QString Numero(double valor);
+QString Numero(vb::Currency valor);
+// Codes brought to their width (blanks trimmed first).
+QString Codigo4(const QString& valor);
+QString Codigo25(const QString& valor);
+// A date literal every server reads the same whatever its date order.
+QString Fecha(const QDate& dia);
+// The voucher date typed in the regional short form (or ISO); nullopt when
+// it is not a date.
+std::optional<QDate> LeeFecha(const QString& fecha);
+// Cell readings.
+vb::Currency Moneda(const QString& texto);
+double Doble(const QString& texto);
+bool Verdad(const QString& texto, bool porDefecto = true);
+// Text without its single quotes.
+QString SinComillas(const QString& texto);
+// Equality of codes and setting words, without regard to case.
+bool Igual(const QString& a, const QString& b);
+// A voucher type in a fixed list of types.
+bool EnLista(const QString& tc, std::initializer_list<const char*> lista);
+// A field of the current row, Null read as empty.
+QString Campo(const ado::Recordset& rs, const char* nombre);
+
+} // namespace vouchers::stock

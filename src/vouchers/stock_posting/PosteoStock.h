@@ -1,0 +1,65 @@
+#pragma once
+
+#include "vouchers/stock_posting/ItemsFila.h"
+#include "vouchers/stock_posting/ParametrosStock.h"
+
+#include <QHash>
+#include <QString>
+
+namespace controls {
+class FlexGrid;
+}
+
+namespace vouchers {
+class ClsCmnCptes;
+}
+
+namespace vouchers::stock {
+
+// What one call of ActualizaStock prepares and carries from step to step.
+struct PosteoStock {
+    ClsCmnCptes& cmn;
+    controls::FlexGrid& grid;
+    QString TC;
+    QString SucNroLetra;
+    QString IdComplemento;
+    QString fecha;
+    ParametrosStock& p;
+
+    QString fechaLiteral;
+    // Deposit codes at their width ("ELDELGRID": each row's own); the
+    // destination is empty when there is none.
+    QString deposito;
+    QString destino;
+    bool motivoDesdeGrid = false;
+    bool tcOrigenDesdeGrid = false;
+    bool cpteOrigenDesdeGrid = false;
+    QString cuentaCopia;
+    bool cargaInsumos = false;
+    bool confirmaUDEquiv = false;
+    bool esCompras = false;
+    bool esOP = false;
+    bool tieneSpnl = false;
+    short signo = 0;
+    int pasadas = 1;
+    int pasada = 0;
+    short signoPasada = 0;
+    float secuencia = 0;
+    short tipoMov = 0;
+    bool enComodato = false;
+    // The deposit each row left in the first pass (a transfer's way back).
+    QHash<int, QString> depositoPrimeraPasada;
+    // Look-ups of the call, by article.
+    QHash<QString, QString> cuentaArticulo;
+    QHash<QString, vb::Currency> costoArticulo;
+};
+
+// The "INSERT INTO V_MV_STOCK" of one item of grid row `fila`; it writes back
+// the row's cells 8, 9 and 76 and the motive and origin arguments.
+QString SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double cantidadFila, int itemsFila);
+
+// The article's supplier account and cost, read once per call.
+QString CuentaProveedorArticulo(PosteoStock& s, const QString& articulo25);
+vb::Currency CostoArticulo(PosteoStock& s, const QString& articulo25);
+
+} // namespace vouchers::stock
