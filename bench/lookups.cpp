@@ -10,6 +10,7 @@
 
 #include "lookups/Lib_FrmCons3.h"
 #include "lookups/Lib_FrmCons3Tree.h"
+#include "lookups/ModeloArbol.h"
 
 #include "data/DemoData.h"
 #include "db/DB_Dll.h"
@@ -179,7 +180,7 @@ void BM_VentanaArbol(benchmark::State& state)
         lookups::Lib_FrmCons3Tree w;
         w.sql = kArbol;
         w.Cargar();
-        nodos = static_cast<long>(w.Nodos().size());
+        nodos = w.Nodos().cantidad();
     }
     state.counters["nodos"] = nodos;
 }

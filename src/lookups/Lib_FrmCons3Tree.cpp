@@ -1,6 +1,7 @@
 #include "lookups/Lib_FrmCons3Tree.h"
 
 #include "lookups/ClausulasSentencia.h"
+#include "lookups/ModeloArbol.h"
 #include "db/DB_Dll.h"
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/Twips.h"
@@ -15,13 +16,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace lookups {
 
 namespace {
 
-constexpr int kRolClave = Qt::UserRole;
 constexpr int kNivelesPropagados = 6;
 
 vb::ErrorReporter avisoDe(const QString& rutina)
@@ -29,14 +29,9 @@ vb::ErrorReporter avisoDe(const QString& rutina)
     return [rutina](const vb::VbError& e) { return startup::AvisoError(e, std::nullopt, rutina); };
 }
 
-QString claveDe(const QTreeWidgetItem* nodo)
+QString textoDe(const dravont2::Util& util, const QVariant& valor)
 {
-    return nodo->data(0, kRolClave).toString();
-}
-
-QString textoDe(const QVariant& valor)
-{
-    return dravont2::Util().ValorCampo(valor).toString();
+    return util.ValorCampo(valor).toString();
 }
 
 } // namespace
@@ -65,9 +60,12 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* parent) : QDialog(parent)
     CmbSearch->setToolTip(QStringLiteral("F5 realiza nueva busqueda"));
     controls::Move(CmbSearch, 0, 0, 5895, 315);
     CmbSearch->lineEdit()->installEventFilter(this);
-    TreeV = new QTreeWidget(picFields);
+    m_modelo = new ModeloArbol(this);
+    TreeV = new QTreeView(picFields);
+    TreeV->setModel(m_modelo);
     TreeV->setHeaderHidden(true);
     TreeV->setRootIsDecorated(true);
+    TreeV->setUniformRowHeights(true);
     controls::Move(TreeV, 0, 330, 5895, 3705);
     Frame1 = new QWidget(this);
     controls::Move(Frame1, 0, 4095, 6180, 615);
@@ -83,19 +81,11 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* parent) : QDialog(parent)
     connect(CmdAceptar, &QPushButton::clicked, this, &Lib_FrmCons3Tree::CmdAceptar_Click);
     connect(CmdCancelar, &QPushButton::clicked, this, &Lib_FrmCons3Tree::CmdCancelar_Click);
     connect(CmdNueva, &QPushButton::clicked, this, &Lib_FrmCons3Tree::CmdNueva_Click);
-    connect(TreeV, &QTreeWidget::itemDoubleClicked, this, &Lib_FrmCons3Tree::CmdAceptar_Click);
-    connect(TreeV, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* nodo, int) {
-        if (m_programa == 0)
-            TreeV_NodeCheck(nodo);
-    });
+    connect(TreeV, &QTreeView::doubleClicked, this, &Lib_FrmCons3Tree::CmdAceptar_Click);
+    connect(m_modelo, &ModeloArbol::marcadoPorUsuario, this, &Lib_FrmCons3Tree::TreeV_NodeCheck);
 }
 
 Lib_FrmCons3Tree::~Lib_FrmCons3Tree() = default;
-
-QString Lib_FrmCons3Tree::Codigo(const QTreeWidgetItem* nodo)
-{
-    return claveDe(nodo).mid(1);
-}
 
 // ---- building ------------------------------------------------------------------
 
@@ -115,47 +105,21 @@ void Lib_FrmCons3Tree::Cargar()
 
 void Lib_FrmCons3Tree::vaciaArbol()
 {
-    ++m_programa;
-    TreeV->clear();
-    --m_programa;
-    m_nodos.clear();
-    m_porClave.clear();
-    m_porClaveSinCaso.clear();
+    m_modelo->vacia();
 }
 
-QTreeWidgetItem* Lib_FrmCons3Tree::agregaNodo(const QString& clave, const QString& texto, QTreeWidgetItem* padre)
+// The node with the longest code that begins the new code (given
+// case-folded), letter case ignored, the first added among equals; the root
+// (whose code is empty) at the least. Every leading part is looked up once,
+// longest first, instead of comparing with every node.
+int Lib_FrmCons3Tree::padreAutomatico(const QString& sinCaso) const
 {
-    if (m_porClave.contains(clave))
-        throw vb::VbError(35602, QStringLiteral("La clave no es única en la colección: ") + clave);
-    ++m_programa;
-    // Nodes grow under a root that joins the tree once it is built, so the
-    // view hears of one insertion instead of one per row.
-    auto* nodo = padre ? new QTreeWidgetItem(padre) : new QTreeWidgetItem();
-    nodo->setText(0, texto);
-    nodo->setData(0, kRolClave, clave);
-    if (CheckBoxes)
-        nodo->setCheckState(0, Qt::Unchecked);
-    --m_programa;
-    m_nodos.push_back(nodo);
-    m_porClave.insert(clave, nodo);
-    const QString sinCaso = clave.toCaseFolded();
-    if (!m_porClaveSinCaso.contains(sinCaso))
-        m_porClaveSinCaso.insert(sinCaso, nodo);
-    return nodo;
-}
-
-// The node with the longest key that begins the new key, letter case
-// ignored, the first added among equals: every leading part is looked up
-// once, longest first, instead of comparing with every node.
-QTreeWidgetItem* Lib_FrmCons3Tree::padreAutomatico(const QString& clave) const
-{
-    const QString sinCaso = clave.toCaseFolded();
-    for (qsizetype largo = sinCaso.size() - 1; largo >= 1; --largo) {
-        const auto hallado = m_porClaveSinCaso.constFind(sinCaso.left(largo));
-        if (hallado != m_porClaveSinCaso.constEnd())
-            return hallado.value();
+    for (qsizetype largo = sinCaso.size() - 1; largo >= 0; --largo) {
+        const int hallado = m_modelo->nodoSinCaso(QString::fromRawData(sinCaso.constData(), largo));
+        if (hallado >= 0)
+            return hallado;
     }
-    return nullptr;
+    return 0;
 }
 
 void Lib_FrmCons3Tree::ArmarTreeVFamilias()
@@ -171,61 +135,56 @@ void Lib_FrmCons3Tree::ArmarTreeVAutomatico()
 void Lib_FrmCons3Tree::armaArbol(const QString& rutina, bool familias)
 {
     ado::Recordset rs;
-    std::vector<QVariantList> filas;
     db::DB_Dll& base = startup::gDB();
-    QTreeWidgetItem* raiz = nullptr;
     vb::StepRunner(vb::OnError::Report, avisoDe(rutina)).run({
-        [&] { vaciaArbol(); },
-        [&] { raiz = agregaNodo(QStringLiteral("A"), QStringLiteral("Consulta..."), nullptr); },
+        [&] { m_modelo->comienza(CheckBoxes, QStringLiteral("Consulta...")); },
         [&] {
             if (familias)
                 sql = SentenciaFamilias();
         },
         [&] { base.AbrirRecordset(sql, rs, &base.gCnn(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
-        [&] {
-            // All rows are read in one block before the first node is added.
-            const ado::Fields campos = rs.fields();
-            for (; !rs.Eof(); rs.MoveNext()) {
-                QVariantList fila;
-                for (int c = 0; c < std::min(campos.Count(), 3); ++c)
-                    fila.append(campos.Item(c).Value());
-                filas.push_back(std::move(fila));
-            }
-        },
-        [&] { base.CierraRecordset(rs); },
     });
-    // A row that cannot be added is asked about: Retry tries it again,
-    // Ignore skips it, anything else leaves the tree as built so far.
-    for (std::size_t i = 0; i < filas.size();) {
-        const QVariantList& fila = filas[i];
+    // The recordset holds every row, read in one block when it opened.
+    if (rs.State() != ado::adStateClosed) {
+        agregaFilas(rs, rutina, familias);
+        vb::StepRunner(vb::OnError::Report, avisoDe(rutina)).run({[&] { base.CierraRecordset(rs); }});
+    }
+    m_modelo->termina();
+    TreeV->setExpanded(m_modelo->indice(0), true);
+}
+
+// A row that cannot be added is asked about: Retry tries it again, Ignore
+// skips it, anything else leaves the tree as built so far.
+void Lib_FrmCons3Tree::agregaFilas(ado::Recordset& rs, const QString& rutina, bool familias)
+{
+    const dravont2::Util util;
+    const ado::Fields campos = rs.fields();
+    const bool conRelativo = familias && campos.Count() > 2;
+    m_modelo->reserva(rs.RecordCount());
+    while (!rs.Eof()) {
         try {
-            const QString codigo = textoDe(fila.value(0));
-            const QString clave = QLatin1Char('A') + codigo;
-            QTreeWidgetItem* padre = nullptr;
+            const QString codigo = textoDe(util, campos.Item(0).Value());
+            const QString sinCaso = codigo.toCaseFolded();
+            int padre = 0;
             if (familias) {
-                const QVariant relativo = fila.value(2);
-                const QString clavePadre = QLatin1Char('A') + (relativo.isNull() ? QString() : relativo.toString());
-                padre = m_porClave.value(clavePadre);
-                if (!padre)
-                    throw vb::VbError(35601, QStringLiteral("No se encontró el elemento: ") + clavePadre);
+                const QVariant relativo = conRelativo ? campos.Item(2).Value() : QVariant();
+                const QString codigoPadre = relativo.isNull() ? QString() : relativo.toString();
+                padre = m_modelo->nodoDeCodigo(codigoPadre);
+                if (padre < 0)
+                    throw vb::VbError(35601, QStringLiteral("No se encontró el elemento: A") + codigoPadre);
             } else {
-                padre = padreAutomatico(clave);
+                padre = padreAutomatico(sinCaso);
             }
-            agregaNodo(clave, codigo + QStringLiteral(" - ") + textoDe(fila.value(1)), padre);
-            ++i;
+            const QVariant descripcion = campos.Count() > 1 ? campos.Item(1).Value() : QVariant();
+            m_modelo->agrega(codigo, textoDe(util, descripcion), padre, sinCaso);
+            rs.MoveNext();
         } catch (const vb::VbError& error) {
             const int respuesta = startup::AvisoError(error, std::nullopt, rutina);
             if (respuesta == ui::answer::vbIgnore)
-                ++i;
+                rs.MoveNext();
             else if (respuesta != ui::answer::vbRetry)
                 break;
         }
-    }
-    if (raiz) {
-        ++m_programa;
-        TreeV->addTopLevelItem(raiz);
-        raiz->setExpanded(true);
-        --m_programa;
     }
 }
 
@@ -234,14 +193,15 @@ void Lib_FrmCons3Tree::armaArbol(const QString& rutina, bool familias)
 void Lib_FrmCons3Tree::CmbSearch_Change()
 {
     const QString buscado = CmbSearch->currentText();
-    for (QTreeWidgetItem* nodo : m_nodos) {
-        const QString texto = nodo->text(0);
+    for (int nodo = 0; nodo < m_modelo->cantidad(); ++nodo) {
+        const QString texto = m_modelo->texto(nodo);
         const qsizetype guion = texto.indexOf(QLatin1Char('-'));
         const QString codigo = guion < 0 ? QString() : vb::Trim(texto.left(guion));
         const QString descripcion = vb::Trim(guion < 0 ? texto : texto.mid(guion + 1));
         if (codigo.startsWith(buscado, Qt::CaseInsensitive) || descripcion.startsWith(buscado, Qt::CaseInsensitive)) {
-            TreeV->setCurrentItem(nodo);
-            TreeV->scrollToItem(nodo);
+            const QModelIndex indice = m_modelo->indice(nodo);
+            TreeV->setCurrentIndex(indice);
+            TreeV->scrollTo(indice);
             return;
         }
     }
@@ -278,22 +238,19 @@ bool Lib_FrmCons3Tree::eventFilter(QObject* watched, QEvent* event)
 
 // ---- checks and answer ---------------------------------------------------------------
 
-void Lib_FrmCons3Tree::TreeV_NodeCheck(QTreeWidgetItem* nodo)
+void Lib_FrmCons3Tree::TreeV_NodeCheck(int nodo)
 {
-    const Qt::CheckState estado = nodo->checkState(0);
-    ++m_programa;
-    std::vector<std::pair<QTreeWidgetItem*, int>> pendientes{{nodo, 0}};
-    while (!pendientes.empty()) {
-        const auto [actual, nivel] = pendientes.back();
-        pendientes.pop_back();
-        if (nivel == kNivelesPropagados)
+    const Qt::CheckState estado = m_modelo->marca(nodo);
+    // The nodes below, level by level: their numbers follow their parents'.
+    std::vector<int> niveles(m_modelo->cantidad(), -1);
+    niveles[nodo] = 0;
+    for (int n = nodo + 1; n < m_modelo->cantidad(); ++n) {
+        const int padre = m_modelo->padre(n);
+        if (padre < 0 || niveles[padre] < 0 || niveles[padre] == kNivelesPropagados)
             continue;
-        for (int i = 0; i < actual->childCount(); ++i) {
-            actual->child(i)->setCheckState(0, estado);
-            pendientes.emplace_back(actual->child(i), nivel + 1);
-        }
+        niveles[n] = niveles[padre] + 1;
+        m_modelo->marca(n, estado);
     }
-    --m_programa;
 }
 
 QVariant Lib_FrmCons3Tree::buscaValor(const QString& tabla, const QString& columna, const QString& codigo,
@@ -306,10 +263,10 @@ QVariant Lib_FrmCons3Tree::buscaValor(const QString& tabla, const QString& colum
 
 void Lib_FrmCons3Tree::aceptaUno()
 {
-    QTreeWidgetItem* nodo = TreeV->currentItem();
-    if (!nodo)
+    const int nodo = ModeloArbol::nodo(TreeV->currentIndex());
+    if (nodo < 0)
         throw vb::VbError(91, QStringLiteral("No hay un elemento seleccionado"));
-    const QString codigo = Codigo(nodo);
+    const QString codigo = m_modelo->codigo(nodo);
     bool hallado = false;
     if (CampoDevuelto.compare(QLatin1String("IDFAMILIA"), Qt::CaseInsensitive) == 0) {
         const QVariant v = buscaValor(QStringLiteral("@admin_V_TA_FAMILIAS"), QStringLiteral("IDFAMILIA"), codigo, hallado);
@@ -332,14 +289,15 @@ void Lib_FrmCons3Tree::aceptaMarcados()
     const bool posiciones = CampoDevuelto.compare(QLatin1String("IDPOSICION"), Qt::CaseInsensitive) == 0;
     if (!Valores)
         Valores = QStringList();
-    for (QTreeWidgetItem* nodo : m_nodos) {
-        if (nodo->checkState(0) != Qt::Checked)
+    for (int nodo = 0; nodo < m_modelo->cantidad(); ++nodo) {
+        if (m_modelo->marca(nodo) != Qt::Checked)
             continue;
         if (porCodigo) {
-            Valores->append(vb::Trim(Codigo(nodo)));
+            Valores->append(vb::Trim(m_modelo->codigo(nodo)));
         } else if (posiciones) {
             bool hallado = false;
-            const QVariant v = buscaValor(QStringLiteral("MA_POSICIONES"), QStringLiteral("IDPOSICION"), Codigo(nodo), hallado);
+            const QVariant v =
+                buscaValor(QStringLiteral("MA_POSICIONES"), QStringLiteral("IDPOSICION"), m_modelo->codigo(nodo), hallado);
             if (hallado)
                 Valores->append(v.toString());
         }

@@ -1,20 +1,23 @@
 #pragma once
 
 #include <QDialog>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <optional>
-#include <vector>
 
 class QComboBox;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
+
+namespace ado {
+class Recordset;
+}
 
 namespace lookups {
+
+class ModeloArbol;
 
 // The tree lookup window ("Consulta..."): the rows of a lookup of
 // hierarchical codes as a tree under the root "Consulta...". A statement
@@ -41,7 +44,7 @@ public:
     // ---- controls ---------------------------------------------------------------
     QWidget* picFields;
     QComboBox* CmbSearch;
-    QTreeWidget* TreeV;
+    QTreeView* TreeV;
     QWidget* Frame1;
     QPushButton* CmdAceptar;
     QPushButton* CmdCancelar;
@@ -53,15 +56,13 @@ public:
     // The window's load (A): a new answer list and the tree built.
     void Cargar();
     void ArmarTreeVFamilias();
-    // Every node in the order added, the root first.
-    const std::vector<QTreeWidgetItem*>& Nodos() const { return m_nodos; }
-    // A node's code: its key without the leading "A".
-    static QString Codigo(const QTreeWidgetItem* nodo);
+    // The tree's nodes, numbered in the order added (the root is 0).
+    ModeloArbol& Nodos() const { return *m_modelo; }
 
     void CmbSearch_Change();
     void NuevaBusqueda();
     // The user changed the check box of `nodo`.
-    void TreeV_NodeCheck(QTreeWidgetItem* nodo);
+    void TreeV_NodeCheck(int nodo);
     void CmdAceptar_Click();
     void CmdCancelar_Click();
     void CmdNueva_Click();
@@ -74,17 +75,14 @@ protected:
 private:
     void ArmarTreeVAutomatico();
     void armaArbol(const QString& rutina, bool familias);
-    QTreeWidgetItem* agregaNodo(const QString& clave, const QString& texto, QTreeWidgetItem* padre);
-    QTreeWidgetItem* padreAutomatico(const QString& clave) const;
+    void agregaFilas(ado::Recordset& rs, const QString& rutina, bool familias);
+    int padreAutomatico(const QString& sinCaso) const;
     void vaciaArbol();
     QVariant buscaValor(const QString& tabla, const QString& columna, const QString& codigo, bool& hallado);
     void aceptaUno();
     void aceptaMarcados();
 
-    std::vector<QTreeWidgetItem*> m_nodos;
-    QHash<QString, QTreeWidgetItem*> m_porClave;          // exact keys
-    QHash<QString, QTreeWidgetItem*> m_porClaveSinCaso;   // case-folded keys, first node kept
-    int m_programa = 0;                                   // programmatic check changes in progress
+    ModeloArbol* m_modelo;
 };
 
 } // namespace lookups

@@ -1,9 +1,10 @@
 #include "ConsultaFixture.h"
 
 #include "lookups/Lib_FrmCons3Tree.h"
+#include "lookups/ModeloArbol.h"
 
 #include <QComboBox>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace lookups;
 
@@ -23,11 +24,28 @@ QString filas(const QStringList& codigos)
 // Each node's code and its parent's code, in the order added ("" is the root).
 std::vector<std::pair<QString, QString>> padres(const Lib_FrmCons3Tree& w)
 {
+    const ModeloArbol& m = w.Nodos();
     std::vector<std::pair<QString, QString>> v;
-    for (QTreeWidgetItem* n : w.Nodos())
-        if (n->parent())
-            v.emplace_back(Lib_FrmCons3Tree::Codigo(n), Lib_FrmCons3Tree::Codigo(n->parent()));
+    for (int n = 0; n < m.cantidad(); ++n)
+        if (m.padre(n) >= 0)
+            v.emplace_back(m.codigo(n), m.codigo(m.padre(n)));
     return v;
+}
+
+// A check box ticked or cleared as the user does it, through the view's model.
+void marcaComoUsuario(Lib_FrmCons3Tree& w, int nodo, Qt::CheckState estado)
+{
+    w.TreeV->model()->setData(w.Nodos().indice(nodo), estado, Qt::CheckStateRole);
+}
+
+void selecciona(Lib_FrmCons3Tree& w, int nodo)
+{
+    w.TreeV->setCurrentIndex(w.Nodos().indice(nodo));
+}
+
+int seleccionado(const Lib_FrmCons3Tree& w)
+{
+    return ModeloArbol::nodo(w.TreeV->currentIndex());
 }
 
 class ArbolTest : public ConsultaTest {
@@ -61,7 +79,8 @@ TEST_F(ArbolTest, AutomaticTreeHangsEachCodeUnderItsLongestLeadingCode)
         arbol.sql = filas(caso.codigos);
         arbol.Cargar();
         EXPECT_EQ(padres(arbol), caso.esperado);
-        EXPECT_EQ(arbol.TreeV->topLevelItem(0)->text(0), QStringLiteral("Consulta..."));
+        EXPECT_EQ(arbol.Nodos().texto(0), QStringLiteral("Consulta..."));
+        EXPECT_EQ(arbol.TreeV->model()->index(0, 0).data().toString(), QStringLiteral("Consulta..."));
     }
 }
 
@@ -77,7 +96,7 @@ TEST_F(ArbolTest, FamiliesTreeTakesEachParentFromTheDatabase)
     carga(QStringLiteral("SELECT CODIGO FROM XV_TA_FAMILIASX"));
     EXPECT_EQ(padres(w), esperado);
     EXPECT_TRUE(w.sql.contains(QStringLiteral("100 PERCENT"), Qt::CaseInsensitive)) << w.sql.toStdString();
-    EXPECT_EQ(w.Nodos()[5]->text(0), QStringLiteral("0201 - Cables"));
+    EXPECT_EQ(w.Nodos().texto(5), QStringLiteral("0201 - Cables"));
 
     // A search by description rebuilds the whole families tree.
     w.CmbSearch->setEditText(QStringLiteral("cab"));
@@ -85,7 +104,7 @@ TEST_F(ArbolTest, FamiliesTreeTakesEachParentFromTheDatabase)
     EXPECT_EQ(padres(w), esperado);
     EXPECT_TRUE(w.CmbSearch->currentText().isEmpty());
 
-    w.TreeV->setCurrentItem(w.Nodos()[5]);
+    selecciona(w, 5);
     w.CmdAceptar_Click();
     EXPECT_EQ(w.ValorDevuelto.toString(), QStringLiteral("0201"));
 }
@@ -93,19 +112,18 @@ TEST_F(ArbolTest, FamiliesTreeTakesEachParentFromTheDatabase)
 TEST_F(ArbolTest, EmptyResultLeavesTheRootAlone)
 {
     carga(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO WHERE 1=0"));
-    ASSERT_EQ(w.Nodos().size(), 1u);
-    EXPECT_TRUE(w.Nodos()[0]->isExpanded());
+    ASSERT_EQ(w.Nodos().cantidad(), 1);
+    EXPECT_TRUE(w.TreeV->isExpanded(w.Nodos().indice(0)));
 }
 
 TEST_F(ArbolTest, ACheckFollowsSixLevelsDown)
 {
     w.CheckBoxes = true;
     carga(filas({"1", "12", "123", "1234", "12345", "123456", "1234567", "12345678"}));
-    QTreeWidgetItem* uno = w.Nodos()[1];
-    uno->setCheckState(0, Qt::Checked); // as the user ticks it
+    marcaComoUsuario(w, 1, Qt::Checked);
     std::vector<bool> marcados;
-    for (QTreeWidgetItem* n : w.Nodos())
-        marcados.push_back(n->checkState(0) == Qt::Checked);
+    for (int n = 0; n < w.Nodos().cantidad(); ++n)
+        marcados.push_back(w.Nodos().marca(n) == Qt::Checked);
     EXPECT_EQ(marcados, (std::vector<bool>{false, true, true, true, true, true, true, true, false}));
 }
 
@@ -121,7 +139,7 @@ TEST_F(ArbolTest, SingleChoiceOfACodeLooksInCostCentresFirst)
     };
     for (const Caso& caso : {Caso{1, QStringLiteral("   3")}, Caso{2, QStringLiteral("9.9")}, Caso{3, QString()}}) {
         w.ValorDevuelto = QStringLiteral("antes");
-        w.TreeV->setCurrentItem(w.Nodos()[caso.nodo]);
+        selecciona(w, caso.nodo);
         w.CmdAceptar_Click();
         EXPECT_EQ(w.ValorDevuelto.toString(), caso.valor);
     }
@@ -132,8 +150,8 @@ TEST_F(ArbolTest, MultipleChoiceReturnsCheckedCodesInTreeOrder)
     w.CheckBoxes = true;
     w.CampoDevuelto = QStringLiteral("IDFAMILIA");
     carga(filas({"2", "1", "11"}));
-    w.Nodos()[0]->setCheckState(0, Qt::Checked); // the root, and all below it
-    w.Nodos()[1]->setCheckState(0, Qt::Unchecked);
+    marcaComoUsuario(w, 0, Qt::Checked); // the root, and all below it
+    marcaComoUsuario(w, 1, Qt::Unchecked);
     w.CmdAceptar_Click();
     EXPECT_EQ(w.Valores, (QStringList{QString(), QStringLiteral("1"), QStringLiteral("11")}));
 }
@@ -142,25 +160,26 @@ TEST_F(ArbolTest, TypingFindsACodeOrADescription)
 {
     carga(filas({"1", "11", "2"}));
     w.CmbSearch->setEditText(QStringLiteral("d11"));
-    EXPECT_EQ(Lib_FrmCons3Tree::Codigo(w.TreeV->currentItem()), QStringLiteral("11"));
+    EXPECT_EQ(w.Nodos().codigo(seleccionado(w)), QStringLiteral("11"));
+    EXPECT_TRUE(w.TreeV->isExpanded(w.Nodos().indice(1))) << "the found node is scrolled into view";
     w.CmbSearch->setEditText(QStringLiteral("2"));
-    EXPECT_EQ(Lib_FrmCons3Tree::Codigo(w.TreeV->currentItem()), QStringLiteral("2"));
+    EXPECT_EQ(w.Nodos().codigo(seleccionado(w)), QStringLiteral("2"));
     w.CmbSearch->setEditText(QStringLiteral("zz"));
-    EXPECT_EQ(Lib_FrmCons3Tree::Codigo(w.TreeV->currentItem()), QStringLiteral("2"));
+    EXPECT_EQ(w.Nodos().codigo(seleccionado(w)), QStringLiteral("2"));
     w.CmbSearch->setEditText(QString());
-    EXPECT_EQ(w.TreeV->currentItem(), w.Nodos()[0]);
+    EXPECT_EQ(seleccionado(w), 0);
 }
 
 TEST_F(ArbolTest, NewSearchNarrowsTheStatementAndCancelAnswersNothing)
 {
     carga(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO ORDER BY CODIGO"));
-    EXPECT_EQ(w.Nodos().size(), 13u);
+    EXPECT_EQ(w.Nodos().cantidad(), 13);
     w.CmbSearch->setEditText(QStringLiteral("o'c"));
     w.NuevaBusqueda();
     EXPECT_EQ(w.sql, QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO  where Descripcion like '%o''c%' ORDER BY CODIGO"));
-    EXPECT_EQ(w.Nodos().size(), 1u);
+    EXPECT_EQ(w.Nodos().cantidad(), 1);
     w.CmdNueva_Click();
-    EXPECT_EQ(w.Nodos().size(), 1u); // keeps the narrowed statement
+    EXPECT_EQ(w.Nodos().cantidad(), 1); // keeps the narrowed statement
     w.CmdCancelar_Click();
     EXPECT_EQ(w.ValorDevuelto.toString(), QString());
     EXPECT_FALSE(w.Valores.has_value());
@@ -179,7 +198,7 @@ TEST_F(ArbolTest, ServiceShowsTheTreeAndCopiesItsAnswer)
     ArgumentosConsulta a;
     a.TreeView = true;
     const int ventanas = juegaArbol([](Lib_FrmCons3Tree& arbol) {
-        arbol.TreeV->setCurrentItem(arbol.Nodos()[2]);
+        selecciona(arbol, 2);
         arbol.CmdAceptar_Click();
     }, [&] { consulta().ConsultaSearch(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO ORDER BY CODIGO"), a); });
     EXPECT_EQ(ventanas, 1);
