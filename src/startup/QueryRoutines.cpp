@@ -40,7 +40,7 @@ QString sentenciaExiste(const QString& Tabla, const QString& Valor, const QStrin
     case 4:
     case 5:
         // Written with ".", whatever the regional settings say.
-        return where + Campo + QStringLiteral(" = ") + QString::number(vb::Val(Valor), 'g', 15);
+        return where + Campo + QStringLiteral(" = ") + vb::plainDecimal(vb::Val(Valor));
     default:
         return where + Campo + QStringLiteral(" = ") + Valor;
     }

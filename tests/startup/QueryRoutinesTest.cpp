@@ -56,6 +56,25 @@ TEST_F(QueryTest, ExisteRegistroWithConditionAndRecordset)
     EXPECT_EQ(rs.value(QStringLiteral("UNEGOCIO")).toString(), QStringLiteral("   2"));
 }
 
+// Numbers reach the statement as plain decimals with ".", never in exponent
+// form, which some servers read as a float and compare inexactly.
+TEST_F(QueryTest, ExisteRegistroWritesNumbersAsPlainDecimals)
+{
+    const struct {
+        QString valor, escrito;
+    } cases[] = {
+        {QStringLiteral("0.00001"), QStringLiteral("N = 0.00001")},
+        {QStringLiteral("123456789012345678"), QStringLiteral("N = 123456789012345680")},
+        {QStringLiteral("-2.5"), QStringLiteral("N = -2.5")},
+    };
+    for (const auto& c : cases) {
+        plan().statements.clear();
+        ExisteRegistro(QStringLiteral("MEDIDAS"), c.valor, QStringLiteral("N"), nullptr, 5);
+        ASSERT_FALSE(plan().statements.isEmpty());
+        EXPECT_TRUE(plan().statements.last().endsWith(c.escrito)) << plan().statements.last().toStdString();
+    }
+}
+
 TEST_F(QueryTest, ExisteRegistroReportsFailuresInItsOwnBox)
 {
     m_prompts.answer(ui::answer::vbAbort);
