@@ -124,9 +124,10 @@ TEST_F(ScriptTest, SilencedFailuresAreRecordedWithTheirDescription)
         const QString descripcion = aux.last().section(QLatin1Char('|'), 3, 3);
         EXPECT_TRUE(descripcion.startsWith(QString::number(c.nativo) + QStringLiteral(" : ")))
             << descripcion.toStdString();
-        if (c.muestra) // the ignoring paths hand back the server's first description alone
+        if (c.muestra) { // the ignoring paths hand back the server's first description alone
             EXPECT_EQ(r.mensaje + QStringLiteral("\r\n"),
                       descripcion.section(QStringLiteral(" : "), 1));
+        }
     }
     EXPECT_EQ(claves(), QStringList{QStringLiteral("K0")});
     EXPECT_TRUE(m_prompts.boxes().empty());
