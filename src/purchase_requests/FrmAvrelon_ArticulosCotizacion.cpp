@@ -1,6 +1,7 @@
 // The quote builder: the article list of the quote request being prepared,
 // fed by the ticks of the request list, and its provider list.
 #include "purchase_requests/FrmAvrelon.h"
+#include "purchase_requests/LineasPendientes.h"
 
 #include "lookups/BuscaArticulo.h"
 #include "startup/Formatting.h"
@@ -143,22 +144,39 @@ void FrmAvrelon::LvwCab_ItemCheck(ListItem* Item)
     });
     if (marcada) {
         bloqueaVista(true);
+        // The quantities come from the pending lines read now, which are the
+        // lines the save takes; a row whose lines are gone gives nothing.
+        ado::Connection& cnn = startup::gDB().gCnn();
         if (porArticulos) {
             pasos.run({[&] {
-                fusionaArticulo(Aporte{marca, {}, {}, Item->SubItems(kColCodigo), Item->SubItems(kColDescripcion),
-                                       Item->SubItems(kColUniMed), cantidadDe(Item->SubItems(kColCantidad))},
+                const QString codigo = Item->SubItems(kColCodigo);
+                const QString descripcion = Item->SubItems(kColDescripcion);
+                const QString unidad = Item->SubItems(kColUniMed);
+                LineasPendientes lineas = lineasDeArticulo(cnn, codigo, descripcion, unidad);
+                if (lineas.ids.empty())
+                    return;
+                fusionaArticulo(Aporte{marca, {}, {}, codigo, descripcion, unidad, lineas.cantidad,
+                                       std::move(lineas.ids)},
                                 Item->SubItems(kColMarca), Item->SubItems(kColPresentacion), false);
             }});
             return;
         }
         // The detail is read first: the events let run in between may lay the
         // window out again, which empties the lower list.
+        const QString nroSolicitud = Item->SubItems(kColNroSolicitud);
+        QHash<QString, LineasPendientes> lineas;
+        if (!pasos.run({[&] { lineas = lineasDeSolicitud(cnn, nroSolicitud); }}))
+            return;
         std::vector<Aporte> aportes;
         for (int i = 1; i <= LvwDet->ListItems().Count(); ++i) {
             ListItem* d = LvwDet->ListItems().Item(i);
-            aportes.push_back(Aporte{marca, Item->SubItems(kColNroSolicitud), Item->SubItems(kColUsuario),
-                                     d->SubItems(kColCodigo), d->SubItems(kColDescripcion), d->SubItems(kColUniMed),
-                                     cantidadDe(d->SubItems(kColCantidad))});
+            const auto deLaFila = lineas.constFind(
+                claveLinea(d->SubItems(kColCodigo), d->SubItems(kColDescripcion), d->SubItems(kColUniMed)));
+            if (deLaFila == lineas.constEnd())
+                continue;
+            aportes.push_back(Aporte{marca, nroSolicitud, Item->SubItems(kColUsuario), d->SubItems(kColCodigo),
+                                     d->SubItems(kColDescripcion), d->SubItems(kColUniMed), deLaFila->cantidad,
+                                     deLaFila->ids});
         }
         ui::BusyGuard ocupada(this);
         for (const Aporte& aporte : aportes) {

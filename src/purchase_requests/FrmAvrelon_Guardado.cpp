@@ -2,6 +2,7 @@
 // cancelling a saved one.
 #include "purchase_requests/FrmAvrelon.h"
 
+#include "purchase_requests/LineasPendientes.h"
 #include "purchase_requests/Transaccion.h"
 
 #include "numbering/ast.h"
@@ -40,23 +41,6 @@ const QString kTituloUsuario = QStringLiteral("Aviso al Usuario");
 QString codigoArticulo(const QString& codigo)
 {
     return startup::gUtil().FormateaCodigo(codigo, 25);
-}
-
-// The request lines of one share: by articles every pending line of the
-// ticked row's code, description and unit; by users those of its request.
-void marcaLineas(ado::Connection& cnn, const QString& id, const Aporte& a)
-{
-    QString sql = QStringLiteral("UPDATE SOLICITUDCPRADET SET ESTADO = 0, SCOT = ? WHERE ");
-    QVariantList valores{id};
-    if (!a.nroSolicitud.isEmpty()) {
-        sql += QStringLiteral("NROSOLICITUD = ? AND USUARIO = ? AND ");
-        valores << a.nroSolicitud << a.usuario;
-    }
-    // A missing description or unit is listed as an empty text.
-    sql += QStringLiteral("IDARTICULO = ? AND (DESCRIPCION = ? OR (DESCRIPCION IS NULL AND ? = '')) "
-                          "AND (UNIMED = ? OR (UNIMED IS NULL AND ? = '')) AND ESTADO = 1");
-    valores << codigoArticulo(a.codigo) << a.descripcion << a.descripcion << a.unidad << a.unidad;
-    cnn.Execute(sql, valores);
 }
 
 // The action log never stops the save; a failure of it goes to the log file.
@@ -179,7 +163,7 @@ bool FrmAvrelon::grabaCotizacion(const QString& id)
             const QString clave = ProcedenciaCotizacion::claveArticulo(fila->SubItems(kColCodigo),
                                                                        fila->SubItems(kColDescripcion));
             for (const Aporte& a : mProcedencia.aportes(clave))
-                marcaLineas(cnn, id, a);
+                tomaLineas(cnn, id, a.lineas);
         });
     }
     escritura.push_back([&] {

@@ -17,7 +17,7 @@ namespace purchase_requests {
 // What one ticked row of the request list gave to one row of the quote:
 // by articles the ticked row's code, description and unit; by users the
 // request number and user with the code, description and unit of one of its
-// detail rows. `marca` names the ticked row (ProcedenciaCotizacion::marca*).
+// detail rows, with the pending lines behind it. `marca` names the ticked row (ProcedenciaCotizacion::marca*).
 struct Aporte {
     QString marca;
     QString nroSolicitud;
@@ -26,6 +26,7 @@ struct Aporte {
     QString descripcion;
     QString unidad;
     vb::Currency cantidad;
+    std::vector<qint64> lineas; // the request lines it took, read at the tick
 };
 
 // The provenance of the quote being built: for each article of the quote's

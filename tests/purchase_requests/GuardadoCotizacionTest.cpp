@@ -116,6 +116,35 @@ TEST_F(Guardado, ByUsersTheSaveTakesTheTickedRequestsLinesOnlyAndKeepsTheOtherPr
     EXPECT_TRUE(w().optArticulos->isEnabled());
 }
 
+// A line another station adds after the tick was never quoted: the save
+// leaves it pending, in both views.
+TEST_F(Guardado, ALineAddedAfterTheTickStaysPending)
+{
+    for (const bool porUsuario : {false, true}) {
+        SCOPED_TRACE(porUsuario ? "by users" : "by articles");
+        if (porUsuario) {
+            porUsuarios();
+            tilda(w().LvwCab, filaCon(1, QStringLiteral("DIEGO")));
+            eligeProveedor(QStringLiteral("P1"));
+        } else {
+            preparaPorArticulos();
+        }
+        const QString nro = porUsuario ? QStringLiteral("000100000004X") : QStringLiteral("000100000001X");
+        cnn().Execute(QStringLiteral("INSERT INTO SOLICITUDCPRADET (NROSOLICITUD, USUARIO, IDARTICULO, DESCRIPCION, "
+                                     "CANTIDAD, UNIMED, ESTADO) VALUES (?, ?, 'ART1', 'cable ', 50, ?, 1)"),
+                      QVariantList{nro, porUsuario ? QStringLiteral("DIEGO") : QStringLiteral("EVA"), porUsuario ? QStringLiteral("KG") : QStringLiteral("MT")});
+        const QString id = porUsuario ? QStringLiteral("000100000008X") : kId;
+        w().cmdGuardar_Click();
+
+        EXPECT_EQ(consulta(cnn(), QStringLiteral("SELECT CANTIDAD FROM C_MV_CPTEINSUMOS WHERE IDCOMPROBANTE = '") + id
+                                      + QStringLiteral("' AND IDARTICULO = 'ART1'")),
+                  (QStringList{porUsuario ? "2" : "9"}));
+        EXPECT_EQ(consulta(cnn(), QStringLiteral("SELECT ESTADO FROM SOLICITUDCPRADET WHERE CANTIDAD = 50 AND "
+                                                 "NROSOLICITUD = '") + nro + QStringLiteral("'")),
+                  (QStringList{"1"}));
+    }
+}
+
 TEST_F(Guardado, NothingIsWrittenWithoutTickedRowsOrWithAnInvalidHeader)
 {
     tilda(w().LvwCab, filaCon(6, QStringLiteral("MT")));
@@ -170,8 +199,9 @@ TEST_F(Guardado, AFailedArticleInsertAnsweredAbortRetryOrIgnore)
         // Abort leaves the window as it was: header and ticked rows.
         EXPECT_EQ(w().TxtFields[4]->text().isEmpty(), grabada);
         EXPECT_EQ(filas(w().LvwArt).size(), grabada ? 0 : 2);
-        if (!grabada)
+        if (!grabada) {
             EXPECT_EQ(grabacion.state().transactions.back(), QStringLiteral("RollbackTrans"));
+        }
     }
 }
 

@@ -1,0 +1,87 @@
+#include "purchase_requests/LineasPendientes.h"
+
+#include "startup/GlobalModule.h"
+
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/Strings.h"
+
+namespace purchase_requests {
+
+namespace {
+
+// Ids per UPDATE: well under every server's limit of bound values.
+constexpr std::size_t kIdsPorSentencia = 500;
+
+QString sinBlancosFinales(const QString& texto)
+{
+    qsizetype n = texto.size();
+    while (n > 0 && texto.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return texto.left(n).toUpper();
+}
+
+void sumaLinea(LineasPendientes& lineas, const ado::Recordset& rs)
+{
+    lineas.ids.push_back(rs.value(QStringLiteral("ID")).toLongLong());
+    lineas.cantidad += vb::Currency::fromDouble(rs.value(QStringLiteral("CANTIDAD")).toDouble());
+}
+
+} // namespace
+
+QString claveLinea(const QString& codigo, const QString& descripcion, const QString& unidad)
+{
+    const QChar separador(0x1F);
+    return vb::Trim(codigo).toUpper() + separador + sinBlancosFinales(descripcion) + separador
+        + sinBlancosFinales(unidad);
+}
+
+LineasPendientes lineasDeArticulo(ado::Connection& cnn, const QString& codigo, const QString& descripcion,
+                                  const QString& unidad)
+{
+    // A missing description or unit is listed as an empty text.
+    ado::Recordset rs = cnn.Execute(
+        QStringLiteral("SELECT ID, CANTIDAD FROM SOLICITUDCPRADET WHERE ESTADO = 1 AND IDARTICULO = ? "
+                       "AND (DESCRIPCION = ? OR (DESCRIPCION IS NULL AND ? = '')) "
+                       "AND (UNIMED = ? OR (UNIMED IS NULL AND ? = '')) ORDER BY ID"),
+        QVariantList{startup::gUtil().FormateaCodigo(codigo, 25), descripcion, descripcion, unidad, unidad});
+    LineasPendientes lineas;
+    for (; !rs.Eof(); rs.MoveNext())
+        sumaLinea(lineas, rs);
+    return lineas;
+}
+
+QHash<QString, LineasPendientes> lineasDeSolicitud(ado::Connection& cnn, const QString& nroSolicitud)
+{
+    ado::Recordset rs = cnn.Execute(
+        QStringLiteral("SELECT ID, IDARTICULO, DESCRIPCION, UNIMED, CANTIDAD FROM SOLICITUDCPRADET "
+                       "WHERE ESTADO = 1 AND NROSOLICITUD = ? ORDER BY ID"),
+        QVariantList{nroSolicitud});
+    QHash<QString, LineasPendientes> porClave;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString clave = claveLinea(rs.value(QStringLiteral("IDARTICULO")).toString(),
+                                         rs.value(QStringLiteral("DESCRIPCION")).toString(),
+                                         rs.value(QStringLiteral("UNIMED")).toString());
+        sumaLinea(porClave[clave], rs);
+    }
+    return porClave;
+}
+
+void tomaLineas(ado::Connection& cnn, const QString& id, const std::vector<qint64>& ids)
+{
+    for (std::size_t desde = 0; desde < ids.size(); desde += kIdsPorSentencia) {
+        const std::size_t hasta = std::min(ids.size(), desde + kIdsPorSentencia);
+        QVariantList valores{id};
+        QStringList marcas;
+        for (std::size_t i = desde; i < hasta; ++i) {
+            valores << ids[i];
+            marcas << QStringLiteral("?");
+        }
+        cnn.Execute(QStringLiteral("UPDATE SOLICITUDCPRADET SET ESTADO = 0, SCOT = ? WHERE ESTADO = 1 AND ID IN (")
+                        + marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
+                    valores);
+    }
+}
+
+} // namespace purchase_requests
