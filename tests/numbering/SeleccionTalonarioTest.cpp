@@ -111,8 +111,9 @@ TEST_P(SelectionTest, ChoosesTheBookAndHandsBackItsNumbers)
     short modifica = 0;
     numbering::Obtener_Nro_Comprobante_Contable(c.tc, sucursal, numero, letra, modifica, c.fecha, c.unegocio, hasta);
 
-    if (!c.wantSucursal.isEmpty())
+    if (!c.wantSucursal.isEmpty()) {
         EXPECT_EQ(sucursal, c.wantSucursal);
+    }
     EXPECT_EQ(numero, c.wantNumero);
     EXPECT_EQ(letra, c.wantLetra);
     EXPECT_EQ(numbering::gTalonario.De(c.tc, vb::Trim(sucursal).isEmpty() ? QStringLiteral("0001") : sucursal),
