@@ -2,6 +2,7 @@
 
 #include "vouchers/common/ClsCmnCptes.h"
 #include "vouchers/common/ColumnasGrilla.h"
+#include "vouchers/stock_posting/DescargaInsumos.h"
 #include "vouchers/stock_posting/GeneraAsientoStock.h"
 #include "vouchers/stock_posting/LiteralesStock.h"
 #include "vouchers/stock_posting/PosteoStock.h"
@@ -39,9 +40,6 @@ using namespace stock;
 const QString kEnGrilla = QStringLiteral("ELDELGRID");
 const QString kAviso = QStringLiteral("Aviso al operador");
 
-// The posting leaves early: the reason was shown already.
-struct Salida {};
-
 bool esSI(const QString& clave)
 {
     return Igual(startup::Cfg(clave), QStringLiteral("SI"));
@@ -49,12 +47,20 @@ bool esSI(const QString& clave)
 
 class Posteo {
 public:
-    explicit Posteo(PosteoStock& s) : s(s) {}
+    explicit Posteo(PosteoStock& s) : s(s)
+    {
+        s.entrega = [this](const QString& sql) { entrega(sql); };
+    }
 
     void corre()
     {
         prepara();
         pasadas();
+        paso([&] { DescargaInsumos(s, s.signoPasada); });
+        if (s.p.EsTransferencia) {
+            s.pasada = 3;
+            paso([&] { DescargaInsumos(s, static_cast<short>(-s.signoPasada)); });
+        }
         cierraCartel();
         if (s.p.GeneraSentenciaSQL)
             paso([&] { asientoDelComprobante(); });
@@ -78,14 +84,14 @@ private:
                                       e, std::nullopt, QStringLiteral("ActualizaStock")));
                               }).run({step});
         if (!completo)
-            throw Salida{};
+            throw SalidaPosteo{};
     }
 
     void rechaza(const QString& mensaje)
     {
         cierraCartel();
         ui::prompter().MsgBox(mensaje, ui::style::vbCritical + ui::style::vbOKOnly, kAviso);
-        throw Salida{};
+        throw SalidaPosteo{};
     }
 
     void eventos()
@@ -194,7 +200,7 @@ private:
         // Without a sign the movements would go the wrong way.
         if (s.signo == 0) {
             cierraCartel();
-            throw Salida{};
+            throw SalidaPosteo{};
         }
         if (s.signo == 1 && (m_loteING || (s.esOP && m_loteINGOP)))
             s.p.LoteFijo = ObtieneLoteAutomatico();
@@ -417,7 +423,7 @@ void ActualizaStock(ClsCmnCptes& cmn, controls::FlexGrid& MSFlexGrid2, const QSt
     try {
         posteo.corre();
         transaccion.confirma();
-    } catch (const Salida&) {
+    } catch (const SalidaPosteo&) {
         posteo.cierraCartel();
         p.HayError = true;
     }

@@ -4,6 +4,7 @@
 #include "vouchers/stock_posting/ParametrosStock.h"
 
 #include <QHash>
+#include <functional>
 #include <QString>
 
 namespace controls {
@@ -15,6 +16,9 @@ class ClsCmnCptes;
 }
 
 namespace vouchers::stock {
+
+// The posting leaves early; the reason was shown already.
+struct SalidaPosteo {};
 
 // What one call of ActualizaStock prepares and carries from step to step.
 struct PosteoStock {
@@ -52,6 +56,11 @@ struct PosteoStock {
     // Look-ups of the call, by article.
     QHash<QString, QString> cuentaArticulo;
     QHash<QString, vb::Currency> costoArticulo;
+    // The input voucher the last discharge run took.
+    QString ultimoInsumos;
+    // Hands a statement on: appended to SqlTemp, or run at once (a failure
+    // leaves the posting).
+    std::function<void(const QString&)> entrega;
 };
 
 // The "INSERT INTO V_MV_STOCK" of one item of grid row `fila`; it writes back

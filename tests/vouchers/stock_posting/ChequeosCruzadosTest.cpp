@@ -1,8 +1,11 @@
 #include "StockFixture.h"
 
+#include "vouchers/stock_posting/LiteralesStock.h"
+
 #include <QHash>
 
 using vouchers::ParametrosStock;
+using vouchers::stock::EnLista;
 
 namespace {
 
@@ -20,9 +23,15 @@ protected:
         std::function<void(ParametrosStock&)> args;
     };
 
-    QStringList postaEnModo(const Caso& c, bool acumula)
+    struct Resultado {
+        QStringList stock;
+        QStringList asiento; // Cuenta|Lado|Importe summed per account and side
+    };
+
+    Resultado postaEnModo(const Caso& c, bool acumula)
     {
-        run({QStringLiteral("DELETE FROM V_MV_STOCK"), QStringLiteral("DELETE FROM MV_ASIENTOS")});
+        run({QStringLiteral("DELETE FROM V_MV_STOCK"), QStringLiteral("DELETE FROM MV_ASIENTOS"),
+             QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 0 WHERE CODIGO = 'PE'")});
         nuevaClase();
         filas(c.grilla);
         ParametrosStock p;
@@ -34,10 +43,12 @@ protected:
         if (acumula)
             ejecuta(p.SqlTemp);
         balancea(c.nombre);
-        QStringList filasStock;
+        Resultado r;
         for (const QString& fila : rows(QStringLiteral("SELECT * FROM V_MV_STOCK ORDER BY ID")))
-            filasStock << fila.section(QLatin1Char('|'), 1);
-        return filasStock;
+            r.stock << fila.section(QLatin1Char('|'), 1);
+        r.asiento = rows(QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS GROUP BY CUENTA, "
+                                        "[DEBE-HABER] ORDER BY CUENTA, [DEBE-HABER]"));
+        return r;
     }
 
     // Per article: the moved quantity against the grid's.
@@ -97,14 +108,27 @@ TEST_F(ChequeosCruzadosTest, ModesAgreeEntriesBalanceQuantitiesAddUp)
          }},
         {"automatic lot", QStringLiteral("AJP"), {QStringLiteral("0=A1;7=2") + sinListas},
          [](ParametrosStock& p) { p.LoteFijo = QStringLiteral("F7"); }},
+        {"kits with lots and percentages", QStringLiteral("RM"),
+         {QStringLiteral("0=KA;7=4;38=5") + sinListas, QStringLiteral("0=KL;7=1") + sinListas,
+          QStringLiteral("0=KB;7=4;68=-1;76=0;41=UN") + sinListas}},
+        {"transfer of a kit", QStringLiteral("TR"), {QStringLiteral("0=KA;7=2;38=5") + sinListas},
+         [](ParametrosStock& p) {
+             p.EsTransferencia = true;
+             p.IdDeposito = QStringLiteral("1");
+             p.IdDepositoDestino = QStringLiteral("2");
+         }},
     };
     for (const Caso& c : casos) {
-        const QStringList acumulado = postaEnModo(c, true);
+        const Resultado acumulado = postaEnModo(c, true);
         sumaCantidades(c);
-        const QStringList inmediato = postaEnModo(c, false);
+        const Resultado inmediato = postaEnModo(c, false);
         sumaCantidades(c);
-        EXPECT_FALSE(acumulado.isEmpty()) << c.nombre;
-        EXPECT_EQ(acumulado, inmediato) << c.nombre;
+        EXPECT_FALSE(acumulado.stock.isEmpty()) << c.nombre;
+        EXPECT_EQ(acumulado.stock, inmediato.stock) << c.nombre;
+        // Row by row, the entry adds up to the whole voucher's, where both
+        // modes choose the same motive.
+        if (!EnLista(c.tc, {"RM", "IR", "RMC"}))
+            EXPECT_EQ(acumulado.asiento, inmediato.asiento) << c.nombre;
     }
 }
 

@@ -32,6 +32,8 @@ protected:
                            "('NC', 1, 'Ventas', NULL, 1, 'H'), ('ND', 1, 'Ventas', NULL, 1, 'D'), "
                            "('FC', 1, 'Ventas', 'S', NULL, 'D'), ('AJP', 1, 'STOCK', 'e', NULL, NULL), "
                            "('VAR', 1, 'Ventas', '', NULL, 'H'), ('CVAR', 1, 'Compras', '', NULL, 'D')"),
+            QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, SISTEMA, LETRAS, X_SUC_DEFAULT, X_NRO_DESDE, "
+                           "X_NRO_HASTA, X_ULTIMO_NRO) VALUES ('PE', 1, 'STOCK', 'X', 1, 1, 99999999, 0)"),
             QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, CUENTAPROVEEDOR, COSTO, "
                            "CUENTACONTABLEC, PROCEDENCIA) VALUES "
                            "('A1', 'Tornillo', 'UN', '2.1.01', 10, '1.1.01', NULL), "
@@ -45,6 +47,7 @@ protected:
             QStringLiteral("INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, FECHARECEPCION) VALUES "
                            "('OC', '000100000007X', NULL)"),
         });
+        kits();
         ajuste(QStringLiteral("DepositoDefault"), QStringLiteral("0001"));
         ajuste(QStringLiteral("MotivoStockDefault"), QStringLiteral("9"));
         ajuste(QStringLiteral("MotivoStockRemito"), QStringLiteral("1"));
@@ -60,6 +63,38 @@ protected:
         startup::gUsuarioLogeado = QStringLiteral("ANA");
         nuevaClase();
         grid.setObjectName(QStringLiteral("MSFlexGrid2"));
+    }
+
+    // Kits and their inputs: KA 2 of I4 and 0.5 of I2 per unit; KB the same in
+    // percentages (60 and 40); KL 5 of I1, which has lots L1 (3) and L2 (1) in
+    // deposit 0001; KF a free-text input; KE 500 grams of I5 per kilogram; KC an
+    // input listed by the bar code of I6; KP made in-house (PRODUCCION).
+    void kits()
+    {
+        run({
+            QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, CUENTAPROVEEDOR, COSTO, "
+                           "CUENTACONTABLEC, PROCEDENCIA, CODIGOBARRA) VALUES "
+                           "('KA', 'Kit A', 'UN', NULL, 0, NULL, NULL, NULL), "
+                           "('KB', 'Kit B', 'UN', NULL, 0, NULL, NULL, NULL), "
+                           "('KL', 'Kit L', 'UN', NULL, 0, NULL, NULL, NULL), "
+                           "('KF', 'Kit F', 'UN', NULL, 0, NULL, NULL, NULL), "
+                           "('KE', 'Kit E', 'KG', NULL, 0, NULL, NULL, NULL), "
+                           "('KC', 'Kit C', 'UN', NULL, 0, NULL, NULL, NULL), "
+                           "('KP', 'Propio', 'UN', NULL, 0, NULL, 'PRODUCCION', NULL), "
+                           "('I1', 'Insumo 1', 'UN', '2.1.11', 1, NULL, NULL, NULL), "
+                           "('I2', 'Insumo 2', 'UN', NULL, 2, NULL, NULL, NULL), "
+                           "('I4', 'Insumo 4', 'UN', NULL, 4, NULL, NULL, NULL), "
+                           "('I5', 'Harina', 'GR', NULL, 5, NULL, NULL, NULL), "
+                           "('I6', 'Insumo 6', 'UN', '2.1.16', 6, NULL, NULL, '7790001')"),
+            QStringLiteral("INSERT INTO V_MA_INSUMOS (IDARTICULO, IDARTICULOINSUMO, IDUNIDADINSUMO, CANTIDAD) VALUES "
+                           "('KA', 'I4', 'UN', 2), ('KA', 'I2', 'UN', 0.5), ('KB', 'I4', 'UN', 60), "
+                           "('KB', 'I2', 'UN', 40), ('KL', 'I1', 'UN', 5), ('KF', '*Tornillos', '', 1), "
+                           "('KE', 'I5', 'GR', 500), ('KC', '7790001', 'UN', 1), ('KP', 'I4', 'UN', 1)"),
+            QStringLiteral("INSERT INTO STK_SERIES_Y_LOTES (IDARTICULO, IDDEPOSITO, NROLOTE, CANTIDAD) VALUES "
+                           "('I1', '0001', 'L1', 3), ('I1', '0001', 'L2', 1)"),
+            QStringLiteral("INSERT INTO S_TA_EQUIV (IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE) VALUES "
+                           "('I5', 'KG', 'GR', 1000)"),
+        });
     }
 
     // The class reads its settings when created.

@@ -1,0 +1,351 @@
+#include "vouchers/stock_posting/DescargaInsumos.h"
+
+#include "vouchers/common/ColumnasGrilla.h"
+#include "vouchers/stock_posting/LiteralesStock.h"
+#include "vouchers/stock_posting/PosteoStock.h"
+
+#include "lookups/BuscaArticulo.h"
+#include "numbering/NumberingText.h"
+#include "numbering/Stock.h"
+#include "numbering/ast.h"
+#include "startup/Cfg.h"
+#include "startup/Formatting.h"
+#include "startup/GlobalModule.h"
+#include "startup/StatementBuilder.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Strings.h"
+
+#include <vector>
+
+namespace vouchers::stock {
+
+namespace {
+
+const QString kNull = QStringLiteral("NULL");
+const QString kEnGrilla = QStringLiteral("ELDELGRID");
+
+// What the input rows read of an article, once per posting.
+struct DatosArticulo {
+    QString descripcion;
+    vb::Currency costo;
+    QString cuenta;
+};
+
+// One row of the input voucher: the article row of a percentage kit, or an
+// input (with its lot when it is taken from one).
+struct RenglonInsumo {
+    QString articulo;          // at its width: the resolved code, or "*"
+    QString descripcion;
+    QString unidad;            // the input's unit; the row's for the article row
+    std::optional<QString> lote;
+    double cantidad = 0;       // unsigned
+    vb::Currency costo;
+    QString cuentaDe;          // the article whose supplier account applies
+    bool esArticulo = false;
+};
+
+class Descarga {
+public:
+    Descarga(PosteoStock& s, short signo) : s(s), signo(signo) {}
+
+    void corre()
+    {
+        if (EnLista(s.TC, {"SPL", "AJP", "AJN", "OP"}) || Igual(startup::Cfg(QStringLiteral("DescargaInsumosProduccion")),
+                                                                QStringLiteral("SI"))
+            || s.cargaInsumos)
+            return;
+        if (!s.p.EsTransferencia)
+            s.secuencia = 0;
+        const int filas = s.grid.Rows();
+        for (fila = 1; fila < filas; ++fila)
+            descargaFila();
+        registraNumero();
+    }
+
+private:
+    QString c(int col) const { return s.grid.TextMatrix(fila, col); }
+    QString t(int col) const { return vb::Trim(c(col)); }
+
+    void descargaFila()
+    {
+        if (Moneda(c(ColCantidad)) == vb::Currency() || c(ColArticulo).isEmpty())
+            return;
+        const QString articulo = t(ColArticulo);
+        q = Moneda(c(ColCantidad)).toDouble();
+        porcentaje = !c(ColInsumosPorPorcentaje).isEmpty() && Verdad(t(ColInsumosPorPorcentaje));
+        if (porcentaje && Moneda(c(ColCantidadUdBase)) > vb::Currency())
+            q = Moneda(c(ColCantidadUdBase)).toDouble();
+        if (Igual(vb::Trim(procedencia(articulo)), QStringLiteral("PRODUCCION")))
+            return;
+        if (!numbering::IdArticuloTieneInsumos(articulo, numbering::gInsumos, false))
+            return;
+        const std::vector<numbering::Insumo> insumos = numbering::gInsumos;
+        tomaNumero();
+        if (porcentaje)
+            escribe(RenglonInsumo{Codigo25(articulo), t(ColDescripcion), c(ColUnidad), std::nullopt, q,
+                                  Moneda(c(ColCosto)), Codigo25(articulo), true});
+        for (const numbering::Insumo& insumo : insumos)
+            descargaInsumo(insumo, articulo);
+    }
+
+    void descargaInsumo(const numbering::Insumo& insumo, const QString& articulo)
+    {
+        QString codigo = startup::LimpiaTexto(insumo.IdArticuloInsumo);
+        if (codigo.isEmpty())
+            return;
+        const double qi = porcentaje ? q * insumo.Cantidad / 100 : q * insumo.Cantidad;
+        RenglonInsumo r;
+        r.unidad = startup::LimpiaTexto(insumo.IdUnidadInsumo);
+        if (codigo.startsWith(QLatin1Char('*'))) {
+            r.articulo = Codigo25(QStringLiteral("*"));
+            r.descripcion = codigo.mid(1);
+            r.cuentaDe = porcentaje ? Codigo25(articulo) : r.articulo;
+            r.cantidad = qi;
+            escribe(r);
+            return;
+        }
+        if (!resuelve(codigo))
+            return;
+        // Description, cost and account are those of the article the listed
+        // code resolved to (a bar code or an alias has none of its own).
+        const DatosArticulo& datos = datosDe(codigo);
+        r.articulo = Codigo25(codigo);
+        r.descripcion = datos.descripcion;
+        r.costo = datos.costo;
+        r.cuentaDe = porcentaje ? Codigo25(articulo) : r.articulo;
+        std::vector<numbering::Insumo> lotes;
+        if (numbering::ArticuloTieneLotes(codigo, s.deposito, lotes, qi)) {
+            for (const numbering::Insumo& lote : lotes) {
+                r.lote = startup::gUtil().ATexto(lote.IdArticuloInsumo);
+                r.cantidad = lote.Cantidad;
+                escribe(r);
+            }
+            return;
+        }
+        r.cantidad = qi;
+        escribe(r);
+    }
+
+    static bool resuelve(QString& codigo)
+    {
+        std::unique_ptr<ado::Recordset> sinFila;
+        bool porCodigoBarra = false;
+        QString descripcion, unidadBase, lote;
+        double cantidad = 0;
+        vb::Currency importe;
+        short aviso = 0;
+        return lookups::BuscaArticulo(codigo, sinFila, true, porCodigoBarra, descripcion, QString(), unidadBase,
+                                      QString(), cantidad, importe, lote, QString(), aviso);
+    }
+
+    QString procedencia(const QString& articulo)
+    {
+        const QString clave = articulo.toUpper();
+        if (!m_procedencia.contains(clave))
+            m_procedencia.insert(clave, startup::gUtil()
+                                            .ValorCampo(startup::gDB().DatosTabla(
+                                                QStringLiteral("V_MA_ARTICULOS"), articulo,
+                                                QStringLiteral("PROCEDENCIA"), QStringLiteral("IDARTICULO"), 8,
+                                                QString(), false, false))
+                                            .toString());
+        return m_procedencia.value(clave);
+    }
+
+    const DatosArticulo& datosDe(const QString& codigo)
+    {
+        const QString clave = vb::Trim(codigo).toUpper();
+        if (!m_datos.contains(clave)) {
+            ado::Recordset rs;
+            numbering::AbreLectura(QStringLiteral("SELECT DESCRIPCION, COSTO, CUENTAPROVEEDOR FROM V_MA_ARTICULOS "
+                                                  "WHERE IDARTICULO = ")
+                                       + Texto(Codigo25(codigo)),
+                                   rs);
+            DatosArticulo d;
+            if (!numbering::SinFilas(rs)) {
+                d.descripcion = vb::Trim(Campo(rs, "DESCRIPCION"));
+                d.costo = Moneda(Campo(rs, "COSTO"));
+                d.cuenta = vb::Trim(Campo(rs, "CUENTAPROVEEDOR"));
+            }
+            startup::gDB().CierraRecordset(rs);
+            m_datos.insert(clave, d);
+        }
+        return m_datos[clave];
+    }
+
+    // The input voucher's identifier, taken at the first kit of the run. A
+    // transfer's second run, whose first run is not stored yet, takes the
+    // number after it.
+    void tomaNumero()
+    {
+        if (!identificador.isEmpty())
+            return;
+        QString sucursal = QStringLiteral("0001");
+        QString letra = QStringLiteral("X");
+        identificador = numbering::AsignarNumeroComprobante(QStringLiteral("PE"), sucursal, letra);
+        // Rows without an identifier would belong to no voucher; the
+        // numbering has said why it gave none.
+        if (vb::Trim(identificador).isEmpty())
+            throw SalidaPosteo{};
+        if (!s.ultimoInsumos.isEmpty() && identificador.left(4) == s.ultimoInsumos.left(4)
+            && identificador.mid(12) == s.ultimoInsumos.mid(12)
+            && identificador.mid(4, 8).toLongLong() <= s.ultimoInsumos.mid(4, 8).toLongLong())
+            identificador = s.ultimoInsumos.left(4) + numbering::NumeroSiguiente(vb::Currency::fromDouble(
+                                                          s.ultimoInsumos.mid(4, 8).toDouble()))
+                + s.ultimoInsumos.mid(12);
+        s.ultimoInsumos = identificador;
+    }
+
+    void registraNumero()
+    {
+        if (s.secuencia <= 0 || vb::Trim(identificador).isEmpty())
+            return;
+        QString sentencia;
+        QString letra = identificador.mid(12, 1);
+        numbering::ActualizaNumeracion(QStringLiteral("PE"), QStringLiteral("STOCK"), identificador.left(4),
+                                       QString::number(identificador.mid(4, 8).toLongLong() + 1), letra, true,
+                                       sentencia, false, false);
+        // Immediate mode records the number at once as well; the statement
+        // guards against moving the counter backwards.
+        if (!s.p.GeneraSentenciaSQL) {
+            s.p.SqlTemp += QLatin1Char('\r') + sentencia;
+            if (!vb::Trim(sentencia).isEmpty())
+                s.entrega(sentencia);
+            return;
+        }
+        s.entrega(sentencia);
+    }
+
+    QString deposito() const
+    {
+        if (s.p.EsTransferencia)
+            return Texto(s.destino);
+        QString codigo = t(ColDeposito);
+        if (codigo.isEmpty() && !Igual(s.deposito, kEnGrilla))
+            codigo = s.deposito;
+        if (codigo.isEmpty())
+            codigo = startup::Cfg(QStringLiteral("DepositoDefault"));
+        return Texto(Codigo4(codigo));
+    }
+
+    QString cuenta(const RenglonInsumo& r)
+    {
+        QString cuenta = vb::Trim(s.p.Cuenta);
+        if (Igual(cuenta, QStringLiteral("PorDefault"))) {
+            cuenta = datosDe(r.cuentaDe).cuenta;
+            if (cuenta.isEmpty())
+                cuenta = kNull;
+        }
+        return cuenta;
+    }
+
+    // CantidadUD carries the sign of its row's Cantidad.
+    void unidades(const RenglonInsumo& r, const QString& cantidad, std::vector<startup::CampoValor>& f)
+    {
+        auto agrega = [&](const char* columna, const QString& literal) {
+            f.push_back({QString::fromLatin1(columna), literal});
+        };
+        if (r.esArticulo) {
+            QString cantidadUD = Numero(signo * Moneda(c(ColCantidad)).toDouble());
+            QString unidadBase = Texto(Codigo4(t(ColUnidadBase)));
+            if (Verdad(t(ColPesable))) {
+                cantidadUD = Numero(signo * Moneda(c(ColCantidadUdBase)).toDouble());
+            } else if (s.confirmaUDEquiv) {
+                cantidadUD = Numero(signo * Moneda(c(ColCantidadEquiv)).toDouble());
+                unidadBase = Texto(Codigo4(t(ColUnidadEquiv)));
+            }
+            agrega("CantidadUD", cantidadUD);
+            agrega("IdUnidadBase", unidadBase);
+            agrega("equiv_udbase", Numero(0.0));
+            agrega("Cantidad", cantidad);
+            return;
+        }
+        double x = signo * r.cantidad;
+        double coeficiente = 0;
+        const QString unidadFila = t(ColUnidad);
+        // A free-text input is no article and has no equivalences to ask for.
+        const bool convertible = !vb::Trim(r.unidad).isEmpty() && r.articulo != Codigo25(QStringLiteral("*"));
+        if (convertible && !Igual(vb::Trim(r.unidad), unidadFila)) {
+            QString operador, base = vb::Trim(r.unidad);
+            bool sinBase = false;
+            if (numbering::IdArticuloTieneEquivalencias(r.articulo, unidadFila, operador, base, coeficiente, sinBase)) {
+                x = operador == QLatin1String("/") ? x * coeficiente : x / coeficiente;
+            } else {
+                coeficiente = 0;
+            }
+        }
+        agrega("CantidadUd", Numero(x));
+        agrega("IdUnidadBase", Texto(Codigo4(unidadFila)));
+        agrega("equiv_udbase", Numero(coeficiente));
+        agrega("Cantidad", cantidad);
+    }
+
+    void escribe(const RenglonInsumo& r)
+    {
+        s.secuencia += 1;
+        std::vector<startup::CampoValor> f;
+        auto agrega = [&](const char* columna, const QString& literal) {
+            f.push_back({QString::fromLatin1(columna), literal});
+        };
+        agrega("TC", Texto(Codigo4(QStringLiteral("PE"))));
+        agrega("IdComprobante", Texto(identificador));
+        if (!s.esCompras)
+            agrega("IdComplemento", vb::Trim(s.IdComplemento));
+        agrega("Secuencia", vb::plainDecimal(s.secuencia));
+        agrega("Fecha", s.fechaLiteral);
+        agrega("IdDeposito", deposito());
+        agrega("IdArticulo", Texto(r.articulo));
+        agrega("Descripcion", Texto(r.descripcion));
+        if (r.lote)
+            agrega("NroLote", Texto(Codigo25(*r.lote)));
+        if (r.esArticulo)
+            agrega("IdUnidad", Texto(startup::gUtil().FormateaCodigo(r.unidad, 4)));
+        else
+            agrega("IdUnidad", r.unidad.isEmpty() ? kNull : Texto(Codigo4(r.unidad)));
+        unidades(r, Numero(signo * r.cantidad), f);
+        if (!vb::Trim(startup::gCaja).isEmpty()) {
+            startup::gCaja = SinComillas(startup::gCaja);
+            agrega("IdCaja", Texto(Codigo4(startup::gCaja)));
+        }
+        const QString cuentaProveedor = cuenta(r);
+        if (!Igual(cuentaProveedor, kNull))
+            agrega("CuentaProveedor", Texto(cuentaProveedor));
+        s.p.IdMotivoStock = SinComillas(s.p.IdMotivoStock);
+        agrega("IdMotivoStock", Texto(Codigo4(s.p.IdMotivoStock)));
+        agrega("PrecioVenta", Numero(0.0));
+        agrega("Importe_S_iva", Numero(0.0));
+        agrega("Costo", Numero(r.costo));
+        agrega("Tc_Origen", Texto(s.TC));
+        agrega("IdComprobante_Origen", Texto(s.SucNroLetra));
+        agrega("ControladoPor", Texto(t(ColArticulo)));
+        const QString unegocio = vb::Trim(startup::gUNegocio);
+        agrega("Unegocio", Igual(unegocio, QStringLiteral("Null")) ? kNull : Texto(startup::gUNegocio));
+        agrega("ARTMONEDA", Texto(Codigo4(s.p.ArtMoneda)));
+        agrega("ARTCOTIZACION", Numero(s.p.ArtCotizacion));
+        QString sql = QStringLiteral("INSERT INTO V_MV_STOCK");
+        startup::AgregaColumnasValores(sql, f, true);
+        s.entrega(sql);
+    }
+
+    PosteoStock& s;
+    short signo;
+    int fila = 0;
+    double q = 0;
+    bool porcentaje = false;
+    QString identificador;
+    QHash<QString, QString> m_procedencia;
+    QHash<QString, DatosArticulo> m_datos;
+};
+
+} // namespace
+
+void DescargaInsumos(PosteoStock& s, short signo)
+{
+    Descarga(s, signo).corre();
+}
+
+} // namespace vouchers::stock

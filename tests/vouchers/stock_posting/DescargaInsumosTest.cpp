@@ -1,0 +1,139 @@
+#include "StockFixture.h"
+
+using vouchers::ParametrosStock;
+
+namespace {
+
+// Posting with the fixture's kits, their entries turned off.
+class DescargaInsumosTest : public StockTest {
+protected:
+    DescargaInsumosTest()
+    {
+        ajuste(QStringLiteral("AsientosXStock"), QStringLiteral("NO"));
+        nuevaClase();
+    }
+
+    ParametrosStock acumula(const QString& tc, const QStringList& grilla, ParametrosStock p = {})
+    {
+        filas(grilla);
+        p.GeneraSentenciaSQL = true;
+        p = postea(tc, p);
+        EXPECT_FALSE(p.HayError);
+        ejecuta(p.SqlTemp);
+        return p;
+    }
+
+    QStringList insumos() { return movimientos(QStringLiteral("TC = 'PE'")); }
+};
+
+const QString kFila = QStringLiteral(";5=UN;19=0;20=0;61=0");
+
+TEST_F(DescargaInsumosTest, KitInputsGoToOneInputVoucher)
+{
+    const ParametrosStock p = acumula(QStringLiteral("RM"), {QStringLiteral("0=KA;7=4") + kFila});
+    EXPECT_EQ(insumos(), (QStringList{QStringLiteral("PE|000100000001X|1|I4|NULL|NULL|0001|NULL|-8|-8"),
+                                      QStringLiteral("PE|000100000001X|2|I2|NULL|NULL|0001|NULL|-2|-2")}));
+    // The number is recorded after the rows.
+    const QStringList piezas = p.SqlTemp.split(QLatin1Char('\r'));
+    EXPECT_TRUE(piezas.at(4).contains(QLatin1String("X_ULTIMO_NRO = 2")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE'")), QStringList{"2"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT TC_ORIGEN, IDCOMPROBANTE_ORIGEN, CONTROLADOPOR, IDMOTIVOSTOCK "
+                                  "FROM V_MV_STOCK WHERE TC = 'PE'")),
+              QStringList{QStringLiteral("RM|000100000001X|KA|   9")});
+}
+
+TEST_F(DescargaInsumosTest, InputRows)
+{
+    struct Caso {
+        const char* nombre;
+        QString fila;
+        QStringList filasPE; // IdArticulo|NroLote|Descripcion|Cantidad|CantidadUD|IdUnidadBase|equiv|Costo|Cuenta
+    };
+    const Caso casos[] = {
+        {"percentages: the article row first", QStringLiteral("0=KB;1=Kit B;7=4;68=-1;76=0;41=UN;38=3") + kFila,
+         {QStringLiteral("KB|NULL|Kit B|-4|-4|UN|0|3|NULL"), QStringLiteral("I4|NULL|Insumo 4|-2.4|-2.4|UN|0|4|NULL"),
+          QStringLiteral("I2|NULL|Insumo 2|-1.6|-1.6|UN|0|2|NULL")}},
+        {"lots in stock, then what they leave", QStringLiteral("0=KL;7=1") + kFila,
+         {QStringLiteral("I1|L1|Insumo 1|-3|-3|UN|0|1|2.1.11"), QStringLiteral("I1|L2|Insumo 1|-1|-1|UN|0|1|2.1.11"),
+          QStringLiteral("I1||Insumo 1|-1|-1|UN|0|1|2.1.11")}},
+        {"free text input", QStringLiteral("0=KF;7=2") + kFila, {QStringLiteral("*|NULL|Tornillos|-2|-2|UN|0|0|NULL")}},
+        {"grams of a kilogram row", QStringLiteral("0=KE;7=2;5=KG;19=0;20=0;61=0"),
+         {QStringLiteral("I5|NULL|Harina|-1000|-1|KG|1000|5|NULL")}},
+        {"input listed by bar code", QStringLiteral("0=KC;7=1") + kFila,
+         {QStringLiteral("I6|NULL|Insumo 6|-1|-1|UN|0|6|2.1.16")}},
+        {"made in-house: no discharge", QStringLiteral("0=KP;7=1") + kFila, {}},
+        {"no inputs", QStringLiteral("0=A1;7=1") + kFila, {}},
+    };
+    int voucher = 0;
+    for (const Caso& c : casos) {
+        run({QStringLiteral("DELETE FROM V_MV_STOCK")});
+        filas({c.fila});
+        ParametrosStock p;
+        p.GeneraSentenciaSQL = true;
+        p = postea(QStringLiteral("RM"), p, QStringLiteral("0001%1X").arg(++voucher, 8, 10, QLatin1Char('0')));
+        ejecuta(p.SqlTemp);
+        EXPECT_EQ(rows(QStringLiteral("SELECT IDARTICULO, COALESCE(NROLOTE, 'NULL'), DESCRIPCION, CAST(CANTIDAD AS "
+                                      "REAL), CAST(CANTIDADUD AS REAL), IDUNIDADBASE, CAST(EQUIV_UDBASE AS REAL), "
+                                      "CAST(COSTO AS REAL), COALESCE(CUENTAPROVEEDOR, 'NULL') FROM V_MV_STOCK "
+                                      "WHERE TC = 'PE' ORDER BY ID")),
+                  c.filasPE)
+            << c.nombre;
+        if (c.filasPE.isEmpty())
+            EXPECT_EQ(p.SqlTemp.count(QLatin1String("V_TA_CPTE")), 0) << c.nombre;
+    }
+}
+
+TEST_F(DescargaInsumosTest, VoucherTypesAndSettingsWithoutDischarge)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"AJP", nullptr}, {"OP", nullptr}, {"RM", "DescargaInsumosProduccion"}, {"RM", "CargaInsumosProduccion"}};
+    for (const auto& [tc, ajusteSI] : casos) {
+        if (ajusteSI)
+            ajuste(QString::fromLatin1(ajusteSI), QStringLiteral("si"));
+        acumula(QString::fromLatin1(tc), {QStringLiteral("0=KA;7=4;28=-1") + kFila});
+        EXPECT_TRUE(insumos().isEmpty()) << tc;
+        if (ajusteSI)
+            ajuste(QString::fromLatin1(ajusteSI), std::nullopt);
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE'")), QStringList{"0"});
+}
+
+TEST_F(DescargaInsumosTest, TransferDischargesTwiceUnderTwoNumbers)
+{
+    ParametrosStock p;
+    p.EsTransferencia = true;
+    p.IdDeposito = QStringLiteral("1");
+    p.IdDepositoDestino = QStringLiteral("2");
+    acumula(QStringLiteral("TR"), {QStringLiteral("0=KA;7=1") + kFila}, p);
+    EXPECT_EQ(insumos(), (QStringList{QStringLiteral("PE|000100000001X|3|I4|NULL|NULL|   2|NULL|2|2"),
+                                      QStringLiteral("PE|000100000001X|4|I2|NULL|NULL|   2|NULL|0.5|0.5"),
+                                      QStringLiteral("PE|000100000002X|5|I4|NULL|NULL|   2|NULL|-2|-2"),
+                                      QStringLiteral("PE|000100000002X|6|I2|NULL|NULL|   2|NULL|-0.5|-0.5")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE'")), QStringList{"3"});
+}
+
+TEST_F(DescargaInsumosTest, ImmediateModeRecordsTheNumberToo)
+{
+    filas({QStringLiteral("0=KA;7=4") + kFila});
+    ParametrosStock p;
+    p = postea(QStringLiteral("RM"), p);
+    EXPECT_FALSE(p.HayError);
+    EXPECT_EQ(insumos().size(), 2);
+    EXPECT_EQ(rows(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE'")), QStringList{"2"});
+    EXPECT_TRUE(p.SqlTemp.contains(QLatin1String("X_ULTIMO_NRO = 2")));
+}
+
+TEST_F(DescargaInsumosTest, FailedInputRowLeavesNothingOfTheVoucher)
+{
+    filas({QStringLiteral("0=KA;7=4") + kFila});
+    plan().failuresByText.insert(QStringLiteral("'Insumo 2'"),
+                                 {testkit::serverError(547, QStringLiteral("23000"), QStringLiteral("Conflicto"))});
+    m_prompts.expect(QStringLiteral("Conflicto"), ui::answer::vbOK);
+    ParametrosStock p;
+    p = postea(QStringLiteral("RM"), p);
+    EXPECT_TRUE(p.HayError);
+    EXPECT_TRUE(movimientos().isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE'")), QStringList{"0"});
+}
+
+} // namespace
