@@ -10,6 +10,7 @@
 #include "platform/controls/Twips.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/TextMeasure.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
@@ -290,7 +291,8 @@ void Lib_FrmCons3::CargaSentencia()
 
 int Lib_FrmCons3::anchoLetras(int letras) const
 {
-    return controls::pixelsToTwips(fontMetrics().horizontalAdvance(QString(letras, QLatin1Char('X'))));
+    const QString muestra(letras, QLatin1Char('X'));
+    return Medidor ? Medidor->TextWidth(muestra) : ui::FontTextMeasure(font()).TextWidth(muestra);
 }
 
 void Lib_FrmCons3::Encolumnar()

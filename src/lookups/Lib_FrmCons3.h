@@ -20,6 +20,10 @@ namespace controls {
 class RowListView;
 }
 
+namespace ui {
+class TextMeasure;
+}
+
 namespace lookups {
 
 // The list lookup window ("Consulta..."): runs the lookup statement, shows
@@ -57,6 +61,8 @@ public:
     bool CfgUsaConsultaLIKE = false;
     bool GrabarCfg = false;
     bool UsarUDBC = false;
+    // Measures the "n letters X" widths of the columns; none: the window's font.
+    const ui::TextMeasure* Medidor = nullptr;
 
     // ---- controls ---------------------------------------------------------------
     QPushButton* CmdNuevo;

@@ -1,5 +1,7 @@
 #include "ConsultaFixture.h"
 
+#include "platform/ui/TextMeasure.h"
+
 #include "lookups/AnchosConsulta.h"
 #include "lookups/Lib_FrmCons3.h"
 #include "platform/ado/Recordset.h"
@@ -33,8 +35,16 @@ QString filas(const QString& columnas, const QStringList& valores, const QString
         + QStringLiteral(") AS ") + alias;
 }
 
+// Every letter 120 twips (8 pixels) wide, so widths are exact numbers.
+class MedidorFijo : public ui::TextMeasure {
+public:
+    int TextWidth(const QString& texto) const override { return 120 * static_cast<int>(texto.size()); }
+};
+
 class ListaTest : public ConsultaTest {
 protected:
+    ListaTest() { w.Medidor = &medidor; }
+
     void carga(const QString& sql)
     {
         w.sql = sql;
@@ -47,16 +57,14 @@ protected:
             v.append(w.TextoCelda(r, 1));
         return v;
     }
-    int letras(int n) const
-    {
-        return controls::pixelsToTwips(w.fontMetrics().horizontalAdvance(QString(n, QLatin1Char('X'))));
-    }
+    static int letras(int n) { return 120 * n; }
     void tecla(QWidget* destino, int key, Qt::KeyboardModifiers mods, const QString& texto = {})
     {
         QKeyEvent e(QEvent::KeyPress, key, mods, texto);
         QCoreApplication::sendEvent(destino, &e);
     }
 
+    MedidorFijo medidor;
     Lib_FrmCons3 w;
 };
 
@@ -81,6 +89,7 @@ TEST_F(ListaTest, ArobaTenWidensOtherLookupsAndPriceColumnsTakeTheirClassName)
     EXPECT_EQ(w.ListView1->columnWidthTwips(0), letras(14));
 
     Lib_FrmCons3 articulos;
+    articulos.Medidor = &medidor;
     articulos.ValoresDefault = QStringLiteral("@10");
     articulos.sql = QStringLiteral("SELECT IDARTICULO, PRECIO AS PRECIO3 FROM V_MA_ARTICULOS");
     articulos.Cargar();
@@ -137,6 +146,7 @@ TEST_F(ListaTest, StoredWidthsLastLineWinsAndShortTextsLeaveTheRest)
     EXPECT_EQ(w.ListView1->columnWidthTwips(2), 900);
 
     Lib_FrmCons3 stock;
+    stock.Medidor = &medidor;
     stock.sql = QStringLiteral("SELECT IDARTICULO, DESCRIPCION FROM Stk_ma_articulos");
     stock.Cargar();
     EXPECT_EQ(stock.TablaConsulta(), QStringLiteral("VT_MA_ARTICULOS"));
