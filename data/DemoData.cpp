@@ -123,6 +123,13 @@ void fillSettings(Demo& d)
         {"AsignacionAutomaticaDeLoteING", "NO", "STOCK"},
         {"AsignacionAutomaticaDeLoteINGOP", "NO", "STOCK"},
         {"DepositoDefault", "   1", "STOCK"},
+        {"MotivoStockDefault", "9", "STOCK"},
+        {"MotivoStockRemito", "1", "STOCK"},
+        {"MotivoStockRecepcionOC", "2", "STOCK"},
+        {"MotivoStockComodato", "3", "STOCK"},
+        {"MotivoStockTransferencias", "4", "STOCK"},
+        {"AsientosXStock", "SI", "CONTABILIDAD"},
+        {"IR_Oblig", "NO", "STOCK"},
         {"Top_Default", "1000", "GENERAL"},
         {"MaxDto", "0", "VENTAS"},
         {"MaxDtoProforma", "0", "VENTAS"},
@@ -414,6 +421,28 @@ void fillReceiptBooks(Demo& d)
     addReceiptBook(d, "RM", QStringLiteral("Remito"), "STOCK", false, {{'R', 1, 99999999, 121}});
 }
 
+// What the stock posting reads: the stock sign of each voucher family, the
+// stock vouchers' books (PE takes the production inputs), article costs and
+// inventory accounts, and the motives with their counter accounts.
+void fillStockPosting(Demo& d)
+{
+    addReceiptBook(d, "IR", QStringLiteral("Ingreso de Mercadería"), "STOCK", false, {{'X', 1, 99999999, 1}});
+    addReceiptBook(d, "TR", QStringLiteral("Transferencia entre Depósitos"), "STOCK", false, {{'X', 1, 99999999, 1}});
+    addReceiptBook(d, "AJP", QStringLiteral("Ajuste Positivo"), "STOCK", false, {{'X', 1, 99999999, 1}});
+    addReceiptBook(d, "AJN", QStringLiteral("Ajuste Negativo"), "STOCK", false, {{'X', 1, 99999999, 1}});
+    addReceiptBook(d, "PE", QStringLiteral("Consumo de Insumos"), "STOCK", false, {{'X', 1, 99999999, 1}});
+    for (const QString& sql : {
+             QStringLiteral("UPDATE V_TA_CPTE SET ES = 'S' WHERE CODIGO IN ('RM', 'AJN')"),
+             QStringLiteral("UPDATE V_TA_CPTE SET ES = 'E' WHERE CODIGO IN ('IR', 'AJP', 'FC', 'OC')"),
+             QStringLiteral("UPDATE V_MA_ARTICULOS SET COSTO = ROUND(PRECIO * 0.6, 2), CUENTACONTABLEC = '1.1.05.001'"),
+             QStringLiteral("INSERT INTO V_TA_MOTIVOSTOCK (IDMOTIVOSTOCK, DESCRIPCION, CUENTACONTABLE) VALUES "
+                            "('   1', 'Remitos', '5.1.01.001'), ('   2', 'Recepción de compras', '2.1.01.001'), "
+                            "('   3', 'Comodato', '1.1.06.001'), ('   4', 'Transferencias', '1.1.05.002'), "
+                            "('   9', 'Ajustes de stock', '5.1.09.001')"),
+         })
+        d.c.Execute(sql);
+}
+
 // Two rows (debit and credit) per posted voucher of other types.
 void fillEntries(Demo& d)
 {
@@ -467,6 +496,7 @@ void fillDemoData(ado::Connection& gestion, const DemoScale& scale)
         fillRequests(d);
         fillQuotes(d);
         fillReceiptBooks(d);
+        fillStockPosting(d);
         fillEntries(d);
     } catch (...) {
         gestion.RollbackTrans();

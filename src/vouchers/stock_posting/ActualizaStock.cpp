@@ -158,10 +158,11 @@ private:
         if (!dia)
             rechaza(QStringLiteral("La fecha del comprobante no es válida: ") + s.fecha);
         s.fechaLiteral = Fecha(*dia);
-        // The complement goes into the rows as it stands: a whole number only.
+        // The complement goes into the rows as it stands: a whole number only,
+        // whatever the answer to an error box would be.
         static const QRegularExpression entero(QStringLiteral("^ *[-+]?[0-9]+ *$"));
         if (!s.esCompras && !entero.match(s.IdComplemento).hasMatch())
-            throw vb::VbError(vb::errnum::TypeMismatch, QStringLiteral("Type mismatch"));
+            rechaza(QStringLiteral("El complemento del comprobante no es un número entero: ") + s.IdComplemento);
     }
 
     void preparaDepositos()
@@ -294,6 +295,9 @@ private:
             paso([&] {
                 sql = SentenciaMovimiento(s, fila, item, cantidadFila, static_cast<int>(items.size()));
             });
+            // An item whose row could not be built and was ignored writes nothing.
+            if (sql.isEmpty())
+                continue;
             muestraAvance(fila);
             entrega(sql);
             asientoDeFila(fila);

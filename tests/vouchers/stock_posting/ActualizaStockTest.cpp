@@ -179,17 +179,38 @@ TEST_F(ActualizaStockTest, ReceptionDateOfThePurchaseOrderTravelsWithTheStatemen
     EXPECT_TRUE(rows(fecha).value(0).startsWith(QLatin1String("2024-01-02")));
 }
 
-TEST_F(ActualizaStockTest, RunTimeErrorAnsweredAbortReportsTheFailure)
+TEST_F(ActualizaStockTest, RunTimeErrorAnsweredAbortOrIgnore)
 {
-    filas({QStringLiteral("0=A1;7=2")});
-    m_prompts.expect(QStringLiteral("Type mismatch"), ui::answer::vbAbort);
+    // Packages beyond a whole number overflow while the row is built.
+    const QStringList grilla = {QStringLiteral("0=A1;7=2;63=9999999999;19=0;20=0;61=0"),
+                                QStringLiteral("0=A3;7=1;19=0;20=0;61=0")};
+    filas(grilla);
+    m_prompts.expect(QStringLiteral("Overflow"), ui::answer::vbAbort);
     ParametrosStock p;
     p.MuestraCartel = true;
-    vouchers::ActualizaStock(*cmn, grid, QStringLiteral("RM"), QStringLiteral("000100000001X"),
-                             QStringLiteral("1 OR 1=1"), QStringLiteral("09/03/2024"), p);
+    p = postea(QStringLiteral("RM"), p);
     EXPECT_TRUE(p.HayError);
     EXPECT_TRUE(m_prompts.boxes().at(0).title.contains(QLatin1String(" - ActualizaStock")));
     EXPECT_EQ(ui_shared::gDisplay().ventana(), nullptr);
+    EXPECT_TRUE(movimientos().isEmpty());
+
+    // Ignore leaves the row out and goes on with the next.
+    filas(grilla);
+    m_prompts.expect(QStringLiteral("Overflow"), ui::answer::vbIgnore);
+    p = postea(QStringLiteral("RM"), ParametrosStock{});
+    EXPECT_FALSE(p.HayError);
+    EXPECT_EQ(movimientos(), QStringList{QStringLiteral("RM|000100000001X|2|A3|NULL|NULL|0001|NULL|-1|-1")});
+}
+
+TEST_F(ActualizaStockTest, ComplementThatIsNotAWholeNumberIsRefused)
+{
+    filas({QStringLiteral("0=A1;7=2")});
+    m_prompts.expect(QStringLiteral("El complemento del comprobante no es un número entero: 1 OR 1=1"),
+                     ui::answer::vbOK);
+    ParametrosStock p;
+    vouchers::ActualizaStock(*cmn, grid, QStringLiteral("RM"), QStringLiteral("000100000001X"),
+                             QStringLiteral("1 OR 1=1"), QStringLiteral("09/03/2024"), p);
+    EXPECT_TRUE(p.HayError);
     EXPECT_TRUE(movimientos().isEmpty());
 }
 
