@@ -1,0 +1,374 @@
+// Stock posting of a 5,000-line voucher (1,000 rows of 5 serials and 4,000
+// plain rows over 1,000 articles of 50 inventory accounts) on a stock table
+// of 1,000,000 rows, against a raw prepared INSERT loop of the same 9,000
+// rows in one transaction; the entry of 5,000 articles against a raw GROUP
+// BY; the automatic lot and 'spnl' look-ups at 1,000,000 rows. Ratios and
+// look-ups per article are printed after the runs.
+// bench-links: avrelon_vouchers_stock_posting avrelon_testkit SQLite::SQLite3 Qt6::Widgets
+
+#include "TimesReporter.h"
+#include "WidgetBenchmarks.h"
+
+#include "vouchers/common/ClsCmnCptes.h"
+#include "vouchers/stock_posting/ActualizaStock.h"
+#include "vouchers/stock_posting/GeneraAsientoStock.h"
+#include "vouchers/stock_posting/SignoComprobante.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/sqlite/SqliteFunctions.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/ui/Prompter.h"
+#include "startup/GlobalModule.h"
+#include "startup/TransactionScript.h"
+#include "support/MainDatabase.h"
+#include "support/RecordingBackend.h"
+#include "support/RegionalProfile.h"
+#include "support/TempDatabase.h"
+
+#include <QDir>
+
+#include <sqlite3.h>
+
+#include <iostream>
+#include <memory>
+
+namespace {
+
+constexpr int kArticulos = 1000;
+constexpr int kFilasSerie = 1000;
+constexpr int kFilasSimples = 4000;
+constexpr int kItems = kFilasSerie * 5 + kFilasSimples;
+
+// Any box is a failure of the run.
+class SinCajas : public ui::Prompter {
+public:
+    int cajas = 0;
+    int MsgBox(const QString& prompt, int, const QString&) override
+    {
+        ++cajas;
+        std::cerr << "box: " << prompt.toStdString() << '\n';
+        return ui::answer::vbOK;
+    }
+    std::optional<QString> InputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
+};
+
+QString articulo(int a)
+{
+    return QStringLiteral("B%1").arg(a, 5, 10, QLatin1Char('0'));
+}
+
+struct Base {
+    testkit::SpanishRegional regional;
+    testkit::RecordingOpener grabacion;
+    testkit::TempDatabase db;
+    SinCajas cajas;
+    std::unique_ptr<vouchers::ClsCmnCptes> cmn;
+    controls::FlexGrid grilla;
+    controls::FlexGrid grillaAsiento;
+    int comprobante = 0;
+
+    Base()
+    {
+        ui::setPrompter(&cajas);
+        ado::Connection& c = db.gestion();
+        c.BeginTrans();
+        c.Execute(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, SISTEMA, ES) VALUES ('AJP', 1, 'STOCK', 'E')"));
+        c.Execute(QStringLiteral("INSERT INTO V_TA_MOTIVOSTOCK VALUES ('   9', 'Ajustes', '5.1.09')"));
+        for (const char* s : {"INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('DepositoDefault', '0001')",
+                              "INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('MotivoStockDefault', '9')",
+                              "INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('AsientosXStock', 'SI')"})
+            c.Execute(QString::fromLatin1(s));
+        for (int a = 0; a < 5000; ++a)
+            c.Execute(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, CUENTAPROVEEDOR, "
+                                     "COSTO, CUENTACONTABLEC) VALUES (?, ?, 'UN', '2.1.01', 3, ?)"),
+                      QVariantList{articulo(a), QStringLiteral("Artículo %1").arg(a),
+                                   QStringLiteral("1.1.%1").arg(a % 50, 2, 10, QLatin1Char('0'))});
+        c.Execute(QStringLiteral("CREATE TABLE DIGITOS (I INTEGER)"));
+        c.Execute(QStringLiteral("INSERT INTO DIGITOS VALUES (0),(1),(2),(3),(4),(5),(6),(7),(8),(9)"));
+        // Every tenth row an automatic lot, right-aligned; some 'spnl' rows.
+        c.Execute(QStringLiteral(
+            "INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, SECUENCIA, IDARTICULO, NROLOTE, TC_ORIGEN, "
+            "IDCOMPROBANTE_ORIGEN, CANTIDAD) "
+            "SELECT CASE WHEN f.I = 9 AND e.I = 9 THEN 'spnl' ELSE 'RM' END, "
+            "printf('0001%08dX', a.I * 10000 + b.I * 1000 + c.I * 100 + d.I * 10 + e.I), f.I + 1, "
+            "printf('B%05d', (a.I * 100 + b.I * 10 + c.I) % 5000), "
+            "CASE WHEN f.I = 0 THEN printf('%25d', a.I * 100000 + b.I * 10000 + c.I * 1000 + d.I * 100 + e.I * 10) "
+            "ELSE printf('L%d', d.I) END, 'OP', printf('0001%08dX', b.I * 10 + c.I), 1 "
+            "FROM DIGITOS a, DIGITOS b, DIGITOS c, DIGITOS d, DIGITOS e, DIGITOS f"));
+        c.Execute(QStringLiteral("DROP TABLE DIGITOS"));
+        c.CommitTrans();
+        testkit::openGestion(startup::gDB(), db, QStringLiteral("bench"));
+        startup::gUNegocio = QStringLiteral("   1");
+        startup::gCaja = QStringLiteral("1");
+        startup::gPeriodo = 2024;
+        cmn = std::make_unique<vouchers::ClsCmnCptes>();
+        grillaAsiento.setCols(101);
+        grillaAsiento.setRows(5001);
+        for (int a = 0; a < 5000; ++a) {
+            grillaAsiento.setTextMatrix(a + 1, 0, articulo(a));
+            grillaAsiento.setTextMatrix(a + 1, 7, QStringLiteral("2"));
+            grillaAsiento.setTextMatrix(a + 1, 38, QStringLiteral("1,5"));
+        }
+    }
+
+    void llenaGrilla()
+    {
+        grilla.setCols(101);
+        grilla.setRows(1);
+        grilla.setRows(kFilasSerie + kFilasSimples + 1);
+        for (int r = 1; r < grilla.Rows(); ++r) {
+            const bool serie = r <= kFilasSerie;
+            grilla.setTextMatrix(r, 0, articulo(r % kArticulos));
+            grilla.setTextMatrix(r, 1, QStringLiteral("Artículo"));
+            grilla.setTextMatrix(r, 5, QStringLiteral("UN"));
+            grilla.setTextMatrix(r, 7, serie ? QStringLiteral("5") : QStringLiteral("2"));
+            grilla.setTextMatrix(r, 19, serie ? QStringLiteral("-1") : QStringLiteral("0"));
+            grilla.setTextMatrix(r, 20, QStringLiteral("0"));
+            grilla.setTextMatrix(r, 61, QStringLiteral("0"));
+            if (serie)
+                grilla.setTextMatrix(r, 22, QStringLiteral("|S%1a|S%1b|S%1c|S%1d|S%1e|").arg(r));
+        }
+    }
+
+    vouchers::ParametrosStock postea(bool acumula)
+    {
+        vouchers::ParametrosStock p;
+        p.GeneraSentenciaSQL = acumula;
+        vouchers::ActualizaStock(*cmn, grilla, QStringLiteral("AJP"),
+                                 QStringLiteral("0009%1X").arg(++comprobante, 8, 10, QLatin1Char('0')),
+                                 QStringLiteral("0"), QStringLiteral("09/03/2024"), p);
+        return p;
+    }
+
+    void limpia()
+    {
+        db.gestion().Execute(QStringLiteral("DELETE FROM V_MV_STOCK WHERE TC = 'AJP'"));
+        db.gestion().Execute(QStringLiteral("DELETE FROM MV_ASIENTOS"));
+    }
+};
+
+Base& base()
+{
+    static Base b;
+    return b;
+}
+
+void revisa(benchmark::State& state, const vouchers::ParametrosStock& p)
+{
+    if (p.HayError || base().cajas.cajas > 0)
+        state.SkipWithError("the posting failed");
+}
+
+// Look-ups (statements that are not the posting's own inserts) per article.
+double consultasPorArticulo()
+{
+    int consultas = 0;
+    for (const QString& s : base().grabacion.statements())
+        if (s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+            ++consultas;
+    return static_cast<double>(consultas) / kArticulos;
+}
+
+void BM_PostingAccumulate(benchmark::State& state)
+{
+    Base& b = base();
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.llenaGrilla();
+        b.grabacion.state().statements.clear();
+        state.ResumeTiming();
+        const vouchers::ParametrosStock p = b.postea(true);
+        revisa(state, p);
+        benchmark::DoNotOptimize(p.SqlTemp);
+    }
+    state.counters["lookups_per_article"] = consultasPorArticulo();
+    state.counters["items"] = kItems;
+}
+
+void BM_PostingAccumulateAndRun(benchmark::State& state)
+{
+    Base& b = base();
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.llenaGrilla();
+        state.ResumeTiming();
+        const vouchers::ParametrosStock p = b.postea(true);
+        bool error = false;
+        long nativo = 0;
+        QString script, mensaje;
+        startup::GActualizarDatoScript(p.SqlTemp.split(QLatin1Char('\r'), Qt::SkipEmptyParts), error, nativo, false,
+                                       false, script, mensaje, false);
+        if (error)
+            state.SkipWithError(mensaje.toStdString().c_str());
+        state.PauseTiming();
+        b.limpia();
+        state.ResumeTiming();
+    }
+}
+
+void BM_PostingImmediate(benchmark::State& state)
+{
+    Base& b = base();
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.llenaGrilla();
+        state.ResumeTiming();
+        revisa(state, b.postea(false));
+        state.PauseTiming();
+        b.limpia();
+        state.ResumeTiming();
+    }
+}
+
+// The floor: the same number of rows and columns through one prepared
+// statement on a raw handle, in one transaction.
+void BM_RawPreparedInsert(benchmark::State& state)
+{
+    Base& b = base();
+    sqlite3* db = nullptr;
+    sqlite3_open(QDir(b.db.folder()).filePath(QStringLiteral("GESTION.sqlite")).toUtf8().constData(), &db);
+    ado::sqlite::registerSqlServerFunctions(db);
+    QStringList columnas, marcas;
+    for (const char* c : {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "SECUENCIA", "FECHA", "IDCAJA", "IDDEPOSITO",
+                          "IDPOSICION", "IDARTICULO", "DESCRIPCION", "NROLOTE", "CONTROLADOPOR", "NROSERIE",
+                          "IDUNIDAD", "CANTIDAD", "CANTIDADUD", "IDUNIDADBASE", "CUENTAPROVEEDOR", "IDMOTIVOSTOCK",
+                          "PRECIOVENTA", "IMPORTE_S_IVA", "COSTO", "IMPUESTOS", "DTOITEM", "TC_ORIGEN",
+                          "IDCOMPROBANTE_ORIGEN", "ID_ORIGEN", "IVARI", "IVARNI", "EQUIV_UDBASE", "IDINSERT",
+                          "IDCOMPULSA", "OFERTA", "IDVENDEDOR", "IMPORTE_UD", "UD_PR", "UNEGOCIO", "ARTMONEDA",
+                          "ARTCOTIZACION", "ENCOMODATO", "CANT_BL", "CANT_KG", "CANT_M3"}) {
+        columnas << QString::fromLatin1(c);
+        marcas << QStringLiteral("?");
+    }
+    const QByteArray sql = QStringLiteral("INSERT INTO V_MV_STOCK (%1) VALUES (%2)")
+                               .arg(columnas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')))
+                               .toUtf8();
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &insert, nullptr);
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (int i = 0; i < kItems; ++i) {
+            const QByteArray art = articulo(i % kArticulos).toUtf8();
+            const QByteArray serie = QStringLiteral("S%1").arg(i).toUtf8();
+            int n = 1;
+            sqlite3_bind_text(insert, n++, "AJP", -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, n++, "000900000001X", -1, SQLITE_STATIC);
+            sqlite3_bind_int(insert, n++, 0);
+            sqlite3_bind_int(insert, n++, i + 1);
+            sqlite3_bind_text(insert, n++, "2024-03-09T00:00:00", -1, SQLITE_STATIC);
+            for (const char* t : std::initializer_list<const char*>{"   1", "0001", "", art.constData(), "Artículo", nullptr, ""})
+                t ? sqlite3_bind_text(insert, n++, t, -1, SQLITE_TRANSIENT) : sqlite3_bind_null(insert, n++);
+            i < kFilasSerie * 5 ? sqlite3_bind_text(insert, n++, serie.constData(), -1, SQLITE_TRANSIENT)
+                                : sqlite3_bind_null(insert, n++);
+            sqlite3_bind_text(insert, n++, "UN", -1, SQLITE_STATIC);
+            sqlite3_bind_double(insert, n++, 1);
+            sqlite3_bind_double(insert, n++, 1);
+            for (const char* t : {"UN", "2.1.01", "   9"})
+                sqlite3_bind_text(insert, n++, t, -1, SQLITE_STATIC);
+            for (int k = 0; k < 5; ++k)
+                sqlite3_bind_double(insert, n++, k == 2 ? 3 : 0);
+            sqlite3_bind_null(insert, n++);
+            sqlite3_bind_null(insert, n++);
+            for (int k = 0; k < 7; ++k)
+                sqlite3_bind_double(insert, n++, k == 1 ? 21 : 0);
+            for (const char* t : std::initializer_list<const char*>{"", nullptr, "", "   1", "   1"})
+                t ? sqlite3_bind_text(insert, n++, t, -1, SQLITE_STATIC) : sqlite3_bind_double(insert, n++, 0);
+            for (int k = 0; k < 5; ++k)
+                sqlite3_bind_double(insert, n++, k == 0 ? 1 : 0);
+            if (sqlite3_step(insert) != SQLITE_DONE)
+                state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_reset(insert);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        sqlite3_exec(db, "DELETE FROM V_MV_STOCK WHERE TC = 'AJP'", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+
+void BM_EntryOf5000Articles(benchmark::State& state)
+{
+    Base& b = base();
+    for (auto _ : state) {
+        QString motivo = QStringLiteral("9"), tc = QStringLiteral("AJP"), suc = QStringLiteral("0009"),
+                nro = QStringLiteral("00000001"), letra = QStringLiteral("X");
+        bool debito = false;
+        short secuencia = 1;
+        const QString texto = vouchers::GeneraAsientoStock(*b.cmn, b.grillaAsiento, motivo, tc, suc, nro, letra,
+                                                           QStringLiteral("09/03/2024"), debito, 0, 0, secuencia);
+        if (secuencia != 52)
+            state.SkipWithError("expected 51 lines");
+        benchmark::DoNotOptimize(texto);
+    }
+}
+
+void BM_RawGroupBy(benchmark::State& state)
+{
+    Base& b = base();
+    QStringList codigos;
+    for (int a = 0; a < 5000; ++a)
+        codigos << QLatin1Char('\'') + articulo(a) + QLatin1Char('\'');
+    const QString sql = QStringLiteral("SELECT CUENTACONTABLEC, SUM(COSTO * 2) FROM V_MA_ARTICULOS WHERE IDARTICULO IN "
+                                       "(%1) GROUP BY CUENTACONTABLEC")
+                            .arg(codigos.join(QLatin1Char(',')));
+    for (auto _ : state) {
+        ado::Recordset rs = b.db.gestion().Execute(sql);
+        benchmark::DoNotOptimize(rs.RecordCount());
+    }
+}
+
+void BM_AutomaticLot(benchmark::State& state)
+{
+    base();
+    QString lote;
+    for (auto _ : state)
+        lote = vouchers::ObtieneLoteAutomatico();
+    state.SetLabel(lote.toStdString());
+}
+
+void BM_SpnlCheck(benchmark::State& state)
+{
+    base();
+    bool tiene = false;
+    for (auto _ : state)
+        tiene = vouchers::TieneSPNL(QStringLiteral("OP"), QStringLiteral("000100000042X"));
+    state.SetLabel(tiene ? "found" : "none");
+}
+
+BENCHMARK(BM_PostingAccumulate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PostingAccumulateAndRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PostingImmediate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RawPreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EntryOf5000Articles)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RawGroupBy)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AutomaticLot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpnlCheck)->Unit(benchmark::kMillisecond);
+
+class Ratios : public TimesReporter {
+public:
+    void Finalize() override
+    {
+        TimesReporter::Finalize();
+        const double floor = time("BM_RawPreparedInsert/iterations:3");
+        if (floor > 0) {
+            std::cout << "accumulate / raw insert:         " << time("BM_PostingAccumulate/iterations:3") / floor << '\n'
+                      << "accumulate + run / raw insert:   "
+                      << time("BM_PostingAccumulateAndRun/iterations:3") / floor << '\n'
+                      << "immediate / raw insert:          " << time("BM_PostingImmediate/iterations:3") / floor << '\n';
+        }
+        const double groupBy = time("BM_RawGroupBy/iterations:5");
+        if (groupBy > 0)
+            std::cout << "entry / raw group by:            " << time("BM_EntryOf5000Articles/iterations:5") / groupBy
+                      << '\n';
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Ratios ratios;
+    return runWidgetBenchmarks(argc, argv, [] { base(); }, &ratios);
+}
