@@ -154,13 +154,13 @@ Oficina& oficina()
 }
 
 // Runs the recorded statements again, alone, straight on the backend.
-double soloSentencias(const QStringList& sentencias, const QVariantList& valores = {})
+double soloSentencias(const QStringList& sentencias, const QList<QVariantList>& valores = {})
 {
     ado::Backend* backend = startup::gDB().gCnn().backend();
     const auto inicio = std::chrono::steady_clock::now();
-    for (const QString& s : sentencias) {
-        if (s.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
-            benchmark::DoNotOptimize(backend->execute(s, valores, 0));
+    for (qsizetype i = 0; i < sentencias.size(); ++i) {
+        if (sentencias[i].trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+            benchmark::DoNotOptimize(backend->execute(sentencias[i], valores.value(i), 0));
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 }
@@ -187,6 +187,7 @@ void Guardar(benchmark::State& state)
         w.LstPro_Click();
         filas = w.LvwArt->ListItems().Count();
         o.grabacion.state().statements.clear();
+        o.grabacion.state().parameters.clear();
         state.ResumeTiming();
         w.cmdGuardar_Click();
         state.PauseTiming();
@@ -217,11 +218,12 @@ void Tildar(benchmark::State& state)
         o.soloPendiente(3);
         o.vista(false);
         o.grabacion.state().statements.clear();
+        o.grabacion.state().parameters.clear();
         state.ResumeTiming();
         o.tildaTodo(w.LvwCab);
         state.PauseTiming();
         sentencias = o.grabacion.statements();
-        solas += soloSentencias(sentencias);
+        solas += soloSentencias(sentencias, o.grabacion.state().parameters);
         state.ResumeTiming();
     }
     state.counters["filas"] = w.LvwArt->ListItems().Count();
@@ -242,6 +244,7 @@ void Cargar(benchmark::State& state)
         controls::ListItem* f = w.LvwPen->ListItems().Item(1);
         f->setChecked(true);
         o.grabacion.state().statements.clear();
+        o.grabacion.state().parameters.clear();
         state.ResumeTiming();
         w.LvwPen_ItemCheck(f);
         state.PauseTiming();
@@ -249,7 +252,7 @@ void Cargar(benchmark::State& state)
             if (s.contains(QLatin1String("C_MV_CPTEINSUMOS I")))
                 agrupada = s;
         }
-        sola += soloSentencias({agrupada}, {QStringLiteral("000900000001X")});
+        sola += soloSentencias({agrupada}, {QVariantList{QStringLiteral("000900000001X")}});
         state.ResumeTiming();
     }
     state.counters["filas"] = w.LvwArt->ListItems().Count();

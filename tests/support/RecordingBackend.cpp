@@ -83,6 +83,7 @@ void RecordingBackend::failWhenTold(const QString& text)
 ado::ResultSet RecordingBackend::execute(const QString& sql, const QVariantList& params, int timeoutSeconds)
 {
     m_state->statements.append(sql);
+    m_state->parameters.append(params);
     if (const int k = std::exchange(m_state->cutBeforeStatement, 0); k > 0 && !dead())
         dieAfter(batchStatements(sql).mid(0, k - 1));
     failWhenTold(sql);

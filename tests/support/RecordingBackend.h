@@ -17,6 +17,7 @@ namespace testkit {
 // backend fails with a lost link, until the program closes and reopens.
 struct RecordingState {
     QStringList statements;        // every text sent to execute, in order
+    QList<QVariantList> parameters; // the values bound to each (clear both together)
     QStringList transactions;      // "BeginTrans", "CommitTrans", "RollbackTrans"
     int attempts = 0;              // openings tried, failed ones included
     int opens = 0;                 // successful openings
