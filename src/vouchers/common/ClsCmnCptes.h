@@ -45,13 +45,15 @@ public:
 
     // The accounting entry the stock posting holds between calls: its number
     // and the operative month, registration type and period it belongs to.
-    // A posting call asks for a fresh number at its first entry.
+    // A posting call asks for a fresh number at its first entry, and its
+    // later rows (row 1 too, when a pass posts it last) join that entry.
     struct AsientoStock {
         double Numero = 0;
         int Mes = 0;
         QString TipoReg;
         short Periodo = 0;
         bool PideNuevo = false;
+        bool Posteando = false;
     } AsientoRetenido;
 
     // ---- settings read at creation -----------------------------------------

@@ -422,6 +422,7 @@ void ActualizaStock(ClsCmnCptes& cmn, controls::FlexGrid& MSFlexGrid2, const QSt
     }
     stock::PosteoStock estado{cmn, MSFlexGrid2, TC, SucNroLetra, IdComplemento, fecha, p};
     cmn.AsientoRetenido.PideNuevo = true;
+    cmn.AsientoRetenido.Posteando = true;
     Transaccion transaccion(!p.GeneraSentenciaSQL);
     Posteo posteo(estado);
     try {
@@ -431,6 +432,7 @@ void ActualizaStock(ClsCmnCptes& cmn, controls::FlexGrid& MSFlexGrid2, const QSt
         posteo.cierraCartel();
         p.HayError = true;
     }
+    cmn.AsientoRetenido.Posteando = false;
 }
 
 } // namespace vouchers

@@ -200,13 +200,14 @@ private:
         fechaLiteral = Fecha(*dia);
         mes = dia->month();
         ClsCmnCptes::AsientoStock& retenido = cmn.AsientoRetenido;
-        if (SoloRegistro != 0 && SoloRegistro != 1 && !retenido.PideNuevo)
+        const bool abreFila = retenido.PideNuevo || (SoloRegistro == 1 && !retenido.Posteando);
+        if (SoloRegistro != 0 && !abreFila)
             return;
         double numero = numbering::ValidaTCRegistraciones(mes, startup::gPeriodo, tipoReg);
         if (SoloRegistro == 0 && retenido.Numero != 0 && retenido.Mes == mes && retenido.TipoReg == tipoReg
             && retenido.Periodo == startup::gPeriodo)
             numero = std::max(numero, retenido.Numero + 1);
-        retenido = ClsCmnCptes::AsientoStock{numero, mes, tipoReg, startup::gPeriodo, false};
+        retenido = ClsCmnCptes::AsientoStock{numero, mes, tipoReg, startup::gPeriodo, false, retenido.Posteando};
     }
 
     // Articles with their amounts, and each article's inventory account.

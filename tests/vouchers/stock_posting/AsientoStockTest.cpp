@@ -134,6 +134,17 @@ TEST_F(AsientoStockTest, RowByRowAddsIntoTheLinesOfTheFirstRow)
               QStringList{QStringLiteral("2")});
 }
 
+TEST_F(AsientoStockTest, ImmediatePostingKeepsOneEntryNumberWhateverTheRowOrder)
+{
+    // The production order posts row 2 (produced) before row 1 (its input).
+    filas({QStringLiteral("0=A3;7=1;38=100;19=0;20=0;61=0"), QStringLiteral("0=A1;7=2;38=10;28=-1;19=0;20=0;61=0")});
+    ParametrosStock p;
+    p = postea(QStringLiteral("OP"), p);
+    EXPECT_FALSE(p.HayError);
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT [NUMERO ASIENTO] FROM MV_ASIENTOS")), QStringList{"1"});
+    balancea();
+}
+
 TEST_F(AsientoStockTest, WholeGridNumbersFollowTheHeldEntryOfTheSameMonth)
 {
     filas({QStringLiteral("0=A1;7=2;38=10")});

@@ -112,6 +112,17 @@ TEST_F(DescargaInsumosTest, TransferDischargesTwiceUnderTwoNumbers)
     EXPECT_EQ(rows(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE'")), QStringList{"3"});
 }
 
+TEST_F(DescargaInsumosTest, NoInputVoucherNumberStopsThePosting)
+{
+    run({QStringLiteral("UPDATE V_TA_CPTE SET X_NRO_HASTA = 5, X_ULTIMO_NRO = 5 WHERE CODIGO = 'PE'")});
+    filas({QStringLiteral("0=KA;7=4") + kFila});
+    m_prompts.expect(QStringLiteral("Todos los talonarios del comprobante PE"), ui::answer::vbOK);
+    ParametrosStock p;
+    p = postea(QStringLiteral("RM"), p);
+    EXPECT_TRUE(p.HayError);
+    EXPECT_TRUE(movimientos().isEmpty());
+}
+
 TEST_F(DescargaInsumosTest, ImmediateModeRecordsTheNumberToo)
 {
     filas({QStringLiteral("0=KA;7=4") + kFila});
