@@ -222,6 +222,18 @@ void FlexGrid::setCellBackColor(long bgr)
     m_model.setBackColor(m_row, m_col, bgr);
 }
 
+long FlexGrid::CellForeColor() const
+{
+    checkCell(m_row, m_col);
+    return m_model.foreColor(m_row, m_col).value_or(ui::bgrFromColor(palette().color(QPalette::Text)));
+}
+
+void FlexGrid::setCellForeColor(long bgr)
+{
+    checkCell(m_row, m_col);
+    m_model.setForeColor(m_row, m_col, bgr);
+}
+
 int FlexGrid::CellLeft() const
 {
     checkCell(m_row, m_col);

@@ -65,6 +65,10 @@ public:
     // none was set.
     long CellBackColor() const;
     void setCellBackColor(long bgr);
+    // Text colour of the current cell (classic BGR); the text colour of the
+    // window when none was set.
+    long CellForeColor() const;
+    void setCellForeColor(long bgr);
 
     // The current cell in twips, relative to the grid, after scrolling.
     int CellLeft() const;

@@ -115,6 +115,21 @@ void FlexGridModel::setBackColor(int row, int col, long bgr)
         emit dataChanged(index(row - headerRows(), col), index(row - headerRows(), col), {Qt::BackgroundRole});
 }
 
+std::optional<long> FlexGridModel::foreColor(int row, int col) const
+{
+    const auto it = m_foreColors.constFind(key(row, col));
+    if (it == m_foreColors.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void FlexGridModel::setForeColor(int row, int col, long bgr)
+{
+    m_foreColors.insert(key(row, col), bgr);
+    if (row >= headerRows())
+        emit dataChanged(index(row - headerRows(), col), index(row - headerRows(), col), {Qt::ForegroundRole});
+}
+
 void FlexGridModel::setAlignment(int col, int code)
 {
     m_alignments[col] = code;
@@ -129,6 +144,7 @@ void FlexGridModel::clear()
         for (QString& cell : row)
             cell.clear();
     m_colors.clear();
+    m_foreColors.clear();
     if (rowCount() > 0 && m_cols > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, m_cols - 1));
     if (m_cols > 0)
@@ -137,14 +153,15 @@ void FlexGridModel::clear()
 
 void FlexGridModel::dropColors(int fromRow, int fromCol)
 {
-    for (auto it = m_colors.begin(); it != m_colors.end();) {
-        const int row = static_cast<int>(it.key() >> 32);
-        const int col = static_cast<int>(it.key() & 0xFFFFFFFFu);
-        if (row >= fromRow || col >= fromCol)
-            it = m_colors.erase(it);
-        else
-            ++it;
-    }
+    for (QHash<quint64, long>* colors : {&m_colors, &m_foreColors})
+        for (auto it = colors->begin(); it != colors->end();) {
+            const int row = static_cast<int>(it.key() >> 32);
+            const int col = static_cast<int>(it.key() & 0xFFFFFFFFu);
+            if (row >= fromRow || col >= fromCol)
+                it = colors->erase(it);
+            else
+                ++it;
+        }
 }
 
 int FlexGridModel::rowCount(const QModelIndex& parent) const
@@ -169,6 +186,8 @@ QVariant FlexGridModel::cellData(int row, int col, int role) const
             return QBrush(ui::colorFromBgr(*color));
         return isFixed(row, col) ? QVariant(QBrush(fixedColor())) : QVariant();
     case Qt::ForegroundRole:
+        if (const auto color = foreColor(row, col))
+            return QBrush(ui::colorFromBgr(*color));
         // Fixed cells are disabled so the user cannot make them current;
         // they still read as black, like headers.
         return isFixed(row, col) ? QVariant(QBrush(Qt::black)) : QVariant();

@@ -9,7 +9,7 @@
 
 namespace controls {
 
-// The cells of a flexible grid: rows of texts, sparse background colours
+// The cells of a flexible grid: rows of texts, sparse background and text colours
 // (classic BGR numbers) and column alignments. Grid rows and columns are
 // numbered from 0 as the classic control numbers them; a first fixed row is
 // shown as the view's horizontal header, so the view's rows start at the
@@ -39,6 +39,9 @@ public:
     void setText(int row, int col, const QString& text);
     std::optional<long> backColor(int row, int col) const;
     void setBackColor(int row, int col, long bgr);
+    // Text colour, classic BGR; nullopt when none was set.
+    std::optional<long> foreColor(int row, int col) const;
+    void setForeColor(int row, int col, long bgr);
     // Classic alignment code (0 .. 9, 9 general).
     int alignment(int col) const { return m_alignments[col]; }
     void setAlignment(int col, int code);
@@ -61,6 +64,7 @@ private:
     std::vector<std::vector<QString>> m_cells;
     std::vector<int> m_alignments;
     QHash<quint64, long> m_colors;
+    QHash<quint64, long> m_foreColors;
     int m_cols = 0;
     int m_fixedRows = 0;
     int m_fixedCols = 0;

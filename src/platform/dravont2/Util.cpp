@@ -143,6 +143,11 @@ double Util::ValorDoble(const QVariant& texto) const
     return plainNumberOf(texto).toDouble();
 }
 
+bool Util::EsNumero(const QVariant& valor) const
+{
+    return isNumber(valor);
+}
+
 qint32 Util::ValorEntero(const QVariant& texto) const
 {
     return vb::CLng(ValorDoble(texto));

@@ -55,6 +55,8 @@ public:
 
     // True when the value's text equals one of the texts, letter case ignored.
     bool EstaEnLista(const QVariant& valor, const QStringList& lista) const;
+    // True when the value holds a number, not a text.
+    bool EsNumero(const QVariant& valor) const;
     // The value as text without surrounding blanks (Null gives "").
     QString ATexto(const QVariant& valor) const;
     // The text with leading blanks up to `ancho` characters; never cut.

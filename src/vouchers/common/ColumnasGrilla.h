@@ -100,6 +100,20 @@ enum ColTareas : int {
     ColTareaCantidad = 2,       // hours, "h:mm"
     ColTareaImporte = 3,
     ColTareaTotal = 4,
+    ColTareaImporteSinIva = 6,
+    ColTareaObservAdic = 7,
+    ColTareaFechaInicio = 8,
+    ColTareaFechaFin = 9,
+    ColTareaTecnico = 10,
+    ColTareaCodigoOriginal = 11,
+    ColTareaFechaRealInicio = 12,
+    ColTareaFechaRealFin = 13,
+    ColTareaPrioridad = 15,
+    ColTareaUsuario = 16,
+    ColTareaFhPresentacion = 17,
+    ColTareaFhEmision = 18,
+    ColTareaNroExp = 19,
+    ColTareaFhEntrega = 20,
     ColumnasTareas = 24,
 };
 

@@ -1,0 +1,229 @@
+#include "vouchers/loading/CargaComprobante.h"
+
+#include "vouchers/loading/TextoCelda.h"
+
+#include "vouchers/common/ClsCmnCptes.h"
+#include "vouchers/common/ColumnasGrilla.h"
+
+#include "db/DB_Dll.h"
+#include "lookups/BuscaArticulo.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Strings.h"
+#include "startup/GlobalModule.h"
+
+#include <QCoreApplication>
+
+namespace vouchers {
+
+namespace {
+
+QString codigoArticulo(const QString& IdArticulo)
+{
+    return startup::gUtil().FormateaCodigo(vb::Trim(IdArticulo), 25);
+}
+
+// The first row's column as a number; 0 without a row or with Null.
+double primerValor(ado::Recordset& rs, const QString& campo)
+{
+    if (rs.BOF() && rs.Eof())
+        return 0;
+    return startup::gUtil().ValorDoble(rs[campo].Value());
+}
+
+} // namespace
+
+double CantRepartoPend(const QString& TC, const QString& SucNroLetra, const QString& IdArticulo, double& Aplicado)
+{
+    db::DB_Dll& db = startup::gDB();
+    const QString condicion = QStringLiteral("(TC = '") + sinComillas(TC) + QStringLiteral("') AND IDCOMPROBANTE = '")
+                              + sinComillas(vb::Trim(SucNroLetra)) + QStringLiteral("' AND IDARTICULO = '")
+                              + sinComillas(codigoArticulo(IdArticulo)) + QLatin1Char('\'');
+    ado::Recordset rs;
+    QString sql = QStringLiteral("SELECT * FROM VT_V_MV_CPTEINSUMOS_CONS2  with(nolock)  WHERE ") + condicion;
+    db.AbrirRecordset(sql, rs);
+    const double distribuido = primerValor(rs, QStringLiteral("Cantidad"));
+    sql = QStringLiteral("SELECT SUM(CANTIDAD) AS CANTIDAD FROM VT_V_MV_Stock_Cons WHERE ") + condicion;
+    db.AbrirRecordset(sql, rs);
+    Aplicado = primerValor(rs, QStringLiteral("CANTIDAD"));
+    db.CierraRecordset(rs);
+    return distribuido >= Aplicado ? distribuido - Aplicado : 0;
+}
+
+void CargaComprobante::cargaArticulos()
+{
+    m_cuenta = 0;
+    bool fin = true;
+    pasos({[&] { fin = m_lineas.BOF() && m_lineas.Eof(); }});
+    if (fin)
+        return;
+    m_primera = true;
+    pasos({
+        [&] { m_reparto = static_cast<short>(vb::CInt(vb::Val(valor(m_cabecera, QStringLiteral("IdReparto"))))); },
+        [&] { avisaLimite(); },
+    });
+    while (!fin && tomaLinea())
+        pasos({[&] { m_lineas.MoveNext(); }, [&] { fin = m_lineas.Eof(); }});
+    // Exactly one empty row for entry at the end, whatever the last line did.
+    pasos({[&] {
+        if (!vb::Trim(m_articulos.TextMatrix(ultima(), ColArticulo)).isEmpty())
+            m_articulos.setRows(m_articulos.Rows() + 1);
+    }});
+}
+
+// One line of the loop; false when the line limit stops the loop.
+bool CargaComprobante::tomaLinea()
+{
+    bool salta = false;
+    pasos({[&] {
+        salta = vb::Val(valor(m_lineas, QStringLiteral("Recepcion"))) == -999 && !m_cmn.NPP_Cliente.isEmpty();
+    }});
+    if (salta)
+        return true;
+    if (m_modoUNegocio == 2)
+        m_primera = true;
+    if (!m_primera && esHost("Quenzal")) {
+        pasos({[&] { salta = m_cmn.ExisteEnGrid(m_articulos, valor(m_lineas, QStringLiteral("IdArticulo"))); }});
+        if (salta)
+            return true;
+    }
+    // Counted before a row is added, so a line beyond the limit leaves none.
+    ++m_cuenta;
+    if (m_cuenta > m_limite && m_limite >= 1)
+        return false;
+    bool anadida = false;
+    if (m_primera)
+        m_primera = false;
+    else
+        pasos({[&] {
+            m_articulos.setRows(m_articulos.Rows() + 1);
+            anadida = true;
+        }});
+    bool fila = false;
+    pasos({[&] { fila = preparaLinea(anadida); }});
+    if (fila)
+        filaArticulo();
+    return true;
+}
+
+// Makes the line's row ready and works out its quantities; false when the
+// line takes no row of its own.
+bool CargaComprobante::preparaLinea(bool anadida)
+{
+    const QString codigo = recortado(m_lineas, QStringLiteral("IdArticulo"));
+    if (!esHost("Quistrel") && m_reparto == -1) {
+        // A distribution voucher lists an article once per destination.
+        const QString clave = codigo.toCaseFolded();
+        if (m_cargados.contains(clave)) {
+            if (anadida)
+                m_articulos.setRows(m_articulos.Rows() - 1);
+            else
+                m_primera = true;
+            return false;
+        }
+        m_cargados.insert(clave);
+    }
+    if (!vb::Trim(m_articulos.TextMatrix(ultima(), ColArticulo)).isEmpty())
+        m_articulos.setRows(m_articulos.Rows() + 1);
+    cantidadesPendientes();
+
+    QString cod = codigoArticulo(codigo);
+    bool porCodigoBarra = false;
+    QString descripcion, unidadBase, lote;
+    double cantidadLeida = 0;
+    vb::Currency importeLeido;
+    m_modoUNegocio = 1;
+    m_hallado = lookups::BuscaArticulo(cod, m_articulo, true, porCodigoBarra, descripcion, {}, unidadBase, {},
+                                       cantidadLeida, importeLeido, lote, {}, m_modoUNegocio);
+    if (m_hallado && !m_reglas.proforma && m_modoUNegocio == 2) {
+        if (m_cuenta > 0)
+            --m_cuenta;
+        return false;
+    }
+    return true;
+}
+
+void CargaComprobante::cantidadesPendientes()
+{
+    m_aplicado = 0;
+    m_pendiente = 0;
+    const double q = linNum(QStringLiteral("Cantidad"));
+    const QString articulo = valor(m_lineas, QStringLiteral("IdArticulo"));
+    const QString tc = vb::Trim(m_TC).toUpper();
+    const bool ventas = !m_op.Compras;
+    const bool reparto = m_reparto == -1;
+    double distribuido = 0;
+    auto pendienteReparto = [&] { return CantRepartoPend(m_TC, m_SucNroLetra, articulo, distribuido); };
+    auto limitaACantidad = [&] {
+        if (m_pendiente > q)
+            m_pendiente = q;
+        m_aplicado = q - m_pendiente;
+    };
+
+    if ((tc == QLatin1String("NP") || tc == QLatin1String("RM")) && m_entregaParcial && ventas && !m_stockRemitos) {
+        if (!reparto) {
+            m_aplicado = aplicadoQ1();
+        } else {
+            m_pendiente = pendienteReparto();
+            if (esTC("RM") && q < 0 && m_pendiente == 0) {
+                m_aplicado = 0;
+                m_pendiente = q;
+            } else if (!esHost("Quenzal")) {
+                limitaACantidad();
+            } else {
+                m_aplicado = distribuido;
+            }
+        }
+    } else if ((tc == QLatin1String("FP") || tc == QLatin1String("FC")) && ventas) {
+        m_pendiente = q;
+        if (reparto) {
+            m_pendiente = pendienteReparto();
+            limitaACantidad();
+        }
+    } else if (ventas && reparto && !m_stockRemitos) {
+        m_pendiente = pendienteReparto();
+        m_aplicado = q - m_pendiente;
+    } else if (ventas && reparto) {
+        const QVariant preparada = linCrudo(QStringLiteral("Cantidadpreparada"));
+        const double prep = linNum(QStringLiteral("Cantidadpreparada"));
+        if (preparada.isNull()) {
+            m_pendiente = q;
+        } else if (esTC("PR")) {
+            m_pendiente = q - prep;
+            if (m_pendiente > q)
+                m_pendiente = q;
+            m_aplicado = prep;
+        } else if (moneda(m_lineas, QStringLiteral("CANTIDADAFACTURAR")).scaled() > 0) {
+            m_aplicado = q - linNum(QStringLiteral("CANTIDADAFACTURAR"));
+            m_pendiente = q - prep;
+        } else {
+            m_pendiente = q - prep;
+            if (m_pendiente > q)
+                m_pendiente = q;
+            m_aplicado = prep;
+        }
+    }
+    if (esHost("Quistrel") && esTC("RM") && m_op.CpteDestino.compare(QLatin1String("FC"), Qt::CaseInsensitive) == 0)
+        m_aplicado = aplicadoQ1();
+}
+
+// What delivery notes and orders have already applied of the line's article;
+// none applied when nothing is recorded.
+double CargaComprobante::aplicadoQ1()
+{
+    QString sql = QStringLiteral("SELECT CantidadAplicada FROM VT_V_MV_INSUMOS_APLICACION WHERE (TCO_ORIGEN = 'RM' or "
+                                 "TCO_ORIGEN = 'NP') AND IDCOMPROBANTEORIGEN = '")
+                  + sinComillas(vb::Trim(m_SucNroLetra)) + QStringLiteral("' AND IDARTICULO = '")
+                  + sinComillas(codigoArticulo(valor(m_lineas, QStringLiteral("IdArticulo")))) + QLatin1Char('\'');
+    ado::Recordset rs;
+    startup::gDB().AbrirRecordset(sql, rs);
+    const double aplicado = rs.BOF() && rs.Eof()
+                                ? 0
+                                : startup::gUtil().ValorMoneda(startup::gUtil().ValorCampo(rs[QStringLiteral("CantidadAplicada")])).toDouble();
+    startup::gDB().CierraRecordset(rs);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return aplicado;
+}
+
+} // namespace vouchers

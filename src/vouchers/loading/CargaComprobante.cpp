@@ -1,0 +1,331 @@
+#include "vouchers/loading/CargaComprobante.h"
+
+#include "vouchers/loading/TextoCelda.h"
+
+#include "vouchers/common/ClsCmnCptes.h"
+
+#include "db/DB_Dll.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/dravont2/Util.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/NumberText.h"
+#include "platform/vb/Strings.h"
+#include "platform/win/ProgramFolder.h"
+#include "startup/Cfg.h"
+#include "startup/Formatting.h"
+#include "startup/GlobalModule.h"
+
+#include <QRegularExpression>
+
+namespace vouchers {
+
+namespace {
+
+const QString kRutina = QStringLiteral("AsignarDatosComprobante");
+constexpr short kSinLimite = 9999;
+
+bool esSi(const QString& clave)
+{
+    return startup::Cfg(clave).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+}
+
+// The complement goes into the filter as a number: only a whole number may.
+bool esEntero(const QString& texto)
+{
+    static const QRegularExpression entero(QStringLiteral("^[+-]?[0-9]{1,18}$"));
+    return entero.match(vb::Trim(texto)).hasMatch();
+}
+
+} // namespace
+
+bool AsignarDatosComprobante(ClsCmnCptes& cmn, const QString& TC, const QString& SucNroLetra,
+                             const QString& IdComplemento, controls::FlexGrid& MSFlexGrid1,
+                             controls::FlexGrid& MSFlexGrid2, controls::FlexGrid& MSFlexGrid3,
+                             OpcionesCarga& opciones)
+{
+    CargaComprobante carga(cmn, TC, SucNroLetra, IdComplemento, MSFlexGrid1, MSFlexGrid2, MSFlexGrid3, opciones);
+    return carga.ejecutar();
+}
+
+CargaComprobante::CargaComprobante(ClsCmnCptes& cmn, const QString& TC, const QString& SucNroLetra,
+                                   const QString& IdComplemento, controls::FlexGrid& tareas,
+                                   controls::FlexGrid& articulos, controls::FlexGrid& otros,
+                                   OpcionesCarga& opciones)
+    : m_cmn(cmn), m_TC(TC), m_SucNroLetra(SucNroLetra), m_IdComplemento(IdComplemento), m_tareas(tareas),
+      m_articulos(articulos), m_otros(otros), m_op(opciones), m_reglas(ReglasDestino::para(TC, opciones.CpteDestino))
+{
+}
+
+void CargaComprobante::pasos(std::initializer_list<vb::Step> steps)
+{
+    vb::StepRunner runner(vb::OnError::Report, [](const vb::VbError& error) {
+        return startup::gUtil().MuestraError(error, {}, kRutina);
+    });
+    if (!runner.run(steps))
+        throw Abandono{};
+}
+
+bool CargaComprobante::ejecutar()
+{
+    // A voucher without lines must not leave the previous call's order behind.
+    m_cmn.NPP_Cliente.clear();
+    m_cmn.NPP_IDCpte.clear();
+    try {
+        if (!m_op.Compras && !esEntero(m_IdComplemento)) {
+            startup::gUtil().MuestraError(
+                vb::VbError(vb::errnum::TypeMismatch, QStringLiteral("Type mismatch"), kRutina), {}, kRutina);
+            return false;
+        }
+        pasos({
+            [&] { leeAjustes(); },
+            [&] { leeLimiteLineas(); },
+            [&] { armaFiltro(); },
+            [&] {
+                if (m_SucNroLetra.left(4) == QLatin1String("9999") && esTC("NP"))
+                    refrescaProforma();
+            },
+            [&] {
+                const QVariant sistema = startup::gDB().DatosTabla(QStringLiteral("V_TA_CPTE"), m_TC,
+                                                                   QStringLiteral("SISTEMA"), QStringLiteral("Codigo"),
+                                                                   8, {}, true, false);
+                m_sistemaCompras = sistema.toString().compare(QLatin1String("COMPRAS"), Qt::CaseInsensitive) == 0;
+            },
+            [&] { abreRecordsets(); },
+            [&] {
+                if (!m_sistemaCompras)
+                    m_op.IdRepartoRM = static_cast<short>(vb::CInt(vb::Val(valor(m_cabecera, QStringLiteral("IdReparto")))));
+            },
+            [&] { cargaTareas(); },
+            [&] { cargaArticulos(); },
+            [&] { cargaOtrosConceptos(); },
+            [&] {
+                if (!m_op.LrcsCpte)
+                    return;
+                if (!(m_cabecera.BOF() && m_cabecera.Eof()))
+                    m_cabecera.MoveFirst();
+                *m_op.LrcsCpte = std::make_unique<ado::Recordset>(std::move(m_cabecera));
+            },
+        });
+        cierraRecordsets();
+        return true;
+    } catch (const Abandono&) {
+        return false;
+    }
+}
+
+void CargaComprobante::cargaFilas(ado::Recordset& rs, controls::FlexGrid& grid, const std::function<bool()>& salta,
+                                   const std::function<void(int)>& fila)
+{
+    bool fin = true;
+    pasos({[&] { fin = rs.BOF() && rs.Eof(); }});
+    bool primera = true;
+    bool escrita = false;
+    while (!fin) {
+        bool saltada = false;
+        pasos({[&] { saltada = salta(); }});
+        // A skipped record takes no row, so no empty row is left in between.
+        if (!saltada) {
+            pasos({[&] {
+                if (!primera)
+                    grid.setRows(grid.Rows() + 1);
+                primera = false;
+                escrita = true;
+            }});
+            fila(grid.Rows() - 1);
+        }
+        pasos({[&] { rs.MoveNext(); }, [&] { fin = rs.Eof(); }});
+    }
+    if (escrita)
+        pasos({[&] { grid.setRows(grid.Rows() + 1); }});
+}
+
+void CargaComprobante::leeAjustes()
+{
+    m_preciosFinales = esSi(QStringLiteral("PreciosFinales"));
+    m_stockRemitos = esSi(QStringLiteral("DescargaStockRemitos"));
+    m_niega = m_op.IdRepartoRM == -98;
+    m_entregaParcial = startup::TextoABooleano(startup::Cfg(QStringLiteral("EntregaParcialRemito")), true);
+    // Read once for the whole call: nothing the load does can change them.
+    m_depositoEnCptes = esSi(QStringLiteral("PideDepositoEnCptes"));
+    m_condIva = startup::Cfg(QStringLiteral("CONDIVA"));
+    m_facturaNPPreparadas = esSi(QStringLiteral("FacturaNPPreparadas"));
+    m_ordenPorCodigo = esSi(QStringLiteral("OrdenaPorCodigo"));
+}
+
+// CANTLINEAS of the destination type and letter as the caller passed them.
+void CargaComprobante::leeLimiteLineas()
+{
+    QString sql = QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC='") + sinComillas(m_op.CpteDestino)
+                  + QStringLiteral("' AND LETRA='") + sinComillas(m_op.LetraDestino) + QStringLiteral("' ORDER BY ID");
+    ado::Recordset rs;
+    startup::gDB().AbrirRecordset(sql, rs);
+    if (rs.BOF() && rs.Eof())
+        m_limite = kSinLimite;
+    else
+        m_limite = static_cast<short>(
+            vb::CInt(startup::gUtil().ValorMoneda(startup::gUtil().ValorCampo(rs[QStringLiteral("CantLineas")])).toDouble()));
+    startup::gDB().CierraRecordset(rs);
+}
+
+void CargaComprobante::armaFiltro()
+{
+    dravont2::Util& util = startup::gUtil();
+    m_prefijo = m_op.Compras ? QStringLiteral("C_") : QStringLiteral("V_");
+    m_filtro = QStringLiteral(" WHERE TC = '") + sinComillas(util.FormateaCodigo(vb::Trim(m_TC), 4))
+               + QStringLiteral("' AND IDCOMPROBANTE = '") + sinComillas(vb::Trim(m_SucNroLetra));
+    if (m_op.Compras)
+        m_filtro += QStringLiteral("' AND CUENTA = '") + sinComillas(m_op.Proveedor) + QLatin1Char('\'');
+    else
+        m_filtro += QStringLiteral("' AND IdComplemento = ") + QString::number(vb::Trim(m_IdComplemento).toLongLong());
+}
+
+void CargaComprobante::abreRecordsets()
+{
+    db::DB_Dll& db = startup::gDB();
+    const QString orden = QStringLiteral(" ORDER BY ID ");
+    QString sql = QStringLiteral("SELECT * FROM ") + m_prefijo + QStringLiteral("MV_CPTE  ") + m_filtro + orden;
+    db.AbrirRecordset(sql, m_cabecera);
+    sql = QStringLiteral("SELECT * FROM ") + m_prefijo + QStringLiteral("MV_CPTETAREAS  ") + m_filtro + m_op.WhrTareas + orden;
+    db.AbrirRecordset(sql, m_tareasRs);
+    sql = sentenciaLineas(false);
+    db.AbrirRecordset(sql, m_lineas);
+    if (m_reglas.factura) {
+        if (m_op.LetraDestino.isEmpty())
+            m_op.LetraDestino = QStringLiteral("A");
+        sql = sentenciaLineas(true);
+        db.AbrirRecordset(sql, m_lineas);
+    }
+    sql = QStringLiteral("SELECT * FROM ") + m_prefijo + QStringLiteral("MV_CPTE_Observ  ") + m_filtro
+          + QStringLiteral(" AND TIPO_OBS ='OC' ") + orden;
+    db.AbrirRecordset(sql, m_observ);
+}
+
+// The order of the lines; the invoicing query leaves out what an order has
+// not prepared.
+QString CargaComprobante::sentenciaLineas(bool segunda) const
+{
+    const bool np = esTC("NP");
+    QString orden;
+    if (m_facturaNPPreparadas) {
+        if (!np)
+            orden = QStringLiteral(" ORDER BY ID ");
+        else if (segunda)
+            orden = QStringLiteral(" AND ((Cantidad >= Cantidadpreparada AND CANTIDADAFACTURAR  > 0 )) ORDER BY PALLETS ");
+        else
+            orden = QStringLiteral(" ORDER BY  PALLETS ");
+    } else if (m_ordenPorCodigo) {
+        orden = segunda ? QStringLiteral(" ORDER BY IDARTICULO") : QStringLiteral(" ORDER BY IDARTICULO ");
+    } else {
+        orden = segunda && np ? QStringLiteral(" ORDER BY ID") : QStringLiteral(" ORDER BY ID ");
+    }
+    return QStringLiteral("SELECT * FROM ") + m_prefijo + QStringLiteral("MV_CPTEINSUMOS  ") + m_filtro + orden;
+}
+
+// An order that does not fit on one invoice: the operator is told how many
+// sheets it takes, and the order is remembered for the next sheet.
+void CargaComprobante::avisaLimite()
+{
+    const long n = m_lineas.RecordCount();
+    if (!(m_reglas.avisoHojas && esTC("NP") && n > m_limite && m_limite != kSinLimite && m_limite != 0)) {
+        m_cmn.NPP_Cliente.clear();
+        m_cmn.NPP_IDCpte.clear();
+        return;
+    }
+    m_cmn.NPP_Cliente = valor(m_cabecera, QStringLiteral("Cuenta"));
+    m_cmn.NPP_IDCpte = valor(m_cabecera, QStringLiteral("IdComprobante"));
+    const long hojas = n / m_limite + (n % m_limite ? 1 : 0);
+    ui::prompter().MsgBox(QStringLiteral("Recuerde que para facturar este pedido completo necesita ")
+                              + QString::number(hojas) + QStringLiteral(" Hojas (El sistema tiene configurado ")
+                              + QString::number(m_limite) + QStringLiteral(" por hoja)"),
+                          ui::style::vbInformation, QStringLiteral("Aviso al operador"));
+}
+
+void CargaComprobante::cierraRecordsets()
+{
+    db::DB_Dll& db = startup::gDB();
+    db.CierraRecordset(m_tareasRs);
+    db.CierraRecordset(m_lineas);
+    db.CierraRecordset(m_observ);
+}
+
+// ---- values --------------------------------------------------------------
+
+QVariant CargaComprobante::crudo(const ado::Recordset& rs, const QString& campo) const
+{
+    return rs[campo].Value();
+}
+
+QString CargaComprobante::valor(const ado::Recordset& rs, const QString& campo) const
+{
+    return textoValor(crudo(rs, campo));
+}
+
+QString CargaComprobante::recortado(const ado::Recordset& rs, const QString& campo) const
+{
+    return vb::Trim(valor(rs, campo));
+}
+
+vb::Currency CargaComprobante::moneda(const ado::Recordset& rs, const QString& campo) const
+{
+    return startup::gUtil().ValorMoneda(crudo(rs, campo));
+}
+
+double CargaComprobante::numero(const ado::Recordset& rs, const QString& campo) const
+{
+    return startup::gUtil().ValorDoble(crudo(rs, campo));
+}
+
+// A stored flag: true when it holds a value other than 0.
+bool CargaComprobante::marca(const ado::Recordset& rs, const QString& campo) const
+{
+    const QVariant v = crudo(rs, campo);
+    if (v.isNull())
+        return false;
+    return startup::gUtil().EsNumero(v) ? v.toDouble() != 0 : startup::TextoABooleano(v.toString(), false);
+}
+
+// An amount of a task or other-concept record, converted into local
+// currency when asked for, with the configured decimals.
+QString CargaComprobante::importeConvertido(const ado::Recordset& rs, const QString& campo) const
+{
+    const QString texto = m_op.ConvertirMoneda ? vb::CStr(numero(rs, campo) * cotizacion()) : recortado(rs, campo);
+    return startup::FmtMoneda(vb::Trim(texto), -1, false);
+}
+
+bool CargaComprobante::mismoImporte(const ado::Recordset& linea) const
+{
+    const QString sinIva = QStringLiteral("Importe_S_IVA");
+    const QString importe = QStringLiteral("importe");
+    return !crudo(linea, sinIva).isNull() && !crudo(linea, importe).isNull()
+           && numero(linea, sinIva) == numero(linea, importe);
+}
+
+// ---- the article grid ---------------------------------------------------------
+
+int CargaComprobante::ultima() const
+{
+    return m_articulos.Rows() - 1;
+}
+
+QString CargaComprobante::celda(int col) const
+{
+    return m_articulos.TextMatrix(m_fila, col);
+}
+
+void CargaComprobante::pone(int col, const QString& texto)
+{
+    m_articulos.setTextMatrix(m_fila, col, texto);
+}
+
+bool CargaComprobante::esHost(const char* nombre) const
+{
+    return win::executableName().compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0;
+}
+
+bool CargaComprobante::esTC(const char* tc) const
+{
+    return m_TC.compare(QLatin1String(tc), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace vouchers

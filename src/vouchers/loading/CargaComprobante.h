@@ -1,0 +1,153 @@
+#pragma once
+
+#include "vouchers/loading/AsignarDatosComprobante.h"
+#include "vouchers/loading/FusionLineas.h"
+#include "vouchers/loading/ReglasDestino.h"
+
+#include "platform/ado/Recordset.h"
+#include "platform/vb/Currency.h"
+#include "platform/vb/StepRunner.h"
+
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+namespace vouchers {
+
+// One run of AsignarDatosComprobante: the call's arguments, the settings and
+// recordsets it shares with the row builders, and the builders themselves
+// (one source file each).
+class CargaComprobante {
+public:
+    CargaComprobante(ClsCmnCptes& cmn, const QString& TC, const QString& SucNroLetra,
+                     const QString& IdComplemento, controls::FlexGrid& tareas,
+                     controls::FlexGrid& articulos, controls::FlexGrid& otros, OpcionesCarga& opciones);
+
+    bool ejecutar();
+
+private:
+    // Left by the operator at an error box: the whole load ends.
+    struct Abandono {};
+
+    // ---- the call (CargaComprobante.cpp) ----------------------------------
+    void pasos(std::initializer_list<vb::Step> steps);
+    // Appends a row per record that `salta` does not skip, the first into
+    // the grid's last row, and one empty entry row after them.
+    void cargaFilas(ado::Recordset& rs, controls::FlexGrid& grid, const std::function<bool()>& salta,
+                    const std::function<void(int)>& fila);
+    void leeAjustes();
+    void leeLimiteLineas();
+    void armaFiltro();
+    void abreRecordsets();
+    QString sentenciaLineas(bool segunda) const;
+    void avisaLimite();
+    void cierraRecordsets();
+
+    // ---- proforma refresh (RefrescoProforma.cpp) --------------------------
+    void refrescaProforma();
+    void refrescaLineaProforma(const ado::Recordset& linea, const ado::Recordset& cabecera);
+    void ejecutaRefresco(QString sql);
+
+    // ---- task and other-concept rows (CargaTareas.cpp, CargaOtrosConceptos.cpp)
+    void cargaTareas();
+    void filaTarea(int fila);
+    void cargaOtrosConceptos();
+    void filaOtroConcepto(int fila);
+    QString importeConvertido(const ado::Recordset& rs, const QString& campo) const;
+
+    // ---- article lines (CargaArticulos.cpp) ------------------------------
+    void cargaArticulos();
+    bool tomaLinea();
+    bool preparaLinea(bool anadida);
+    void cantidadesPendientes();
+    double aplicadoQ1();
+
+    // ---- article row (FilaArticulo.cpp, FilaArticuloImportes.cpp) ----------
+    void filaArticulo();
+    bool lineaDePeso() const;
+    void unidadesYCantidad();
+    void preciosLinea();
+    void datosArticulo();
+    void coeficiente();
+    void importesFila();
+    void importesLinea();
+    void listaYPreciosFinales();
+    void precioFinal(const QString& total);
+    QString totalGravado() const;
+    void lotesEImpuestos();
+    void medidasMaderera();
+    void pintaBlanco(int col);
+    void cierreFila();
+
+    // ---- values of the stored line, the header and the article --------------
+    QVariant crudo(const ado::Recordset& rs, const QString& campo) const;
+    // The null-safe value as cell text: numbers in the regional form.
+    QString valor(const ado::Recordset& rs, const QString& campo) const;
+    QString recortado(const ado::Recordset& rs, const QString& campo) const;
+    vb::Currency moneda(const ado::Recordset& rs, const QString& campo) const;
+    double numero(const ado::Recordset& rs, const QString& campo) const;
+    bool marca(const ado::Recordset& rs, const QString& campo) const;
+    // The stored price carries no tax: Importe_S_IVA and importe both set and equal.
+    bool mismoImporte(const ado::Recordset& linea) const;
+    QString lin(const QString& campo) const { return recortado(m_lineas, campo); }
+    QVariant linCrudo(const QString& campo) const { return crudo(m_lineas, campo); }
+    double linNum(const QString& campo) const { return numero(m_lineas, campo); }
+    double cotizacion() const { return numero(m_cabecera, QStringLiteral("Cotizacion")); }
+
+    // ---- the article grid ----------------------------------------------------
+    QString celda(int col) const;
+    void pone(int col, const QString& texto);
+    int ultima() const;
+    bool esHost(const char* nombre) const;
+    bool esTC(const char* tc) const;
+
+    ClsCmnCptes& m_cmn;
+    QString m_TC;
+    QString m_SucNroLetra;
+    QString m_IdComplemento;
+    controls::FlexGrid& m_tareas;
+    controls::FlexGrid& m_articulos;
+    controls::FlexGrid& m_otros;
+    OpcionesCarga& m_op;
+    ReglasDestino m_reglas;
+
+    // settings
+    bool m_preciosFinales = false;
+    bool m_stockRemitos = false;
+    bool m_entregaParcial = true;
+    bool m_depositoEnCptes = false;
+    QString m_condIva;
+    QString m_ordenFacturaNP;
+    bool m_ordenPorCodigo = false;
+    bool m_facturaNPPreparadas = false;
+    short m_limite = 9999;
+    bool m_niega = false;
+    bool m_sistemaCompras = false;
+    QString m_prefijo;
+    QString m_filtro;
+
+    ado::Recordset m_cabecera;
+    ado::Recordset m_tareasRs;
+    ado::Recordset m_lineas;
+    ado::Recordset m_observ;
+    std::unique_ptr<ado::Recordset> m_articulo;
+    bool m_hallado = false;
+
+    // the article loop
+    short m_cuenta = 0;
+    bool m_primera = true;
+    short m_modoUNegocio = 0;
+    QSet<QString> m_cargados;
+    short m_reparto = 0;
+    double m_aplicado = 0;
+    double m_pendiente = 0;
+    int m_fila = 0;
+    FusionLineas m_fusion;
+};
+
+} // namespace vouchers

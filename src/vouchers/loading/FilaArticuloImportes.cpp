@@ -1,0 +1,265 @@
+#include "vouchers/loading/CargaComprobante.h"
+
+#include "vouchers/loading/TextoCelda.h"
+
+#include "vouchers/common/ColumnasGrilla.h"
+#include "vouchers/common/FlexGridCells.h"
+
+#include "db/DB_Dll.h"
+#include "numbering/Stock.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/NumberText.h"
+#include "platform/vb/Strings.h"
+#include "startup/AjustesCargados.h"
+#include "startup/Formatting.h"
+#include "startup/GlobalModule.h"
+
+#include <cmath>
+
+namespace vouchers {
+
+namespace {
+
+constexpr long kBlanco = 16777215;
+
+bool mismoTexto(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void CargaComprobante::importesFila()
+{
+    pasos({
+        [&] {
+            if (linCrudo(QStringLiteral("IdUnidadBase")).isNull())
+                pone(ColUnidadBase, celda(ColUnidad));
+            else
+                pone(ColUnidadBase, lin(QStringLiteral("IdUnidadBase")));
+        },
+        [&] {
+            if (!linCrudo(QStringLiteral("Presentacion")).isNull())
+                pone(ColPresentacion, lin(QStringLiteral("Presentacion")));
+        },
+    });
+    importesLinea();
+    if (!m_op.ConvertirMoneda && !m_sistemaCompras)
+        listaYPreciosFinales();
+    lotesEImpuestos();
+    if (startup::gMaderera && !m_sistemaCompras)
+        medidasMaderera();
+    cierreFila();
+}
+
+void CargaComprobante::importesLinea()
+{
+    if (m_op.ConvertirMoneda) {
+        auto convertido = [&](int col, double importe) { pone(col, vb::Trim(vb::CStr(importe * cotizacion()))); };
+        pasos({
+            [&] { convertido(ColCosto, linNum(QStringLiteral("Costo"))); },
+            [&] { convertido(ColPrecioSinIVA, linNum(QStringLiteral("Importe_S_IVA"))); },
+            [&] { convertido(ColImpuestos, linNum(QStringLiteral("Impuestos"))); },
+            [&] { convertido(ColITC, moneda(m_lineas, QStringLiteral("iTC")).toDouble()); },
+            [&] { convertido(ColTotal, linNum(QStringLiteral("Total"))); },
+        });
+        return;
+    }
+    pasos({
+        [&] {
+            // A purchase line is loaded at the article's current cost.
+            if (!m_sistemaCompras)
+                pone(ColCosto, lin(QStringLiteral("Costo")));
+            else
+                pone(ColCosto, m_hallado ? recortado(*m_articulo, QStringLiteral("Costo")) : QString());
+        },
+        [&] { pone(ColPrecioSinIVA, lin(QStringLiteral("Importe_S_IVA"))); },
+        [&] { pone(ColImpuestos, lin(QStringLiteral("Impuestos"))); },
+        [&] { pone(ColITC, lin(QStringLiteral("iTC"))); },
+        [&] { pone(ColTotal, lin(QStringLiteral("Total"))); },
+    });
+}
+
+void CargaComprobante::listaYPreciosFinales()
+{
+    const QString totalFinal = QStringLiteral("TotalFinal");
+    const QString total = QStringLiteral("Total");
+    if (!linCrudo(QStringLiteral("IdLista")).isNull()) {
+        pasos({[&] {
+            QString sql = QStringLiteral("SELECT CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE IDARTICULO = '")
+                          + sinComillas(valor(m_lineas, QStringLiteral("IdArticulo"))) + QStringLiteral("' AND IDLISTA = '")
+                          + sinComillas(startup::gUtil().FormateaCodigo(valor(m_lineas, QStringLiteral("IdLista")), 4))
+                          + QStringLiteral("' AND TIPOLISTA = 'V'");
+            ado::Recordset rs;
+            startup::gDB().AbrirRecordset(sql, rs);
+            const bool conIva = !rs.BOF() && marca(rs, QStringLiteral("CONIVA"));
+            pone(ColListaConIVA, conIva ? QStringLiteral("-1") : QStringLiteral("0"));
+        }});
+        if (m_reglas.conservaPreciosLista)
+            return;
+        if (m_preciosFinales && mismoImporte(m_lineas) && std::fabs(linNum(totalFinal)) > std::fabs(linNum(total)))
+            pasos({[&] { pone(ColTotal, lin(totalFinal)); }, [&] { precioFinal(totalFinal); }});
+        return;
+    }
+    if (!m_preciosFinales)
+        return;
+    pasos({
+        [&] { pone(ColTotal, lin(totalFinal)); },
+        [&] {
+            if (linNum(total) <= 0)
+                precioFinal(totalFinal);
+            else if (moneda(m_lineas, QStringLiteral("PorcDto")).scaled() <= 0)
+                precioFinal(total);
+        },
+    });
+}
+
+// The unit price from a stored total; a line of quantity 0 keeps its price.
+void CargaComprobante::precioFinal(const QString& total)
+{
+    const double cantidad = linNum(QStringLiteral("Cantidad"));
+    if (cantidad == 0)
+        return;
+    pone(ColImporte, startup::FmtMoneda(vb::Trim(vb::CStr(linNum(total) / cantidad)), -1, false));
+}
+
+// The line total with both per-unit taxes for the whole quantity.
+QString CargaComprobante::totalGravado() const
+{
+    dravont2::Util& util = startup::gUtil();
+    const vb::Currency q = util.ValorMoneda(celda(ColCantidad));
+    return textoMoneda(util.ValorMoneda(celda(ColTotal)) + q * util.ValorMoneda(celda(ColImpuestos))
+                       + q * util.ValorMoneda(celda(ColITC)));
+}
+
+void CargaComprobante::lotesEImpuestos()
+{
+    if (!mismoTexto(lin(QStringLiteral("TC")), QStringLiteral("NP")))
+        pasos({
+            [&] { pone(ColNroLote, lin(QStringLiteral("Nro_Lote"))); },
+            [&] { pone(ColNroSerie, lin(QStringLiteral("Nro_Serie"))); },
+            [&] { pone(ColLoteAduana, lin(QStringLiteral("ControladoPor"))); },
+            [&] { pone(ColLoteOrigen, lin(QStringLiteral("IdOrigen"))); },
+        });
+    pasos({[&] { pone(ColEsExento, marca(m_lineas, QStringLiteral("exento")) ? QStringLiteral("-1") : QStringLiteral("0")); }});
+    if (!m_sistemaCompras) {
+        pasos({
+            [&] {
+                if (startup::gUtil().ValorMoneda(lin(QStringLiteral("AlicIVA"))).scaled() > 0)
+                    pone(ColIVA, lin(QStringLiteral("AlicIVA")));
+            },
+            [&] {
+                pone(ColTotalMostrado, m_preciosFinales ? textoMoneda(startup::gUtil().ValorMoneda(celda(ColTotal)))
+                                                        : totalGravado());
+            },
+        });
+    } else {
+        pasos({
+            [&] {
+                const QString lista = QStringLiteral("Precio_Lista");
+                if (linCrudo(lista).isNull())
+                    return;
+                pone(ColPrecioLista, m_op.ConvertirMoneda ? vb::CStr(linNum(lista) * cotizacion()) : valor(m_lineas, lista));
+            },
+            [&] { pone(ColTotalMostrado, totalGravado()); },
+            [&] { pone(ColCodigoProveedorOrigen, valor(m_lineas, QStringLiteral("CodigoArtProveedor"))); },
+        });
+    }
+    pasos({
+        [&] {
+            pone(ColRestoPorAplicar, vb::Trim(vb::CStr(esHost("Quenzal") ? m_pendiente
+                                                                        : linNum(QStringLiteral("Cantidad")) - m_aplicado)));
+        },
+        [&] { pone(ColNumeroOrigen, vb::Trim(m_SucNroLetra)); },
+    });
+}
+
+// Timber: the measures the article takes, the cells it does not use hidden,
+// then the line merged into an earlier row of the same measures.
+void CargaComprobante::medidasMaderera()
+{
+    bool medidas = false;
+    pasos({
+        [&] {
+            QString pide = m_hallado ? recortado(*m_articulo, QStringLiteral("PIDEMEDIDAS")) : QString();
+            if (pide.isEmpty())
+                pide = QStringLiteral("FALSO");
+            medidas = startup::TextoABooleano(pide, true);
+        },
+        [&] { pone(ColPideMedidas, medidas ? QStringLiteral("1") : QStringLiteral("0")); },
+    });
+    if (medidas)
+        pasos({
+            [&] { pone(ColEspesor, lin(QStringLiteral("Espesor"))); },
+            [&] { pone(ColAncho, lin(QStringLiteral("Ancho"))); },
+            [&] { pone(ColUnidadOrigen, lin(QStringLiteral("IdUnidad"))); },
+            [&] {
+                if (mismoTexto(celda(ColUnidad), startup::gMadTiras))
+                    pone(ColCoeficiente, lin(QStringLiteral("Equiv_UDBase")));
+                else
+                    pintaBlanco(ColCoeficiente);
+            },
+        });
+    else
+        pasos({[&] { pintaBlanco(ColEspesor); }, [&] { pintaBlanco(ColAncho); }, [&] { pintaBlanco(ColCoeficiente); }});
+    pasos({
+        [&] { pone(ColUnidadPrecio, lin(QStringLiteral("Ud_Pr"))); },
+        [&] {
+            if (m_op.ConvertirMoneda)
+                pone(ColImporteUd, vb::Trim(vb::CStr(linNum(QStringLiteral("Importe_Ud")) * cotizacion())));
+            else
+                pone(ColImporteUd, lin(QStringLiteral("Importe_Ud")));
+        },
+        [&] { m_fila = m_fusion.fusiona(m_articulos); },
+    });
+}
+
+// White text on the white grid hides a measure the article does not take.
+void CargaComprobante::pintaBlanco(int col)
+{
+    m_articulos.setCol(col);
+    m_articulos.setRow(m_fila);
+    m_articulos.setCellForeColor(kBlanco);
+}
+
+// Packages, weight and volume, the proforma and exempt marks; after a merge
+// all of it goes to the row that took the line.
+void CargaComprobante::cierreFila()
+{
+    pasos({
+        [&] {
+            const bool pedidoEnPeso = mismoTexto(lin(QStringLiteral("TC")), QStringLiteral("NP"))
+                                      && mismoTexto(lin(QStringLiteral("IdUnidadBase")), vb::Trim(startup::gUnidadKG));
+            pone(ColBultos, valor(m_lineas, pedidoEnPeso ? QStringLiteral("Equiv_UDBase") : QStringLiteral("Cant_BL")));
+        },
+        [&] { pone(ColCantidadPeso, valor(m_lineas, QStringLiteral("CANT_KG"))); },
+        [&] { pone(ColCantidadVolumen, valor(m_lineas, QStringLiteral("CANT_M3"))); },
+        [&] {
+            // Article marks need the article: a line whose article is gone gets none.
+            if (!m_hallado || !m_reglas.proforma)
+                return;
+            const QString d = recortado(*m_articulo, QStringLiteral("Descripabrev"));
+            if (mismoTexto(d, QStringLiteral("PROFORMA")))
+                pone(ColEsExento, QStringLiteral("1"));
+            else if (d.size() > 8 && mismoTexto(d.left(8), QStringLiteral("PROFORMA")))
+                pone(ColIVA, d.mid(8));
+        },
+        [&] {
+            if (m_hallado && recortado(m_cabecera, QStringLiteral("CondicionIva")) == QLatin1String("3")
+                && mismoTexto(recortado(*m_articulo, QStringLiteral("procedencia")), QStringLiteral("EXENTO LEY")))
+                pone(ColEsExento, QStringLiteral("1"));
+        },
+        [&] {
+            if (m_articulo)
+                startup::gDB().CierraRecordset(*m_articulo);
+        },
+        [&] {
+            m_articulos.setRow(m_fila);
+            FlexGridCells celdas(m_articulos);
+            numbering::CalculaPesoVolumenFila(celdas);
+        },
+    });
+}
+
+} // namespace vouchers

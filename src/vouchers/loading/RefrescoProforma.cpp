@@ -1,0 +1,79 @@
+#include "vouchers/loading/CargaComprobante.h"
+
+#include "db/DB_Dll.h"
+#include "lookups/BuscaArticulo.h"
+#include "numbering/ast.h"
+#include "platform/ado/Connection.h"
+#include "platform/dravont2/Util.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Strings.h"
+#include "startup/GlobalModule.h"
+
+namespace vouchers {
+
+// A proforma order's stored lines get the article's internal taxes and, with
+// final prices, their price with VAT, before they are loaded.
+void CargaComprobante::refrescaProforma()
+{
+    db::DB_Dll& db = startup::gDB();
+    ado::Recordset cabecera;
+    QString sql = QStringLiteral("SELECT * FROM ") + m_prefijo + QStringLiteral("MV_CPTE  ") + m_filtro + QStringLiteral(" ORDER BY ID ");
+    db.AbrirRecordset(sql, cabecera);
+    ado::Recordset lineas;
+    sql = QStringLiteral("SELECT * FROM ") + m_prefijo + QStringLiteral("MV_CPTEINSUMOS  ") + m_filtro;
+    db.AbrirRecordset(sql, lineas);
+    while (!lineas.Eof()) {
+        refrescaLineaProforma(lineas, cabecera);
+        lineas.MoveNext();
+    }
+    db.CierraRecordset(lineas);
+    db.CierraRecordset(cabecera);
+}
+
+void CargaComprobante::refrescaLineaProforma(const ado::Recordset& linea, const ado::Recordset& cabecera)
+{
+    dravont2::Util& util = startup::gUtil();
+    db::DB_Dll& db = startup::gDB();
+    // The lines of the voucher's own family, never the other family's.
+    const QString tabla = m_prefijo + QStringLiteral("mv_cpteinsumos");
+    const QString id = QString::number(crudo(linea, QStringLiteral("Id")).toLongLong());
+
+    QString codigo = util.FormateaCodigo(recortado(linea, QStringLiteral("IdArticulo")), 25);
+    std::unique_ptr<ado::Recordset> articulo;
+    bool porCodigoBarra = false;
+    QString descripcion, unidadBase, lote;
+    double cantidadLeida = 0;
+    vb::Currency importeLeido;
+    short modo = 0;
+    const bool hallado = lookups::BuscaArticulo(codigo, articulo, true, porCodigoBarra, descripcion, {}, unidadBase, {},
+                                                cantidadLeida, importeLeido, lote, {}, modo);
+    if (hallado && moneda(*articulo, QStringLiteral("Impuestos")).scaled() > 0
+        && moneda(linea, QStringLiteral("Impuestos")).scaled() == 0)
+        ejecutaRefresco(QStringLiteral("update ") + tabla + QStringLiteral(" set impuestos = ")
+                        + db.SQLValue(crudo(*articulo, QStringLiteral("Impuestos")), QStringLiteral("@"))
+                        + QStringLiteral(" where id = ") + id);
+
+    const QVariant exento = crudo(linea, QStringLiteral("exento"));
+    if (!m_preciosFinales || exento.isNull() || marca(linea, QStringLiteral("exento")))
+        return;
+    const QString letra = numbering::ObtieneLetraComprobante(m_condIva, valor(cabecera, QStringLiteral("CondicionIva")));
+    if (letra != QLatin1String("A") || !mismoImporte(linea))
+        return;
+    const double final = numero(linea, QStringLiteral("Importe_S_IVA")) * (1 + numero(linea, QStringLiteral("AlicIVA")) / 100);
+    ejecutaRefresco(QStringLiteral("update ") + tabla + QStringLiteral(" set IMPORTE = ") + db.SQLValue(final, QStringLiteral("@"))
+                    + QStringLiteral(", TOTAL = ") + db.SQLValue(final * numero(linea, QStringLiteral("Cantidad")), QStringLiteral("@"))
+                    + QStringLiteral(" where id = ") + id);
+}
+
+// A failed update is shown and the refresh goes on.
+void CargaComprobante::ejecutaRefresco(QString sql)
+{
+    db::DB_Dll& db = startup::gDB();
+    long filas = 0;
+    db.EjecutaConsultaSQL(sql, filas);
+    const ado::Errors& errores = db.mainObject().gCnn().errors();
+    if (errores.Count() > 0)
+        ui::prompter().MsgBox(errores.Item(0).Description, ui::style::vbOKOnly);
+}
+
+} // namespace vouchers

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/vb/Currency.h"
+
+#include <QString>
+#include <QVariant>
+
+// Cell texts of the loaded grids: numbers in the regional form, without
+// grouping, as the grid readers expect them.
+namespace vouchers {
+
+QString textoMoneda(vb::Currency valor);
+// A field value as text: a number in the regional form, Null as "".
+QString textoValor(const QVariant& valor);
+// A stored date as the regional short date, with the time when it is not
+// midnight; a text that holds no date unchanged.
+QString textoFecha(const QVariant& valor);
+// The text as the inside of an SQL text literal: every single quote doubled.
+QString sinComillas(const QString& texto);
+
+} // namespace vouchers
