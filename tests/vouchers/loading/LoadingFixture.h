@@ -55,6 +55,8 @@ protected:
         fila[QStringLiteral("IDCOMPROBANTE")] = id;
         if (!fila.contains(QStringLiteral("CUENTA")))
             fila[QStringLiteral("CUENTA")] = QStringLiteral("C001");
+        if (prefijo == QLatin1String("V_"))
+            fila[QStringLiteral("IDCOMPLEMENTO")] = 0;
         m_db.insert(prefijo + QStringLiteral("MV_CPTE"), fila);
     }
 
