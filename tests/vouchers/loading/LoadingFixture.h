@@ -87,6 +87,14 @@ protected:
                                                            {QStringLiteral("CANTLINEAS"), lineas}});
     }
 
+    // The article grid back to its header and one empty row.
+    void vaciaArticulos()
+    {
+        articulos.setRows(2);
+        for (int c = 0; c < articulos.Cols(); ++c)
+            articulos.setTextMatrix(1, c, QString());
+    }
+
     bool carga(const QString& TC, const QString& id, const QString& complemento = QStringLiteral("0"))
     {
         return vouchers::AsignarDatosComprobante(cmn, TC, id, complemento, tareas, articulos, otros, op);

@@ -1,0 +1,167 @@
+#include "LoadingFixture.h"
+
+#include "platform/win/ProgramFolder.h"
+
+#include <QFile>
+
+using namespace vouchers;
+
+namespace {
+
+class CargaArticulosTest : public LoadingTest {
+protected:
+    void reparto(const QString& TC, const QString& id, const QString& art, double distribuido, double entregado)
+    {
+        m_db.insert(QStringLiteral("V_MV_REPARTO"), {{QStringLiteral("TC"), TC}, {QStringLiteral("IDCOMPROBANTE"), id},
+                                                     {QStringLiteral("IDARTICULO"), art}, {QStringLiteral("CANTIDAD"), distribuido}});
+        m_db.insert(QStringLiteral("V_MV_REPARTO_ENTREGAS"), {{QStringLiteral("TC"), TC}, {QStringLiteral("IDCOMPROBANTE"), id},
+                                                              {QStringLiteral("IDARTICULO"), art}, {QStringLiteral("CANTIDAD"), entregado}});
+    }
+    void aplicado(const QString& id, const QString& art, double cantidad)
+    {
+        m_db.insert(QStringLiteral("V_MV_INSUMOS_APLICACION"), {{QStringLiteral("TCO_ORIGEN"), QStringLiteral("RM")},
+                                                                {QStringLiteral("IDCOMPROBANTEORIGEN"), id},
+                                                                {QStringLiteral("IDARTICULO"), art},
+                                                                {QStringLiteral("CANTIDADAPLICADA"), cantidad}});
+    }
+    const QString kId = QStringLiteral("000100000001X");
+};
+
+TEST_F(CargaArticulosTest, PendingQuantitiesOfADistributionVoucher)
+{
+    cabecera(QStringLiteral("RM"), kId, {{QStringLiteral("IDREPARTO"), -1}});
+    reparto(QStringLiteral("RM"), kId, QStringLiteral("A1"), 7, 0);
+    reparto(QStringLiteral("RM"), kId, QStringLiteral("A2"), 2, 0);
+    reparto(QStringLiteral("RM"), kId, QStringLiteral("A4"), 3, 5);
+    linea(QStringLiteral("RM"), kId, QStringLiteral("A1"), 5, 10);
+    linea(QStringLiteral("RM"), kId, QStringLiteral("A2"), 5, 10);
+    linea(QStringLiteral("RM"), kId, QStringLiteral("A3"), -3, 10);
+    linea(QStringLiteral("RM"), kId, QStringLiteral("A1"), 9, 10); // listed again: not loaded
+    linea(QStringLiteral("RM"), kId, QStringLiteral("A4"), 4, 10);
+
+    ASSERT_TRUE(carga(QStringLiteral("RM"), kId));
+    EXPECT_EQ(tabla(articulos, {ColArticulo, ColCantidad, ColRestoPorAplicar}),
+              (QStringList{QStringLiteral("A1|5|5"), QStringLiteral("A2|2|2"), QStringLiteral("A3|-3|-3"),
+                           QStringLiteral("A4|0|0"), QStringLiteral("||")}));
+
+    // The repeated line still takes a place of the limit.
+    limite(QStringLiteral("NCFP"), QStringLiteral("A"), 4);
+    vaciaArticulos();
+    op.CpteDestino = QStringLiteral("NCFP");
+    op.LetraDestino = QStringLiteral("A");
+    ASSERT_TRUE(carga(QStringLiteral("RM"), kId));
+    EXPECT_EQ(tabla(articulos, {ColArticulo}),
+              (QStringList{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"), QString()}));
+}
+
+TEST_F(CargaArticulosTest, CantRepartoPendNeverGoesBelowZero)
+{
+    reparto(QStringLiteral("RM"), kId, QStringLiteral("A1"), 5, 8);
+    double aplicadoRep = -1;
+    EXPECT_EQ(CantRepartoPend(QStringLiteral("RM"), kId, QStringLiteral(" A1 "), aplicadoRep), 0);
+    EXPECT_EQ(aplicadoRep, 8);
+    EXPECT_EQ(CantRepartoPend(QStringLiteral("RM"), kId, QStringLiteral("A2"), aplicadoRep), 0);
+    EXPECT_EQ(aplicadoRep, 0);
+}
+
+TEST_F(CargaArticulosTest, AppliedQuantitiesOfDeliveryNotesPreparationsAndInvoices)
+{
+    struct Caso {
+        const char* nombre;
+        QString TC;
+        int reparto;
+        QString destino;
+        QVariantMap extra;
+        QString esperado; // quantity | still to apply
+    };
+    ajuste(QStringLiteral("DescargaStockRemitos"), QStringLiteral("SI"));
+    const QVariantMap preparada{{QStringLiteral("CANTIDADPREPARADA"), 4}};
+    const QVariantMap aFacturar{{QStringLiteral("CANTIDADPREPARADA"), 4}, {QStringLiteral("CANTIDADAFACTURAR"), 3}};
+    const Caso casos[] = {
+        {"preparation: 4 of 10 prepared", QStringLiteral("PR"), -1, {}, preparada, QStringLiteral("6|6")},
+        {"distribution with 3 still to invoice", QStringLiteral("OT"), -1, {}, aFacturar, QStringLiteral("3|3")},
+        {"distribution with nothing prepared", QStringLiteral("OT"), -1, {}, {}, QStringLiteral("10|10")},
+        {"an invoice keeps its quantity", QStringLiteral("FC"), 0, {}, {}, QStringLiteral("10|10")},
+        {"another voucher type applies nothing", QStringLiteral("OT"), 0, {}, preparada, QStringLiteral("10|10")},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString id = QStringLiteral("00010000000%1X").arg(++n);
+        cabecera(c.TC, id, {{QStringLiteral("IDREPARTO"), c.reparto}});
+        linea(c.TC, id, QStringLiteral("A1"), 10, 10, c.extra);
+        vaciaArticulos();
+        op.CpteDestino = c.destino;
+        ASSERT_TRUE(carga(c.TC, id));
+        EXPECT_EQ(tabla(articulos, {ColCantidad, ColRestoPorAplicar}).front(), c.esperado);
+    }
+}
+
+TEST_F(CargaArticulosTest, ADeliveryNoteLoadsWhatIsNotYetApplied)
+{
+    cabecera(QStringLiteral("RM"), kId);
+    aplicado(kId, QStringLiteral("A1"), 4);
+    aplicado(kId, QStringLiteral("A2"), 12);
+    linea(QStringLiteral("RM"), kId, QStringLiteral("A1"), 10, 10);
+    linea(QStringLiteral("RM"), kId, QStringLiteral("A2"), 10, 10);
+    linea(QStringLiteral("RM"), kId, QStringLiteral("A3"), 10, 10); // nothing applied: no box
+    linea(QStringLiteral("RM"), kId, QStringLiteral("A4"), -5, 10);
+    ASSERT_TRUE(carga(QStringLiteral("RM"), kId));
+    EXPECT_EQ(tabla(articulos, {ColArticulo, ColCantidad, ColRestoPorAplicar}),
+              (QStringList{QStringLiteral("A1|6|6"), QStringLiteral("A2|0|-2"), QStringLiteral("A3|10|10"),
+                           QStringLiteral("A4|-5|-5"), QStringLiteral("||")}));
+
+    // Made into a credit note the quantity is shown negated.
+    vaciaArticulos();
+    op.CpteDestino = QStringLiteral("NC");
+    ASSERT_TRUE(carga(QStringLiteral("RM"), kId));
+    EXPECT_EQ(tabla(articulos, {ColCantidad}),
+              (QStringList{QStringLiteral("-6"), QStringLiteral("2"), QStringLiteral("-10"), QStringLiteral("5"), QString()}));
+}
+
+TEST_F(CargaArticulosTest, QuenzalSkipsArticlesAlreadyInTheGridWithoutCountingThem)
+{
+    win::setExecutableName(QStringLiteral("quenzal"));
+    limite(QStringLiteral("NC"), QStringLiteral("A"), 3);
+    cabecera(QStringLiteral("FC"), kId);
+    for (const char* a : {"A1", "A2", "A1", "A2", "A3", "A4"})
+        linea(QStringLiteral("FC"), kId, QLatin1String(a), 2, 10);
+    op.CpteDestino = QStringLiteral("NC");
+    op.LetraDestino = QStringLiteral("A");
+    ASSERT_TRUE(carga(QStringLiteral("FC"), kId));
+    EXPECT_EQ(tabla(articulos, {ColArticulo, ColCantidad, ColCantidadEquiv}),
+              (QStringList{QStringLiteral("A1|2|2"), QStringLiteral("A2|2|2"), QStringLiteral("A3|2|2"), QStringLiteral("||")}));
+}
+
+TEST_F(CargaArticulosTest, ALineOfAnotherBusinessUnitIsDroppedAndFreesItsPlace)
+{
+    QFile ini(m_db.folder() + QStringLiteral("/avrelon.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("\r\n[ProgramasVentas]\r\nAVRELON=\r\n");
+    ini.close();
+    startup::gRazonSocialPorUneg = true;
+    startup::gUNegocio = QStringLiteral("9");
+    limite(QStringLiteral("FC"), QStringLiteral("A"), 2);
+    limite(QStringLiteral("FP"), QStringLiteral("A"), 3);
+    cabecera(QStringLiteral("RM"), kId);
+    for (const char* a : {"A2", "A1", "A3"}) // A1 belongs to business unit 1
+        linea(QStringLiteral("RM"), kId, QLatin1String(a), 2, 10);
+    struct Caso {
+        QString destino;
+        QStringList filas;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("FC"), {QStringLiteral("A2"), QStringLiteral("A3"), QString()}},
+        {QStringLiteral("FP"), {QStringLiteral("A2"), QStringLiteral("A1"), QStringLiteral("A3"), QString()}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.destino.toStdString());
+        vaciaArticulos();
+        op.CpteDestino = c.destino;
+        op.LetraDestino = QStringLiteral("A");
+        ASSERT_TRUE(carga(QStringLiteral("RM"), kId));
+        EXPECT_EQ(tabla(articulos, {ColArticulo}), c.filas);
+    }
+}
+
+} // namespace
