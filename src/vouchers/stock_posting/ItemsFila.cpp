@@ -75,11 +75,14 @@ std::vector<ItemStock> lotesAgrupados(const QStringList& lotes, const QStringLis
     std::vector<ItemStock> items;
     QHash<QString, size_t> posicion;
     const bool conCantidades = hayItems(cantidades);
+    // Lists hold magnitudes; a negative row (a voucher that reverses
+    // another) moves each lot the other way.
+    const double signo = total < 0 ? -1.0 : 1.0;
     for (qsizetype j = 0; j < lotes.size(); ++j) {
         const QString lote = Codigo25(antesDe255(lotes.at(j)));
         if (vb::Trim(lote).isEmpty())
             continue;
-        const double cantidad = conCantidades ? Doble(itemEn(cantidades, j)) : 1.0;
+        const double cantidad = signo * (conCantidades ? Doble(itemEn(cantidades, j)) : 1.0);
         const QString clave = vb::Trim(lote).toUpper();
         if (!posicion.contains(clave)) {
             posicion.insert(clave, items.size());
@@ -194,12 +197,25 @@ bool ItemStock::tieneLoteOSerie() const
     return !vb::Trim(Lote).isEmpty() || !vb::Trim(Serie).isEmpty();
 }
 
+// Listed quantities are magnitudes: a negative row moves its items the other way.
+static std::vector<ItemStock> conSignoDeFila(std::vector<ItemStock> items, double total)
+{
+    if (total < 0)
+        for (ItemStock& item : items)
+            if (item.tieneLoteOSerie() && item.Cantidad > 0) {
+                item.Cantidad = -item.Cantidad;
+                item.CantidadBase = -item.CantidadBase;
+            }
+    return items;
+}
+
 std::vector<ItemStock> ItemsDeFila(controls::FlexGrid& grid, int fila, int signo, const QString& LoteFijo)
 {
     const Celdas c{grid, fila};
+    const double total = Doble(c(ColCantidad));
     if (signo > 0)
-        return ingreso(c, LoteFijo);
-    std::vector<ItemStock> items = egreso(c);
+        return conSignoDeFila(ingreso(c, LoteFijo), total);
+    std::vector<ItemStock> items = conSignoDeFila(egreso(c), total);
     if (!enUnidadBase(c)) {
         if (items.size() > 1 || (items.size() == 1 && items.front().tieneLoteOSerie()))
             repartePorFila(items, Doble(c(ColCantidad)));

@@ -62,6 +62,8 @@ TEST_F(ItemsFilaTest, RowSplitIntoItems)
         {"numeric egress lot keeps its digits", QStringLiteral("0=A1;7=2;19=0;20=-1;61=0;21=|123") + k255
                                                     + QStringLiteral("|;22=|2|"),
          -1, {}, pad25(QStringLiteral("123")) + QStringLiteral("//2")},
+        {"negative row moves its lots the other way", QStringLiteral("0=A1;7=-5;19=0;20=-1;61=0;21=|L1|L2|;22=|3|2|"),
+         1, {}, QStringLiteral("L1//-3 L2//-2")},
         {"listed quantity 0 gives no item", QStringLiteral("0=A1;7=3;19=0;20=-1;61=0;21=|L1|L2|;22=|3|0|"), -1, {},
          QStringLiteral("L1//3")},
         {"ingress sizes", QStringLiteral("0=A1;7=3;61=-1;21=|T1|T2|;22=|1|2|"), 1, {},
