@@ -6,6 +6,7 @@
 // look-ups per article are printed after the runs.
 // bench-links: avrelon_vouchers_stock_posting avrelon_testkit SQLite::SQLite3 Qt6::Widgets
 
+#include "SinCajas.h"
 #include "TimesReporter.h"
 #include "WidgetBenchmarks.h"
 
@@ -39,19 +40,6 @@ constexpr int kArticulos = 1000;
 constexpr int kFilasSerie = 1000;
 constexpr int kFilasSimples = 4000;
 constexpr int kItems = kFilasSerie * 5 + kFilasSimples;
-
-// Any box is a failure of the run.
-class SinCajas : public ui::Prompter {
-public:
-    int cajas = 0;
-    int MsgBox(const QString& prompt, int, const QString&) override
-    {
-        ++cajas;
-        std::cerr << "box: " << prompt.toStdString() << '\n';
-        return ui::answer::vbOK;
-    }
-    std::optional<QString> InputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
-};
 
 QString articulo(int a)
 {

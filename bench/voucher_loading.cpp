@@ -4,6 +4,7 @@
 // Ratios are printed after the runs.
 // bench-links: avrelon_vouchers_loading avrelon_testkit SQLite::SQLite3 Qt6::Widgets
 
+#include "SinCajas.h"
 #include "TimesReporter.h"
 #include "WidgetBenchmarks.h"
 
@@ -33,19 +34,6 @@ namespace {
 
 constexpr int kLineas = 1000;
 const QString kId = QStringLiteral("000100000001X");
-
-// Any box is a failure of the run.
-class SinCajas : public ui::Prompter {
-public:
-    int cajas = 0;
-    int MsgBox(const QString& prompt, int, const QString&) override
-    {
-        ++cajas;
-        std::cerr << "box: " << prompt.toStdString() << '\n';
-        return ui::answer::vbOK;
-    }
-    std::optional<QString> InputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
-};
 
 struct Base {
     testkit::SpanishRegional regional;
