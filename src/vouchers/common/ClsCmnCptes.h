@@ -169,6 +169,27 @@ public:
     // Sum of the amounts of the active vouchers that name this one as origin.
     vb::Currency ObtieneImporteCptesAsociados(const QString& TC, const QString& SucNroLetra);
 
+    // ---- lot, serial and position requests (DialogosComprobante.h) --------------------
+    // Each request opens a dialog of its own; quantity 0 opens none. A dialog
+    // closed without accepting hands back the earlier lists unchanged.
+    // `FilaEditada` (default none) keeps that grid row, the line being
+    // edited, out of the lots the other lines already use.
+    void PideSerieLote(const QString& Articulo, double Cantidad, const QString& SerieAnt, const QString& LoteAnt,
+                       QString& SerieNvo, QString& LoteNvo, bool Serie = false, bool Lote = false,
+                       bool Talle = false);
+    // `Deposito` (may be null) empty takes the setting "DepositoDefault".
+    void PideSerieLote_Salidas(const controls::FlexGrid& Grilla, const QString& Articulo, const QString& Descripcion,
+                               double& Cantidad, const QString& SeriesLoteAnt, const QString& CantidadANT,
+                               QString& SeriesLoteNvo, QString& CantidadesNvo, bool Lote, bool Serie, bool Talle,
+                               QString* Deposito = nullptr, bool MostrarForm = true, int FilaEditada = -1);
+    // The lot and quantity lists of the article's rows joined; a row whose
+    // two cells hold different item counts is padded with empty items.
+    void CuentaLotesEnGrilla(const controls::FlexGrid& Grilla, const QString& Articulo, QString& LotesEnGrid,
+                             QString& CantidadesEnGrid, int FilaEditada = -1);
+    void PidePosicionLote(const QString& Articulo, const QString& IdUnidad, double Cantidad, const QString& Deposito,
+                          const QString& PosicionAnt, const QString& LoteAnt, QString& PosicionNVO, QString& LoteNvo,
+                          bool Posicion = true, bool Lote = false);
+
 private:
     double PIVA = 0;
     double PIVARec = 0;

@@ -66,6 +66,9 @@ public:
     virtual void Mostrar() = 0;
     // The acceptance, also run by the opener without showing the dialog.
     virtual void CmdAceptar_Click() = 0;
+    // True once an acceptance built the lists; a closed dialog leaves the
+    // line's earlier lists to the opener.
+    virtual bool Aceptado() const { return false; }
 };
 
 // The lot and position dialog: the line's quantity spread over the storage
@@ -93,6 +96,7 @@ public:
     virtual void PoneArticulo(const QString& texto) = 0;
     virtual void Mostrar() = 0;
     virtual void CmdAceptar_Click() = 0;
+    virtual bool Aceptado() const { return false; }
 };
 
 // One charge chosen in the real-charges dialog.
