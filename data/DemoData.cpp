@@ -275,11 +275,38 @@ void fillLookupMasters(Demo& d)
     for (const auto& f : familias)
         families.add({QString::fromUtf8(f[0]), QString::fromUtf8(f[1])});
     families.finish();
-    BulkInsert positions(d.c, QStringLiteral("MA_POSICIONES"), {"IDPOSICION", "DESCRIPCION"});
-    positions.add({QStringLiteral("   1A"), QStringLiteral("Depósito Central, pasillo A")});
-    positions.add({QStringLiteral("   1A01"), QStringLiteral("Pasillo A, estante 1")});
-    positions.add({QStringLiteral("   1B"), QStringLiteral("Depósito Central, pasillo B")});
+    BulkInsert positions(d.c, QStringLiteral("MA_POSICIONES"), {"IDPOSICION", "DESCRIPCION", "IDDEPOSITO", "ORDENINGRESO"});
+    positions.add({QStringLiteral("   1A"), QStringLiteral("Depósito Central, pasillo A"), QStringLiteral("   1"), 2});
+    positions.add({QStringLiteral("   1A01"), QStringLiteral("Pasillo A, estante 1"), QStringLiteral("   1"), 1});
+    positions.add({QStringLiteral("   1B"), QStringLiteral("Depósito Central, pasillo B"), QStringLiteral("   1"), 3});
     positions.finish();
+}
+
+// Stock by lot of the first article, by serial of the second, and by
+// position and lot of the third, in the default deposit.
+void fillLotsAndPositions(Demo& d)
+{
+    const QString deposito = QStringLiteral("   1");
+    BulkInsert lots(d.c, QStringLiteral("STK_SERIES_Y_LOTES"),
+                    {"IDARTICULO", "IDDEPOSITO", "NROLOTE", "NROSERIE", "CANTIDAD"});
+    const int porLote[] = {12, 30, 8};
+    for (int i = 0; i < 3; ++i)
+        lots.add({d.articles[0].id, deposito, QStringLiteral("L24-%1").arg(i + 1, 3, 10, QLatin1Char('0')), QVariant(),
+                  porLote[i]});
+    for (int i = 1; i <= 6 && d.articles.size() > 1; ++i)
+        lots.add({d.articles[1].id, deposito, QVariant(), QStringLiteral("SN-%1").arg(4400 + i), 1});
+    lots.finish();
+    if (d.articles.size() < 3)
+        return;
+    const Article& a = d.articles[2];
+    BulkInsert balances(d.c, QStringLiteral("AC_SALDOSLAYOUT"),
+                        {"IDDEPOSITO", "IDARTICULO", "IDPOSICION", "NROLOTE", "IDUNIDADBASE", "SALDO"});
+    balances.add({deposito, a.id, QStringLiteral("   1A01"), QStringLiteral("L24-001"), a.unidad, 10});
+    balances.add({deposito, a.id, QStringLiteral("   1A"), QStringLiteral("L24-001"), a.unidad, 6});
+    balances.add({deposito, a.id, QStringLiteral("   1A"), QStringLiteral("L24-002"), a.unidad, 15});
+    balances.add({deposito, a.id, QStringLiteral("   1B"), QStringLiteral("L24-002"), a.unidad, 4});
+    balances.add({deposito, a.id, QVariant(), QVariant(), a.unidad, 5});
+    balances.finish();
 }
 
 // Pending request lines: several users, both business units, popular
@@ -493,6 +520,7 @@ void fillDemoData(ado::Connection& gestion, const DemoScale& scale)
         fillAccounts(d);
         fillArticles(d);
         fillLookupMasters(d);
+        fillLotsAndPositions(d);
         fillRequests(d);
         fillQuotes(d);
         fillReceiptBooks(d);

@@ -5,6 +5,8 @@
 #include "db/FrmAccesoAsker.h"
 #include "lookups/Lib_ClsCons3.h"
 #include "startup/IniciaSesion.h"
+#include "vouchers/dialogs/FrmCargaLotesySeries.h"
+#include "vouchers/dialogs/FrmLoteyPosicion.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -38,6 +40,9 @@ int main(int argc, char* argv[])
     startup::setPreparaConsultas(&lookups::PreparaConsultas);
     // An empty server or user at start asks for the connection in the dialog.
     db::setConnectionAsker(&db::frmAccesoAsker());
+    // The lot dialogs the common voucher class opens.
+    vouchers::dialogs::RegistraCargaLotesySeries();
+    vouchers::dialogs::RegistraLoteyPosicion();
 
     purchase_requests::FrmAvrelon ventana;
     if (!ventana.Form_Load())

@@ -295,4 +295,9 @@ bool FrmCargaLotesySeries::ValidaCantidadCantidadPedida()
     return SumaIgualA(Cantidad);
 }
 
+void RegistraCargaLotesySeries()
+{
+    vouchers::RegistraCargaLotesySeries([] { return std::make_unique<FrmCargaLotesySeries>(); });
+}
+
 } // namespace vouchers::dialogs

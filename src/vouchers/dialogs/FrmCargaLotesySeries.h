@@ -62,4 +62,8 @@ private:
     bool m_formatoSerieAsterisco = false;
 };
 
+// Makes the common voucher class open this dialog (the program at start-up,
+// tests that need the real one).
+void RegistraCargaLotesySeries();
+
 } // namespace vouchers::dialogs

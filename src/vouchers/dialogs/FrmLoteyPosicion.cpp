@@ -184,4 +184,9 @@ void FrmLoteyPosicion::ProponerCantidades()
     Propone(Cantidad1);
 }
 
+void RegistraLoteyPosicion()
+{
+    vouchers::RegistraLoteyPosicion([] { return std::make_unique<FrmLoteyPosicion>(); });
+}
+
 } // namespace vouchers::dialogs

@@ -54,4 +54,8 @@ private:
     QHash<QString, Equivalencia> m_equivalencias;
 };
 
+// Makes the common voucher class open this dialog (the program at start-up,
+// tests that need the real one).
+void RegistraLoteyPosicion();
+
 } // namespace vouchers::dialogs
