@@ -8,10 +8,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QMouseEvent>
 
 namespace controls {
 
 namespace {
+
+// Where a row keeps its icon's position in the image list.
+constexpr int SmallIconRole = Qt::UserRole + 40;
 
 Qt::Alignment qtAlignment(ColumnAlignment alignment)
 {
@@ -256,6 +260,35 @@ void ListView::runUserEvent(const std::function<void()>& baseHandler)
         emit ItemCheck(checked);
     else if (clicked)
         emit ItemClick(clicked);
+}
+
+void ListView::mousePressEvent(QMouseEvent* event)
+{
+    runUserEvent([&] { QTreeWidget::mousePressEvent(event); });
+    int button = 0;
+    if (event->button() == Qt::LeftButton)
+        button = 1;
+    else if (event->button() == Qt::RightButton)
+        button = 2;
+    else if (event->button() == Qt::MiddleButton)
+        button = 4;
+    const QPoint at = event->position().toPoint();
+    emit MouseDown(button, vbShiftState(event->modifiers()), pixelsToTwips(at.x()), pixelsToTwips(at.y()));
+}
+
+int ListView::SmallIcon(const ListItem* item) const
+{
+    return item->data(0, SmallIconRole).toInt();
+}
+
+void ListView::setSmallIcon(ListItem* item, int index)
+{
+    if (index != 0 && !m_smallIcons)
+        throw vb::VbError(35600, QStringLiteral("Index out of bounds"));
+    const QIcon icon = index == 0 ? QIcon() : m_smallIcons->Picture(index);
+    ProgramChange change(this);
+    item->setData(0, SmallIconRole, index);
+    item->setIcon(0, icon);
 }
 
 void ListView::mouseReleaseEvent(QMouseEvent* event)

@@ -2,6 +2,7 @@
 
 #include "platform/controls/ListItem.h"
 #include "platform/controls/ListSort.h"
+#include "platform/controls/ImageList.h"
 
 #include <QTreeWidget>
 
@@ -96,14 +97,26 @@ public:
     ListItem* FindItem(const QString& text, FindWhere where = FindWhere::Text, int start = 1,
                        bool partial = false);
 
+    // The images rows take their icons from (not owned; nullptr for none).
+    const ImageList* SmallIcons() const { return m_smallIcons; }
+    void setSmallIcons(const ImageList* images) { m_smallIcons = images; }
+    // The row's icon by its position in SmallIcons (0: none). Error 35600
+    // for a position the image list lacks.
+    int SmallIcon(const ListItem* item) const;
+    void setSmallIcon(ListItem* item, int index);
+
 signals:
     void ItemCheck(controls::ListItem* Item);
     void ItemClick(controls::ListItem* Item);
     void ColumnClick(int column);
     void DblClick();
     void KeyDown(int& KeyCode, int Shift);
+    // A button pressed over the list: classic Button (1 left, 2 right, 4
+    // middle) and Shift, the place in twips.
+    void MouseDown(int Button, int Shift, int x, int y);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -150,6 +163,7 @@ private:
     int m_userEventDepth = 0;
     ListItem* m_pendingCheck = nullptr;
     ListItem* m_pendingClick = nullptr;
+    const ImageList* m_smallIcons = nullptr;
 };
 
 } // namespace controls
