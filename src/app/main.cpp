@@ -7,6 +7,7 @@
 #include "startup/IniciaSesion.h"
 #include "vouchers/dialogs/FrmCargaLotesySeries.h"
 #include "vouchers/dialogs/FrmLoteyPosicion.h"
+#include "vouchers/dialogs/FrmConsComprobantes.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -40,9 +41,10 @@ int main(int argc, char* argv[])
     startup::setPreparaConsultas(&lookups::PreparaConsultas);
     // An empty server or user at start asks for the connection in the dialog.
     db::setConnectionAsker(&db::frmAccesoAsker());
-    // The lot dialogs the common voucher class opens.
+    // The dialogs the common voucher class opens.
     vouchers::dialogs::RegistraCargaLotesySeries();
     vouchers::dialogs::RegistraLoteyPosicion();
+    vouchers::dialogs::RegistraConsultaComprobantes();
 
     purchase_requests::FrmAvrelon ventana;
     if (!ventana.Form_Load())

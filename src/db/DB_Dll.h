@@ -127,12 +127,14 @@ public:
                              ado::Recordset* Lrcs = nullptr);
     // Opens the caller's recordset on the statement (on Conexionactiva when
     // given). The statement, with the confidentiality views applied, is
-    // written back into the caller's variable.
+    // written back into the caller's variable. Parametros are bound to its
+    // "?" markers in order.
     void AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs,
                         ado::Connection* Conexionactiva = nullptr,
                         long CursorType = ado::adOpenForwardOnly,
                         long LockType = ado::adLockReadOnly,
-                        long Options = ado::adCmdUnspecified, bool ConvOracle = true);
+                        long Options = ado::adCmdUnspecified, bool ConvOracle = true,
+                        const QVariantList& Parametros = {});
 
     // ---- Oracle dialect and confidentiality views --------------------------
     QString ORACLE_Dicc(const QString& Valor);

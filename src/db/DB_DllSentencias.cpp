@@ -40,7 +40,8 @@ bool DB_Dll::EsConexionOracle()
 }
 
 void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Connection* Conexionactiva,
-                            long CursorType, long LockType, long Options, bool ConvOracle)
+                            long CursorType, long LockType, long Options, bool ConvOracle,
+                            const QVariantList& Parametros)
 {
     short contador = 1;
     QString texto;
@@ -52,9 +53,13 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Co
         [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); },
         [&] { texto = EsConexionOracle() && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL; },
         [&] {
-            Lrcs.Open(texto, Conexionactiva ? *Conexionactiva : gCnn(),
-                      static_cast<ado::CursorTypeEnum>(CursorType),
-                      static_cast<ado::LockTypeEnum>(LockType), Options);
+            ado::Connection& conexion = Conexionactiva ? *Conexionactiva : gCnn();
+            const auto cursor = static_cast<ado::CursorTypeEnum>(CursorType);
+            const auto bloqueo = static_cast<ado::LockTypeEnum>(LockType);
+            if (Parametros.isEmpty())
+                Lrcs.Open(texto, conexion, cursor, bloqueo, Options);
+            else
+                Lrcs.Open(texto, conexion, Parametros, cursor, bloqueo);
         },
     };
     for (std::size_t i = 0; i < steps.size();) {

@@ -1,0 +1,165 @@
+// The voucher query filled with 10,000 vouchers of one type ("SCOT", the
+// general statement) against its statement alone (opened and read to the
+// end), and the purchase-order listing of 10,000 orders, whose rows look up
+// their reception voucher, against its statement alone; in one run, with the
+// ratios printed at the end.
+// bench-links: avrelon_vouchers_dialogs avrelon_schema
+
+#include "TimesReporter.h"
+#include "WidgetBenchmarks.h"
+
+#include "data/DatabaseBuilder.h"
+#include "db/DB_Dll.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/controls/ListView.h"
+#include "platform/win/ProgramFolder.h"
+#include "startup/GlobalModule.h"
+#include "vouchers/dialogs/ConsultaCptesSql.h"
+#include "vouchers/dialogs/FrmConsComprobantes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+const QString kServer = QStringLiteral("BENCH");
+const QString kBase = QStringLiteral("GESTION");
+constexpr int kVouchers = 10000;
+
+void openMain()
+{
+    startup::resetGlobalModule();
+    db::DB_Dll& db = startup::gDB();
+    db.gServidor = kServer;
+    db.gDBName = kBase;
+    db.gUsuario = QStringLiteral("bench");
+    db.gUserPassWord = QStringLiteral("bench");
+    db.OpenServerADODB(false, ado::adUseClient, QString(), false, false);
+    if (!db.gOpenFlag) {
+        std::cerr << "cannot open the bench database\n";
+        std::exit(1);
+    }
+    db.gEsAdmin = true;
+    startup::gUsuarioLogeado = QStringLiteral("bench");
+}
+
+// 10,000 "SCOT" vouchers and 10,000 approved purchase orders, each order with
+// one reception voucher in the stock movements.
+void fill(ado::Connection& c)
+{
+    c.Execute(QStringLiteral("CREATE TABLE DIGITOS (I INTEGER)"));
+    c.Execute(QStringLiteral("INSERT INTO DIGITOS VALUES (0),(1),(2),(3),(4),(5),(6),(7),(8),(9)"));
+    const QString n = QStringLiteral("(a.I * 1000 + b.I * 100 + c.I * 10 + d.I + 1)");
+    const QString desde = QStringLiteral(" FROM DIGITOS a, DIGITOS b, DIGITOS c, DIGITOS d");
+    c.Execute(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, CUENTA, NOMBRE, FECHA, IMPORTE, "
+                             "FECHAHORA_GRABACION) SELECT 'SCOT', printf('0001-%08d', %1), 'PR0001', "
+                             "'Proveedor ' || %1, '2024-10-01', %1 * 1.5, '2024-10-01 10:00:00'")
+                  .arg(n)
+              + desde);
+    c.Execute(QStringLiteral("INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, CUENTA, NOMBRE, FECHA, IMPORTE, APROBADO) "
+                             "SELECT 'OC', printf('0001-%08d', %1), 'PR0001', 'Proveedor', '2024-10-01', %1, 1")
+                  .arg(n)
+              + desde);
+    c.Execute(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, TC_ORIGEN, IDCOMPROBANTE_ORIGEN) "
+                             "SELECT 'IR', printf('0002-%08d', %1), 'OC', printf('0001-%08d', %1)")
+                  .arg(n)
+              + desde);
+    c.Execute(QStringLiteral("DROP TABLE DIGITOS"));
+}
+
+struct Database {
+    QTemporaryDir dir;
+    Database()
+    {
+        win::setProgramFolder(dir.path());
+        QFile ini(QDir(dir.path()).filePath(QStringLiteral("avrelon.ini")));
+        ini.open(QIODevice::WriteOnly);
+        ini.write(QStringLiteral("[Servidores]\r\n%1=sqlite:%2\r\n").arg(kServer, dir.path()).toUtf8());
+        ini.close();
+        data::createDatabase(dir.path(), kBase, data::kGestionSchema);
+        openMain();
+        fill(startup::gDB().gCnn());
+    }
+};
+
+void ready()
+{
+    static Database d;
+    openMain();
+}
+
+QString statement(const QString& tc)
+{
+    vouchers::dialogs::PedidoConsulta p;
+    p.Tipo = vouchers::dialogs::ResuelveTipo(tc);
+    return vouchers::dialogs::ArmaSentencia(p).sql;
+}
+
+void statementAlone(benchmark::State& state, const QString& tc)
+{
+    ready();
+    int rows = 0;
+    for (auto _ : state) {
+        QString sql = statement(tc);
+        ado::Recordset rs;
+        startup::gDB().AbrirRecordset(sql, rs);
+        rows = 0;
+        for (; !rs.Eof(); rs.MoveNext())
+            ++rows;
+    }
+    if (rows != kVouchers)
+        state.SkipWithError("unexpected row count");
+}
+
+void fill(benchmark::State& state, const QString& tc)
+{
+    ready();
+    int rows = 0;
+    for (auto _ : state) {
+        vouchers::dialogs::FrmConsComprobantes d;
+        d.TC = tc;
+        d.ConsultaCptes();
+        rows = d.ListView1->ListItems().Count();
+    }
+    if (rows != kVouchers)
+        state.SkipWithError("unexpected row count");
+}
+
+void BM_ScotStatement(benchmark::State& s) { statementAlone(s, QStringLiteral("SCOT")); }
+void BM_ScotFill(benchmark::State& s) { fill(s, QStringLiteral("SCOT")); }
+void BM_OcStatement(benchmark::State& s) { statementAlone(s, QStringLiteral("OC")); }
+void BM_OcFill(benchmark::State& s) { fill(s, QStringLiteral("OC")); }
+
+BENCHMARK(BM_ScotStatement)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScotFill)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OcStatement)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OcFill)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+class Ratios : public TimesReporter {
+public:
+    void Finalize() override
+    {
+        TimesReporter::Finalize();
+        for (const char* tipo : {"Scot", "Oc"}) {
+            const double alone = time(std::string("BM_") + tipo + "Statement/iterations:5");
+            const double filled = time(std::string("BM_") + tipo + "Fill/iterations:" + (tipo[0] == 'S' ? "5" : "3"));
+            if (alone > 0)
+                std::printf("%s: fill / statement alone = %.2f\n", tipo, filled / alone);
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Ratios reporter;
+    return runWidgetBenchmarks(argc, argv, [] { ready(); }, &reporter);
+}
