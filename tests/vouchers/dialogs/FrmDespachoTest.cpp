@@ -1,0 +1,121 @@
+#include "startup/DatabaseFixture.h"
+
+#include "vouchers/dialogs/FrmDespacho.h"
+
+#include "support/PlayedDialogs.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+
+using vouchers::dialogs::FrmDespacho;
+
+namespace {
+
+class FrmDespachoTest : public DatabaseTest {
+protected:
+    FrmDespachoTest()
+    {
+        run({QStringLiteral("INSERT INTO v_ta_origen (IdOrigen, Descripcion) VALUES ('CN', 'China'), ('BR', 'Brasil')")});
+    }
+
+    struct Vuelta {
+        QString despacho, origen, aduana;
+        bool aceptado;
+    };
+    Vuelta abre(const QString& despacho, const QString& origen, const QString& aduana,
+                const std::function<void(FrmDespacho&)>& jugar)
+    {
+        FrmDespacho d;
+        d.Despacho = despacho;
+        d.Origen = origen;
+        d.Aduana = aduana;
+        testkit::PlayedDialogs jugadas([&](QDialog& dialogo) {
+            jugar(static_cast<FrmDespacho&>(dialogo));
+            return dialogo.result();
+        });
+        d.Mostrar();
+        return {d.Despacho, d.Origen, d.Aduana, d.Aceptado()};
+    }
+    static QLineEdit* caja(FrmDespacho& d, int i) { return static_cast<QLineEdit*>(d.TxtFields[i]); }
+};
+
+TEST_F(FrmDespachoTest, AcceptsCompleteDataWithAKnownOrigin)
+{
+    const Vuelta v = abre(QStringLiteral(" 24001IC04 "), QStringLiteral("CN"), QStringLiteral("Buenos Aires"),
+                          [](FrmDespacho& d) {
+                              EXPECT_EQ(d.LblDesc->text(), QStringLiteral("China"));
+                              EXPECT_EQ(d.Label5[4]->text(), QStringLiteral("Despacho Nro."));
+                              EXPECT_FALSE(d.CmdConsultar->isHidden());
+                              caja(d, 0)->setText(QStringLiteral("BR "));
+                              d.CmdAceptar_Click();
+                              EXPECT_EQ(d.LblDesc->text(), QStringLiteral("Brasil"));
+                          });
+    EXPECT_TRUE(v.aceptado);
+    EXPECT_EQ(v.despacho, QStringLiteral("24001IC04"));
+    EXPECT_EQ(v.origen, QStringLiteral("BR"));
+    EXPECT_EQ(v.aduana, QStringLiteral("Buenos Aires"));
+    EXPECT_TRUE(m_prompts.boxes().empty());
+}
+
+TEST_F(FrmDespachoTest, RefusedAcceptsKeepTheDialogOpenAndTheCloseBoxHandsBackNothing)
+{
+    m_prompts.expect(QStringLiteral("Debe completar todos los campos"), ui::answer::vbOK)
+        .expect(QStringLiteral("no existe"), ui::answer::vbOK);
+    const Vuelta v = abre(QStringLiteral("D1"), QStringLiteral("CN"), {}, [](FrmDespacho& d) {
+        d.CmdAceptar_Click(); // no customs office
+        caja(d, 2)->setText(QStringLiteral("Rosario"));
+        caja(d, 0)->setText(QStringLiteral("ZZ"));
+        d.CmdAceptar_Click(); // an origin v_ta_origen lacks
+        EXPECT_EQ(d.LblDesc->text(), QString());
+        EXPECT_FALSE(d.Aceptado());
+        d.close();
+    });
+    EXPECT_FALSE(v.aceptado);
+    EXPECT_EQ(v.despacho, QString());
+    EXPECT_EQ(v.origen, QString());
+    EXPECT_EQ(v.aduana, QString());
+}
+
+TEST_F(FrmDespachoTest, PerishableModeAsksForAnExpiryDate)
+{
+    m_prompts.expect(QStringLiteral("Debe completar la fecha de vencimiento"), ui::answer::vbOK)
+        .expect(QStringLiteral("no es válida"), ui::answer::vbOK);
+    const Vuelta v = abre({}, QStringLiteral("CN"), QStringLiteral("perecedero"), [](FrmDespacho& d) {
+        EXPECT_EQ(d.Label5[4]->text(), QStringLiteral("Vencimiento"));
+        EXPECT_TRUE(d.CmdConsultar->isHidden());
+        EXPECT_TRUE(caja(d, 0)->isHidden());
+        EXPECT_EQ(caja(d, 1)->maxLength(), 10);
+        d.CmdAceptar_Click();
+        caja(d, 1)->setText(QStringLiteral("31/02/2025"));
+        d.CmdAceptar_Click();
+        caja(d, 1)->setText(QStringLiteral("28/02/2025"));
+        d.CmdAceptar_Click();
+    });
+    EXPECT_TRUE(v.aceptado);
+    EXPECT_EQ(v.despacho, QStringLiteral("28/02/2025"));
+    EXPECT_EQ(v.origen, QString());
+    EXPECT_EQ(v.aduana, QString());
+}
+
+TEST_F(FrmDespachoTest, CancelEmptiesAndTheLookUpFillsTheOrigin)
+{
+    const auto previa = FrmDespacho::setConsultaPorTabla([](const QString& tabla) {
+        EXPECT_EQ(tabla, QStringLiteral("v_ta_origen"));
+        return QStringLiteral(" BR ");
+    });
+    const Vuelta v = abre(QStringLiteral("D1"), QStringLiteral("CN"), QStringLiteral("Rosario"), [](FrmDespacho& d) {
+        d.CmdConsultar_Click();
+        EXPECT_EQ(caja(d, 0)->text(), QStringLiteral("BR"));
+        EXPECT_EQ(d.LblDesc->text(), QStringLiteral("Brasil"));
+        d.CmdCancelar_Click();
+    });
+    FrmDespacho::setConsultaPorTabla(previa);
+    EXPECT_FALSE(v.aceptado);
+    EXPECT_EQ(v.despacho, QString());
+    EXPECT_EQ(v.origen, QString());
+}
+
+} // namespace
