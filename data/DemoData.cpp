@@ -499,6 +499,49 @@ void fillEntries(Demo& d)
     rows.finish();
 }
 
+// Voucher headers the voucher query lists: the saved quotes as the suite's
+// query reads them, and vouchers of the other groups (invoices made from
+// delivery notes, work orders, orders); real charges of a few accounts and
+// the origins of imported goods.
+void fillVoucherHeaders(Demo& d)
+{
+    BulkInsert heads(d.c, QStringLiteral("V_MV_CPTE"),
+                     {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "CUENTA", "NOMBRE", "FECHA", "IMPORTE", "ANULADA",
+                      "APROBADO", "FECHAHORA_GRABACION", "OBSERVACIONES", "TCORIGEN", "COMPROBANTEORIGEN",
+                      "COMPLEMENTOORIGEN"});
+    static const char* const kinds[] = {"SCOT", "RM", "FC", "OT", "NP", "NC"};
+    const QString observaciones[] = {QStringLiteral("Entrega en depósito central"), QStringLiteral("Urgente"),
+                                     QString()};
+    for (int k = 0; k < 6; ++k)
+        for (int n = 1; n <= 8; ++n) {
+            const Provider& p = d.providers[(k * 8 + n) % d.providers.size()];
+            const QDate day = kFirstDay.addDays(5 * n + k);
+            const QString tc = QString::fromLatin1(kinds[k]);
+            const bool fromNote = tc == QLatin1String("FC") && n <= 4;
+            heads.add({tc, QStringLiteral("0001-%1").arg(n, 8, 10, QLatin1Char('0')), 0, p.codigo, p.razonSocial,
+                       stamp(day), 1500.0 * n + 0.25 * k, n == 3 ? 1 : 0, n % 4 == 0 ? 1 : 0,
+                       stamp(day, 9 + n, 5 * k), observaciones[n % 3],
+                       fromNote ? QVariant(QStringLiteral("RM")) : QVariant(),
+                       fromNote ? QVariant(QStringLiteral("0001-%1").arg(n, 8, 10, QLatin1Char('0'))) : QVariant(),
+                       fromNote ? QVariant(QStringLiteral("0")) : QVariant()});
+        }
+    heads.finish();
+
+    BulkInsert charges(d.c, QStringLiteral("V_MV_CargosAplicados"),
+                       {"CUENTA", "FECHA", "MATRICULA", "CONCEPTO", "IMPORTE", "SALDO", "OBSERVACIONES"});
+    for (int i = 0; i < 6; ++i)
+        charges.add({d.providers[i % 2 % d.providers.size()].codigo, stamp(kFirstDay.addDays(3 * i)),
+                     QStringLiteral("AB%1CD").arg(100 + i), i % 2 ? QStringLiteral("Flete") : QStringLiteral("Seguro"),
+                     250.0 * (i + 1), i == 4 ? QVariant() : QVariant(200.0 * (i + 1)), QString()});
+    charges.finish();
+
+    BulkInsert origins(d.c, QStringLiteral("v_ta_origen"), {"IdOrigen", "Descripcion"});
+    origins.add({"CN", "China"});
+    origins.add({"BR", "Brasil"});
+    origins.add({"DE", "Alemania"});
+    origins.finish();
+}
+
 void openOn(ado::Connection& connection, const QString& folder, const QString& dbName)
 {
     connection.Open(connectionString(sqliteServerFor(folder), dbName));
@@ -526,6 +569,7 @@ void fillDemoData(ado::Connection& gestion, const DemoScale& scale)
         fillReceiptBooks(d);
         fillStockPosting(d);
         fillEntries(d);
+        fillVoucherHeaders(d);
     } catch (...) {
         gestion.RollbackTrans();
         throw;
