@@ -34,6 +34,32 @@ QVariant Field::Value() const
     return m_data->rows.value(m_data->position, m_index);
 }
 
+QString Field::Text() const
+{
+    if (m_data->editMode != adEditNone)
+        return m_data->buffer[m_index].toString();
+    if (!m_data->atRow())
+        raiseAdoError(en::BofOrEof);
+    return m_data->rows.string(m_data->position, m_index);
+}
+
+bool Field::IsText() const
+{
+    if (m_data->editMode != adEditNone)
+        return m_data->buffer[m_index].typeId() == QMetaType::QString;
+    if (!m_data->atRow())
+        raiseAdoError(en::BofOrEof);
+    const ResultRows& rows = m_data->rows;
+    switch (rows.kind(m_data->position, m_index)) {
+    case ResultRows::Kind::Text:
+        return true;
+    case ResultRows::Kind::Variant:
+        return rows.value(m_data->position, m_index).typeId() == QMetaType::QString;
+    default:
+        return false;
+    }
+}
+
 void Field::setValue(const QVariant& value)
 {
     if (m_data->table.isEmpty())

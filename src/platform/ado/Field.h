@@ -19,6 +19,11 @@ public:
     long DefinedSize() const;
     long ActualSize() const;
     QVariant Value() const;              // raises 3021 at BOF/EOF
+    // Value().toString() and whether the value is a text (Null included when
+    // the column fetched it as text): long lists read their texts through
+    // these, without a QVariant per cell.
+    QString Text() const;
+    bool IsText() const;
     void setValue(const QVariant& value); // only during AddNew or on an updatable row
     QVariant OriginalValue() const;
     int index() const { return m_index; }

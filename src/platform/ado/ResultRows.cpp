@@ -172,6 +172,12 @@ QVariant ResultRows::value(qsizetype row, int column) const
     return m_others[size_t(c.bits)];
 }
 
+QString ResultRows::string(qsizetype row, int column) const
+{
+    const Cell c = cell(row, column);
+    return c.kind == Kind::Text ? textOf(c, column) : value(row, column).toString();
+}
+
 Row ResultRows::row(qsizetype row) const
 {
     Row values(m_columns);

@@ -38,6 +38,8 @@ public:
     Row row(qsizetype row) const;
     Kind kind(qsizetype row, int column) const { return cell(row, column).kind; }
     QByteArrayView text(qsizetype row, int column) const; // the UTF-8 of a Text cell
+    // value(row, column).toString(), a Text cell read without a QVariant.
+    QString string(qsizetype row, int column) const;
 
     // Row by row as QVariants, for the small results of catalogs and keys.
     class const_iterator {

@@ -97,6 +97,31 @@ TEST_F(RecordsetTest, ComputedColumnsTakeTheirTypeFromTheirValues)
     EXPECT_FALSE(rs.value(QStringLiteral("X")).isValid()) << "Null";
 }
 
+// Text and IsText read the current row as Value() would, also while the
+// row is being edited.
+TEST_F(RecordsetTest, FieldTextIsTheValueAsText)
+{
+    Recordset rs = open(QStringLiteral("SELECT * FROM KEYED ORDER BY CODIGO"), ado::adLockOptimistic);
+    const ado::Fields campos = rs.fields();
+    for (int i = 0; i < campos.Count(); ++i) {
+        SCOPED_TRACE(campos[i].Name().toStdString());
+        EXPECT_EQ(campos[i].Text(), campos[i].Value().toString());
+        EXPECT_EQ(campos[i].IsText(), campos[i].Value().typeId() == QMetaType::QString);
+    }
+    EXPECT_EQ(rs[QStringLiteral("NOMBRE")].Text(), QStringLiteral("Tornillo"));
+    EXPECT_TRUE(rs[QStringLiteral("NOMBRE")].IsText());
+    EXPECT_FALSE(rs[QStringLiteral("NRO")].IsText());
+
+    rs[QStringLiteral("NRO")].setValue(QStringLiteral("nueve"));
+    EXPECT_EQ(rs[QStringLiteral("NRO")].Text(), QStringLiteral("nueve"));
+    EXPECT_TRUE(rs[QStringLiteral("NRO")].IsText());
+    rs.CancelUpdate();
+    rs.MoveLast();
+    rs.MoveNext();
+    EXPECT_EQ(errorOf([&] { rs[QStringLiteral("NOMBRE")].Text(); }), en::BofOrEof);
+    EXPECT_EQ(errorOf([&] { rs[QStringLiteral("NOMBRE")].IsText(); }), en::BofOrEof);
+}
+
 TEST_F(RecordsetTest, AddNewAndUpdateWithAPrimaryKey)
 {
     Recordset rs = open(QStringLiteral("select  top 1 * from KEYED  with(nolock) WHERE CODIGO = '0001'"), ado::adLockOptimistic);

@@ -47,6 +47,32 @@ TEST(ResultRows, CellsReadBackWithTheirTypes)
     EXPECT_EQ(rows.text(4, 0), QByteArrayView("S\xC3\xAD \xC3\xB1" "and\xC3\xBA"));
 }
 
+// The text read that skips the QVariant gives what the value turns into,
+// for every kind of cell, a text repeated down the column included.
+TEST(ResultRows, StringIsTheValueAsText)
+{
+    ResultRows rows(1);
+    rows.addInt(-7);
+    rows.addBigInt(5000000000LL);
+    rows.addDouble(-0.25);
+    rows.addBool(true);
+    rows.addText(QByteArrayView("S\xC3\xAD"));
+    rows.addText(QByteArrayView("S\xC3\xAD"));
+    rows.addText(QByteArrayView("otro"));
+    rows.addText(QByteArrayView("", 0));
+    rows.addText(QByteArrayView());
+    rows.addNull();
+    rows.addDateTime(QDate(2024, 2, 29), QTime(13, 45, 10));
+    rows.addVariant(QStringLiteral("dado"));
+    for (int r = 0; r < rows.size(); ++r) {
+        SCOPED_TRACE(r);
+        const QString expected = rows.value(r, 0).toString();
+        EXPECT_EQ(rows.string(r, 0), expected);
+        EXPECT_EQ(rows.string(r, 0).isNull(), expected.isNull());
+    }
+    EXPECT_EQ(rows.string(6, 0), QStringLiteral("otro"));
+}
+
 // Texts around and past the largest block of the text store, among short ones.
 TEST(ResultRows, LongTextsReadBackWhole)
 {
