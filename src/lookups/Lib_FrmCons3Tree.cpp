@@ -29,11 +29,6 @@ vb::ErrorReporter avisoDe(const QString& rutina)
     return [rutina](const vb::VbError& e) { return startup::AvisoError(e, std::nullopt, rutina); };
 }
 
-QString textoDe(const dravont2::Util& util, const QVariant& valor)
-{
-    return util.ValorCampo(valor).toString();
-}
-
 } // namespace
 
 QString Lib_FrmCons3Tree::SentenciaFamilias()
@@ -157,13 +152,12 @@ void Lib_FrmCons3Tree::armaArbol(const QString& rutina, bool familias)
 // skips it, anything else leaves the tree as built so far.
 void Lib_FrmCons3Tree::agregaFilas(ado::Recordset& rs, const QString& rutina, bool familias)
 {
-    const dravont2::Util util;
     const ado::Fields campos = rs.fields();
     const bool conRelativo = familias && campos.Count() > 2;
     m_modelo->reserva(rs.RecordCount());
     while (!rs.Eof()) {
         try {
-            const QString codigo = textoDe(util, campos.Item(0).Value());
+            const QString codigo = campos.Item(0).Text();
             const QString sinCaso = codigo.toCaseFolded();
             int padre = 0;
             if (familias) {
@@ -175,8 +169,7 @@ void Lib_FrmCons3Tree::agregaFilas(ado::Recordset& rs, const QString& rutina, bo
             } else {
                 padre = padreAutomatico(sinCaso);
             }
-            const QVariant descripcion = campos.Count() > 1 ? campos.Item(1).Value() : QVariant();
-            m_modelo->agrega(codigo, textoDe(util, descripcion), padre, sinCaso);
+            m_modelo->agrega(codigo, campos.Count() > 1 ? campos.Item(1).Text() : QString(), padre, sinCaso);
             rs.MoveNext();
         } catch (const vb::VbError& error) {
             const int respuesta = startup::AvisoError(error, std::nullopt, rutina);

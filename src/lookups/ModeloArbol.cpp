@@ -14,6 +14,8 @@ void ModeloArbol::limpia()
     m_descripciones.clear();
     m_padres.clear();
     m_filas.clear();
+    m_cuentaHijos.clear();
+    m_inicioHijos.clear();
     m_hijos.clear();
     m_raices.clear();
     m_marcas.clear();
@@ -32,7 +34,7 @@ void ModeloArbol::comienza(bool conMarcas, const QString& textoRaiz)
     m_codigos.emplace_back(QLatin1String(""));
     m_descripciones.push_back(textoRaiz);
     m_padres.push_back(-1);
-    m_hijos.emplace_back();
+    m_cuentaHijos.push_back(0);
     m_marcas.push_back(Qt::Unchecked);
     m_siguienteIgual.push_back(-1);
     m_porCodigo.insert(m_codigos[0], 0);
@@ -45,7 +47,7 @@ void ModeloArbol::reserva(qsizetype nodos)
     m_descripciones.reserve(nodos);
     m_padres.reserve(nodos);
     m_filas.reserve(nodos);
-    m_hijos.reserve(nodos);
+    m_cuentaHijos.reserve(nodos);
     m_marcas.reserve(nodos);
     m_siguienteIgual.reserve(nodos);
     m_porCodigo.reserve(nodos);
@@ -56,7 +58,29 @@ void ModeloArbol::termina()
     if (!m_armando)
         return;
     m_armando = false;
+    ordenaHijos();
     endResetModel();
+}
+
+// Children are numbered after their parent and in the order added, so one
+// pass over the nodes puts each in its row.
+void ModeloArbol::ordenaHijos()
+{
+    const int nodos = cantidad();
+    m_inicioHijos.assign(static_cast<size_t>(nodos) + 1, 0);
+    for (int n = 0; n < nodos; ++n)
+        m_inicioHijos[n + 1] = m_inicioHijos[n] + m_cuentaHijos[n];
+    m_hijos.assign(static_cast<size_t>(m_inicioHijos[nodos]), 0);
+    for (int n = 1; n < nodos; ++n)
+        m_hijos[m_inicioHijos[m_padres[n]] + m_filas[n]] = n;
+    m_cuentaHijos.clear();
+}
+
+std::span<const int> ModeloArbol::hijosDe(int nodo) const
+{
+    if (nodo < 0)
+        return m_raices;
+    return std::span<const int>(m_hijos).subspan(m_inicioHijos[nodo], m_inicioHijos[nodo + 1] - m_inicioHijos[nodo]);
 }
 
 void ModeloArbol::vacia()
@@ -84,13 +108,11 @@ int ModeloArbol::agrega(const QString& codigo, const QString& descripcion, int p
         *enlace = nodo;
     else
         m_porCodigo.insert(sinCaso, nodo);
-    std::vector<int>& hermanos = m_hijos[padre];
-    m_filas.push_back(static_cast<int>(hermanos.size()));
-    hermanos.push_back(nodo);
+    m_filas.push_back(m_cuentaHijos[padre]++);
     m_codigos.push_back(codigo);
     m_descripciones.push_back(descripcion);
     m_padres.push_back(padre);
-    m_hijos.emplace_back();
+    m_cuentaHijos.push_back(0);
     m_marcas.push_back(Qt::Unchecked);
     m_siguienteIgual.push_back(-1);
     return nodo;
@@ -134,7 +156,7 @@ QModelIndex ModeloArbol::index(int row, int column, const QModelIndex& parent) c
 {
     if (m_armando || column != 0 || row < 0)
         return {};
-    const std::vector<int>& hijos = hijosDe(nodo(parent));
+    const std::span<const int> hijos = hijosDe(nodo(parent));
     if (row >= static_cast<int>(hijos.size()))
         return {};
     return createIndex(row, 0, static_cast<quintptr>(hijos[row]));

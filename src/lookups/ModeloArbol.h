@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 
+#include <span>
 #include <vector>
 
 namespace lookups {
@@ -60,9 +61,10 @@ signals:
     void marcadoPorUsuario(int nodo);
 
 private:
-    const std::vector<int>& hijosDe(int nodo) const { return nodo < 0 ? m_raices : m_hijos[nodo]; }
+    std::span<const int> hijosDe(int nodo) const;
 
     void limpia();
+    void ordenaHijos();
 
     bool m_conMarcas = false;
     bool m_armando = false;
@@ -70,7 +72,12 @@ private:
     std::vector<QString> m_descripciones;    // the root's: its whole text
     std::vector<int> m_padres;
     std::vector<int> m_filas;                // row of each node under its parent
-    std::vector<std::vector<int>> m_hijos;
+    // The children of every node in one block, laid out when the tree is
+    // finished (an allocation per node cost more than the rest of a node):
+    // node n's children from m_inicioHijos[n] to m_inicioHijos[n + 1].
+    std::vector<int> m_cuentaHijos;          // while building
+    std::vector<int> m_inicioHijos;
+    std::vector<int> m_hijos;
     std::vector<int> m_raices;
     std::vector<Qt::CheckState> m_marcas;
     QHash<QString, int> m_porCodigo;         // case-folded code -> the first node with it
