@@ -98,6 +98,27 @@ QString textoDeValor(const QVariant& valor)
     }
 }
 
+// The last value read in a column and its text: numbers and dates that
+// repeat down a column are formatted once and share their text.
+struct UltimoValor {
+    QVariant valor;
+    QString texto;
+};
+
+// A field's text as the list shows it; a text is read as it is, without a
+// QVariant.
+QString textoDeCampo(const ado::Field& campo, UltimoValor& ultimo)
+{
+    if (campo.IsText())
+        return campo.Text();
+    QVariant valor = campo.Value();
+    if (valor.typeId() != ultimo.valor.typeId() || valor != ultimo.valor) {
+        ultimo.texto = textoDeValor(valor);
+        ultimo.valor = std::move(valor);
+    }
+    return ultimo.texto;
+}
+
 // Blanks only, as the classic Trim, without copying the text.
 QStringView recortaBlancos(QStringView t)
 {
@@ -376,18 +397,29 @@ void Lib_FrmCons3::Leer(long, int)
     const bool colorea = m_esArticulos && igual(MuestraStock, QLatin1StringView("SI"));
     const ColoresStock colores = coloresDeStock();
     controls::RowListModel& filas = ListView1->rows();
+    // The values the colour and the check need; the rest only as texts.
     std::vector<QVariant> valores(total);
+    std::vector<char> conValor(total, 0);
+    for (const int campo : {campoPunto, campoStock, campoDevuelto})
+        if (campo >= 0)
+            conValor[campo] = 1;
+    std::vector<UltimoValor> ultimos(total);
+    std::vector<QString> textos(total);
     filas.beginFill(m_rs.RecordCount());
     // A row that fails is asked about as a whole: Retry reads it again,
     // Ignore goes on with the next one, anything else stops the reading.
     while (!m_rs.Eof()) {
         try {
-            for (int i = 0; i < total; ++i)
-                valores[i] = m_rs[i].Value();
-            const int fila = filas.appendRow(vb::Trim(textoDeValor(valores[0])));
+            for (int i = 0; i < total; ++i) {
+                const ado::Field campo = campos.Item(i);
+                if (conValor[i])
+                    valores[i] = campo.Value();
+                textos[i] = textoDeCampo(campo, ultimos[i]);
+            }
+            const int fila = filas.appendRow(vb::Trim(textos[0]));
             filas.setChecked(fila, marcadaAlCargar(valores, campoDevuelto));
             for (int i = 1; i < total; ++i)
-                filas.setCell(fila, i, codigoDeCelda(textoDeValor(valores[i])));
+                filas.setCell(fila, i, codigoDeCelda(std::move(textos[i])));
             if (colorea) {
                 const long color = colorDeFila(colores, valores, campoPunto, campoStock);
                 if (color != controls::RowListModel::NoColor)

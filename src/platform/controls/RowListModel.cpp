@@ -70,13 +70,13 @@ void RowListModel::endFill()
     endResetModel();
 }
 
-int RowListModel::appendRow(const QString& text)
+int RowListModel::appendRow(QString text)
 {
     const int row = rows();
     if (!m_filling)
         beginInsertRows({}, row, row);
     m_cells.resize(m_cells.size() + m_stride);
-    m_cells[static_cast<std::size_t>(row) * m_stride] = text;
+    m_cells[static_cast<std::size_t>(row) * m_stride] = std::move(text);
     m_checked.push_back(0);
     m_colors.push_back(NoColor);
     m_bold.push_back(0);
@@ -102,11 +102,11 @@ const QString& RowListModel::cell(int row, int column) const
     return m_cells[static_cast<std::size_t>(row) * m_stride + column];
 }
 
-void RowListModel::setCell(int row, int column, const QString& text)
+void RowListModel::setCell(int row, int column, QString text)
 {
     if (column < 0 || column >= m_stride)
         return;
-    m_cells[static_cast<std::size_t>(row) * m_stride + column] = text;
+    m_cells[static_cast<std::size_t>(row) * m_stride + column] = std::move(text);
     if (!m_filling)
         emit dataChanged(index(row, column), index(row, column));
 }

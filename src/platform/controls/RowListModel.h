@@ -29,11 +29,12 @@ public:
     // ---- rows ------------------------------------------------------------
     void beginFill(int expectedRows = 0);
     void endFill();
-    int appendRow(const QString& text = {});  // returns its number, from 0
+    int appendRow(QString text = {});         // returns its number, from 0
     void clearRows();
     int rows() const { return static_cast<int>(m_checked.size()); }
     const QString& cell(int row, int column) const;
-    void setCell(int row, int column, const QString& text);
+    // Texts are taken by value so a fill moves them in.
+    void setCell(int row, int column, QString text);
     bool checked(int row) const { return m_checked[row] != 0; }
     void setChecked(int row, bool on);
     // Text colour as a classic BGR number (NoColor: the list's own) and bold.
