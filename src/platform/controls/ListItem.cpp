@@ -52,13 +52,18 @@ void ListItem::storeText(int column, const QString& text)
         return;
     }
     ListView::ProgramChange change(view);
+    placeText(column, text, view->alignmentOf(column));
+    view->textChanged(column);
+}
+
+// The text with its column's alignment.
+void ListItem::placeText(int column, const QString& text, ColumnAlignment alignment)
+{
     QTreeWidgetItem::setText(column, text);
-    const ColumnAlignment alignment = view->alignmentOf(column);
     if (alignment != ColumnAlignment::Left)
         setTextAlignment(column, alignment == ColumnAlignment::Right
                                      ? Qt::AlignRight | Qt::AlignVCenter
                                      : Qt::AlignHCenter | Qt::AlignVCenter);
-    view->textChanged(column);
 }
 
 void ListItem::setChecked(bool checked)

@@ -6,6 +6,7 @@
 namespace controls {
 
 class ListView;
+enum class ColumnAlignment;
 
 // A row of a report-style list. Column 0 is the row's own text and carries
 // the check box; the other columns are its sub-items, numbered from 1.
@@ -45,6 +46,7 @@ private:
     ListView* listView() const;
     void checkSubItemIndex(int index) const;
     void storeText(int column, const QString& text);
+    void placeText(int column, const QString& text, ColumnAlignment alignment);
 
     bool m_checked = false;
     QString m_tag;

@@ -130,10 +130,29 @@ ListItem* ListView::asListItem(QTreeWidgetItem* item)
 
 ListItem* ListView::ListItemList::Add(const QString& text, const QString& key)
 {
-    if (!key.isEmpty() && Item(key))
-        throw vb::VbError(35602, QStringLiteral("Key is not unique in collection"));
     auto* item = new ListItem;
     item->QTreeWidgetItem::setText(0, text);
+    return insert(item, key);
+}
+
+ListItem* ListView::ListItemList::AddFilled(const QStringList& texts, bool checked, const QString& key)
+{
+    if (texts.size() > m_view->columnCount())
+        throw vb::VbError(380, QStringLiteral("Invalid property value"));
+    auto* item = new ListItem;
+    for (int column = 0; column < texts.size(); ++column)
+        item->placeText(column, texts[column], m_view->alignmentOf(column));
+    item->m_checked = checked;
+    return insert(item, key);
+}
+
+// A new row joins the list: its key checked, its tick shown, sorted later.
+ListItem* ListView::ListItemList::insert(ListItem* item, const QString& key)
+{
+    if (!key.isEmpty() && Item(key)) {
+        delete item;
+        throw vb::VbError(35602, QStringLiteral("Key is not unique in collection"));
+    }
     item->m_key = key;
     {
         ProgramChange change(m_view);

@@ -58,6 +58,11 @@ public:
         // Appends a row (kept in place when the list is sorted). A key that
         // is already used raises error 35602.
         ListItem* Add(const QString& text = {}, const QString& key = {});
+        // Appends a row whose texts (the row text, then sub-items 1, 2, ...)
+        // and tick are set before it joins the list: one insertion instead of
+        // a change per text, for long fills. More texts than columns raise
+        // error 380, as SubItems does; no ItemCheck is raised.
+        ListItem* AddFilled(const QStringList& texts, bool checked, const QString& key = {});
         // Row `index` from 1; error 35600 outside 1 .. Count.
         ListItem* Item(int index) const;
         ListItem* operator()(int index) const { return Item(index); }
@@ -69,6 +74,8 @@ public:
         void Clear();
 
     private:
+        ListItem* insert(ListItem* item, const QString& key);
+
         ListView* m_view;
     };
 

@@ -203,6 +203,46 @@ TEST_F(ListViewTest, SortedListPutsNewRowsAndChangedTextsInPlace)
     EXPECT_EQ(view.ListItems()(4)->SubItems(KeyColumn), "4");
 }
 
+// A row filled before it joins the list reads back as one filled through
+// the classic accessors: texts, alignment, tick, key and sorted place.
+TEST_F(ListViewTest, RowFilledBeforeJoiningReadsLikeOneFilledAfter)
+{
+    QSignalSpy checks(&view, &ListView::ItemCheck);
+    QSignalSpy changes(view.model(), &QAbstractItemModel::dataChanged);
+    addRow("m", "", "1");
+    view.setSortKey(1);
+    view.setSorted(true);
+    changes.clear();
+    ListItem* row = view.ListItems().AddFilled({"t", "a", "7"}, true, "clave");
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(row->Text(), "t");
+    EXPECT_EQ(row->SubItems(2), "7");
+    EXPECT_EQ(row->SubItems(KeyColumn), "");
+    EXPECT_EQ(row->textAlignment(2) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_TRUE(row->Checked());
+    EXPECT_EQ(row->checkState(0), Qt::Checked);
+    EXPECT_EQ(view.ListItems().Item("CLAVE"), row);
+    EXPECT_EQ(row->Index(), 1);
+    row->setChecked(false);
+    EXPECT_EQ(row->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(checks.count(), 0);
+
+    const struct {
+        QStringList texts;
+        QString key;
+        int error;
+    } refused[] = {{{"", "b", "1", "k", "de más"}, "", 380}, {{"", "b"}, "clave", 35602}};
+    for (const auto& c : refused) {
+        try {
+            view.ListItems().AddFilled(c.texts, false, c.key);
+            ADD_FAILURE() << "accepted " << c.error;
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.number(), c.error);
+        }
+    }
+    EXPECT_EQ(view.ListItems().Count(), 2);
+}
+
 TEST_F(ListViewTest, CheckedByCodeNeverRaisesItemCheck)
 {
     QSignalSpy checks(&view, &ListView::ItemCheck);
