@@ -10,13 +10,13 @@
 #include "platform/controls/Fenlow.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/SSTab.h"
-#include "platform/dravont2/Util.h"
 #include "platform/ui/BusyGuard.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/Regional.h"
 
+#include <QHash>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -95,23 +95,27 @@ void FrmAvrelon::cargaCotizacion(ListItem* Item)
     aceptaCampo(cuenta);
     SSTab1->setTabEnabled(0, false);
 
-    dravont2::Util& util = startup::gUtil();
+    // Each stored line joins the article list with its texts and tick in
+    // place; a code the master does not hold by itself is resolved once in.
+    // Quantities repeat along a quote: each one is formatted once.
+    QHash<QString, QString> cantidades;
     ado::Recordset rs = startup::gDB().gCnn().Execute(kLineasCotizacion, QVariantList{id});
     for (; rs.State() == ado::adStateOpen && !rs.Eof(); rs.MoveNext()) {
-        ListItem* fila = LvwArt->ListItems().Add();
-        fila->setChecked(true);
-        const QString codigo = util.ValorCampo(rs[QStringLiteral("IdArticulo")]).toString();
-        const QString descripcion = util.ValorCampo(rs[QStringLiteral("Descripcion")]).toString();
-        fila->setSubItems(1, codigo);
-        fila->setSubItems(2, descripcion);
-        if (!rs.value(QStringLiteral("HALLADO")).isNull()) {
-            fila->setSubItems(4, util.ValorCampo(rs[QStringLiteral("Presentacion")]).toString());
-            fila->setSubItems(3, vb::Trim(util.ValorCampo(rs[QStringLiteral("Marca")]).toString()));
-        } else {
+        const QString codigo = rs[QStringLiteral("IdArticulo")].Text();
+        const QString descripcion = rs[QStringLiteral("Descripcion")].Text();
+        const bool hallado = !rs.value(QStringLiteral("HALLADO")).isNull();
+        const QString cantidad = vb::Currency::fromDouble(rs.value(QStringLiteral("Cantidad")).toDouble())
+                                     .toString(win::regional().decimalSeparator);
+        auto formateada = cantidades.constFind(cantidad);
+        if (formateada == cantidades.constEnd())
+            formateada = cantidades.insert(cantidad, startup::FmtMoneda(cantidad, -1, false));
+        ListItem* fila = LvwArt->ListItems().AddFilled(
+            {QString(), codigo, descripcion, hallado ? vb::Trim(rs[QStringLiteral("Marca")].Text()) : QString(),
+             hallado ? rs[QStringLiteral("Presentacion")].Text() : QString(),
+             *formateada},
+            true);
+        if (!hallado)
             completaArticulo(fila, codigo);
-        }
-        const vb::Currency cantidad = vb::Currency::fromDouble(rs.value(QStringLiteral("Cantidad")).toDouble());
-        fila->setSubItems(5, startup::FmtMoneda(cantidad.toString(win::regional().decimalSeparator), -1, false));
         mProcedencia.ponFila(ProcedenciaCotizacion::claveArticulo(codigo, descripcion), fila);
     }
 }
