@@ -12,6 +12,7 @@ void ModeloArbol::limpia()
 {
     m_codigos.clear();
     m_descripciones.clear();
+    m_finDescripcion.clear();
     m_padres.clear();
     m_filas.clear();
     m_cuentaHijos.clear();
@@ -32,7 +33,7 @@ void ModeloArbol::comienza(bool conMarcas, const QString& textoRaiz)
     m_filas.push_back(0);
     m_raices.push_back(0);
     m_codigos.emplace_back(QLatin1String(""));
-    m_descripciones.push_back(textoRaiz);
+    agregaDescripcion(textoRaiz);
     m_padres.push_back(-1);
     m_cuentaHijos.push_back(0);
     m_marcas.push_back(Qt::Unchecked);
@@ -44,7 +45,7 @@ void ModeloArbol::reserva(qsizetype nodos)
 {
     nodos += cantidad();
     m_codigos.reserve(nodos);
-    m_descripciones.reserve(nodos);
+    m_finDescripcion.reserve(nodos);
     m_padres.reserve(nodos);
     m_filas.reserve(nodos);
     m_cuentaHijos.reserve(nodos);
@@ -110,7 +111,7 @@ int ModeloArbol::agrega(const QString& codigo, const QString& descripcion, int p
         m_porCodigo.insert(sinCaso, nodo);
     m_filas.push_back(m_cuentaHijos[padre]++);
     m_codigos.push_back(codigo);
-    m_descripciones.push_back(descripcion);
+    agregaDescripcion(descripcion);
     m_padres.push_back(padre);
     m_cuentaHijos.push_back(0);
     m_marcas.push_back(Qt::Unchecked);
@@ -118,9 +119,21 @@ int ModeloArbol::agrega(const QString& codigo, const QString& descripcion, int p
     return nodo;
 }
 
+void ModeloArbol::agregaDescripcion(const QString& descripcion)
+{
+    m_descripciones += descripcion;
+    m_finDescripcion.push_back(m_descripciones.size());
+}
+
+QStringView ModeloArbol::descripcion(int nodo) const
+{
+    const qsizetype inicio = nodo == 0 ? 0 : m_finDescripcion[nodo - 1];
+    return QStringView(m_descripciones).mid(inicio, m_finDescripcion[nodo] - inicio);
+}
+
 QString ModeloArbol::texto(int nodo) const
 {
-    return nodo == 0 ? m_descripciones[0] : m_codigos[nodo] % u" - " % m_descripciones[nodo];
+    return nodo == 0 ? descripcion(0).toString() : m_codigos[nodo] % u" - " % descripcion(nodo);
 }
 
 int ModeloArbol::nodoDeCodigo(const QString& codigo) const

@@ -65,11 +65,17 @@ private:
 
     void limpia();
     void ordenaHijos();
+    QStringView descripcion(int nodo) const;
+    void agregaDescripcion(const QString& descripcion);
 
     bool m_conMarcas = false;
     bool m_armando = false;
     std::vector<QString> m_codigos;
-    std::vector<QString> m_descripciones;    // the root's: its whole text
+    // Every description one after another (a text per node cost an
+    // allocation per node); node n's from m_finDescripcion[n - 1], the root's
+    // (its whole text) from 0.
+    QString m_descripciones;
+    std::vector<qsizetype> m_finDescripcion;
     std::vector<int> m_padres;
     std::vector<int> m_filas;                // row of each node under its parent
     // The children of every node in one block, laid out when the tree is
