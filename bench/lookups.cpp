@@ -6,6 +6,7 @@
 
 #include "WidgetBenchmarks.h"
 
+#include "BaseDemo.h"
 #include "TimesReporter.h"
 
 #include "lookups/Lib_FrmCons3.h"
@@ -46,17 +47,8 @@ struct Oficina {
         if (scale.articles <= 0)
             scale.articles = 100000;
         scale.pendingRequestLines = 100;
-        data::createDemoFolder(dir.path(), scale);
-        db::DB_Dll& db = startup::gDB();
-        db.gServidor = QStringLiteral("DEMO");
-        db.gDBName = QStringLiteral("GESTION");
-        db.gUsuario = QStringLiteral("compras");
-        db.OpenServerADODB(false, 3, QString(), true, false);
-        if (!db.gOpenFlag) {
-            std::cerr << "the demo database did not open\n";
-            std::exit(1);
-        }
-        creaArbol(db.gCnn());
+        abreBaseDemo(dir.path(), scale);
+        creaArbol(startup::gDB().gCnn());
     }
 
     static void creaArbol(ado::Connection& c)

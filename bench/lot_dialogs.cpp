@@ -6,6 +6,7 @@
 // serials. Linear work shows as a time that doubles with the size.
 // bench-links: avrelon_vouchers_dialogs avrelon_schema Qt6::Widgets
 
+#include "BaseDemo.h"
 #include "WidgetBenchmarks.h"
 
 #include "vouchers/dialogs/FrmCargaLotesySeries.h"
@@ -59,17 +60,8 @@ struct Oficina {
         data::DemoScale scale;
         scale.articles = 20;
         scale.pendingRequestLines = 10;
-        data::createDemoFolder(dir.path(), scale);
-        db::DB_Dll& db = startup::gDB();
-        db.gServidor = QStringLiteral("DEMO");
-        db.gDBName = QStringLiteral("GESTION");
-        db.gUsuario = QStringLiteral("compras");
-        db.OpenServerADODB(false, 3, QString(), true, false);
-        if (!db.gOpenFlag) {
-            std::cerr << "the demo database did not open\n";
-            std::exit(1);
-        }
-        ado::Connection& c = db.gCnn();
+        abreBaseDemo(dir.path(), scale);
+        ado::Connection& c = startup::gDB().gCnn();
         c.BeginTrans();
         for (int filas : {5000, 10000})
             for (int i = 0; i < filas; ++i)

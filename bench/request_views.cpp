@@ -3,6 +3,7 @@
 // 5,000 articles (BENCH_ARTICULOS and BENCH_LINEAS choose another scale).
 // bench-links: avrelon_purchase_requests avrelon_schema Qt6::Widgets
 
+#include "BaseDemo.h"
 #include "WidgetBenchmarks.h"
 
 #include "purchase_requests/FrmAvrelon.h"
@@ -47,12 +48,7 @@ struct Oficina {
             scale.articles = 5000;
             scale.pendingRequestLines = 100000;
         }
-        data::createDemoFolder(dir.path(), scale);
-        db::DB_Dll& db = startup::gDB();
-        db.gServidor = QStringLiteral("DEMO");
-        db.gDBName = QStringLiteral("GESTION");
-        db.gUsuario = QStringLiteral("compras");
-        db.OpenServerADODB(false, 3, QString(), true, false);
+        abreBaseDemo(dir.path(), scale);
         ventana = std::make_unique<FrmAvrelon>();
         // The load fills the lists once; the cheaper view keeps the set-up short.
         eligeVista(*ventana, false);
