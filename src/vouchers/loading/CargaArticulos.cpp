@@ -24,6 +24,15 @@ QString codigoArticulo(const QString& IdArticulo)
     return startup::gUtil().FormateaCodigo(vb::Trim(IdArticulo), 25);
 }
 
+// A code as the database compares it: case and trailing blanks ignored.
+QString claveCodigo(const QString& codigo)
+{
+    qsizetype n = codigo.size();
+    while (n > 0 && codigo.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return codigo.left(n).toCaseFolded();
+}
+
 // The first row's column as a number; 0 without a row or with Null.
 double primerValor(ado::Recordset& rs, const QString& campo)
 {
@@ -212,18 +221,32 @@ void CargaComprobante::cantidadesPendientes()
 // none applied when nothing is recorded.
 double CargaComprobante::aplicadoQ1()
 {
-    QString sql = QStringLiteral("SELECT CantidadAplicada FROM VT_V_MV_INSUMOS_APLICACION WHERE (TCO_ORIGEN = 'RM' or "
-                                 "TCO_ORIGEN = 'NP') AND IDCOMPROBANTEORIGEN = '")
-                  + sinComillas(vb::Trim(m_SucNroLetra)) + QStringLiteral("' AND IDARTICULO = '")
-                  + sinComillas(codigoArticulo(valor(m_lineas, QStringLiteral("IdArticulo")))) + QLatin1Char('\'');
-    ado::Recordset rs;
-    startup::gDB().AbrirRecordset(sql, rs);
-    const double aplicado = rs.BOF() && rs.Eof()
-                                ? 0
-                                : startup::gUtil().ValorMoneda(startup::gUtil().ValorCampo(rs[QStringLiteral("CantidadAplicada")])).toDouble();
-    startup::gDB().CierraRecordset(rs);
+    if (!m_aplicados)
+        leeAplicados();
+    const double aplicado =
+        m_aplicados->value(claveCodigo(codigoArticulo(valor(m_lineas, QStringLiteral("IdArticulo")))), 0);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return aplicado;
+}
+
+// One read for all the voucher's articles in place of one per line; an
+// article keeps the first row the view gives for it.
+void CargaComprobante::leeAplicados()
+{
+    dravont2::Util& util = startup::gUtil();
+    QString sql = QStringLiteral("SELECT IDARTICULO, CantidadAplicada FROM VT_V_MV_INSUMOS_APLICACION WHERE (TCO_ORIGEN = "
+                                 "'RM' or TCO_ORIGEN = 'NP') AND IDCOMPROBANTEORIGEN = '")
+                  + sinComillas(vb::Trim(m_SucNroLetra)) + QLatin1Char('\'');
+    ado::Recordset rs;
+    startup::gDB().AbrirRecordset(sql, rs);
+    QHash<QString, double> aplicados;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString clave = claveCodigo(util.ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString());
+        if (!aplicados.contains(clave))
+            aplicados.insert(clave, util.ValorMoneda(util.ValorCampo(rs[QStringLiteral("CantidadAplicada")])).toDouble());
+    }
+    startup::gDB().CierraRecordset(rs);
+    m_aplicados = std::move(aplicados);
 }
 
 } // namespace vouchers

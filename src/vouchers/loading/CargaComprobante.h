@@ -8,6 +8,7 @@
 #include "platform/vb/Currency.h"
 #include "platform/vb/StepRunner.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -66,6 +67,7 @@ private:
     bool preparaLinea(bool anadida);
     void cantidadesPendientes();
     double aplicadoQ1();
+    void leeAplicados();
 
     // ---- article row (FilaArticulo.cpp, FilaArticuloImportes.cpp) ----------
     void filaArticulo();
@@ -73,6 +75,7 @@ private:
     void unidadesYCantidad();
     void preciosLinea();
     void datosArticulo();
+    QString descripcionTipo(const QString& idTipo);
     void coeficiente();
     void importesFila();
     void importesLinea();
@@ -143,6 +146,11 @@ private:
     bool m_primera = true;
     short m_modoUNegocio = 0;
     QSet<QString> m_cargados;
+    // What delivery notes and orders applied of each article of the voucher,
+    // read once per call when a line first needs it.
+    std::optional<QHash<QString, double>> m_aplicados;
+    // Article type descriptions already read in this call.
+    QHash<QString, QString> m_tiposArticulo;
     short m_reparto = 0;
     double m_aplicado = 0;
     double m_pendiente = 0;

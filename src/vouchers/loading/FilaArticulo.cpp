@@ -144,12 +144,7 @@ void CargaComprobante::datosArticulo()
     const ado::Recordset& art = *m_articulo;
     auto bandera = [&](int col, const char* campo) { pone(col, flag(marca(art, QLatin1String(campo)))); };
     pasos({
-        [&] {
-            pone(ColIdTipo, startup::gDB()
-                                .DatosTabla(QStringLiteral("V_TA_TipoArticulo"), valor(art, QStringLiteral("idTipo")),
-                                            QStringLiteral("Descripcion"), QStringLiteral("IdTipo"), 8, {}, true, false)
-                                .toString());
-        },
+        [&] { pone(ColIdTipo, descripcionTipo(valor(art, QStringLiteral("idTipo")))); },
         [&] { pone(ColPresentacion, recortado(art, QStringLiteral("Presentacion"))); },
         [&] { bandera(ColEsExento, "exento"); },
         [&] { bandera(ColPideSerie, "UsaSerie"); },
@@ -174,6 +169,23 @@ void CargaComprobante::datosArticulo()
         },
         [&] { pone(ColImporteSinIVAOrigen, lin(QStringLiteral("Importe_S_IVA"))); },
     });
+}
+
+// A voucher's lines share a few article types: each is read once per call.
+// A read that failed (its box already shown) is not kept, so the next line
+// tries again.
+QString CargaComprobante::descripcionTipo(const QString& idTipo)
+{
+    const auto leido = m_tiposArticulo.constFind(idTipo);
+    if (leido != m_tiposArticulo.cend())
+        return *leido;
+    db::DB_Dll& db = startup::gDB();
+    const QString descripcion = db.DatosTabla(QStringLiteral("V_TA_TipoArticulo"), idTipo, QStringLiteral("Descripcion"),
+                                              QStringLiteral("IdTipo"), 8, {}, true, false)
+                                    .toString();
+    if (db.gCnn().errors().Count() == 0)
+        m_tiposArticulo.insert(idTipo, descripcion);
+    return descripcion;
 }
 
 // The unit coefficient of a line kept in a unit other than its base unit.

@@ -101,7 +101,7 @@ TEST_F(CargaArticulosTest, ADeliveryNoteLoadsWhatIsNotYetApplied)
 {
     cabecera(QStringLiteral("RM"), kId);
     aplicado(kId, QStringLiteral("A1"), 4);
-    aplicado(kId, QStringLiteral("A2"), 12);
+    aplicado(kId, QStringLiteral("a2  "), 12); // compared as the database compares codes
     linea(QStringLiteral("RM"), kId, QStringLiteral("A1"), 10, 10);
     linea(QStringLiteral("RM"), kId, QStringLiteral("A2"), 10, 10);
     linea(QStringLiteral("RM"), kId, QStringLiteral("A3"), 10, 10); // nothing applied: no box
@@ -111,12 +111,15 @@ TEST_F(CargaArticulosTest, ADeliveryNoteLoadsWhatIsNotYetApplied)
               (QStringList{QStringLiteral("A1|6|6"), QStringLiteral("A2|0|-2"), QStringLiteral("A3|10|10"),
                            QStringLiteral("A4|-5|-5"), QStringLiteral("||")}));
 
-    // Made into a credit note the quantity is shown negated.
+    // Made into a credit note the quantity is shown negated. The applied
+    // quantity stays negated for the rest of the row, so the quantity still
+    // to apply is the stored one plus what was applied (10 + 4).
     vaciaArticulos();
     op.CpteDestino = QStringLiteral("NC");
     ASSERT_TRUE(carga(QStringLiteral("RM"), kId));
-    EXPECT_EQ(tabla(articulos, {ColCantidad}),
-              (QStringList{QStringLiteral("-6"), QStringLiteral("2"), QStringLiteral("-10"), QStringLiteral("5"), QString()}));
+    EXPECT_EQ(tabla(articulos, {ColCantidad, ColRestoPorAplicar}),
+              (QStringList{QStringLiteral("-6|14"), QStringLiteral("2|22"), QStringLiteral("-10|10"),
+                           QStringLiteral("5|-5"), QStringLiteral("|")}));
 }
 
 TEST_F(CargaArticulosTest, QuenzalSkipsArticlesAlreadyInTheGridWithoutCountingThem)

@@ -13,8 +13,11 @@ TEST_F(FilaArticuloTest, ArticleMasterAttributesAndAnArticleNoLongerThere)
 {
     ajuste(QStringLiteral("PIVA"), QStringLiteral("21"));
     cmn = ClsCmnCptes();
-    run({QStringLiteral("UPDATE V_MA_ARTICULOS SET DESCRIPABREV = 'PROFORMA' WHERE IDARTICULO = 'A2'"),
-         QStringLiteral("UPDATE V_MA_ARTICULOS SET DESCRIPABREV = 'PROFORMA10,5', PROCEDENCIA = 'EXENTO LEY' WHERE IDARTICULO = 'A3'")});
+    // Types are read once per call: each line still shows its own article's.
+    run({QStringLiteral("INSERT INTO V_TA_TIPOARTICULO (IDTIPO, DESCRIPCION) VALUES ('2', 'Herrajes')"),
+         QStringLiteral("UPDATE V_MA_ARTICULOS SET DESCRIPABREV = 'PROFORMA', IDTIPO = '2' WHERE IDARTICULO = 'A2'"),
+         QStringLiteral("UPDATE V_MA_ARTICULOS SET DESCRIPABREV = 'PROFORMA10,5', PROCEDENCIA = 'EXENTO LEY', IDTIPO = '1' "
+                        "WHERE IDARTICULO = 'A3'")});
     cabecera(QStringLiteral("RM"), kId, {{QStringLiteral("CONDICIONIVA"), QStringLiteral("3")}});
     linea(QStringLiteral("RM"), kId, QStringLiteral("A1"), 2, 10, {{QStringLiteral("PRESENTACION"), QStringLiteral("Bolsa")}});
     linea(QStringLiteral("RM"), kId, QStringLiteral("A2"), 2, 10);
@@ -27,8 +30,8 @@ TEST_F(FilaArticuloTest, ArticleMasterAttributesAndAnArticleNoLongerThere)
     EXPECT_EQ(tabla(articulos, {ColArticulo, ColIdTipo, ColPresentacion, ColEsExento, ColPideSerie, ColCoeficiente,
                                 ColTipoCoeficiente, ColCodigoBarra, ColIVA, ColUnidadBase}),
               (QStringList{QStringLiteral("A1|Maderas|Bolsa|0|-1|1|*|779001|21|UN"),
-                           QStringLiteral("A2|||1|0|1|*||21|UN"),
-                           QStringLiteral("A3|||1|0|1|*||10,5|UN"),
+                           QStringLiteral("A2|Herrajes||1|0|1|*||21|UN"),
+                           QStringLiteral("A3|Maderas||1|0|1|*||10,5|UN"),
                            QStringLiteral("ZZ|||0||||||UN"), QStringLiteral("|||||||||")}));
 }
 
