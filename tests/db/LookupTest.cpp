@@ -50,6 +50,30 @@ TEST_F(DbLookups, ExisteEnTablaTrimsTextAndDoublesApostrophes)
     EXPECT_TRUE(db.ExisteEnTablaST("ARTICULOS", "O'HARA"));
 }
 
+// The trimmed comparison keeps the column's collation: case and trailing
+// blanks are ignored as on the server, and so are the leading blanks of a
+// right-aligned code.
+TEST_F(DbLookups, TrimmedTextComparisonIgnoresCaseAsTheColumnDoes)
+{
+    const struct {
+        const char* valor;
+        const char* campo;
+        bool existe;
+    } casos[] = {{"a1", "Codigo", true}, {" o'hara ", "Codigo", true}, {"500", "IDARTICULO", true},
+                 {"12x", "IDARTICULO", true}, {"b2", "Codigo", false}};
+    for (const auto& c : casos) {
+        const QString tabla = QString::fromLatin1(c.campo) == QLatin1String("Codigo") ? QStringLiteral("ARTICULOS")
+                                                                                      : QStringLiteral("V_MA_ARTICULOS");
+        EXPECT_EQ(db.ExisteEnTabla(tabla, QString::fromLatin1(c.valor), QString::fromLatin1(c.campo)), c.existe)
+            << c.valor;
+        EXPECT_EQ(db.DatosTabla(tabla, QString::fromLatin1(c.valor), QString::fromLatin1(c.campo), QString::fromLatin1(c.campo))
+                      .toString()
+                      .isEmpty(),
+                  !c.existe)
+            << c.valor;
+    }
+}
+
 TEST_F(DbLookups, NumberKindsReadTheLeadingNumber)
 {
     EXPECT_TRUE(db.ExisteEnTabla("ARTICULOS", "1,5", "Precio", nullptr, 5));

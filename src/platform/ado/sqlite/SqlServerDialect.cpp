@@ -878,7 +878,9 @@ void collateTextOperands(Statement& s)
         const int before = s.prevSig(i);
         const int after = s.nextSig(i);
         if ((before >= 0 && isComparison(s.at(before))) || (after >= 0 && isComparison(s.at(after))))
-            s.edit(i).after += QStringLiteral(" COLLATE SQLSERVER");
+            // Before what other passes appended (a LIMIT ending the statement),
+            // or the collation would bind to that instead of the literal.
+            s.edit(i).after.prepend(QStringLiteral(" COLLATE SQLSERVER"));
     }
 }
 
