@@ -8,8 +8,6 @@
 #include "platform/vb/VbError.h"
 #include "platform/win/Regional.h"
 
-#include <QDate>
-#include <QDateTime>
 
 #include <initializer_list>
 
@@ -40,33 +38,13 @@ QString clausulaWhere(const std::optional<QString>& condicion)
     throw vb::VbError(vb::errnum::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
 }
 
-// The regional date text of a date value, with the time when it has one.
-QString regionalDate(const QDateTime& value)
-{
-    const win::Regional& r = win::regional();
-    QStringList parts;
-    for (const QChar c : r.shortDateOrder) {
-        if (c == QLatin1Char('d'))
-            parts << value.date().toString(QStringLiteral("dd"));
-        else if (c == QLatin1Char('m'))
-            parts << value.date().toString(QStringLiteral("MM"));
-        else
-            parts << value.date().toString(QStringLiteral("yyyy"));
-    }
-    QString text = parts.join(r.dateSeparator);
-    if (value.time() != QTime(0, 0))
-        text += QLatin1Char(' ') + value.time().toString(QStringLiteral("HH:mm:ss")).replace(QLatin1Char(':'), r.timeSeparator);
-    return text;
-}
-
 // The text a value gives when pasted into a statement.
 QString valueText(const QVariant& value)
 {
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return regionalDate(QDateTime(value.toDate(), QTime(0, 0)));
     case QMetaType::QDateTime:
-        return regionalDate(value.toDateTime());
+        return win::dateText(value);
     case QMetaType::Double:
     case QMetaType::Float:
         return QString::number(value.toDouble(), 'g', 15).replace(QLatin1Char('.'), win::regional().decimalSeparator);

@@ -2,7 +2,9 @@
 
 #include "platform/vb/Format.h"
 
+#include <QDateTime>
 #include <QLocale>
+#include <QStringList>
 
 #include <climits>
 #include <langinfo.h>
@@ -64,6 +66,16 @@ Regional& current()
     return settings;
 }
 
+QDateTime asDateTime(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0));
+    QDateTime date = value.toDateTime();
+    if (!date.isValid())
+        date = QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return date;
+}
+
 } // namespace
 
 Regional Regional::fromSystem()
@@ -104,6 +116,29 @@ Regional setRegional(const Regional& settings)
     Regional previous = std::exchange(current(), settings); // first use reads the system
     installFormatSymbols(settings);
     return previous;
+}
+
+QString dateText(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    const QDateTime date = asDateTime(value);
+    if (!date.isValid())
+        return value.toString();
+    const Regional& r = regional();
+    QStringList parts;
+    for (const QChar c : r.shortDateOrder) {
+        if (c == QLatin1Char('d'))
+            parts << date.date().toString(QStringLiteral("dd"));
+        else if (c == QLatin1Char('m'))
+            parts << date.date().toString(QStringLiteral("MM"));
+        else
+            parts << date.date().toString(QStringLiteral("yyyy"));
+    }
+    QString text = parts.join(r.dateSeparator);
+    if (date.time() != QTime(0, 0))
+        text += QLatin1Char(' ') + date.time().toString(QStringLiteral("HH:mm:ss")).replace(QLatin1Char(':'), r.timeSeparator);
+    return text;
 }
 
 } // namespace win

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QVariant>
 
 namespace win {
 
@@ -21,5 +22,11 @@ struct Regional {
 const Regional& regional();
 // Replaces the settings in force (tests); returns the previous ones.
 Regional setRegional(const Regional& settings);
+
+// A date value as the classic runtime writes it as text: the regional short
+// date, with the time when it is not midnight. A date, a date and time, or a
+// text holding one ("yyyy-MM-dd hh:mm:ss" or ISO); Null gives "" and any
+// other text comes back unchanged.
+QString dateText(const QVariant& value);
 
 } // namespace win

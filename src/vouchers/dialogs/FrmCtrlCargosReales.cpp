@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace vouchers::dialogs {
 
 namespace {
@@ -66,12 +68,15 @@ FrmCtrlCargosReales::FrmCtrlCargosReales(QWidget* parent, std::unique_ptr<ui::Te
     controls::setTop(LblMensaje, 4320);
     controls::setWidth(LblMensaje, 6495);
     controls::setHeight(LblMensaje, 255);
+    LblMensaje->setWordWrap(true);
     controls::setLeft(CmdAceptar, 6720);
     controls::setWidth(CmdAceptar, 2895);
     controls::setHeight(CmdAceptar, 255);
     controls::setTop(ListView1, 240);
     controls::setHeight(Label1, 255);
     resize(controls::twipsToPixels(9615), controls::twipsToPixels(4620));
+    // Room below the hint for the lines its text needs in this font.
+    setMinimumHeight(controls::twipsToPixels(4320) + LblMensaje->heightForWidth(controls::twipsToPixels(9615 - 240)));
     if (!m_medida)
         m_medida = std::make_unique<ui::FontTextMeasure>(font());
     connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
@@ -137,11 +142,8 @@ void FrmCtrlCargosReales::CargarDatos()
     for (; !rs.Eof(); rs.MoveNext()) {
         const bool seguir = runner.run({
             [&] { fila = ListView1->ListItems().Add(QString(), QStringLiteral("D") + vb::Trim(campo("Id").toString())); },
-            [&] {
-                // A charge without a date shows an empty one.
-                const QVariant fecha = rs[QStringLiteral("fecha")].Value();
-                fila->setText(fecha.isNull() ? QString() : fecha.toString());
-            },
+            // The regional short date; a charge without a date shows an empty one.
+            [&] { fila->setText(win::dateText(rs[QStringLiteral("fecha")].Value())); },
             [&] { fila->setSubItems(1, vb::Trim(campo("Matricula").toString())); },
             [&] { fila->setSubItems(2, vb::Trim(campo("Concepto").toString())); },
             [&] {
@@ -226,6 +228,10 @@ void FrmCtrlCargosReales::resizeEvent(QResizeEvent* event)
     controls::setHeight(ListView1, controls::Height(this) - 1100);
     controls::setTop(CmdAceptar, controls::Height(this) - controls::Height(CmdAceptar) - controls::Height(Label1) - 180);
     controls::setWidth(Label1, ancho);
+    // The hint keeps its place but spans the window, in as many lines as its
+    // text needs, so no font cuts it short.
+    controls::setWidth(LblMensaje, ancho);
+    controls::setHeight(LblMensaje, std::max(255, controls::pixelsToTwips(LblMensaje->heightForWidth(LblMensaje->width()))));
 }
 
 } // namespace vouchers::dialogs

@@ -1,7 +1,6 @@
 #include "vouchers/loading/TextoCelda.h"
 
 #include "platform/dravont2/Util.h"
-#include "platform/vb/Format.h"
 #include "platform/vb/NumberText.h"
 #include "platform/win/Regional.h"
 #include "startup/GlobalModule.h"
@@ -22,16 +21,7 @@ QString textoValor(const QVariant& valor)
 
 QString textoFecha(const QVariant& valor)
 {
-    if (valor.isNull())
-        return {};
-    QDateTime fecha = valor.toDateTime();
-    if (!fecha.isValid())
-        fecha = QDateTime::fromString(valor.toString(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    if (!fecha.isValid())
-        return valor.toString();
-    if (fecha.time() == QTime(0, 0))
-        return vb::Format(fecha, QStringLiteral("dd/mm/yyyy"));
-    return vb::Format(fecha, QStringLiteral("dd/mm/yyyy hh:nn:ss"));
+    return win::dateText(valor);
 }
 
 QString sinComillas(const QString& texto)

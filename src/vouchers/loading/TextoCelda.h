@@ -12,8 +12,7 @@ namespace vouchers {
 QString textoMoneda(vb::Currency valor);
 // A field value as text: a number in the regional form, Null as "".
 QString textoValor(const QVariant& valor);
-// A stored date as the regional short date, with the time when it is not
-// midnight; a text that holds no date unchanged.
+// A stored date as its regional text (win::dateText).
 QString textoFecha(const QVariant& valor);
 // The text as the inside of an SQL text literal: every single quote doubled.
 QString sinComillas(const QString& texto);

@@ -62,6 +62,35 @@ TEST(Regional, SpanishProfileAndTheFormatSeparators)
     EXPECT_EQ(vb::formatSymbols().decimal, saved.decimalSeparator);
 }
 
+TEST(Regional, DateTextIsTheRegionalShortDateWithTheTimeWhenThereIsOne)
+{
+    win::Regional us = win::Regional::spanish();
+    us.shortDateOrder = QStringLiteral("mdy");
+    us.dateSeparator = QLatin1Char('-');
+    us.timeSeparator = QLatin1Char('.');
+    const QDateTime conHora(QDate(2024, 3, 5), QTime(14, 5, 9));
+    const struct {
+        QVariant valor;
+        const char* espanol;
+        const char* otro;
+    } casos[] = {
+        {QDate(2024, 3, 5), "05/03/2024", "03-05-2024"},
+        {QDateTime(QDate(2024, 3, 5), QTime(0, 0)), "05/03/2024", "03-05-2024"},
+        {conHora, "05/03/2024 14:05:09", "03-05-2024 14.05.09"},
+        {QStringLiteral("2024-03-05 14:05:09"), "05/03/2024 14:05:09", "03-05-2024 14.05.09"},
+        {QStringLiteral("2024-03-05T00:00:00"), "05/03/2024", "03-05-2024"},
+        {QStringLiteral("sin fecha"), "sin fecha", "sin fecha"},
+        {QVariant(), "", ""},
+    };
+    const win::Regional saved = win::setRegional(win::Regional::spanish());
+    for (const auto& c : casos)
+        EXPECT_EQ(win::dateText(c.valor), QString::fromUtf8(c.espanol)) << c.valor.toString().toStdString();
+    win::setRegional(us);
+    for (const auto& c : casos)
+        EXPECT_EQ(win::dateText(c.valor), QString::fromUtf8(c.otro)) << c.valor.toString().toStdString();
+    win::setRegional(saved);
+}
+
 TEST(Regional, FromTheCLocale)
 {
     const QByteArray saved = qgetenv("LC_ALL");

@@ -8,10 +8,13 @@
 #include "ui_shared/PopupMenu.h"
 
 #include "platform/controls/ListView.h"
+#include "platform/controls/Twips.h"
 #include "platform/ui/TextMeasure.h"
 #include "support/PlayedDialogs.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 
@@ -57,7 +60,7 @@ protected:
                             "(1, 'CLI', '2024-03-01', 'AB1', 'Flete', 200, 150, 'obs'), "
                             "(2, 'CLI', NULL, 'AB2', 'Seguro', 80, NULL, ''), "
                             "(3, 'CLI', '2024-03-02', 'AB3', 'Pagado', 50, 0, ''), "
-                            "(70000, 'CLI', '2024-03-03', 'AB4', 'Nota', 30, -10, ''), "
+                            "(70000, 'CLI', '2024-03-03 14:05:00', 'AB4', 'Nota', 30, -10, ''), "
                             "(5, 'OTRO', '2024-03-03', 'AB5', 'Ajeno', 30, 30, '')")});
     }
 
@@ -85,7 +88,10 @@ TEST_F(FrmCtrlCargosRealesTest, ListsThePendingChargesAndHandsBackTheTickedOnes)
         EXPECT_EQ(d.ListView1->ColumnHeaders().Width(3), 1800);
         EXPECT_EQ(d.ListView1->ListItems().Count(), 3); // SALDO 0 and the other account left out
         EXPECT_EQ(fila(d, 1)->SubItems(3), QStringLiteral("         150,00"));
+        // Dates as the regional short date, with the time when there is one.
+        EXPECT_EQ(fila(d, 1)->Text(), QStringLiteral("01/03/2024"));
         EXPECT_EQ(fila(d, 2)->Text(), QString()); // a charge without date shows none
+        EXPECT_EQ(fila(d, 3)->Text(), QStringLiteral("03/03/2024 14:05:00"));
         EXPECT_EQ(fila(d, 2)->SubItems(3).trimmed(), QStringLiteral("80,00")); // Null balance: its amount
         EXPECT_EQ(fila(d, 3)->SubItems(3).trimmed(), QStringLiteral("-10,00"));
         fila(d, 1)->setChecked(true);
@@ -159,6 +165,21 @@ TEST_F(FrmCtrlCargosRealesTest, TheCloseBoxHandsBackNothingEvenAfterAnEarlierAcc
     });
     ASSERT_EQ(vouchers::gCargosReales().size(), 1u);
     EXPECT_EQ(vouchers::gCargosReales()[0].Id, 0);
+}
+
+TEST_F(FrmCtrlCargosRealesTest, TheHintShowsWholeAtTheDesignSize)
+{
+    FrmCtrlCargosReales d(nullptr, std::make_unique<MedidaFija>());
+    d.show();
+    QApplication::processEvents();
+    const QLabel& hint = *d.LblMensaje;
+    const QRect necesita = QFontMetrics(hint.font()).boundingRect(QRect(0, 0, hint.width(), 10000), Qt::TextWordWrap,
+                                                                   hint.text());
+    EXPECT_LE(necesita.height(), hint.height());
+    EXPECT_LE(necesita.width(), hint.width());
+    EXPECT_LE(hint.geometry().bottom(), d.height());
+    EXPECT_LE(hint.geometry().right(), d.width());
+    EXPECT_EQ(controls::Top(&hint), 4320); // it keeps its place
 }
 
 } // namespace
