@@ -37,8 +37,9 @@ public:
     void CmdCancelar_Click();
     void CmdConsultar_Click();
 
-    // The look-up list of a table code: the chosen code, "" for none.
-    // Installed by the look-up service (tests play it); returns the previous one.
+    // The look-up list of a table code: the chosen code, "" for none. The
+    // lookup service's list unless another is installed (an empty one
+    // restores it); returns the previous one.
     using ConsultaPorTabla = std::function<QString(const QString& tabla)>;
     static ConsultaPorTabla setConsultaPorTabla(ConsultaPorTabla consulta);
 

@@ -2,6 +2,8 @@
 
 #include "vouchers/dialogs/FrmDespacho.h"
 
+#include "lookups/Lib_FrmCons3.h"
+#include "platform/controls/RowListView.h"
 #include "support/PlayedDialogs.h"
 
 #include <QLabel>
@@ -49,13 +51,14 @@ TEST_F(FrmDespachoTest, AcceptsCompleteDataWithAKnownOrigin)
                               EXPECT_EQ(d.LblDesc->text(), QStringLiteral("China"));
                               EXPECT_EQ(d.Label5[4]->text(), QStringLiteral("Despacho Nro."));
                               EXPECT_FALSE(d.CmdConsultar->isHidden());
-                              caja(d, 0)->setText(QStringLiteral("BR "));
+                              // Codes compare as the column does: case ignored.
+                              caja(d, 0)->setText(QStringLiteral("br "));
                               d.CmdAceptar_Click();
                               EXPECT_EQ(d.LblDesc->text(), QStringLiteral("Brasil"));
                           });
     EXPECT_TRUE(v.aceptado);
     EXPECT_EQ(v.despacho, QStringLiteral("24001IC04"));
-    EXPECT_EQ(v.origen, QStringLiteral("BR"));
+    EXPECT_EQ(v.origen, QStringLiteral("br"));
     EXPECT_EQ(v.aduana, QStringLiteral("Buenos Aires"));
     EXPECT_TRUE(m_prompts.boxes().empty());
 }
@@ -116,6 +119,55 @@ TEST_F(FrmDespachoTest, CancelEmptiesAndTheLookUpFillsTheOrigin)
     EXPECT_FALSE(v.aceptado);
     EXPECT_EQ(v.despacho, QString());
     EXPECT_EQ(v.origen, QString());
+}
+
+// Consultar opens the lookup service's list over the origins, played here:
+// the chosen row's code fills the origin box; a list closed without a choice
+// empties it.
+TEST_F(FrmDespachoTest, ConsultarOpensTheLookupListOfTheOrigins)
+{
+    QString sentencia;
+    QStringList vistas;
+    std::optional<QString> elige;
+    auto jugarLista = [&](lookups::Lib_FrmCons3& lista) {
+        sentencia = lista.sql;
+        for (int r = 1; r <= lista.ListView1->rows().rows(); ++r) {
+            vistas << lista.TextoCelda(r, 1) + QLatin1Char('|') + lista.TextoCelda(r, 2);
+            if (elige && lista.TextoCelda(r, 2) == *elige)
+                lista.ListView1->setSelectedRow(r - 1);
+        }
+        if (!elige)
+            return static_cast<int>(QDialog::Rejected);
+        lista.CmdAceptar_Click();
+        return static_cast<int>(QDialog::Accepted);
+    };
+    const auto consultaYMira = [&](FrmDespacho& d) {
+        vistas.clear();
+        d.CmdConsultar_Click();
+        return caja(d, 0)->text() + QLatin1Char('|') + d.LblDesc->text();
+    };
+    QStringList vueltas;
+    FrmDespacho d;
+    d.Despacho = QStringLiteral("D1");
+    d.Origen = QStringLiteral("CN");
+    d.Aduana = QStringLiteral("Rosario");
+    testkit::PlayedDialogs jugadas([&](QDialog& dialogo) {
+        if (auto* lista = qobject_cast<lookups::Lib_FrmCons3*>(&dialogo))
+            return jugarLista(*lista);
+        auto& despacho = static_cast<FrmDespacho&>(dialogo);
+        elige = QStringLiteral("BR");
+        vueltas << consultaYMira(despacho);
+        EXPECT_EQ(vistas, (QStringList{"Brasil|BR", "China|CN"}));
+        elige.reset();
+        vueltas << consultaYMira(despacho);
+        despacho.CmdCancelar_Click();
+        return despacho.result();
+    });
+    d.Mostrar();
+    EXPECT_TRUE(sentencia.contains(QStringLiteral("DESCRIPCION,IDorigen from v_ta_origen"), Qt::CaseInsensitive))
+        << sentencia.toStdString();
+    // The description follows the chosen code, and stays when the box is emptied.
+    EXPECT_EQ(vueltas, (QStringList{"BR|Brasil", "|Brasil"}));
 }
 
 } // namespace
