@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 
 namespace data {
 
@@ -542,6 +543,110 @@ void fillVoucherHeaders(Demo& d)
     origins.finish();
 }
 
+// One stored article line of a loadable voucher, priced with 21% VAT: at
+// the article's price for a customer, at the supplier's price for a purchase.
+struct LoadLine {
+    const Article* article;
+    double quantity;
+    bool purchase = false;
+
+    double price() const { return std::round(article->precio * (purchase ? 58 : 100)) / 100; }
+    double withVat() const { return std::round(price() * 121) / 100; }
+    double cost() const { return purchase ? price() : std::round(article->precio * 60) / 100; }
+};
+
+void addLoadLines(BulkInsert& lines, const QString& tc, const QString& id, const QString& account,
+                  const QVector<LoadLine>& items)
+{
+    int sequence = 0;
+    for (const LoadLine& l : items) {
+        const Article& a = *l.article;
+        lines.add({tc, id, account, a.id, a.descripcion.left(100), l.quantity, a.unidad, a.unidad, l.quantity,
+                   l.withVat(), l.price(), 0.0, 0.0, l.cost(), l.price() * l.quantity, l.withVat() * l.quantity, 0.0,
+                   21.0, 0, ++sequence, textOrNull(a.codigoProveedor)});
+    }
+}
+
+double totalWithVat(const QVector<LoadLine>& items)
+{
+    double sum = 0;
+    for (const LoadLine& l : items)
+        sum += l.withVat() * l.quantity;
+    return sum;
+}
+
+const QStringList& loadLineColumns()
+{
+    static const QStringList columns = {"TC", "IDCOMPROBANTE", "CUENTA", "IDARTICULO", "DESCRIPCION", "CANTIDAD",
+                                        "IDUNIDAD", "IDUNIDADBASE", "CANTIDADUD", "IMPORTE", "IMPORTE_S_IVA",
+                                        "IMPUESTOS", "ITC", "COSTO", "TOTAL", "TOTALFINAL", "PORCDTO", "ALICIVA",
+                                        "EXENTO", "SECUENCIA", "CODIGOARTPROVEEDOR"};
+    return columns;
+}
+
+// Sales vouchers the loading copies into a new voucher: a customer's order
+// with a freight charge, delivered in part by a delivery note, a line of
+// which is partly invoiced.
+void fillLoadableSales(Demo& d)
+{
+    auto article = [&](int i) { return &d.articles[i % d.articles.size()]; };
+    const QString client = QStringLiteral("CL0001");
+    const QString clientName = QStringLiteral("Frigorífico Las Heras S.A.");
+    const QString order = QLatin1String(demo::kOrderToLoad);
+    const QString note = QLatin1String(demo::kDeliveryNoteToLoad);
+    const QVector<LoadLine> ordered = {{article(3), 10}, {article(4), 6}, {article(5), 25}};
+    const QVector<LoadLine> delivered = {{article(3), 10}, {article(4), 4}};
+
+    BulkInsert heads(d.c, QStringLiteral("V_MV_CPTE"),
+                     {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "SUCURSAL", "NUMERO", "LETRA", "CUENTA", "NOMBRE",
+                      "FECHA", "IMPORTE", "IDREPARTO", "CONDICIONIVA", "COTIZACION", "ENCOMODATO", "TCORIGEN",
+                      "COMPROBANTEORIGEN", "COMPLEMENTOORIGEN"});
+    heads.add({"NP", order, "0", "0001", order.mid(4, 8), "X", client, clientName, stamp(kFirstDay.addDays(40), 10),
+               totalWithVat(ordered), 0, "1", 1, 0, QVariant(), QVariant(), QVariant()});
+    heads.add({"RM", note, "0", "0001", note.mid(4, 8), "R", client, clientName, stamp(kFirstDay.addDays(44), 16),
+               totalWithVat(delivered), 0, "1", 1, 0, "NP", order, "0"});
+    heads.finish();
+    BulkInsert lines(d.c, QStringLiteral("V_MV_CPTEINSUMOS"), loadLineColumns());
+    addLoadLines(lines, "NP", order, client, ordered);
+    addLoadLines(lines, "RM", note, client, delivered);
+    lines.finish();
+
+    BulkInsert observations(d.c, QStringLiteral("V_MV_CPTE_OBSERV"),
+                            {"TC", "IDCOMPROBANTE", "CUENTA", "TIPO_OBS", "OBSERVACION", "IMPORTE", "IMPORTE_S_IVA"});
+    observations.add({"NP", order, client, "OC", QStringLiteral("Flete a planta Las Heras"), 18150.0, 15000.0});
+    observations.finish();
+
+    BulkInsert applied(d.c, QStringLiteral("V_MV_INSUMOS_APLICACION"),
+                       {"TCO_ORIGEN", "IDCOMPROBANTEORIGEN", "IDARTICULO", "CANTIDADAPLICADA"});
+    for (const LoadLine& l : delivered)
+        applied.add({"NP", order, l.article->id, l.quantity});
+    applied.add({"RM", note, article(3)->id, 4});
+    applied.finish();
+}
+
+// The first provider's invoice for articles it sells (the ones its quotes
+// and order asked for), at its own prices.
+void fillLoadablePurchase(Demo& d)
+{
+    const Provider& provider = d.providers.first();
+    QVector<LoadLine> bought;
+    for (const Article& a : d.articles)
+        if (a.proveedor == provider.codigo && bought.size() < 3)
+            bought.append({&a, 12.0 * (bought.size() + 1), true});
+    if (bought.isEmpty())
+        bought.append({&d.articles.first(), 12, true});
+    const QString invoice = QLatin1String(demo::kPurchaseInvoiceToLoad);
+    BulkInsert head(d.c, QStringLiteral("C_MV_CPTE"),
+                    {"TC", "IDCOMPROBANTE", "SUCURSAL", "NUMERO", "LETRA", "CUENTA", "NOMBRE", "FECHA", "IMPORTE",
+                     "CONDICIONIVA", "COTIZACION"});
+    head.add({"FC", invoice, invoice.left(4), invoice.mid(4, 8), "A", provider.codigo, provider.razonSocial,
+              stamp(kFirstDay.addDays(70), 12), totalWithVat(bought), "1", 1});
+    head.finish();
+    BulkInsert lines(d.c, QStringLiteral("C_MV_CPTEINSUMOS"), loadLineColumns());
+    addLoadLines(lines, "FC", invoice, provider.codigo, bought);
+    lines.finish();
+}
+
 void openOn(ado::Connection& connection, const QString& folder, const QString& dbName)
 {
     connection.Open(connectionString(sqliteServerFor(folder), dbName));
@@ -570,6 +675,8 @@ void fillDemoData(ado::Connection& gestion, const DemoScale& scale)
         fillStockPosting(d);
         fillEntries(d);
         fillVoucherHeaders(d);
+        fillLoadableSales(d);
+        fillLoadablePurchase(d);
     } catch (...) {
         gestion.RollbackTrans();
         throw;

@@ -24,6 +24,12 @@ constexpr int kUsers = 8;
 constexpr int kCostCentres = 12;
 constexpr int kSavedQuoteLines = 3;      // per saved quote request (three of them)
 constexpr int kNextQuoteNumber = 4;      // "SCOT" number the receipt book proposes
+// Stored vouchers with lines, for loading into a new voucher: a customer's
+// order partly delivered, the delivery note made from it with a line partly
+// invoiced, and a supplier's invoice (its account is the first provider's).
+inline constexpr char kOrderToLoad[] = "000100000045X";
+inline constexpr char kDeliveryNoteToLoad[] = "000100000121R";
+inline constexpr char kPurchaseInvoiceToLoad[] = "000300004518A";
 }
 
 // Fills an empty main database (created from the embedded schema) in one

@@ -12,6 +12,19 @@
 
 #include <initializer_list>
 
+// The grid's rows below the header, each as the chosen columns joined by "|".
+inline QStringList tabla(const controls::FlexGrid& grid, std::initializer_list<int> cols)
+{
+    QStringList filas;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        QStringList celdas;
+        for (int c : cols)
+            celdas << grid.TextMatrix(r, c);
+        filas << celdas.join(QLatin1Char('|'));
+    }
+    return filas;
+}
+
 // A stored voucher loaded into grids laid out for the destination type,
 // over the loading fixture: voucher types, articles A1..A4, accounts.
 class LoadingTest : public GridTest {
@@ -98,19 +111,6 @@ protected:
     bool carga(const QString& TC, const QString& id, const QString& complemento = QStringLiteral("0"))
     {
         return vouchers::AsignarDatosComprobante(cmn, TC, id, complemento, tareas, articulos, otros, op);
-    }
-
-    // The grid's rows below the header, each as the chosen columns joined by "|".
-    static QStringList tabla(const controls::FlexGrid& grid, std::initializer_list<int> cols)
-    {
-        QStringList filas;
-        for (int r = 1; r < grid.Rows(); ++r) {
-            QStringList celdas;
-            for (int c : cols)
-                celdas << grid.TextMatrix(r, c);
-            filas << celdas.join(QLatin1Char('|'));
-        }
-        return filas;
     }
 
     int m_limites = 0;
