@@ -9,6 +9,8 @@
 
 namespace vouchers::dialogs {
 
+const QString CampoRecepcion = QStringLiteral("RecepcionOC");
+
 namespace {
 
 bool es(const QString& tc, std::initializer_list<const char*> codigos)
@@ -58,6 +60,10 @@ struct Sentencia {
 };
 
 const QString PorComprobante = QStringLiteral("IDCOMPROBANTE DESC");
+// The first reception ("IR") that names the order as its origin.
+const QString RecepcionDeLaOrden = QStringLiteral(
+    "(SELECT TOP 1 idcomprobante FROM v_mv_stock with(nolock) WHERE LTRIM(RTRIM(TC_origen)) = 'OC' AND TC = 'IR' "
+    "AND TC_ORIGEN = 'OC' AND IDCOMPROBANTE_ORIGEN = C_MV_CPTE.IDCOMPROBANTE)");
 
 // The transport listing: delivery notes invoiced but not yet checked.
 QString sentenciaTransporte(const QString& filtro)
@@ -225,7 +231,10 @@ SentenciaConsulta ArmaSentencia(const PedidoConsulta& p)
             s.y(filtro).y(QStringLiteral("FINALIZADA = 0"));
         break;
     case 10:
-        s = {QStringLiteral("FECHA, CUENTA , NOMBRE, ANULADA, APROBADO, TC,IDCOMPROBANTE, ID,Importe, comentarios, Garantia"),
+        // Each order's reception voucher comes in the same statement, not
+        // from a look-up per listed order.
+        s = {QStringLiteral("FECHA, CUENTA , NOMBRE, ANULADA, APROBADO, TC,IDCOMPROBANTE, ID,Importe, comentarios, Garantia, ")
+                 + RecepcionDeLaOrden + QStringLiteral(" AS ") + CampoRecepcion,
              QStringLiteral("C_MV_CPTE"), {}, PorComprobante};
         s.y(codigo).y(busqueda).y(QStringLiteral("(APROBADO = 1) AND (FINALIZADO = 0) AND (ANULADA = 0)")).y(filtro);
         break;

@@ -51,5 +51,8 @@ struct SentenciaConsulta {
     QVariantList parametros;
 };
 SentenciaConsulta ArmaSentencia(const PedidoConsulta& pedido);
+// The column of the purchase-order statement that holds the order's
+// reception voucher.
+extern const QString CampoRecepcion;
 
 } // namespace vouchers::dialogs

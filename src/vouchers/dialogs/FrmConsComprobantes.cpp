@@ -24,7 +24,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSet>
+#include <QHash>
 #include <QTimer>
 
 namespace vouchers::dialogs {
@@ -44,32 +44,46 @@ bool es(const QString& tc, std::initializer_list<const char*> codigos)
 }
 
 // The fields of the open statement by name; a field the statement variant
-// does not select reads as an empty value.
+// does not select reads as an empty value. Names are resolved once per fill.
 class Campos {
 public:
     explicit Campos(const ado::Recordset& rs) : m_rs(rs)
     {
-        for (int i = 0; i < rs.fields().Count(); ++i)
-            m_nombres.insert(rs.fields().Item(i).Name().toUpper());
+        for (int i = rs.fields().Count() - 1; i >= 0; --i)
+            m_indices.insert(rs.fields().Item(i).Name().toUpper(), i); // the first of a repeated name wins
     }
     QVariant valor(const QString& nombre) const
     {
-        if (!m_nombres.contains(nombre.toUpper()))
-            return QString();
-        return startup::gUtil().ValorCampo(m_rs[nombre]);
+        const int i = indice(nombre);
+        return i < 0 ? QVariant(QString()) : startup::gUtil().ValorCampo(m_rs[i]);
     }
     QString texto(const QString& nombre) const { return valor(nombre).toString(); }
     bool verdadero(const QString& nombre) const
     {
+        const QString v = texto(nombre);
+        return !v.isEmpty() && v != QLatin1String("0") && v.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+    }
+    // Null, or a text of blanks; a date or a number is never empty.
+    bool vacio(const QString& nombre) const
+    {
         const QVariant v = valor(nombre);
-        if (v.toString().isEmpty())
-            return false;
-        return v.toString() != QLatin1String("0") && v.toString().compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+        return v.typeId() == QMetaType::QString ? vb::Trim(v.toString()).isEmpty() : v.isNull();
     }
 
 private:
+    int indice(const QString& nombre) const
+    {
+        const auto hecho = m_porNombre.constFind(nombre);
+        if (hecho != m_porNombre.cend())
+            return *hecho;
+        const int i = m_indices.value(nombre.toUpper(), -1);
+        m_porNombre.insert(nombre, i);
+        return i;
+    }
+
     const ado::Recordset& m_rs;
-    QSet<QString> m_nombres;
+    QHash<QString, int> m_indices;
+    mutable QHash<QString, int> m_porNombre;
 };
 
 QDateTime fechaHora(const QVariant& v)
@@ -82,27 +96,47 @@ QDateTime fechaHora(const QVariant& v)
     return dt;
 }
 
-QString formatoFecha(const QVariant& v, const QString& patron)
-{
-    if (v.toString().isEmpty())
-        return {};
-    const QDateTime dt = fechaHora(v);
-    return dt.isValid() ? vb::Format(dt, patron) : v.toString();
-}
+// The date texts of one fill in one pattern: a date repeated down the list
+// is formatted once.
+class TextosFecha {
+public:
+    explicit TextosFecha(QString patron) : m_patron(std::move(patron)) {}
+    QString operator()(const QVariant& v)
+    {
+        if (v.typeId() != QMetaType::QDateTime)
+            return formatea(v);
+        const QDateTime fecha = v.toDateTime();
+        auto hecho = m_hechos.constFind(fecha);
+        if (hecho == m_hechos.cend())
+            hecho = m_hechos.insert(fecha, formatea(v));
+        return *hecho;
+    }
 
-QString textoFecha(const Campos& c)
-{
-    return formatoFecha(c.valor(QStringLiteral("fecha")), startup::FmtFecha());
-}
+private:
+    QString formatea(const QVariant& v) const
+    {
+        if (v.toString().isEmpty())
+            return {};
+        const QDateTime dt = fechaHora(v);
+        return dt.isValid() ? vb::Format(dt, m_patron) : v.toString();
+    }
+
+    QString m_patron;
+    QHash<QDateTime, QString> m_hechos;
+};
 
 } // namespace
 
 // One list row as the filling groups build it.
 struct FrmConsComprobantes::Fila {
+    Fila()
+    {
+        textos.reserve(7);
+        textos.append(QString());
+    }
     bool agregar = true;
-    QString texto;
-    QStringList sub;
-    QString imagen; // tag or voucher code; empty for none
+    QStringList textos; // the row text, then the sub-items
+    QString imagen;     // tag or voucher code; empty for none
 };
 
 FrmConsComprobantes::FrmConsComprobantes(QWidget* parent, std::unique_ptr<ui::TextMeasure> medida)
@@ -221,60 +255,61 @@ void FrmConsComprobantes::llenaFilas(ado::Recordset& rs)
         return;
     const Campos c(rs);
     const QString& tc = m_tipo.TC;
+    TextosFecha fechaCorta(startup::FmtFecha());
+    TextosFecha fechaGrabacion(QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+    const auto textoFecha = [&] { return fechaCorta(c.valor(QStringLiteral("fecha"))); };
+    QHash<QString, QString> proveedores; // one look-up per account, not per entry
+    QHash<QString, int> imagenes;
     ui::BusyGuard guarda(this);
     for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
         Fila f;
         const auto importe = [&] { return c.texto(QStringLiteral("importe")); };
         const bool anulada = c.verdadero(QStringLiteral("Anulada"));
         if (m_tipo.Transporte) { // A
-            f.sub = {c.texto(QStringLiteral("IdComprobante")), c.texto(QStringLiteral("IdComplemento")), textoFecha(c),
-                     c.texto(QStringLiteral("CuentaProveedor"))};
+            f.textos.append({c.texto(QStringLiteral("IdComprobante")), c.texto(QStringLiteral("IdComplemento")), textoFecha(),
+                     c.texto(QStringLiteral("CuentaProveedor"))});
         } else if (es(tc, {"T3"})) { // B
-            f.texto = c.texto(QStringLiteral("Id"));
-            f.sub = {textoFecha(c), c.texto(QStringLiteral("IdComprobante")), c.texto(QStringLiteral("IdComplemento")),
-                     c.texto(QStringLiteral("FECHAENVIADO")), c.texto(QStringLiteral("FECHARECIBIDO"))};
+            f.textos[0] = c.texto(QStringLiteral("Id"));
+            f.textos.append({textoFecha(), c.texto(QStringLiteral("IdComprobante")), c.texto(QStringLiteral("IdComplemento")),
+                     c.texto(QStringLiteral("FECHAENVIADO")), c.texto(QStringLiteral("FECHARECIBIDO"))});
         } else if (es(tc, {"FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "RMC"})) { // C
-            f.texto = textoFecha(c);
-            f.sub = {c.texto(QStringLiteral("IdComprobante")), c.texto(QStringLiteral("Cuenta")),
-                     c.texto(QStringLiteral("Nombre")), importe()};
+            f.textos[0] = textoFecha();
+            f.textos.append({c.texto(QStringLiteral("IdComprobante")), c.texto(QStringLiteral("Cuenta")),
+                     c.texto(QStringLiteral("Nombre")), importe()});
             f.imagen = anulada ? QStringLiteral("Anulado") : tc;
         } else if (es(tc, {"NCPE", "NDPR"})) { // D
             const QString cuenta = c.texto(QStringLiteral("Cuenta"));
-            f.texto = textoFecha(c);
-            f.sub = {c.texto(QStringLiteral("Sucursal")) + c.texto(QStringLiteral("Numero")) + c.texto(QStringLiteral("letra")),
-                     cuenta,
-                     startup::gDB().DatosTabla(QStringLiteral("VT_PROVEEDORES"), cuenta, QStringLiteral("RAZON_SOCIAL")).toString(),
-                     c.texto(QStringLiteral("Detalle")), importe()};
+            auto proveedor = proveedores.constFind(cuenta);
+            if (proveedor == proveedores.cend())
+                proveedor = proveedores.insert(
+                    cuenta,
+                    startup::gDB().DatosTabla(QStringLiteral("VT_PROVEEDORES"), cuenta, QStringLiteral("RAZON_SOCIAL")).toString());
+            f.textos[0] = textoFecha();
+            f.textos.append({c.texto(QStringLiteral("Sucursal")) + c.texto(QStringLiteral("Numero")) + c.texto(QStringLiteral("letra")),
+                     cuenta, *proveedor, c.texto(QStringLiteral("Detalle")), importe()});
             f.imagen = tc;
         } else if (es(tc, {"PR"})) { // E
-            f.texto = textoFecha(c);
-            f.sub = {c.texto(QStringLiteral("IdComprobante")), c.texto(QStringLiteral("Nombre")), QString(),
-                     c.texto(QStringLiteral("comentarios")), importe()};
+            f.textos[0] = textoFecha();
+            f.textos.append({c.texto(QStringLiteral("IdComprobante")), c.texto(QStringLiteral("Nombre")), QString(),
+                     c.texto(QStringLiteral("comentarios")), importe()});
             f.imagen = anulada ? QStringLiteral("Anulado") : QStringLiteral("PR");
         } else if (es(tc, {"OC"})) { // F
-            const QString id = c.texto(QStringLiteral("IdComprobante"));
-            f.texto = textoFecha(c);
-            f.sub = {c.texto(QStringLiteral("Cuenta")) + QLatin1Char(' ') + c.texto(QStringLiteral("Nombre")), id, importe(),
-                     c.texto(QStringLiteral("comentarios")),
-                     startup::gDB()
-                         .DatosTabla(QStringLiteral("v_mv_stock"), QStringLiteral("OC"), QStringLiteral("idcomprobante"),
-                                     QStringLiteral("TC_origen"), 8,
-                                     QStringLiteral("TC = 'IR' AND TC_ORIGEN = 'OC' AND IDCOMPROBANTE_ORIGEN = '")
-                                         + QString(id).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''))
-                         .toString()};
+            f.textos[0] = textoFecha();
+            f.textos.append({c.texto(QStringLiteral("Cuenta")) + QLatin1Char(' ') + c.texto(QStringLiteral("Nombre")),
+                     c.texto(QStringLiteral("IdComprobante")), importe(), c.texto(QStringLiteral("comentarios")),
+                     c.texto(CampoRecepcion)});
             f.imagen = anulada ? QStringLiteral("Anulado")
                                : (c.verdadero(QStringLiteral("Garantia")) ? QStringLiteral("OCG") : QStringLiteral("OC"));
         } else { // G
-            const QString grabacion = vb::Trim(c.texto(QStringLiteral("FechaHora_Grabacion")));
-            f.texto = grabacion.isEmpty() ? textoFecha(c)
-                                          : formatoFecha(c.valor(QStringLiteral("FechaHora_Grabacion")),
-                                                         QStringLiteral("dd/mm/yyyy hh:mm:ss"));
-            f.sub << c.texto(QStringLiteral("IdComprobante"))
+            f.textos[0] = c.vacio(QStringLiteral("FechaHora_Grabacion"))
+                        ? textoFecha()
+                        : fechaGrabacion(c.valor(QStringLiteral("FechaHora_Grabacion")));
+            f.textos << c.texto(QStringLiteral("IdComprobante"))
                   << (es(tc, {"OT", "FC", "NP"}) ? c.texto(QStringLiteral("IdComplemento")) : QString())
                   << c.texto(QStringLiteral("Nombre"));
             if (es(tc, {"NP", "FC", "RM"}))
-                f.sub << c.texto(QStringLiteral("Observaciones"));
-            f.sub << importe();
+                f.textos << c.texto(QStringLiteral("Observaciones"));
+            f.textos << importe();
             f.imagen = tc;
             if (anulada)
                 f.imagen = QStringLiteral("Anulado");
@@ -289,7 +324,7 @@ void FrmConsComprobantes::llenaFilas(ado::Recordset& rs)
             }
         }
         if (f.agregar)
-            agregaFila(f);
+            agregaFila(f, imagenes);
         // Pending events run now and then, keeping the window responsive
         // without paying for an event pass per row.
         if (n % 64 == 0 && !guarda.letEventsRun())
@@ -297,13 +332,15 @@ void FrmConsComprobantes::llenaFilas(ado::Recordset& rs)
     }
 }
 
-void FrmConsComprobantes::agregaFila(const Fila& f)
+void FrmConsComprobantes::agregaFila(const Fila& f, QHash<QString, int>& imagenes)
 {
-    controls::ListItem* item = ListView1->ListItems().Add(f.texto);
-    for (int i = 0; i < f.sub.size(); ++i)
-        item->setSubItems(i + 1, f.sub[i]);
-    if (!f.imagen.isEmpty())
-        ListView1->setSmallIcon(item, ObtieneIndiceImagen(ImageList1, f.imagen));
+    controls::ListItem* item = ListView1->ListItems().AddFilled(f.textos, false);
+    if (f.imagen.isEmpty())
+        return;
+    auto imagen = imagenes.constFind(f.imagen);
+    if (imagen == imagenes.cend())
+        imagen = imagenes.insert(f.imagen, ObtieneIndiceImagen(ImageList1, f.imagen));
+    ListView1->setSmallIcon(item, *imagen);
 }
 
 void FrmConsComprobantes::ordenaPor(int columna)

@@ -8,6 +8,7 @@
 #include "platform/ui/TextMeasure.h"
 
 #include <QDialog>
+#include <QHash>
 
 #include <memory>
 
@@ -61,7 +62,8 @@ private:
     void armaVentana();
     void ordenaPor(int columna);
     void llenaFilas(ado::Recordset& rs);
-    void agregaFila(const Fila& fila);
+    // Images are looked up once per tag or code in a fill.
+    void agregaFila(const Fila& fila, QHash<QString, int>& imagenes);
     void escribeResultado(controls::ListItem* fila);
 
     std::unique_ptr<ui::TextMeasure> m_medida;
