@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace vouchers::dialogs {
@@ -175,7 +176,28 @@ void FrmDespacho::Mostrar()
     QLineEdit* numero = campo(QStringLiteral("Despacho"));
     numero->setProperty(dravont2::Controles::kTag, m_vencimiento ? QStringLiteral("FECHA") : QString());
     numero->setMaxLength(m_vencimiento ? 10 : 25);
+    ajustaEtiquetas();
     ui::runModal(*this);
+}
+
+// A caption wider in this font than its design room pushes the boxes (and
+// the window) right instead of being cut.
+void FrmDespacho::ajustaEtiquetas()
+{
+    const int columna = TxtFields[0]->x();
+    int exceso = 0;
+    for (QLabel* etiqueta : Label5)
+        if (!etiqueta->isHidden())
+            exceso = std::max(exceso, etiqueta->x() + etiqueta->sizeHint().width() + 4 - columna);
+    if (exceso == 0)
+        return;
+    for (QLabel* etiqueta : Label5)
+        etiqueta->resize(columna + exceso - etiqueta->x(), etiqueta->height());
+    for (QWidget* w : TxtFields + QList<QWidget*>{LblDesc})
+        w->move(w->x() + exceso, w->y());
+    QWidget* marco = TxtFields[0]->parentWidget();
+    marco->resize(marco->width() + exceso, marco->height());
+    setFixedSize(width() + exceso, height());
 }
 
 bool FrmDespacho::buscaOrigen(const QString& codigo)

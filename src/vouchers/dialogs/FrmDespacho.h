@@ -57,6 +57,7 @@ protected:
 
 private:
     QLineEdit* campo(const QString& dataField) const;
+    void ajustaEtiquetas();
     bool buscaOrigen(const QString& codigo);
 
     bool m_vencimiento = false;
