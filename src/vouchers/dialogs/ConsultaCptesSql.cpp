@@ -60,9 +60,11 @@ struct Sentencia {
 };
 
 const QString PorComprobante = QStringLiteral("IDCOMPROBANTE DESC");
-// The first reception ("IR") that names the order as its origin.
+// A reception ("IR") that names the order as its origin: the lowest, so the
+// answer does not hang on the server's row order; no TOP, which the Oracle
+// rewrite would move out of the subquery.
 const QString RecepcionDeLaOrden = QStringLiteral(
-    "(SELECT TOP 1 idcomprobante FROM v_mv_stock with(nolock) WHERE LTRIM(RTRIM(TC_origen)) = 'OC' AND TC = 'IR' "
+    "(SELECT MIN(idcomprobante) FROM v_mv_stock with(nolock) WHERE LTRIM(RTRIM(TC_origen)) = 'OC' AND TC = 'IR' "
     "AND TC_ORIGEN = 'OC' AND IDCOMPROBANTE_ORIGEN = C_MV_CPTE.IDCOMPROBANTE)");
 
 // The transport listing: delivery notes invoiced but not yet checked.

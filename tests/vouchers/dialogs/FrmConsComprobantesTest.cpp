@@ -233,11 +233,12 @@ TEST_F(GruposTest, RelatedLookUpsAreNotRepeatedForEveryRow)
     run({QStringLiteral("INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, CUENTA, NOMBRE, FECHA, APROBADO) VALUES "
                         "('OC', 'OC2', 'P1', 'N', '2024-03-10', 1), ('OC', 'OC3', 'P1', 'N', '2024-03-10', 1)"),
          QStringLiteral("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, TC_ORIGEN, IDCOMPROBANTE_ORIGEN) "
-                        "VALUES ('IR', 'IR3', 'oc', 'oc3'), ('RM', 'RM2', 'OC', 'OC2')"),
+                        "VALUES ('IR', 'IR4', 'OC', 'OC3'), ('IR', 'IR3', 'oc', 'oc3'), ('RM', 'RM2', 'OC', 'OC2')"),
          QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, CUENTA, FECHA, SECUENCIA, DETALLE, "
                         "IMPORTE) VALUES ('NCPE', '0001', '00000006', 'A', 'P1', '2024-03-12', 1, 'Otro', 7)")});
     plan().statements.clear();
-    // Only a reception ("IR") counts, its codes compared as the columns do.
+    // Only a reception ("IR") counts, its codes compared as the columns do;
+    // of two, the lowest.
     EXPECT_EQ(lista(QStringLiteral("OC")).filas,
               (QStringList{"10/03/24|P1 N|OC3|||IR3@OC", "10/03/24|P1 N|OC2|||@OC",
                            "10/03/24|P1 Orden compra|OC1|90|urgente|IR1@OCG"}));
