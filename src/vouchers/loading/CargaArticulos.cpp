@@ -41,6 +41,12 @@ double primerValor(ado::Recordset& rs, const QString& campo)
     return startup::gUtil().ValorDoble(rs[campo].Value());
 }
 
+// Nothing is pending once stock holds more than was distributed.
+double pendienteDe(double distribuido, double entregado)
+{
+    return distribuido >= entregado ? distribuido - entregado : 0;
+}
+
 } // namespace
 
 double CantRepartoPend(const QString& TC, const QString& SucNroLetra, const QString& IdArticulo, double& Aplicado)
@@ -57,7 +63,7 @@ double CantRepartoPend(const QString& TC, const QString& SucNroLetra, const QStr
     db.AbrirRecordset(sql, rs);
     Aplicado = primerValor(rs, QStringLiteral("CANTIDAD"));
     db.CierraRecordset(rs);
-    return distribuido >= Aplicado ? distribuido - Aplicado : 0;
+    return pendienteDe(distribuido, Aplicado);
 }
 
 void CargaComprobante::cargaArticulos()
@@ -163,7 +169,7 @@ void CargaComprobante::cantidadesPendientes()
     const bool ventas = !m_op.Compras;
     const bool reparto = m_reparto == -1;
     double distribuido = 0;
-    auto pendienteReparto = [&] { return CantRepartoPend(m_TC, m_SucNroLetra, articulo, distribuido); };
+    auto pendienteReparto = [&] { return repartoPendiente(articulo, distribuido); };
     auto limitaACantidad = [&] {
         if (m_pendiente > q)
             m_pendiente = q;
@@ -215,6 +221,43 @@ void CargaComprobante::cantidadesPendientes()
     }
     if (esHost("Quistrel") && esTC("RM") && m_op.CpteDestino.compare(QLatin1String("FC"), Qt::CaseInsensitive) == 0)
         m_aplicado = aplicadoQ1();
+}
+
+// CantRepartoPend of the line's article, from one read of the voucher's
+// distribution and one of its deliveries per call in place of two per line.
+double CargaComprobante::repartoPendiente(const QString& IdArticulo, double& Aplicado)
+{
+    if (!m_repartos)
+        leeRepartos();
+    const QString clave = claveCodigo(codigoArticulo(IdArticulo));
+    Aplicado = m_repartos->entregado.value(clave, 0);
+    return pendienteDe(m_repartos->distribuido.value(clave, 0), Aplicado);
+}
+
+void CargaComprobante::leeRepartos()
+{
+    dravont2::Util& util = startup::gUtil();
+    db::DB_Dll& db = startup::gDB();
+    const QString condicion = QStringLiteral("(TC = '") + sinComillas(m_TC) + QStringLiteral("') AND IDCOMPROBANTE = '")
+                              + sinComillas(vb::Trim(m_SucNroLetra)) + QLatin1Char('\'');
+    Repartos repartos;
+    ado::Recordset rs;
+    QString sql = QStringLiteral("SELECT IDARTICULO, Cantidad FROM VT_V_MV_CPTEINSUMOS_CONS2  with(nolock)  WHERE ") + condicion;
+    db.AbrirRecordset(sql, rs);
+    // An article's distribution is its first row.
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString clave = claveCodigo(util.ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString());
+        if (!repartos.distribuido.contains(clave))
+            repartos.distribuido.insert(clave, util.ValorDoble(rs[QStringLiteral("Cantidad")].Value()));
+    }
+    sql = QStringLiteral("SELECT IDARTICULO, SUM(CANTIDAD) AS CANTIDAD FROM VT_V_MV_Stock_Cons WHERE ") + condicion
+          + QStringLiteral(" GROUP BY IDARTICULO");
+    db.AbrirRecordset(sql, rs);
+    for (; !rs.Eof(); rs.MoveNext())
+        repartos.entregado[claveCodigo(util.ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString())] +=
+            util.ValorDoble(rs[QStringLiteral("CANTIDAD")].Value());
+    db.CierraRecordset(rs);
+    m_repartos = std::move(repartos);
 }
 
 // What delivery notes and orders have already applied of the line's article;

@@ -68,6 +68,8 @@ private:
     void cantidadesPendientes();
     double aplicadoQ1();
     void leeAplicados();
+    double repartoPendiente(const QString& IdArticulo, double& Aplicado);
+    void leeRepartos();
 
     // ---- article row (FilaArticulo.cpp, FilaArticuloImportes.cpp) ----------
     void filaArticulo();
@@ -149,6 +151,13 @@ private:
     // What delivery notes and orders applied of each article of the voucher,
     // read once per call when a line first needs it.
     std::optional<QHash<QString, double>> m_aplicados;
+    // The voucher's distribution and the stock delivered against it, per
+    // article, read once per call when a line first needs them.
+    struct Repartos {
+        QHash<QString, double> distribuido;
+        QHash<QString, double> entregado;
+    };
+    std::optional<Repartos> m_repartos;
     // Article type descriptions already read in this call.
     QHash<QString, QString> m_tiposArticulo;
     short m_reparto = 0;

@@ -31,7 +31,7 @@ TEST_F(CargaArticulosTest, PendingQuantitiesOfADistributionVoucher)
 {
     cabecera(QStringLiteral("RM"), kId, {{QStringLiteral("IDREPARTO"), -1}});
     reparto(QStringLiteral("RM"), kId, QStringLiteral("A1"), 7, 0);
-    reparto(QStringLiteral("RM"), kId, QStringLiteral("A2"), 2, 0);
+    reparto(QStringLiteral("RM"), kId, QStringLiteral("a2  "), 2, 0); // compared as the database compares codes
     reparto(QStringLiteral("RM"), kId, QStringLiteral("A4"), 3, 5);
     linea(QStringLiteral("RM"), kId, QStringLiteral("A1"), 5, 10);
     linea(QStringLiteral("RM"), kId, QStringLiteral("A2"), 5, 10);
@@ -73,6 +73,7 @@ TEST_F(CargaArticulosTest, AppliedQuantitiesOfDeliveryNotesPreparationsAndInvoic
         QString destino;
         QVariantMap extra;
         QString esperado; // quantity | still to apply
+        QList<double> repartido = {}; // distributed, delivered
     };
     ajuste(QStringLiteral("DescargaStockRemitos"), QStringLiteral("SI"));
     const QVariantMap preparada{{QStringLiteral("CANTIDADPREPARADA"), 4}};
@@ -82,6 +83,8 @@ TEST_F(CargaArticulosTest, AppliedQuantitiesOfDeliveryNotesPreparationsAndInvoic
         {"distribution with 3 still to invoice", QStringLiteral("OT"), -1, {}, aFacturar, QStringLiteral("3|3")},
         {"distribution with nothing prepared", QStringLiteral("OT"), -1, {}, {}, QStringLiteral("10|10")},
         {"an invoice keeps its quantity", QStringLiteral("FC"), 0, {}, {}, QStringLiteral("10|10")},
+        {"an invoice by distribution: 7 distributed, 3 delivered", QStringLiteral("FC"), -1, {}, {},
+         QStringLiteral("4|4"), {7, 3}},
         {"another voucher type applies nothing", QStringLiteral("OT"), 0, {}, preparada, QStringLiteral("10|10")},
     };
     int n = 0;
@@ -90,6 +93,8 @@ TEST_F(CargaArticulosTest, AppliedQuantitiesOfDeliveryNotesPreparationsAndInvoic
         const QString id = QStringLiteral("00010000000%1X").arg(++n);
         cabecera(c.TC, id, {{QStringLiteral("IDREPARTO"), c.reparto}});
         linea(c.TC, id, QStringLiteral("A1"), 10, 10, c.extra);
+        if (!c.repartido.isEmpty())
+            reparto(c.TC, id, QStringLiteral("A1"), c.repartido[0], c.repartido[1]);
         vaciaArticulos();
         op.CpteDestino = c.destino;
         ASSERT_TRUE(carga(c.TC, id));
