@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ado/Connection.h"
+#include "platform/ado/PreparedStatement.h"
 #include "platform/ado/Recordset.h"
 
 #include "platform/vb/StepRunner.h"
@@ -122,6 +123,15 @@ public:
     void EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected,
                             ado::Recordset* Lrcs = nullptr);
     void EjecutaConsultaSQL(const QString& SentenciaSQL);
+    // A statement read once to run many times with new values bound to its
+    // "?" markers (the rows of a long posting, inside the caller's
+    // transaction): the administrator marker leaves the text, the Oracle
+    // dialect is applied once. Nothing is shown; on a failure the result is
+    // empty and the connection's Errors tell why.
+    std::unique_ptr<ado::PreparedStatement> PreparaSentencia(const QString& SentenciaSQL);
+    // Runs it as EjecutaConsultaSQL runs a text: nothing is shown, the caller
+    // tests mainObject().gCnn().errors() afterwards.
+    void EjecutaPreparada(ado::PreparedStatement& Sentencia, const QVariantList& Valores, long& RecordsAffected);
     // As EjecutaConsultaSQL, but shows unexpected errors in a plain message.
     void EjecutaConsultaRSQL(QString& SentenciaSQL, long& RecordsAffected,
                              ado::Recordset* Lrcs = nullptr);

@@ -61,7 +61,7 @@ void RecordingBackend::dieAfter(const QStringList& before)
     throw lostLinkFailure();
 }
 
-void RecordingBackend::failWhenTold(const QString& text)
+void RecordingBackend::failWhenTold(const QString& text, const QVariantList& params)
 {
     inner();
     if (m_state->failingExecutes > 0) {
@@ -73,8 +73,17 @@ void RecordingBackend::failWhenTold(const QString& text)
         dieAfter({});
     }
     QList<ado::Error> errors = std::exchange(m_state->nextFailure, {});
+    const auto holds = [&](const QString& key) {
+        if (text.contains(key, Qt::CaseInsensitive))
+            return true;
+        for (const QVariant& value : params)
+            if (value.typeId() == QMetaType::QString
+                && (QLatin1Char('\'') + value.toString() + QLatin1Char('\'')).contains(key, Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
     for (auto it = m_state->failuresByText.cbegin(); errors.isEmpty() && it != m_state->failuresByText.cend(); ++it)
-        if (text.contains(it.key(), Qt::CaseInsensitive))
+        if (holds(it.key()))
             errors = it.value();
     if (!errors.isEmpty())
         throw ado::ProviderFailure(errors.first().Number, errors);
@@ -88,6 +97,35 @@ ado::ResultSet RecordingBackend::execute(const QString& sql, const QVariantList&
         dieAfter(batchStatements(sql).mid(0, k - 1));
     failWhenTold(sql);
     return inner().execute(sql, params, timeoutSeconds);
+}
+
+class RecordingBackend::RecordedStatement : public ado::Backend::Prepared {
+public:
+    RecordedStatement(RecordingBackend& owner, const QString& sql)
+        : m_owner(owner), m_sql(sql), m_inner(owner.inner().prepare(sql))
+    {
+    }
+
+    long run(const QVariantList& params, int timeoutSeconds) override
+    {
+        RecordingState& state = *m_owner.m_state;
+        state.statements.append(m_sql);
+        state.parameters.append(params);
+        if (std::exchange(state.cutBeforeStatement, 0) > 0 && !m_owner.dead())
+            m_owner.dieAfter({});
+        m_owner.failWhenTold(m_sql, params);
+        return m_inner->run(params, timeoutSeconds);
+    }
+
+private:
+    RecordingBackend& m_owner;
+    QString m_sql;
+    std::unique_ptr<Prepared> m_inner;
+};
+
+std::unique_ptr<ado::Backend::Prepared> RecordingBackend::prepare(const QString& sql)
+{
+    return std::make_unique<RecordedStatement>(*this, sql);
 }
 
 void RecordingBackend::beginTransaction()

@@ -50,6 +50,9 @@ public:
     RecordingBackend(std::unique_ptr<ado::Backend> inner, std::shared_ptr<RecordingState> state);
 
     ado::ResultSet execute(const QString& sql, const QVariantList& params, int timeoutSeconds) override;
+    // Each run is recorded and fails on command as an execute of the text;
+    // a text value bound counts as its quoted literal for failuresByText.
+    std::unique_ptr<Prepared> prepare(const QString& sql) override;
     void beginTransaction() override;
     void commitTransaction() override;
     void rollbackTransaction() override;
@@ -64,7 +67,8 @@ public:
 
 private:
     ado::Backend& inner();
-    void failWhenTold(const QString& text);
+    void failWhenTold(const QString& text, const QVariantList& params = {});
+    class RecordedStatement;
     // Runs the statements before the planned cut, closes the handle and
     // raises the lost link.
     [[noreturn]] void dieAfter(const QStringList& before);

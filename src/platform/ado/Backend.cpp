@@ -20,6 +20,20 @@ BackendOpener& currentOpener()
     return opener;
 }
 
+// A backend without statements of its own runs the text each time.
+class TextStatement : public Backend::Prepared {
+public:
+    TextStatement(Backend& backend, const QString& sql) : m_backend(backend), m_sql(sql) {}
+    long run(const QVariantList& params, int timeoutSeconds) override
+    {
+        return m_backend.execute(m_sql, params, timeoutSeconds).recordsAffected;
+    }
+
+private:
+    Backend& m_backend;
+    QString m_sql;
+};
+
 bool isSqlServer(const QString& provider)
 {
     return provider.isEmpty() || provider.compare(QLatin1String("SQLOLEDB"), Qt::CaseInsensitive) == 0
@@ -58,6 +72,11 @@ ProviderFailure::ProviderFailure(long number, QList<Error> errors)
     : m_number(number), m_errors(std::move(errors)),
       m_what(m_errors.isEmpty() ? QByteArray("provider failure") : m_errors.first().Description.toUtf8())
 {
+}
+
+std::unique_ptr<Backend::Prepared> Backend::prepare(const QString& sql)
+{
+    return std::make_unique<TextStatement>(*this, sql);
 }
 
 std::unique_ptr<Backend> openBackend(const ConnectionRequest& request)

@@ -58,9 +58,21 @@ private:
 // the "?" markers of the text.
 class Backend {
 public:
+    // One statement read once and run many times, each time with new values
+    // bound to its "?" markers: no text to translate and parse per run.
+    class Prepared {
+    public:
+        virtual ~Prepared() = default;
+        // The rows changed, -1 for a statement that changes none.
+        virtual long run(const QVariantList& params, int timeoutSeconds) = 0;
+    };
+
     virtual ~Backend() = default;
 
     virtual ResultSet execute(const QString& sql, const QVariantList& params, int timeoutSeconds) = 0;
+    // One statement that returns no rows (refused texts throw as execute
+    // does). By default each run is an execute of the text.
+    virtual std::unique_ptr<Prepared> prepare(const QString& sql);
 
     virtual void beginTransaction() = 0;
     virtual void commitTransaction() = 0;

@@ -90,6 +90,55 @@ void readTimeZoneOnce()
     Q_UNUSED(done);
 }
 
+void checkParameterCount(int markers, int values, const QString& provider)
+{
+    if (markers != values) {
+        throw providerFailure(kParamCountWrong,
+                              QStringLiteral("The statement has %1 parameter markers and %2 values were given.")
+                                  .arg(markers).arg(values),
+                              provider, QStringLiteral("07002"));
+    }
+}
+
+bool onlyBlanks(const char* text)
+{
+    for (; *text; ++text)
+        if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n' && *text != ';')
+            return false;
+    return true;
+}
+
+// One statement of the database it was read on, run again and again.
+class SqlitePrepared : public Backend::Prepared {
+public:
+    SqlitePrepared(const SqliteBackend& owner, std::unique_ptr<SqliteStatement> statement)
+        : m_owner(owner), m_db(owner.handle()), m_statement(std::move(statement))
+    {
+    }
+
+    long run(const QVariantList& params, int timeoutSeconds) override
+    {
+        if (m_owner.handle() != m_db)
+            throw providerFailure(en::E_FAIL, QStringLiteral("The statement was read on another database."),
+                                  m_owner.providerName(), QStringLiteral("HY000"));
+        checkParameterCount(m_statement->parameterCount(), int(params.size()), m_owner.providerName());
+        const Deadline deadline(m_db, timeoutSeconds);
+        // Left ready for the next run whatever this one does: a statement
+        // still active would hold the transaction's end back.
+        struct Reset {
+            SqliteStatement& statement;
+            ~Reset() { statement.reset(); }
+        } reset{*m_statement};
+        m_statement->bind(params, 0);
+        return m_statement->run();
+    }
+
+private:
+    const SqliteBackend& m_owner;
+    sqlite3* m_db;
+    std::unique_ptr<SqliteStatement> m_statement;
+};
+
 } // namespace
 
 SqliteBackend::SqliteBackend(const QString& folder, const QString& provider)
@@ -196,13 +245,7 @@ ResultSet SqliteBackend::runQuery(const QString& sql, const QVariantList& params
 ResultSet SqliteBackend::execute(const QString& sql, const QVariantList& params, int timeoutSeconds)
 {
     sql::Tokens tokens = sql::tokenize(sql);
-    const int markers = markerCount(tokens);
-    if (markers != params.size()) {
-        throw providerFailure(kParamCountWrong,
-                              QStringLiteral("The statement has %1 parameter markers and %2 values were given.")
-                                  .arg(markers).arg(params.size()),
-                              m_provider, QStringLiteral("07002"));
-    }
+    checkParameterCount(markerCount(tokens), int(params.size()), m_provider);
     const Deadline deadline(m_db, timeoutSeconds);
     ResultSet result;
     int nextParam = 0;
@@ -227,6 +270,19 @@ ResultSet SqliteBackend::execute(const QString& sql, const QVariantList& params,
         }
     }
     return result;
+}
+
+std::unique_ptr<Backend::Prepared> SqliteBackend::prepare(const QString& sql)
+{
+    const QStringList texts = translated(sql::tokenize(sql));
+    if (texts.size() != 1)
+        return Backend::prepare(sql);
+    const QByteArray utf8 = texts.first().toUtf8();
+    const char* tail = nullptr;
+    auto statement = std::make_unique<SqliteStatement>(m_db, utf8.constData(), int(utf8.size()), &tail, m_provider);
+    if (statement->isEmpty() || !onlyBlanks(tail))
+        return Backend::prepare(sql);
+    return std::make_unique<SqlitePrepared>(*this, std::move(statement));
 }
 
 // The statements of a text in SQLite's dialect; a text the dialect refuses

@@ -22,6 +22,8 @@ public:
     ~SqliteBackend() override;
 
     ResultSet execute(const QString& sql, const QVariantList& params, int timeoutSeconds) override;
+    // Translated and parsed once; a text of several statements runs as text.
+    std::unique_ptr<Prepared> prepare(const QString& sql) override;
     void beginTransaction() override;
     void commitTransaction() override;
     void rollbackTransaction() override;

@@ -332,4 +332,11 @@ long SqliteStatement::run()
     return changesRows(m_stmt) ? long(sqlite3_changes(m_db)) : -1;
 }
 
+void SqliteStatement::reset()
+{
+    // The code it returns is the last run's, reported by that run already.
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
 } // namespace ado::sqlite

@@ -29,6 +29,8 @@ public:
     // Steps to the end; returns the rows changed, -1 for a statement that
     // changes none.
     long run();
+    // Ready to run again with new values.
+    void reset();
 
 private:
     [[noreturn]] void fail(int rc) const;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/ado/Backend.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace ado {
+
+class Connection;
+
+// One statement that returns no rows, read once and run many times on its
+// connection with new values bound to its "?" markers: the rows of a long
+// posting. Each run behaves as Connection::Execute: Errors cleared first, a
+// failure fills them and raises vb::VbError. Not for transaction statements.
+// A connection closed or opened again since the statement was read raises
+// 3709.
+class PreparedStatement {
+public:
+    PreparedStatement(Connection& connection, const QString& commandText);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement&) = delete;
+    PreparedStatement& operator=(const PreparedStatement&) = delete;
+
+    void Execute(const QVariantList& params, long* recordsAffected = nullptr);
+    const QString& CommandText() const { return m_text; }
+
+private:
+    Connection& m_connection;
+    QString m_text;
+    Backend* m_backend = nullptr;
+    std::unique_ptr<Backend::Prepared> m_prepared;
+};
+
+} // namespace ado
