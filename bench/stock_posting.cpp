@@ -165,6 +165,7 @@ void BM_PostingAccumulate(benchmark::State& state)
         state.PauseTiming();
         b.llenaGrilla();
         b.grabacion.state().statements.clear();
+        b.grabacion.state().parameters.clear();
         state.ResumeTiming();
         const vouchers::ParametrosStock p = b.postea(true);
         revisa(state, p);
@@ -198,15 +199,20 @@ void BM_PostingAccumulateAndRun(benchmark::State& state)
 void BM_PostingImmediate(benchmark::State& state)
 {
     Base& b = base();
+    double consultas = 0;
     for (auto _ : state) {
         state.PauseTiming();
         b.llenaGrilla();
+        b.grabacion.state().statements.clear();
+        b.grabacion.state().parameters.clear();
         state.ResumeTiming();
         revisa(state, b.postea(false));
         state.PauseTiming();
+        consultas = consultasPorArticulo();
         b.limpia();
         state.ResumeTiming();
     }
+    state.counters["lookups_per_article"] = consultas;
 }
 
 // The floor: the same number of rows and columns through one prepared

@@ -30,6 +30,7 @@
 #include <QSet>
 
 #include <map>
+#include <memory>
 
 namespace vouchers {
 
@@ -50,6 +51,7 @@ public:
     explicit Posteo(PosteoStock& s) : s(s)
     {
         s.entrega = [this](const QString& sql) { entrega(sql); };
+        m_memoriaAsiento.todaLaGrilla = true;
     }
 
     void corre()
@@ -115,6 +117,7 @@ private:
         eventos();
         paso([&] { preparaMotivo(); });
         paso([&] { preparaPasadas(); });
+        paso([&] { LeeArticulosDeGrilla(s); });
     }
 
     void leeAjustes()
@@ -291,7 +294,7 @@ private:
             eventos();
             if (item.Cantidad < 0 && s.esOP && s.tieneSpnl)
                 return;
-            QString sql;
+            SentenciaStock sql;
             paso([&] {
                 sql = SentenciaMovimiento(s, fila, item, cantidadFila, static_cast<int>(items.size()));
             });
@@ -328,6 +331,31 @@ private:
         QString sentencia = sql;
         long registros = 0;
         startup::gDB().EjecutaConsultaSQL(sentencia, registros);
+        revisaEjecucion();
+    }
+
+    // Immediate mode runs the rows of one shape through one statement read
+    // once: no text to translate and parse per row.
+    void entrega(const SentenciaStock& sentencia)
+    {
+        if (!sentencia.preparada()) {
+            entrega(sentencia.texto());
+            return;
+        }
+        auto preparada = m_preparadas.find(sentencia.texto());
+        if (preparada == m_preparadas.end()) {
+            std::unique_ptr<ado::PreparedStatement> nueva = startup::gDB().PreparaSentencia(sentencia.texto());
+            if (!nueva)
+                revisaEjecucion();
+            preparada = m_preparadas.emplace(sentencia.texto(), std::move(nueva)).first;
+        }
+        long registros = 0;
+        startup::gDB().EjecutaPreparada(*preparada->second, sentencia.valores(), registros);
+        revisaEjecucion();
+    }
+
+    void revisaEjecucion()
+    {
         eventos();
         const ado::Errors& errores = startup::gDB().gCnn().errors();
         if (errores.Count() > 0)
@@ -341,13 +369,14 @@ private:
         if (s.p.GeneraSentenciaSQL || m_filasConAsiento.contains(fila))
             return;
         m_filasConAsiento.insert(fila);
-        QString asiento;
-        paso([&] { asiento = pideAsiento(0, fila); });
-        for (const QString& sentencia : asiento.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        std::vector<SentenciaStock> asiento;
+        paso([&] { asiento = pideAsiento(0, fila, m_memoriaAsiento, true); });
+        for (const SentenciaStock& sentencia : asiento)
             entrega(sentencia);
     }
 
-    QString pideAsiento(short tipoMov, long soloRegistro)
+    std::vector<SentenciaStock> pideAsiento(short tipoMov, long soloRegistro, MemoriaAsiento& memoria,
+                                            bool preparada)
     {
         QString motivo = s.p.IdMotivoStock;
         QString tc = s.TC;
@@ -356,14 +385,17 @@ private:
         QString letra = s.SucNroLetra.mid(12, 1);
         bool esDebito = true;
         short secuencia = 1;
-        return GeneraAsientoStock(s.cmn, s.grid, motivo, tc, suc, nro, letra, s.fecha, esDebito, tipoMov,
-                                  soloRegistro, secuencia);
+        return SentenciasAsientoStock(s.cmn, s.grid, motivo, tc, suc, nro, letra, s.fecha, esDebito, tipoMov,
+                                      soloRegistro, secuencia, memoria, preparada);
     }
 
     void asientoDelComprobante()
     {
         s.tipoMov = TipoMovimientoStock(s.TC, s.p.TcOrigen, s.enComodato, s.cuentaCopia);
-        s.p.SqlTemp += QLatin1Char('\r') + pideAsiento(s.tipoMov, 0);
+        MemoriaAsiento memoria;
+        s.p.SqlTemp += QLatin1Char('\r');
+        for (const SentenciaStock& sentencia : pideAsiento(s.tipoMov, 0, memoria, false))
+            s.p.SqlTemp += QStringLiteral("\r\n") + sentencia.texto();
         eventos();
     }
 
@@ -373,6 +405,8 @@ private:
     bool m_loteINGOP = false;
     bool m_irObligatorio = false;
     std::map<int, std::vector<ItemStock>> m_itemsPrimeraPasada;
+    std::map<QString, std::unique_ptr<ado::PreparedStatement>> m_preparadas;
+    MemoriaAsiento m_memoriaAsiento;
     QSet<int> m_filasConAsiento;
 };
 

@@ -1,18 +1,57 @@
 #include "vouchers/stock_posting/PosteoStock.h"
 
+#include "vouchers/common/ColumnasGrilla.h"
+#include "vouchers/stock_posting/LecturaArticulos.h"
 #include "vouchers/stock_posting/LiteralesStock.h"
 
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/controls/FlexGrid.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
 
+#include <QSet>
+
 namespace vouchers::stock {
+
+namespace {
+
+QString claveArticulo(const QString& articulo25)
+{
+    return vb::Trim(articulo25).toUpper();
+}
+
+QString cuentaOnulo(const QString& cuenta)
+{
+    return cuenta.isEmpty() ? QStringLiteral("NULL") : cuenta;
+}
+
+} // namespace
+
+void LeeArticulosDeGrilla(PosteoStock& s)
+{
+    std::vector<QString> codigos;
+    QSet<QString> vistos;
+    for (int fila = 1; fila < s.grid.Rows(); ++fila) {
+        const QString codigo = Codigo25(vb::Trim(s.grid.TextMatrix(fila, ColArticulo)));
+        const QString clave = claveArticulo(codigo);
+        if (clave.isEmpty() || vistos.contains(clave))
+            continue;
+        vistos.insert(clave);
+        codigos.push_back(codigo);
+    }
+    LeeArticulos(codigos, QStringLiteral("IDARTICULO, CUENTAPROVEEDOR, COSTO"), [&](const ado::Recordset& rs) {
+        const QString clave = claveArticulo(Campo(rs, "IDARTICULO"));
+        s.cuentaArticulo.insert(clave, cuentaOnulo(vb::Trim(Campo(rs, "CUENTAPROVEEDOR"))));
+        s.costoArticulo.insert(clave, Moneda(Campo(rs, "COSTO")));
+    });
+}
 
 QString CuentaProveedorArticulo(PosteoStock& s, const QString& articulo25)
 {
-    const QString clave = vb::Trim(articulo25).toUpper();
+    const QString clave = claveArticulo(articulo25);
     if (!s.cuentaArticulo.contains(clave)) {
         const QString cuenta = vb::Trim(
             startup::gUtil()
@@ -20,14 +59,14 @@ QString CuentaProveedorArticulo(PosteoStock& s, const QString& articulo25)
                                                       QStringLiteral("CUENTAPROVEEDOR"), QStringLiteral("IDARTICULO"),
                                                       8, QString(), true, false))
                 .toString());
-        s.cuentaArticulo.insert(clave, cuenta.isEmpty() ? QStringLiteral("NULL") : cuenta);
+        s.cuentaArticulo.insert(clave, cuentaOnulo(cuenta));
     }
     return s.cuentaArticulo.value(clave);
 }
 
 vb::Currency CostoArticulo(PosteoStock& s, const QString& articulo25)
 {
-    const QString clave = vb::Trim(articulo25).toUpper();
+    const QString clave = claveArticulo(articulo25);
     if (!s.costoArticulo.contains(clave)) {
         const QVariant costo = startup::gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo25,
                                                          QStringLiteral("Costo"), QStringLiteral("idarticulo"), 8,

@@ -6,7 +6,6 @@
 
 #include "startup/Cfg.h"
 #include "startup/GlobalModule.h"
-#include "startup/StatementBuilder.h"
 
 #include "db/DB_Dll.h"
 #include "platform/controls/FlexGrid.h"
@@ -30,17 +29,17 @@ class Fila {
 public:
     void agrega(const char* columna, const QString& literal)
     {
-        m_campos.push_back(startup::CampoValor{QString::fromLatin1(columna), literal});
+        m_columnas << QLatin1String(columna);
+        m_literales << literal;
     }
-    QString sentencia()
+    SentenciaStock sentencia(bool preparada) const
     {
-        QString sql = QStringLiteral("INSERT INTO V_MV_STOCK");
-        startup::AgregaColumnasValores(sql, m_campos, true);
-        return sql;
+        return SentenciaStock::insert(preparada, QStringLiteral("V_MV_STOCK"), m_columnas, m_literales);
     }
 
 private:
-    std::vector<startup::CampoValor> m_campos;
+    QStringList m_columnas;
+    QStringList m_literales;
 };
 
 QString loteOSerie(const QString& v)
@@ -196,7 +195,8 @@ struct Movimiento {
 
 } // namespace
 
-QString SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double cantidadFila, int itemsFila)
+SentenciaStock SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double cantidadFila,
+                                   int itemsFila)
 {
     const Movimiento m{s, fila, item, cantidadFila, itemsFila};
     dravont2::Util& util = startup::gUtil();
@@ -264,7 +264,7 @@ QString SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, dou
     f.agrega("CANT_BL", m.cantidadPorUnidad(ColBultos));
     f.agrega("CANT_KG", m.cantidadPorUnidad(ColCantidadPeso));
     f.agrega("CANT_M3", m.cantidadPorUnidad(ColCantidadVolumen));
-    return f.sentencia();
+    return f.sentencia(!s.p.GeneraSentenciaSQL);
 }
 
 } // namespace vouchers::stock

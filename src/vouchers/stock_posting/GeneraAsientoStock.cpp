@@ -1,4 +1,5 @@
 #include "vouchers/stock_posting/GeneraAsientoStock.h"
+#include "vouchers/stock_posting/LecturaArticulos.h"
 
 #include "vouchers/common/ClsCmnCptes.h"
 #include "vouchers/common/ColumnasGrilla.h"
@@ -34,8 +35,6 @@ using namespace stock;
 
 const QString kAvisoOperador = QStringLiteral("Aviso al Operador");
 constexpr long kTipoCostoVenta = 99;
-// Articles per look-up: far below the limits of every server's statement.
-constexpr size_t kArticulosPorConsulta = 500;
 
 // Nothing to post: the reason, if any, was shown.
 struct SinAsiento {};
@@ -50,6 +49,11 @@ QString clave(const QString& codigo)
     return vb::Trim(codigo).toUpper();
 }
 
+QString clave4(const QString& codigo)
+{
+    return clave(Codigo4(codigo));
+}
+
 struct Linea {
     QString cuenta;
     double importe = 0;
@@ -59,13 +63,14 @@ struct Linea {
 class Asiento {
 public:
     Asiento(ClsCmnCptes& cmn, controls::FlexGrid& grid, QString& eMotivoStock, QString& TC, QString& Suc,
-            QString& Nro, QString& letra, const QString& fecha, bool& EsDebito, short TipoMov, long SoloRegistro)
+            QString& Nro, QString& letra, const QString& fecha, bool& EsDebito, short TipoMov, long SoloRegistro,
+            MemoriaAsiento& memoria, bool preparada)
         : cmn(cmn), grid(grid), motivo(eMotivoStock), TC(TC), Suc(Suc), Nro(Nro), letra(letra), fecha(fecha),
-          EsDebito(EsDebito), TipoMov(TipoMov), SoloRegistro(SoloRegistro)
+          EsDebito(EsDebito), TipoMov(TipoMov), SoloRegistro(SoloRegistro), memoria(memoria), preparada(preparada)
     {
     }
 
-    QString genera(short& Secuencia)
+    std::vector<SentenciaStock> genera(short& Secuencia)
     {
         if (!cmn.asientosXStock())
             return {};
@@ -114,7 +119,7 @@ private:
             else if (EnLista(TC, {"VS", "AJN"}))
                 EsDebito = true;
             else
-                EsDebito = ObtieneSignoComprobante(cmn, TC, false) < 0;
+                EsDebito = signo() < 0;
         }
     }
 
@@ -126,7 +131,21 @@ private:
             return;
         }
         EsDebito = debito;
-        motivo = startup::Cfg(QString::fromLatin1(ajuste));
+        const QString clave = QString::fromLatin1(ajuste);
+        if (!memoria.ajuste.contains(clave))
+            memoria.ajuste.insert(clave, startup::Cfg(clave));
+        motivo = memoria.ajuste.value(clave);
+    }
+
+    short signo()
+    {
+        const QString clave = clave4(TC);
+        if (const auto conocido = memoria.signo.constFind(clave); conocido != memoria.signo.cend())
+            return *conocido;
+        const short leido = ObtieneSignoComprobante(cmn, TC, false);
+        if (leido != 0)
+            memoria.signo.insert(clave, leido);
+        return leido;
     }
 
     void costoDeVenta()
@@ -146,6 +165,18 @@ private:
     }
 
     void cuentaDeContrapartida()
+    {
+        const QString clave = QString::number(TipoMov) + QLatin1Char('|') + clave4(motivo);
+        if (const auto conocida = memoria.contrapartida.constFind(clave); conocida != memoria.contrapartida.cend()) {
+            contrapartida = conocida->first;
+            detalle = conocida->second;
+            return;
+        }
+        leeContrapartida();
+        memoria.contrapartida.insert(clave, {contrapartida, detalle});
+    }
+
+    void leeContrapartida()
     {
         ado::Recordset rs;
         QString sql;
@@ -181,7 +212,11 @@ private:
                 throw SinAsiento{};
             }
         }
-        tipoReg = numbering::ObtieneTipoRegCont(TC);
+        tipoReg = memoria.tipoReg.value(clave4(TC));
+        if (tipoReg.isEmpty())
+            tipoReg = numbering::ObtieneTipoRegCont(TC);
+        if (!tipoReg.isEmpty())
+            memoria.tipoReg.insert(clave4(TC), tipoReg);
         if (tipoReg.isEmpty()) {
             informa(QStringLiteral("No se ha informado El Tipo de Registro que generará el Asiento, corrija esto "
                                    "desde configuración y vuelva a intentarlo"));
@@ -211,7 +246,7 @@ private:
     }
 
     // Articles with their amounts, and each article's inventory account.
-    QString lineas(short& Secuencia)
+    std::vector<SentenciaStock> lineas(short& Secuencia)
     {
         const std::vector<int> filas = filasDelAsiento();
         if (filas.empty())
@@ -219,11 +254,14 @@ private:
         std::vector<QString> codigos;
         for (int fila : filas)
             codigos.push_back(Codigo25(grid.TextMatrix(fila, ColArticulo)));
-        leeArticulos(codigos);
+        if (!memoria.articulosLeidos) {
+            leeArticulos(memoria.todaLaGrilla ? codigosDeLaGrilla() : codigos);
+            memoria.articulosLeidos = memoria.todaLaGrilla;
+        }
         std::map<QString, std::pair<QString, vb::Currency>> cuentas;
         for (size_t i = 0; i < filas.size(); ++i) {
-            const auto cuenta = cuentaDe.find(clave(codigos[i]));
-            if (cuenta == cuentaDe.end())
+            const auto cuenta = memoria.cuentaDe.constFind(clave(codigos[i]));
+            if (cuenta == memoria.cuentaDe.cend())
                 continue;
             auto& total = cuentas[clave(cuenta.value())];
             total.first = cuenta.value();
@@ -242,15 +280,23 @@ private:
             const double importe = cuenta.second.toDouble();
             lineas.push_back({cuenta.first, std::abs(importe), importe < 0 ? ladoContrapartida : ladoCuentas});
         }
-        QString texto;
+        std::vector<SentenciaStock> sentencias;
         short secuencia = Secuencia;
         for (const Linea& linea : lineas) {
             if (linea.importe > 0)
-                texto += QStringLiteral("\r\n") + sentencia(linea, secuencia, totalAsiento);
+                sentencias.push_back(sentencia(linea, secuencia, totalAsiento));
             ++secuencia;
         }
         Secuencia = secuencia;
-        return texto;
+        return sentencias;
+    }
+
+    std::vector<QString> codigosDeLaGrilla() const
+    {
+        std::vector<QString> codigos;
+        for (int fila = 1; fila < grid.Rows(); ++fila)
+            codigos.push_back(Codigo25(grid.TextMatrix(fila, ColArticulo)));
+        return codigos;
     }
 
     std::vector<int> filasDelAsiento() const
@@ -266,23 +312,12 @@ private:
     // One read per few hundred articles, instead of one per article and account.
     void leeArticulos(const std::vector<QString>& codigos)
     {
-        for (size_t desde = 0; desde < codigos.size(); desde += kArticulosPorConsulta) {
-            QStringList literales;
-            for (size_t i = desde; i < std::min(codigos.size(), desde + kArticulosPorConsulta); ++i)
-                literales << Texto(codigos[i]);
-            ado::Recordset rs;
-            numbering::AbreLectura(QStringLiteral("SELECT IDARTICULO, CUENTACONTABLEC, COSTO FROM V_MA_ARTICULOS "
-                                                  "WHERE IDARTICULO IN (")
-                                       + literales.join(QLatin1Char(',')) + QLatin1Char(')'),
-                                   rs);
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const QString articulo = clave(Campo(rs, "IDARTICULO"));
-                costoDe.insert(articulo, Moneda(Campo(rs, "COSTO")));
-                if (!rs.value(QStringLiteral("CUENTACONTABLEC")).isNull())
-                    cuentaDe.insert(articulo, Campo(rs, "CUENTACONTABLEC"));
-            }
-            startup::gDB().CierraRecordset(rs);
-        }
+        LeeArticulos(codigos, QStringLiteral("IDARTICULO, CUENTACONTABLEC, COSTO"), [&](const ado::Recordset& rs) {
+            const QString articulo = clave(Campo(rs, "IDARTICULO"));
+            memoria.costoDe.insert(articulo, Moneda(Campo(rs, "COSTO")));
+            if (!rs.value(QStringLiteral("CUENTACONTABLEC")).isNull())
+                memoria.cuentaDe.insert(articulo, Campo(rs, "CUENTACONTABLEC"));
+        });
     }
 
     // The row's amount; a row without a cost is valued at the article's
@@ -291,11 +326,11 @@ private:
     {
         vb::Currency unitario = Moneda(grid.TextMatrix(fila, columna));
         if (columna == ColCosto && unitario == vb::Currency())
-            unitario = costoDe.value(clave(codigo));
+            unitario = memoria.costoDe.value(clave(codigo));
         return unitario * Moneda(grid.TextMatrix(fila, ColCantidad));
     }
 
-    QString sentencia(const Linea& linea, short secuencia, double totalAsiento)
+    SentenciaStock sentencia(const Linea& linea, short secuencia, double totalAsiento)
     {
         std::vector<startup::CampoValor> campos;
         auto agrega = [&](const char* columna, const QString& literal) {
@@ -332,27 +367,48 @@ private:
             agrega("TC_ORIGEN", Texto(tcOrigen));
             agrega("CPTE_ORIGEN", Texto(cpteOrigen));
         }
-        const QString condicion = QStringLiteral(" WHERE TC = ") + Texto(Codigo4(TC)) + QStringLiteral(" AND SUCURSAL = ")
-            + Texto(Suc) + QStringLiteral(" AND NUMERO = ") + Texto(Nro) + QStringLiteral(" AND LETRA = ") + Texto(letra)
-            + QStringLiteral(" AND CUENTA = ") + Texto(linea.cuenta) + QStringLiteral(" AND [DEBE-HABER] = ")
-            + Texto(linea.lado);
-        if (SoloRegistro != 0 && existeLinea(condicion))
-            return QStringLiteral("UPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + ") + Numero(linea.importe) + condicion;
-        QString sql = QStringLiteral("INSERT INTO MV_ASIENTOS ");
-        startup::AgregaColumnasValores(sql, campos, true);
-        return sql;
+        if (SoloRegistro != 0 && existeLinea(linea)) {
+            SentenciaStock update(preparada);
+            update.sql(QStringLiteral("UPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + ")).literal(Numero(linea.importe));
+            condicion(update, linea);
+            return update;
+        }
+        QStringList columnas, literales;
+        for (const startup::CampoValor& campo : campos) {
+            columnas << campo.CampoNombre;
+            literales << campo.CampoDato;
+        }
+        return SentenciaStock::insert(preparada, QStringLiteral("MV_ASIENTOS "), columnas, literales);
     }
 
-    static bool existeLinea(const QString& condicion)
+    // The voucher's line of the account on the line's side.
+    void condicion(SentenciaStock& sentencia, const Linea& linea) const
     {
+        sentencia.sql(QStringLiteral(" WHERE TC = ")).literal(Texto(Codigo4(TC)));
+        sentencia.sql(QStringLiteral(" AND SUCURSAL = ")).literal(Texto(Suc));
+        sentencia.sql(QStringLiteral(" AND NUMERO = ")).literal(Texto(Nro));
+        sentencia.sql(QStringLiteral(" AND LETRA = ")).literal(Texto(letra));
+        sentencia.sql(QStringLiteral(" AND CUENTA = ")).literal(Texto(linea.cuenta));
+        sentencia.sql(QStringLiteral(" AND [DEBE-HABER] = ")).literal(Texto(linea.lado));
+    }
+
+    // A line this call wrote before is there: no need to look.
+    bool existeLinea(const Linea& linea)
+    {
+        SentenciaStock texto;
+        condicion(texto, linea);
+        const QString& donde = texto.texto();
+        if (memoria.lineas.contains(donde))
+            return true;
+        memoria.lineas.insert(donde);
         ado::Recordset rs;
-        numbering::AbreLectura(QStringLiteral("SELECT TOP 1 ID FROM MV_ASIENTOS  with(nolock) ") + condicion, rs);
+        numbering::AbreLectura(QStringLiteral("SELECT TOP 1 ID FROM MV_ASIENTOS  with(nolock) ") + donde, rs);
         const bool existe = !numbering::SinFilas(rs);
         startup::gDB().CierraRecordset(rs);
         return existe;
     }
 
-        ClsCmnCptes& cmn;
+    ClsCmnCptes& cmn;
     controls::FlexGrid& grid;
     QString& motivo;
     QString& TC;
@@ -363,6 +419,8 @@ private:
     bool& EsDebito;
     short TipoMov;
     long SoloRegistro;
+    MemoriaAsiento& memoria;
+    bool preparada;
 
     int columna = ColCosto;
     QString contrapartida;
@@ -373,8 +431,6 @@ private:
     int mes = 0;
     QString tcOrigen;
     QString cpteOrigen;
-    QHash<QString, QString> cuentaDe;
-    QHash<QString, vb::Currency> costoDe;
 };
 
 } // namespace
@@ -383,12 +439,32 @@ QString GeneraAsientoStock(ClsCmnCptes& cmn, controls::FlexGrid& grid, QString& 
                            QString& Suc, QString& Nro, QString& letra, const QString& fecha, bool& EsDebito,
                            short TipoMov, long SoloRegistro, short& Secuencia)
 {
+    stock::MemoriaAsiento memoria;
     QString texto;
-    Asiento asiento(cmn, grid, eMotivoStock, TC, Suc, Nro, letra, fecha, EsDebito, TipoMov, SoloRegistro);
-    vb::StepRunner(vb::OnError::Report, [](const vb::VbError& e) {
-        return static_cast<int>(startup::gDB().TratamientoErrores(e));
-    }).run({[&] { texto = asiento.genera(Secuencia); }});
+    for (const stock::SentenciaStock& sentencia :
+         stock::SentenciasAsientoStock(cmn, grid, eMotivoStock, TC, Suc, Nro, letra, fecha, EsDebito, TipoMov,
+                                       SoloRegistro, Secuencia, memoria, false))
+        texto += QStringLiteral("\r\n") + sentencia.texto();
     return texto;
 }
+
+namespace stock {
+
+std::vector<SentenciaStock> SentenciasAsientoStock(ClsCmnCptes& cmn, controls::FlexGrid& grid, QString& eMotivoStock,
+                                                   QString& TC, QString& Suc, QString& Nro, QString& letra,
+                                                   const QString& fecha, bool& EsDebito, short TipoMov,
+                                                   long SoloRegistro, short& Secuencia, MemoriaAsiento& memoria,
+                                                   bool preparada)
+{
+    std::vector<SentenciaStock> sentencias;
+    Asiento asiento(cmn, grid, eMotivoStock, TC, Suc, Nro, letra, fecha, EsDebito, TipoMov, SoloRegistro, memoria,
+                    preparada);
+    vb::StepRunner(vb::OnError::Report, [](const vb::VbError& e) {
+        return static_cast<int>(startup::gDB().TratamientoErrores(e));
+    }).run({[&] { sentencias = asiento.genera(Secuencia); }});
+    return sentencias;
+}
+
+} // namespace stock
 
 } // namespace vouchers

@@ -1,6 +1,15 @@
 #pragma once
 
+#include "vouchers/stock_posting/SentenciaStock.h"
+
+#include "platform/vb/Currency.h"
+
+#include <QHash>
+#include <QSet>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 namespace controls {
 class FlexGrid;
@@ -21,3 +30,31 @@ QString GeneraAsientoStock(ClsCmnCptes& cmn, controls::FlexGrid& grid, QString& 
                            short TipoMov, long SoloRegistro, short& Secuencia);
 
 } // namespace vouchers
+
+namespace vouchers::stock {
+
+// What the entries of one posting call look up once, row after row: signs,
+// settings, counter accounts and registration types, the articles' accounts
+// and costs, and the entry lines known to be written.
+struct MemoriaAsiento {
+    // The first row reads the articles of the whole grid.
+    bool todaLaGrilla = false;
+    bool articulosLeidos = false;
+    QHash<QString, short> signo;
+    QHash<QString, QString> ajuste;
+    QHash<QString, std::pair<QString, QString>> contrapartida;
+    QHash<QString, QString> tipoReg;
+    QHash<QString, QString> cuentaDe;
+    QHash<QString, vb::Currency> costoDe;
+    QSet<QString> lineas;
+};
+
+// GeneraAsientoStock as statements, prepared or as text, remembering its
+// look-ups in `memoria` for the later calls of the same posting.
+std::vector<SentenciaStock> SentenciasAsientoStock(ClsCmnCptes& cmn, controls::FlexGrid& grid, QString& eMotivoStock,
+                                                   QString& TC, QString& Suc, QString& Nro, QString& letra,
+                                                   const QString& fecha, bool& EsDebito, short TipoMov,
+                                                   long SoloRegistro, short& Secuencia, MemoriaAsiento& memoria,
+                                                   bool preparada);
+
+} // namespace vouchers::stock

@@ -9,6 +9,8 @@
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
 
+#include <optional>
+
 namespace vouchers::stock {
 
 QString Texto(const QString& valor)
@@ -53,13 +55,42 @@ std::optional<QDate> LeeFecha(const QString& fecha)
     return numbering::FechaDe(vb::Trim(fecha));
 }
 
+namespace {
+
+// Most cells read per movement are empty or whole numbers: their value needs
+// no regional reading (the same value it would give).
+std::optional<qint64> entero(const QString& texto)
+{
+    if (texto.isEmpty())
+        return 0;
+    const qsizetype desde = texto.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (texto.size() == desde || texto.size() - desde > 14)
+        return std::nullopt;
+    qint64 valor = 0;
+    for (qsizetype i = desde; i < texto.size(); ++i) {
+        const char16_t c = texto.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        valor = valor * 10 + (c - u'0');
+    }
+    if (desde && valor == 0)
+        return std::nullopt; // "-0" keeps its sign as a double
+    return desde ? -valor : valor;
+}
+
+} // namespace
+
 vb::Currency Moneda(const QString& texto)
 {
+    if (const std::optional<qint64> n = entero(texto))
+        return vb::Currency::fromScaled(*n * vb::Currency::Scale);
     return startup::gUtil().ValorMoneda(texto);
 }
 
 double Doble(const QString& texto)
 {
+    if (const std::optional<qint64> n = entero(texto))
+        return static_cast<double>(*n);
     return startup::gUtil().ValorDoble(texto);
 }
 

@@ -2,6 +2,7 @@
 
 #include "vouchers/stock_posting/ItemsFila.h"
 #include "vouchers/stock_posting/ParametrosStock.h"
+#include "vouchers/stock_posting/SentenciaStock.h"
 
 #include <QHash>
 #include <functional>
@@ -65,8 +66,13 @@ struct PosteoStock {
 
 // The "INSERT INTO V_MV_STOCK" of one item of grid row `fila`; it writes back
 // the row's cells 8, 9 and 76 and the motive and origin arguments.
-QString SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double cantidadFila, int itemsFila);
+// Prepared in immediate mode, as text for SqlTemp otherwise.
+SentenciaStock SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double cantidadFila,
+                                   int itemsFila);
 
+// The supplier accounts and costs of the grid's articles, read in a few
+// look-ups; an article not found there is looked up on its own when needed.
+void LeeArticulosDeGrilla(PosteoStock& s);
 // The article's supplier account and cost, read once per call.
 QString CuentaProveedorArticulo(PosteoStock& s, const QString& articulo25);
 vb::Currency CostoArticulo(PosteoStock& s, const QString& articulo25);

@@ -44,8 +44,13 @@ protected:
             ejecuta(p.SqlTemp);
         balancea(c.nombre);
         Resultado r;
-        for (const QString& fila : rows(QStringLiteral("SELECT * FROM V_MV_STOCK ORDER BY ID")))
-            r.stock << fila.section(QLatin1Char('|'), 1);
+        // Every column quoted: a number stored as text or as a real instead
+        // of a whole number shows.
+        QStringList columnas;
+        for (const QString& columna : rows(QStringLiteral("PRAGMA table_info(V_MV_STOCK)")))
+            if (columna.section(QLatin1Char('|'), 1, 1) != QLatin1String("ID"))
+                columnas << QStringLiteral("quote(%1)").arg(columna.section(QLatin1Char('|'), 1, 1));
+        r.stock = rows(QStringLiteral("SELECT %1 FROM V_MV_STOCK ORDER BY ID").arg(columnas.join(QLatin1Char(','))));
         r.asiento = rows(QStringLiteral("SELECT CUENTA, [DEBE-HABER], SUM(IMPORTE) FROM MV_ASIENTOS GROUP BY CUENTA, "
                                         "[DEBE-HABER] ORDER BY CUENTA, [DEBE-HABER]"));
         return r;

@@ -1,0 +1,64 @@
+#include "StockFixture.h"
+
+#include "vouchers/stock_posting/LiteralesStock.h"
+#include "vouchers/stock_posting/SentenciaStock.h"
+
+using vouchers::stock::Numero;
+using vouchers::stock::SentenciaStock;
+using vouchers::stock::Texto;
+
+namespace {
+
+// A statement run as its text and run prepared stores the same values, to
+// the type: what both statement modes of a posting rely on.
+class SentenciaStockTest : public StockTest {
+protected:
+    QStringList guardada(const SentenciaStock& sentencia)
+    {
+        run({QStringLiteral("DELETE FROM V_MV_STOCK")});
+        db::DB_Dll& db = startup::gDB();
+        long registros = 0;
+        if (sentencia.preparada()) {
+            const std::unique_ptr<ado::PreparedStatement> preparada = db.PreparaSentencia(sentencia.texto());
+            EXPECT_TRUE(preparada);
+            if (preparada)
+                db.EjecutaPreparada(*preparada, sentencia.valores(), registros);
+        } else {
+            QString texto = sentencia.texto();
+            db.EjecutaConsultaSQL(texto, registros);
+        }
+        EXPECT_EQ(db.gCnn().errors().Count(), 0);
+        return rows(QStringLiteral("SELECT quote(TC), quote(IDCOMPROBANTE), quote(IDCOMPLEMENTO), quote(SECUENCIA), "
+                                   "quote(FECHA), quote(DESCRIPCION), quote(NROLOTE), quote(CANTIDAD), "
+                                   "quote(CANTIDADUD), quote(EQUIV_UDBASE), quote(ID_ORIGEN) FROM V_MV_STOCK"));
+    }
+};
+
+TEST_F(SentenciaStockTest, PreparedRowsStoreWhatTheirLiteralsStore)
+{
+    const QStringList columnas = {QStringLiteral("TC"),          QStringLiteral("IDCOMPROBANTE"),
+                                  QStringLiteral("IDCOMPLEMENTO"), QStringLiteral("SECUENCIA"),
+                                  QStringLiteral("FECHA"),       QStringLiteral("DESCRIPCION"),
+                                  QStringLiteral("NROLOTE"),     QStringLiteral("CANTIDAD"),
+                                  QStringLiteral("CANTIDADUD"),  QStringLiteral("EQUIV_UDBASE"),
+                                  QStringLiteral("ID_ORIGEN")};
+    const QStringList casos[] = {
+        {Texto(QStringLiteral("RM")), Texto(QStringLiteral("000100000001X")), QStringLiteral("0"), QStringLiteral("1"),
+         QStringLiteral("'2024-03-09T00:00:00'"), Texto(QStringLiteral("O'Hara")), QStringLiteral("NULL"),
+         Numero(-2.5), Numero(0.1), Numero(1), Numero(QStringLiteral("0"))},
+        {Texto(QStringLiteral("AJP")), Texto(QString()), QStringLiteral("+5"), QStringLiteral("2.5"),
+         QStringLiteral("'2024-03-09T00:00:00'"), Texto(QStringLiteral("''")), Texto(QStringLiteral("   123")),
+         Numero(1234567.1234), Numero(-0.0001), Numero(12.3456), QStringLiteral("Null")},
+        {Texto(QStringLiteral("AJN")), Texto(QStringLiteral("x")), QStringLiteral("-3"), QStringLiteral("99999999999999999999"),
+         QStringLiteral("NULL"), Texto(QStringLiteral("Niño, 5\"")), Texto(QStringLiteral("L1")), Numero(-7),
+         Numero(3.0001), Numero(0.3333), Numero(QStringLiteral("12,5"))},
+    };
+    for (const QStringList& literales : casos) {
+        const SentenciaStock texto = SentenciaStock::insert(false, QStringLiteral("V_MV_STOCK"), columnas, literales);
+        const SentenciaStock preparada = SentenciaStock::insert(true, QStringLiteral("V_MV_STOCK"), columnas, literales);
+        EXPECT_EQ(preparada.texto().count(QLatin1Char('?')), columnas.size());
+        EXPECT_EQ(guardada(texto), guardada(preparada)) << texto.texto().toStdString();
+    }
+}
+
+} // namespace
