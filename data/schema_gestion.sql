@@ -646,9 +646,10 @@ CREATE TABLE MV_ASIENTOS (
     DEBE DECIMAL(18,4) NOT NULL DEFAULT 0,
     HABER DECIMAL(18,4) NOT NULL DEFAULT 0
 );
--- Serves the entry-of-a-voucher check and the MAX(NUMERO) read per type,
--- branch and letter.
-CREATE INDEX IX_MV_ASIENTOS_CPTE ON MV_ASIENTOS (TC, SUCURSAL, LETRA, NUMERO);
+-- Serves the entry-of-a-voucher check, the MAX(NUMERO) read per type,
+-- branch and letter, and the line of an account and side that each row of an
+-- immediate stock posting adds into.
+CREATE INDEX IX_MV_ASIENTOS_CPTE ON MV_ASIENTOS (TC, SUCURSAL, LETRA, NUMERO, CUENTA, [DEBE-HABER]);
 CREATE INDEX IX_MV_ASIENTOS_NUMERO ON MV_ASIENTOS (MES_OPERATIVO, PERIODO, TIPO_REG, [NUMERO ASIENTO]);
 
 -- Cost-centre entries of the accounting entries; their numbers count when

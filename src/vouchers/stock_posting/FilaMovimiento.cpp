@@ -27,6 +27,11 @@ const QString kEnGrilla = QStringLiteral("ELDELGRID");
 // pending events run.
 class Fila {
 public:
+    Fila()
+    {
+        m_columnas.reserve(kColumnas);
+        m_literales.reserve(kColumnas);
+    }
     void agrega(const char* columna, const QString& literal)
     {
         m_columnas << QLatin1String(columna);
@@ -38,6 +43,7 @@ public:
     }
 
 private:
+    static constexpr int kColumnas = 48;
     QStringList m_columnas;
     QStringList m_literales;
 };

@@ -10,7 +10,6 @@
 #include "numbering/ast.h"
 #include "startup/Cfg.h"
 #include "startup/GlobalModule.h"
-#include "startup/StatementBuilder.h"
 
 #include "db/DB_Dll.h"
 #include "platform/ado/Recordset.h"
@@ -330,11 +329,20 @@ private:
         return unitario * Moneda(grid.TextMatrix(fila, ColCantidad));
     }
 
+    // A row's line the voucher wrote already takes the row's amount; any
+    // other line is inserted.
     SentenciaStock sentencia(const Linea& linea, short secuencia, double totalAsiento)
     {
-        std::vector<startup::CampoValor> campos;
+        if (SoloRegistro != 0 && existeLinea(linea)) {
+            SentenciaStock update(preparada);
+            update.sql(QStringLiteral("UPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + ")).literal(Numero(linea.importe));
+            condicion(update, linea);
+            return update;
+        }
+        QStringList columnas, literales;
         auto agrega = [&](const char* columna, const QString& literal) {
-            campos.push_back({QString::fromLatin1(columna), literal});
+            columnas << QLatin1String(columna);
+            literales << literal;
         };
         const QString unegocio = vb::Trim(startup::gUNegocio);
         const QString caja = QString(startup::gCaja).remove(QLatin1Char(' '));
@@ -366,17 +374,6 @@ private:
         if (TipoMov == kTipoCostoVenta) {
             agrega("TC_ORIGEN", Texto(tcOrigen));
             agrega("CPTE_ORIGEN", Texto(cpteOrigen));
-        }
-        if (SoloRegistro != 0 && existeLinea(linea)) {
-            SentenciaStock update(preparada);
-            update.sql(QStringLiteral("UPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + ")).literal(Numero(linea.importe));
-            condicion(update, linea);
-            return update;
-        }
-        QStringList columnas, literales;
-        for (const startup::CampoValor& campo : campos) {
-            columnas << campo.CampoNombre;
-            literales << campo.CampoDato;
         }
         return SentenciaStock::insert(preparada, QStringLiteral("MV_ASIENTOS "), columnas, literales);
     }

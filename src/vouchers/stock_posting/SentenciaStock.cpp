@@ -21,7 +21,14 @@ SentenciaStock SentenciaStock::insert(bool preparada, const QString& tabla, cons
                                       const QStringList& literales)
 {
     SentenciaStock s(preparada);
-    s.m_texto.reserve(tabla.size() + 32 + (preparada ? 10 : 30) * columnas.size());
+    qsizetype largo = tabla.size() + 24 + 2 * columnas.size();
+    for (const QString& columna : columnas)
+        largo += columna.size();
+    for (const QString& literal : literales)
+        largo += preparada ? 1 : literal.size();
+    s.m_texto.reserve(largo);
+    if (preparada)
+        s.m_valores.reserve(literales.size());
     s.m_texto += QStringLiteral("INSERT INTO ") + tabla + QLatin1Char('(') + columnas.join(QLatin1Char(','))
         + QStringLiteral(") VALUES (");
     for (qsizetype i = 0; i < literales.size(); ++i) {
