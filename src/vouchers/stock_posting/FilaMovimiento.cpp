@@ -30,22 +30,28 @@ public:
     Fila()
     {
         m_columnas.reserve(kColumnas);
-        m_literales.reserve(kColumnas);
+        m_valores.reserve(kColumnas);
     }
     void agrega(const char* columna, const QString& literal)
     {
         m_columnas << QLatin1String(columna);
-        m_literales << literal;
+        m_valores.push_back({literal, false});
+    }
+    // A text column: its literal is Texto(valor).
+    void texto(const char* columna, const QString& valor)
+    {
+        m_columnas << QLatin1String(columna);
+        m_valores.push_back({valor, true});
     }
     SentenciaStock sentencia(bool preparada) const
     {
-        return SentenciaStock::insert(preparada, QStringLiteral("V_MV_STOCK"), m_columnas, m_literales);
+        return SentenciaStock::insert(preparada, QStringLiteral("V_MV_STOCK"), m_columnas, m_valores);
     }
 
 private:
     static constexpr int kColumnas = 48;
     QStringList m_columnas;
-    QStringList m_literales;
+    std::vector<SentenciaStock::Valor> m_valores;
 };
 
 QString loteOSerie(const QString& v)
@@ -207,27 +213,27 @@ SentenciaStock SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& it
     const Movimiento m{s, fila, item, cantidadFila, itemsFila};
     dravont2::Util& util = startup::gUtil();
     Fila f;
-    f.agrega("TC", Texto(Codigo4(s.TC)));
-    f.agrega("IdComprobante", Texto(s.SucNroLetra));
+    f.texto("TC", Codigo4(s.TC));
+    f.texto("IdComprobante", s.SucNroLetra);
     if (!s.esCompras)
         f.agrega("IdComplemento", vb::Trim(s.IdComplemento));
     f.agrega("Secuencia", vb::plainDecimal(s.secuencia));
     f.agrega("Fecha", s.fechaLiteral);
     if (!vb::Trim(startup::gCaja).isEmpty()) {
         startup::gCaja = SinComillas(startup::gCaja);
-        f.agrega("IdCaja", Texto(Codigo4(startup::gCaja)));
+        f.texto("IdCaja", Codigo4(startup::gCaja));
     }
-    f.agrega("IdDeposito", Texto(m.deposito()));
+    f.texto("IdDeposito", m.deposito());
     if (s.p.EsTransferencia)
         f.agrega("IDDEPOSITO_DESTINO", textoONulo(m.destino()));
-    f.agrega("IdPosicion", Texto(SinComillas(m.t(ColAncho))));
-    f.agrega("IdArticulo", Texto(m.articulo()));
-    f.agrega("Descripcion", Texto(m.t(ColDescripcion).left(s.cmn.gLenDesc)));
+    f.texto("IdPosicion", SinComillas(m.t(ColAncho)));
+    f.texto("IdArticulo", m.articulo());
+    f.texto("Descripcion", m.t(ColDescripcion).left(s.cmn.gLenDesc));
     f.agrega("NroLote", loteOSerie(item.Lote));
     f.agrega("ControladoPor", m.controladoPor());
     const QString origenLote = m.t(ColLoteOrigen).isEmpty() ? vb::Trim(s.p.LoteOrigen) : m.t(ColLoteOrigen);
     if (!origenLote.isEmpty())
-        f.agrega("IdOrigen", Texto(Codigo4(origenLote)));
+        f.texto("IdOrigen", Codigo4(origenLote));
     f.agrega("NroSerie", loteOSerie(item.Serie));
     f.agrega("IdUnidad", m.t(ColUnidad).isEmpty() ? kNull : Texto(Codigo4(m.t(ColUnidad))));
     const double q = s.signoPasada * item.Cantidad;
@@ -239,7 +245,7 @@ SentenciaStock SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& it
     }
     const QString cuenta = m.cuenta();
     if (!Igual(cuenta, kNull))
-        f.agrega("CuentaProveedor", Texto(cuenta));
+        f.texto("CuentaProveedor", cuenta);
     f.agrega("IdMotivoStock", m.motivo());
     f.agrega("PrecioVenta", Numero(m.c(ColImporte)));
     f.agrega("Importe_S_Iva", Numero(m.c(ColPrecioSinIVA)));
@@ -252,18 +258,18 @@ SentenciaStock SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& it
     f.agrega("IVARI", m.ivari());
     f.agrega("IVARNI", Numero(m.c(ColIVARNI)));
     if (!Igual(vb::Trim(s.p.IdTecnico), kNull))
-        f.agrega("IdTecnico", Texto(Codigo4(s.p.IdTecnico)));
+        f.texto("IdTecnico", Codigo4(s.p.IdTecnico));
     if (m.t(ColCoeficiente).isEmpty())
         s.grid.setTextMatrix(fila, ColCoeficiente, QStringLiteral("1"));
     f.agrega("EQUIV_UDBASE", Numero(m.c(ColCoeficiente)));
     f.agrega("IDINSERT", Numero(m.c(ColIdInsert)));
     f.agrega("IDCOMPULSA", Numero(m.c(ColIdCompulsa)));
     f.agrega("Oferta", Numero(m.c(ColOferta)));
-    f.agrega("IdVendedor", Texto(s.p.IdVendedor));
+    f.texto("IdVendedor", s.p.IdVendedor);
     f.agrega("Importe_Ud", Numero(m.c(ColImporteUd)));
-    f.agrega("Ud_Pr", Texto(util.FormateaCodigo(m.c(ColUnidadPrecio), 4)));
+    f.texto("Ud_Pr", util.FormateaCodigo(m.c(ColUnidadPrecio), 4));
     f.agrega("UNEGOCIO", m.unegocio());
-    f.agrega("ARTMONEDA", Texto(Codigo4(s.p.ArtMoneda)));
+    f.texto("ARTMONEDA", Codigo4(s.p.ArtMoneda));
     f.agrega("ARTCOTIZACION", Numero(s.p.ArtCotizacion));
     f.agrega("EnComodato", Numero(m.c(ColEnComodato)));
     s.enComodato = s.enComodato || Moneda(m.c(ColEnComodato)) == vb::Currency::fromScaled(vb::Currency::Scale);

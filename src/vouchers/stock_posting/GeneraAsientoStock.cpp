@@ -339,10 +339,11 @@ private:
             condicion(update, linea);
             return update;
         }
-        QStringList columnas, literales;
+        QStringList columnas;
+        std::vector<SentenciaStock::Valor> literales;
         auto agrega = [&](const char* columna, const QString& literal) {
             columnas << QLatin1String(columna);
-            literales << literal;
+            literales.push_back({literal, false});
         };
         const QString unegocio = vb::Trim(startup::gUNegocio);
         const QString caja = QString(startup::gCaja).remove(QLatin1Char(' '));
@@ -392,14 +393,14 @@ private:
     // A line this call wrote before is there: no need to look.
     bool existeLinea(const Linea& linea)
     {
-        SentenciaStock texto;
-        condicion(texto, linea);
-        const QString& donde = texto.texto();
-        if (memoria.lineas.contains(donde))
+        const QStringList clave{TC, Suc, Nro, letra, linea.cuenta, linea.lado};
+        if (memoria.lineas.contains(clave))
             return true;
-        memoria.lineas.insert(donde);
+        memoria.lineas.insert(clave);
+        SentenciaStock donde;
+        condicion(donde, linea);
         ado::Recordset rs;
-        numbering::AbreLectura(QStringLiteral("SELECT TOP 1 ID FROM MV_ASIENTOS  with(nolock) ") + donde, rs);
+        numbering::AbreLectura(QStringLiteral("SELECT TOP 1 ID FROM MV_ASIENTOS  with(nolock) ") + donde.texto(), rs);
         const bool existe = !numbering::SinFilas(rs);
         startup::gDB().CierraRecordset(rs);
         return existe;

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -46,7 +47,8 @@ struct MemoriaAsiento {
     QHash<QString, QString> tipoReg;
     QHash<QString, QString> cuentaDe;
     QHash<QString, vb::Currency> costoDe;
-    QSet<QString> lineas;
+    // Type, branch, number, letter, account and side of each line.
+    QSet<QStringList> lineas;
 };
 
 // GeneraAsientoStock as statements, prepared or as text, remembering its

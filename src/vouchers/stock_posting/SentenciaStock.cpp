@@ -1,5 +1,7 @@
 #include "vouchers/stock_posting/SentenciaStock.h"
 
+#include "vouchers/stock_posting/LiteralesStock.h"
+
 namespace vouchers::stock {
 
 namespace {
@@ -18,23 +20,26 @@ QVariant valorDe(const QString& literal)
 } // namespace
 
 SentenciaStock SentenciaStock::insert(bool preparada, const QString& tabla, const QStringList& columnas,
-                                      const QStringList& literales)
+                                      const std::vector<Valor>& valores)
 {
     SentenciaStock s(preparada);
     qsizetype largo = tabla.size() + 24 + 2 * columnas.size();
     for (const QString& columna : columnas)
         largo += columna.size();
-    for (const QString& literal : literales)
-        largo += preparada ? 1 : literal.size();
+    for (const Valor& valor : valores)
+        largo += preparada ? 1 : valor.valor.size() + 2;
     s.m_texto.reserve(largo);
     if (preparada)
-        s.m_valores.reserve(literales.size());
+        s.m_valores.reserve(qsizetype(valores.size()));
     s.m_texto += QStringLiteral("INSERT INTO ") + tabla + QLatin1Char('(') + columnas.join(QLatin1Char(','))
         + QStringLiteral(") VALUES (");
-    for (qsizetype i = 0; i < literales.size(); ++i) {
+    for (size_t i = 0; i < valores.size(); ++i) {
         if (i > 0)
             s.m_texto += QLatin1Char(',');
-        s.literal(literales[i]);
+        if (valores[i].esTexto)
+            s.texto(valores[i].valor);
+        else
+            s.literal(valores[i].valor);
     }
     s.m_texto += QLatin1Char(')');
     return s;
@@ -43,6 +48,15 @@ SentenciaStock SentenciaStock::insert(bool preparada, const QString& tabla, cons
 SentenciaStock& SentenciaStock::sql(const QString& texto)
 {
     m_texto += texto;
+    return *this;
+}
+
+SentenciaStock& SentenciaStock::texto(const QString& valor)
+{
+    if (!m_preparada)
+        return literal(Texto(valor));
+    m_texto += QLatin1Char('?');
+    m_valores.append(valor);
     return *this;
 }
 

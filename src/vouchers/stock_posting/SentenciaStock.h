@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <vector>
+
 namespace vouchers::stock {
 
 // A statement the posting writes, put together from SQL and literals (those
@@ -14,15 +16,23 @@ namespace vouchers::stock {
 // reads exactly as the engine reads the literal. Both forms store the same.
 class SentenciaStock {
 public:
+    // A value of an insert: a literal, or a text that goes in as its literal
+    // (Texto) would, without writing the literal when it is bound.
+    struct Valor {
+        QString valor;
+        bool esTexto = false;
+    };
+
     explicit SentenciaStock(bool preparada = false) : m_preparada(preparada) {}
 
-    // "INSERT INTO <tabla>(<columns>) VALUES (<literals>)"; `tabla` carries
+    // "INSERT INTO <tabla>(<columns>) VALUES (<values>)"; `tabla` carries
     // whatever blank goes before the parenthesis.
     static SentenciaStock insert(bool preparada, const QString& tabla, const QStringList& columnas,
-                                 const QStringList& literales);
+                                 const std::vector<Valor>& valores);
 
     SentenciaStock& sql(const QString& texto);
     SentenciaStock& literal(const QString& literal);
+    SentenciaStock& texto(const QString& valor);
 
     bool preparada() const { return m_preparada; }
     bool isEmpty() const { return m_texto.isEmpty(); }

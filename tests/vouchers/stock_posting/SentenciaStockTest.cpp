@@ -54,8 +54,14 @@ TEST_F(SentenciaStockTest, PreparedRowsStoreWhatTheirLiteralsStore)
          Numero(3.0001), Numero(0.3333), Numero(QStringLiteral("12,5"))},
     };
     for (const QStringList& literales : casos) {
-        const SentenciaStock texto = SentenciaStock::insert(false, QStringLiteral("V_MV_STOCK"), columnas, literales);
-        const SentenciaStock preparada = SentenciaStock::insert(true, QStringLiteral("V_MV_STOCK"), columnas, literales);
+        std::vector<SentenciaStock::Valor> valores;
+        for (const QString& literal : literales)
+            valores.push_back({literal, false});
+        // A text given as itself goes in as its literal does.
+        valores[5] = {QStringLiteral("D'Este"), true};
+        const SentenciaStock texto = SentenciaStock::insert(false, QStringLiteral("V_MV_STOCK"), columnas, valores);
+        const SentenciaStock preparada = SentenciaStock::insert(true, QStringLiteral("V_MV_STOCK"), columnas, valores);
+        EXPECT_TRUE(texto.texto().contains(QLatin1String("'D''Este'")));
         EXPECT_EQ(preparada.texto().count(QLatin1Char('?')), columnas.size());
         EXPECT_EQ(guardada(texto), guardada(preparada)) << texto.texto().toStdString();
     }
