@@ -526,7 +526,9 @@ CREATE TABLE V_MV_STOCK (
 );
 CREATE INDEX IX_V_MV_STOCK_CPTE ON V_MV_STOCK (TC, IDCOMPROBANTE);
 CREATE INDEX IX_V_MV_STOCK_NROLOTE ON V_MV_STOCK (NROLOTE);
-CREATE INDEX IX_V_MV_STOCK_ORIGEN ON V_MV_STOCK (TC, TC_ORIGEN, IDCOMPROBANTE_ORIGEN);
+-- The voucher's own number last: the voucher query reads the lowest reception
+-- of an order straight from the index.
+CREATE INDEX IX_V_MV_STOCK_ORIGEN ON V_MV_STOCK (TC, TC_ORIGEN, IDCOMPROBANTE_ORIGEN, IDCOMPROBANTE);
 
 -- Which voucher was applied to which (an invoice to its delivery note).
 CREATE TABLE MV_APLICACION (
