@@ -382,12 +382,12 @@ private:
     // The voucher's line of the account on the line's side.
     void condicion(SentenciaStock& sentencia, const Linea& linea) const
     {
-        sentencia.sql(QStringLiteral(" WHERE TC = ")).literal(Texto(Codigo4(TC)));
-        sentencia.sql(QStringLiteral(" AND SUCURSAL = ")).literal(Texto(Suc));
-        sentencia.sql(QStringLiteral(" AND NUMERO = ")).literal(Texto(Nro));
-        sentencia.sql(QStringLiteral(" AND LETRA = ")).literal(Texto(letra));
-        sentencia.sql(QStringLiteral(" AND CUENTA = ")).literal(Texto(linea.cuenta));
-        sentencia.sql(QStringLiteral(" AND [DEBE-HABER] = ")).literal(Texto(linea.lado));
+        sentencia.sql(QStringLiteral(" WHERE TC = ")).texto(Codigo4(TC));
+        sentencia.sql(QStringLiteral(" AND SUCURSAL = ")).texto(Suc);
+        sentencia.sql(QStringLiteral(" AND NUMERO = ")).texto(Nro);
+        sentencia.sql(QStringLiteral(" AND LETRA = ")).texto(letra);
+        sentencia.sql(QStringLiteral(" AND CUENTA = ")).texto(linea.cuenta);
+        sentencia.sql(QStringLiteral(" AND [DEBE-HABER] = ")).texto(linea.lado);
     }
 
     // A line this call wrote before is there: no need to look.

@@ -32,6 +32,7 @@ public:
 
     SentenciaStock& sql(const QString& texto);
     SentenciaStock& literal(const QString& literal);
+    // A text value: its literal Texto(valor), or bound as it stands.
     SentenciaStock& texto(const QString& valor);
 
     bool preparada() const { return m_preparada; }
