@@ -214,14 +214,14 @@ QString InsertaCHR255(const QString& iPipe)
 
 void DescomponePosicionCantidadLote(const QString& Posicion_Lote, const QString& PIPELotes,
                                     QStringList& ArrPosiciones, QStringList& ArrCantidades,
-                                    QStringList& ArrLote)
+                                    QStringList& ArrLote, const QString& rutina)
 {
     ArrPosiciones = QStringList{QString()};
     ArrCantidades = QStringList{QString()};
     ArrLote = QStringList{QString()};
     const QStringView list = prepared(Posicion_Lote);
     qsizetype i = 0;
-    vb::StepRunner(vb::OnError::Report, numbering::ReporteDe(RutinaPosiciones)).run({
+    vb::StepRunner(vb::OnError::Report, numbering::ReporteDe(rutina)).run({
         [&] {
             if (!list.contains(kBar))
                 return;

@@ -13,6 +13,9 @@ namespace vouchers::listas {
 // The error box's routine names of the routines that report.
 inline const QString RutinaBusca = QStringLiteral("Busca_Lotes_Series");
 inline const QString RutinaPosiciones = QStringLiteral("DescomponePosicionCantidadLote");
+// The lot and position dialog splits its earlier entries the same way under
+// a name of its own.
+inline const QString RutinaPosicionesDialogo = QStringLiteral("DescomponePosicionLote");
 
 QStringList DescomponeSerieLote(const QString& Serie_Lote);
 int Cantidad_Series_Lotes(const QString& Pipes);
@@ -35,9 +38,9 @@ QString ExtraeSerieLoteConValor(QString& Serie, QString& Lote);
 QString InsertaCHR255(const QString& iPipe);
 // Position items ("P1*2") split into positions and quantities, and the lots.
 // An unclosed list or an item without "*" is reported; the arrays keep what
-// was stored.
+// was stored. `rutina` names the routine in the error box.
 void DescomponePosicionCantidadLote(const QString& Posicion_Lote, const QString& PIPELotes,
                                     QStringList& ArrPosiciones, QStringList& ArrCantidades,
-                                    QStringList& ArrLote);
+                                    QStringList& ArrLote, const QString& rutina = RutinaPosiciones);
 
 } // namespace vouchers::listas

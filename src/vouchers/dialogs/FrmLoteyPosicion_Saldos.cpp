@@ -40,7 +40,8 @@ void FrmLoteyPosicion::VerificaAnteriores()
 {
     if (EsConsultaDePosicionLote) {
         QStringList posiciones, cantidades, lotes;
-        listas::DescomponePosicionCantidadLote(PosicionesAnteriores, LotesAnteriores, posiciones, cantidades, lotes);
+        listas::DescomponePosicionCantidadLote(PosicionesAnteriores, LotesAnteriores, posiciones, cantidades, lotes,
+                                              listas::RutinaPosicionesDialogo);
         if (!cargaSaldos(EsPosicionYLote))
             return;
         agregaFilaDeposito();

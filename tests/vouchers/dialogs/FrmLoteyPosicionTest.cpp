@@ -199,6 +199,16 @@ TEST_F(PosicionesTest, EarlierEntriesComeBack)
     EXPECT_TRUE(m_prompts.boxes().empty());
 }
 
+TEST_F(PosicionesTest, AMalformedEarlierListIsReportedUnderTheDialogsRoutine)
+{
+    m_prompts.answer(ui::answer::vbAbort);
+    const auto d = abre({.posiciones = "|C*4|Q|"});
+    ASSERT_EQ(m_prompts.boxes().size(), 1u);
+    EXPECT_TRUE(m_prompts.boxes()[0].title.contains(QLatin1String("DescomponePosicionLote")));
+    // The splitting ended at the bad item; what it had split comes back.
+    EXPECT_EQ(columna(*d->MSFlexGrid1, 4), (QStringList{"0", "0", "4", "0"}));
+}
+
 TEST_F(PosicionesTest, RoundTrip)
 {
     for (bool lote : {false, true}) {
