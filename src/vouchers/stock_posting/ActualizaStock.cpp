@@ -40,6 +40,8 @@ using namespace stock;
 
 const QString kEnGrilla = QStringLiteral("ELDELGRID");
 const QString kAviso = QStringLiteral("Aviso al operador");
+// Characters of a movement statement, about.
+constexpr qsizetype kLargoMovimiento = 800;
 
 bool esSI(const QString& clave)
 {
@@ -242,6 +244,10 @@ private:
     // ---- passes ----------------------------------------------------------
     void pasadas()
     {
+        // SqlTemp grows by a statement per movement: room for about one per
+        // row and pass at once, instead of copying it over as it grows.
+        if (s.p.GeneraSentenciaSQL)
+            s.p.SqlTemp.reserve(s.p.SqlTemp.size() + qsizetype(s.grid.Rows()) * s.pasadas * kLargoMovimiento);
         for (s.pasada = 1; s.pasada <= s.pasadas; ++s.pasada) {
             s.signoPasada = signoDePasada();
             const int filas = s.grid.Rows();
