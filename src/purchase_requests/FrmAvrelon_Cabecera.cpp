@@ -3,6 +3,7 @@
 #include "purchase_requests/FrmAvrelon.h"
 
 #include "lookups/BuscaCuenta.h"
+#include "lookups/Def_QConsulta.h"
 #include "lookups/Lib_ClsCons3.h"
 #include "numbering/ast.h"
 #include "startup/GlobalModule.h"
@@ -280,7 +281,7 @@ void FrmAvrelon::CmdConsultar()
     // without a look-up code.
     if (!mCampoActivo || mCampoActivo->Tag().isEmpty())
         return;
-    // Only these two codes occur on this header; both hand back CODIGO.
+    // The cost centre and the provider hand back CODIGO.
     const QString tag = mCampoActivo->Tag().toUpper();
     QString tabla;
     QString condicion;
@@ -290,11 +291,21 @@ void FrmAvrelon::CmdConsultar()
         tabla = QStringLiteral("MA_CUENTAS");
         condicion = QStringLiteral(" TIPOVISTA= 'PR'");
     }
-    if (tabla.isEmpty())
-        return;
     CampoTexto* consultado = mCampoActivo;
-    // Closing the list without a choice empties the field, which is then checked.
-    consultado->setText(vb::Trim(consultaTabla()(tabla, QStringLiteral("CODIGO"), condicion)));
+    if (!tabla.isEmpty()) {
+        // Closing the list without a choice empties the field, which is then checked.
+        consultado->setText(vb::Trim(consultaTabla()(tabla, QStringLiteral("CODIGO"), condicion)));
+        aceptaCampo(consultado);
+        return;
+    }
+    // Codes with look-ups of their own, none of which this header carries.
+    for (const char* otra : {"PR_COMPROBANTES", "FECHA", "V_MA_ARTICULOS", "CONSLOTES", "COMPROBANTES"})
+        if (tag == QLatin1String(otra))
+            return;
+    const QString elegido = vb::Trim(lookups::ConsultaDeCampo(consultado->Tag()));
+    if (elegido.isEmpty())
+        return;
+    consultado->setText(elegido);
     aceptaCampo(consultado);
 }
 

@@ -4,6 +4,7 @@
 
 #include "lookups/Lib_FrmCons3.h"
 #include "platform/controls/Fenlow.h"
+#include "platform/dravont2/Controles.h"
 #include "platform/controls/RowListView.h"
 #include "support/PlayedDialogs.h"
 
@@ -194,6 +195,41 @@ TEST_F(VentanaCotizacion, TheCostCentreLookUpOpensTheLookupList)
     EXPECT_EQ(vistas.size(), 2);
     EXPECT_EQ(w().TxtFields[kCCosto]->text(), QStringLiteral("ADM"));
     EXPECT_EQ(w().lblCCosto->text(), QStringLiteral("Administración"));
+}
+
+// A field whose code has no look-up of its own goes through the lookup by
+// table code: the chosen code lands in the field and is checked; a list
+// closed without a choice leaves the field as it was.
+TEST_F(VentanaCotizacion, AnyOtherTableCodeGoesThroughTheLookupByTableCode)
+{
+    w().TxtFields[kCCosto]->setProperty(dravont2::Controles::kTag, QStringLiteral("ta_ccosto"));
+    QString sentencia;
+    bool elige = true;
+    testkit::PlayedDialogs jugada([&](QDialog& dialogo) {
+        auto* lista = qobject_cast<lookups::Lib_FrmCons3*>(&dialogo);
+        if (!lista)
+            return static_cast<int>(QDialog::Rejected);
+        sentencia = lista->sql;
+        if (!elige) {
+            lista->CmdCancelar_Click();
+            return static_cast<int>(QDialog::Rejected);
+        }
+        for (int r = 1; r <= lista->ListView1->rows().rows(); ++r)
+            if (lista->TextoCelda(r, 2) == QLatin1String("ADM"))
+                lista->ListView1->setSelectedRow(r - 1);
+        lista->CmdAceptar_Click();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    w().TxtFields_MouseDown(kCCosto, 2, 0, 0, 0);
+    EXPECT_TRUE(sentencia.contains(QStringLiteral("DESCRIPCION,CODIGO"), Qt::CaseInsensitive)) << sentencia.toStdString();
+    EXPECT_EQ(w().TxtFields[kCCosto]->text(), QStringLiteral("ADM"));
+    EXPECT_EQ(w().lblCCosto->text(), QStringLiteral("Administración"));
+
+    elige = false;
+    sentencia.clear();
+    w().TxtFields_MouseDown(kCCosto, 2, 0, 0, 0);
+    EXPECT_FALSE(sentencia.isEmpty());
+    EXPECT_EQ(w().TxtFields[kCCosto]->text(), QStringLiteral("ADM"));
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "vouchers/dialogs/FrmDespacho.h"
 
-#include "lookups/Lib_ClsCons3.h"
-#include "lookups/MascaraConsulta.h"
+#include "lookups/Def_QConsulta.h"
 #include "startup/Decoracion.h"
 #include "startup/GlobalModule.h"
 
@@ -14,7 +13,6 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Strings.h"
-#include "platform/win/ProgramFolder.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -31,41 +29,9 @@ namespace vouchers::dialogs {
 
 namespace {
 
-// The suite's programs that never use the query masks.
-bool excluidoDeMascaras()
-{
-    const QString programa = win::executableName();
-    for (const char* nombre : {"holvar", "pelm", "tqtrans"})
-        if (programa.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-// The lookup service's list by table code for a V_TA_ table: its description
-// shown, "ID" and the code's name after "V_TA_" handed back (IDorigen);
-// through the query masks when the program folder has them, else over the
-// plain selection. "" when the list is closed without a choice.
-QString consultaDelServicio(const QString& tabla)
-{
-    const QString devuelto = QStringLiteral("ID") + tabla.mid(5);
-    const QString sentencia = QStringLiteral("select DESCRIPCION,") + devuelto + QStringLiteral(" from ") + tabla
-                            + QLatin1Char(' ');
-    lookups::Lib_ClsCons3& consulta = lookups::gConsulta();
-    consulta.CampoDevuelto = devuelto;
-    lookups::ArgumentosConsulta argumentos;
-    argumentos.CmpsDevueltos = std::nullopt;
-    if (lookups::ExisteArchivoConsulta(win::programFolder() + QStringLiteral("/consultas.tqf")) && !excluidoDeMascaras()) {
-        argumentos.SentenciaOpcional = sentencia;
-        consulta.ConsultaSearch(tabla, argumentos);
-    } else {
-        consulta.ConsultaSearch(sentencia, argumentos);
-    }
-    return consulta.ValorDevuelto.toString();
-}
-
 FrmDespacho::ConsultaPorTabla& consultaPorTabla()
 {
-    static FrmDespacho::ConsultaPorTabla consulta = consultaDelServicio;
+    static FrmDespacho::ConsultaPorTabla consulta = lookups::ConsultaDeCampo;
     return consulta;
 }
 
@@ -95,7 +61,7 @@ bool esFecha(const QString& texto)
 
 FrmDespacho::ConsultaPorTabla FrmDespacho::setConsultaPorTabla(ConsultaPorTabla consulta)
 {
-    return std::exchange(consultaPorTabla(), consulta ? std::move(consulta) : ConsultaPorTabla(consultaDelServicio));
+    return std::exchange(consultaPorTabla(), consulta ? std::move(consulta) : ConsultaPorTabla(lookups::ConsultaDeCampo));
 }
 
 FrmDespacho::FrmDespacho(QWidget* parent) : QDialog(parent)
