@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QTreeView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -95,6 +96,22 @@ void abre(const QString& sentencia, benchmark::State& state)
     state.counters["filas"] = filas;
 }
 
+// Shows a loaded window and lays out its view, as its first paint would
+// before drawing anything.
+void muestra(QWidget& ventana, QAbstractItemView& vista)
+{
+    ventana.show();
+    vista.doItemsLayout();
+}
+
+// Lets a shown window paint and handle the rest of its events, untimed.
+void pinta(benchmark::State& state)
+{
+    state.PauseTiming();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+}
+
 void prepara(lookups::Lib_FrmCons3& w)
 {
     w.sql = kArticulos;
@@ -110,7 +127,8 @@ void BM_RecordsetArticulos(benchmark::State& state)
     abre(kArticulos, state);
 }
 
-// From a new window to a loaded one, ready to paint.
+// From a new window to one ready to paint: loaded, shown and its list laid
+// out (every row).
 void BM_VentanaLista(benchmark::State& state)
 {
     long filas = 0;
@@ -118,8 +136,10 @@ void BM_VentanaLista(benchmark::State& state)
         auto w = std::make_unique<lookups::Lib_FrmCons3>();
         prepara(*w);
         w->Cargar();
+        muestra(*w, *w->ListView1);
         filas = w->ListView1->rows().rows();
         state.PauseTiming();
+        QCoreApplication::processEvents(); // the paint and the rest of the events
         w->Descargar();
         w.reset();
         state.ResumeTiming();
@@ -165,6 +185,7 @@ void BM_SentenciaArbol(benchmark::State& state)
     abre(kArbol, state);
 }
 
+// From a new window to one ready to paint, as the list window, and closed.
 void BM_VentanaArbol(benchmark::State& state)
 {
     long nodos = 0;
@@ -172,7 +193,9 @@ void BM_VentanaArbol(benchmark::State& state)
         lookups::Lib_FrmCons3Tree w;
         w.sql = kArbol;
         w.Cargar();
+        muestra(w, *w.TreeV);
         nodos = w.Nodos().cantidad();
+        pinta(state);
     }
     state.counters["nodos"] = nodos;
 }
