@@ -43,6 +43,15 @@ QString Field::Text() const
     return m_data->rows.string(m_data->position, m_index);
 }
 
+QByteArrayView Field::Utf8() const
+{
+    if (m_data->editMode != adEditNone)
+        return {};
+    if (!m_data->atRow())
+        raiseAdoError(en::BofOrEof);
+    return m_data->rows.text(m_data->position, m_index);
+}
+
 bool Field::IsText() const
 {
     if (m_data->editMode != adEditNone)

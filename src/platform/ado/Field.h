@@ -2,6 +2,7 @@
 
 #include "platform/ado/Types.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -24,6 +25,10 @@ public:
     // these, without a QVariant per cell.
     QString Text() const;
     bool IsText() const;
+    // The UTF-8 bytes of a text as the recordset keeps them, without making a
+    // QString; good while the recordset lives. A null view for Null, for any
+    // other value and while the row is being edited: read those with Value().
+    QByteArrayView Utf8() const;
     void setValue(const QVariant& value); // only during AddNew or on an updatable row
     QVariant OriginalValue() const;
     int index() const { return m_index; }

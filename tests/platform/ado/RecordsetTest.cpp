@@ -98,7 +98,7 @@ TEST_F(RecordsetTest, ComputedColumnsTakeTheirTypeFromTheirValues)
 }
 
 // Text and IsText read the current row as Value() would, also while the
-// row is being edited.
+// row is being edited; Utf8 gives a text's bytes and nothing for the rest.
 TEST_F(RecordsetTest, FieldTextIsTheValueAsText)
 {
     Recordset rs = open(QStringLiteral("SELECT * FROM KEYED ORDER BY CODIGO"), ado::adLockOptimistic);
@@ -107,6 +107,9 @@ TEST_F(RecordsetTest, FieldTextIsTheValueAsText)
         SCOPED_TRACE(campos[i].Name().toStdString());
         EXPECT_EQ(campos[i].Text(), campos[i].Value().toString());
         EXPECT_EQ(campos[i].IsText(), campos[i].Value().typeId() == QMetaType::QString);
+        const bool texto = campos[i].IsText() && !campos[i].Value().isNull();
+        EXPECT_EQ(campos[i].Utf8().isNull(), !texto);
+        EXPECT_EQ(QString::fromUtf8(campos[i].Utf8()), texto ? campos[i].Text() : QString());
     }
     EXPECT_EQ(rs[QStringLiteral("NOMBRE")].Text(), QStringLiteral("Tornillo"));
     EXPECT_TRUE(rs[QStringLiteral("NOMBRE")].IsText());
@@ -115,11 +118,13 @@ TEST_F(RecordsetTest, FieldTextIsTheValueAsText)
     rs[QStringLiteral("NRO")].setValue(QStringLiteral("nueve"));
     EXPECT_EQ(rs[QStringLiteral("NRO")].Text(), QStringLiteral("nueve"));
     EXPECT_TRUE(rs[QStringLiteral("NRO")].IsText());
+    EXPECT_TRUE(rs[QStringLiteral("NOMBRE")].Utf8().isNull()) << "an edited row is read with Value()";
     rs.CancelUpdate();
     rs.MoveLast();
     rs.MoveNext();
     EXPECT_EQ(errorOf([&] { rs[QStringLiteral("NOMBRE")].Text(); }), en::BofOrEof);
     EXPECT_EQ(errorOf([&] { rs[QStringLiteral("NOMBRE")].IsText(); }), en::BofOrEof);
+    EXPECT_EQ(errorOf([&] { rs[QStringLiteral("NOMBRE")].Utf8(); }), en::BofOrEof);
 }
 
 TEST_F(RecordsetTest, AddNewAndUpdateWithAPrimaryKey)
