@@ -31,6 +31,9 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace lookups {
@@ -61,18 +64,59 @@ bool igual(const QString& a, QLatin1StringView b)
     return vb::Trim(a).compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Room for the text of a number.
+using EspacioNumero = std::array<char, 40>;
+
+// The usual number's text as ASCII without a QString: whole numbers as
+// integers; the rest in the shortest fixed form that reads back the same
+// number, when that form has at most fifteen significant digits (then it is
+// the fifteen-digit form with its trailing zeros dropped); the regional
+// decimal separator. A null view for any other value or number.
+QByteArrayView textoRapidoDeNumero(const QVariant& valor, EspacioNumero& espacio)
+{
+    char* const fin = espacio.data() + espacio.size();
+    auto entero = [&](qint64 n) { return QByteArrayView(espacio.data(), std::to_chars(espacio.data(), fin, n).ptr); };
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return entero(valor.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        break;
+    default:
+        return {};
+    }
+    const double numero = valor.toDouble();
+    if (std::abs(numero) < 1e15 && std::trunc(numero) == numero)
+        return entero(static_cast<qint64>(numero));
+    const QChar separador = win::regional().decimalSeparator;
+    if (!(std::abs(numero) >= 1e-4 && std::abs(numero) < 1e15) || separador.unicode() >= 0x80)
+        return {};
+    const std::to_chars_result r = std::to_chars(espacio.data(), fin, numero, std::chars_format::fixed);
+    int significativas = 0;
+    for (char* c = espacio.data(); c != r.ptr; ++c) {
+        if (*c == '.')
+            *c = static_cast<char>(separador.unicode());
+        else if (*c >= '0' && *c <= '9' && (significativas > 0 || *c != '0'))
+            ++significativas;
+    }
+    return significativas <= 15 ? QByteArrayView(espacio.data(), r.ptr) : QByteArrayView();
+}
+
 // A field's value as the list shows it: numbers with the regional decimal
 // separator, dates in the short regional form, Null as "".
 QString textoDeValor(const QVariant& valor)
 {
     if (valor.isNull())
         return {};
+    EspacioNumero espacio;
+    const QByteArrayView rapido = textoRapidoDeNumero(valor, espacio);
+    if (!rapido.isNull())
+        return QString::fromLatin1(rapido);
     switch (valor.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: {
         const double numero = valor.toDouble();
-        if (std::abs(numero) < 1e15 && std::trunc(numero) == numero)
-            return QString::number(static_cast<qint64>(numero));
         // Fifteen significant digits without an exponent, trailing zeros dropped.
         QString t = std::abs(numero) >= 1e-4 && std::abs(numero) < 1e15 ? QString::number(numero, 'g', 15)
                                                                           : QString::number(numero, 'f', 10);
@@ -91,44 +135,44 @@ QString textoDeValor(const QVariant& valor)
     }
     case QMetaType::QDate:
         return vb::Format(QDateTime(valor.toDate(), QTime(0, 0)), QStringLiteral("dd/mm/yyyy"));
-    case QMetaType::QString:
-        return valor.toString();
     default:
         return valor.toString();
     }
 }
 
-// The last value read in a column and its text: numbers and dates that
-// repeat down a column are formatted once and share their text.
-struct UltimoValor {
-    QVariant valor;
-    QString texto;
+// Where a field's text is while its row is read: texts stay in the
+// recordset, numbers and other values are written here.
+struct TextoLeido {
+    EspacioNumero numero;
+    EspacioNumero codigo;   // a digit code right-aligned
+    QByteArray otro;
 };
 
-// A field's text as the list shows it; a text is read as it is, without a
-// QVariant.
-QString textoDeCampo(const ado::Field& campo, UltimoValor& ultimo)
+// A field's text as the list shows it, as UTF-8, made without a QString for
+// texts and usual numbers.
+QByteArrayView textoDeCampo(const ado::Field& campo, const QVariant* valorLeido, TextoLeido& espacio)
 {
-    if (campo.IsText())
-        return campo.Text();
-    QVariant valor = campo.Value();
-    if (valor.typeId() != ultimo.valor.typeId() || valor != ultimo.valor) {
-        ultimo.texto = textoDeValor(valor);
-        ultimo.valor = std::move(valor);
-    }
-    return ultimo.texto;
+    const QByteArrayView utf8 = campo.Utf8();
+    if (!utf8.isNull())
+        return utf8;
+    const QVariant valor = valorLeido ? *valorLeido : campo.Value();
+    const QByteArrayView rapido = textoRapidoDeNumero(valor, espacio.numero);
+    if (!rapido.isNull())
+        return rapido;
+    espacio.otro = textoDeValor(valor).toUtf8();
+    return espacio.otro;
 }
 
-// Blanks only, as the classic Trim, without copying the text.
-QStringView recortaBlancos(QStringView t)
+// Blanks only, as the classic Trim, without copying the text; over UTF-8
+// too (a blank is never part of a longer character).
+template <typename Vista>
+Vista recortaBlancos(Vista t)
 {
-    qsizetype a = 0;
-    qsizetype b = t.size();
-    while (a < b && t[a] == QLatin1Char(' '))
-        ++a;
-    while (b > a && t[b - 1] == QLatin1Char(' '))
-        --b;
-    return t.mid(a, b - a);
+    while (!t.isEmpty() && t.front() == u' ')
+        t = t.sliced(1);
+    while (!t.isEmpty() && t.back() == u' ')
+        t.chop(1);
+    return t;
 }
 
 // A field's amount in ten-thousandths, as Util.ValorMoneda keeps it:
@@ -145,18 +189,21 @@ qint64 importeDe(const QVariant& valor)
     }
 }
 
-// Util.FormateaCodigo without a width, without copying the texts that are
-// not plain digit codes (nearly all of them).
-QString codigoDeCelda(QString texto)
+// Util.FormateaCodigo without a width over a cell's UTF-8: a code of digits
+// with blanks around it is trimmed and right-aligned in four places (written
+// in `espacio`); any other text is kept as it is.
+QByteArrayView codigoDeCelda(QByteArrayView texto, EspacioNumero& espacio)
 {
-    bool digitos = false;
-    for (const QChar c : std::as_const(texto)) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digitos = true;
-        else if (c != QLatin1Char(' '))
-            return texto;
-    }
-    return digitos ? dravont2::Util().FormateaCodigo(texto) : texto;
+    constexpr qsizetype kAncho = 4;
+    const QByteArrayView codigo = recortaBlancos(texto);
+    if (codigo.isEmpty() || !std::all_of(codigo.begin(), codigo.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return texto;
+    if (codigo.size() >= kAncho)
+        return codigo;
+    const qsizetype blancos = kAncho - codigo.size();
+    std::fill_n(espacio.data(), blancos, ' ');
+    std::copy(codigo.begin(), codigo.end(), espacio.data() + blancos);
+    return QByteArrayView(espacio.data(), kAncho);
 }
 
 bool colorEnBlanco(const QVariant& color)
@@ -403,8 +450,8 @@ void Lib_FrmCons3::Leer(long, int)
     for (const int campo : {campoPunto, campoStock, campoDevuelto})
         if (campo >= 0)
             conValor[campo] = 1;
-    std::vector<UltimoValor> ultimos(total);
-    std::vector<QString> textos(total);
+    std::vector<TextoLeido> espacios(total);
+    std::vector<QByteArrayView> textos(total);
     filas.beginFill(m_rs.RecordCount());
     // A row that fails is asked about as a whole: Retry reads it again,
     // Ignore goes on with the next one, anything else stops the reading.
@@ -414,12 +461,13 @@ void Lib_FrmCons3::Leer(long, int)
                 const ado::Field campo = campos.Item(i);
                 if (conValor[i])
                     valores[i] = campo.Value();
-                textos[i] = textoDeCampo(campo, ultimos[i]);
+                textos[i] = textoDeCampo(campo, conValor[i] ? &valores[i] : nullptr, espacios[i]);
             }
-            const int fila = filas.appendRow(vb::Trim(textos[0]));
+            const int fila = filas.appendRow();
+            filas.setCellUtf8(fila, 0, recortaBlancos(textos[0]));
             filas.setChecked(fila, marcadaAlCargar(valores, campoDevuelto));
             for (int i = 1; i < total; ++i)
-                filas.setCell(fila, i, codigoDeCelda(std::move(textos[i])));
+                filas.setCellUtf8(fila, i, codigoDeCelda(textos[i], espacios[i].codigo));
             if (colorea) {
                 const long color = colorDeFila(colores, valores, campoPunto, campoStock);
                 if (color != controls::RowListModel::NoColor)
@@ -557,7 +605,7 @@ long Lib_FrmCons3::Busqueda(long Clave, const QString& QueValor)
     const controls::RowListModel& filas = ListView1->rows();
     const int columna = Clave <= 0 ? 0 : static_cast<int>(Clave);
     for (int r = 0; r < filas.rows(); ++r)
-        if (recortaBlancos(filas.cell(r, columna)).startsWith(buscado, Qt::CaseInsensitive))
+        if (recortaBlancos(filas.cellView(r, columna)).startsWith(buscado, Qt::CaseInsensitive))
             return r + 1;
     return 0;
 }

@@ -98,6 +98,43 @@ TEST_F(ListaTest, ArobaTenWidensOtherLookupsAndPriceColumnsTakeTheirClassName)
     EXPECT_EQ(articulos.IndiceColumna(QStringLiteral("PRECIO3")), 0);
 }
 
+// Texts as they come (the first column trimmed), digit codes right-aligned
+// in four places, numbers in fifteen digits at most with the regional
+// decimal comma, Null as nothing.
+TEST_F(ListaTest, CellsShowEachValueAsTheListShowsIt)
+{
+    const std::vector<std::pair<const char*, const char*>> casos{
+        {"' X1 '", "X1"},
+        {"2.5", "2,5"},
+        {"10.0", "  10"},
+        {"1234", "1234"},
+        {"-5", "-5"},
+        {"12345.67", "12345,67"},
+        {"0.1", "0,1"},
+        {"0.1 + 0.2", "0,3"},
+        {"0.00001", "0,00001"},
+        {"123456789012.5", "123456789012,5"},
+        {"1000000000000000.5", "1000000000000000,5"},
+        {"NULL", ""},
+        {"' 12 '", "  12"},
+        {"'007'", " 007"},
+        {"'1 2'", "1 2"},
+        {"'Ñandú 5'", "Ñandú 5"},
+    };
+    QStringList columnas;
+    QStringList esperado;
+    for (std::size_t i = 0; i < casos.size(); ++i) {
+        columnas.append(QString::fromUtf8(casos[i].first) + QStringLiteral(" AS C") + QString::number(i));
+        esperado.append(QString::fromUtf8(casos[i].second));
+    }
+    carga(filas(QStringLiteral("*"), {columnas.join(QStringLiteral(", "))}));
+    ASSERT_EQ(w.ListView1->rows().rows(), 1);
+    QStringList vistos;
+    for (int c = 1; c <= w.ListView1->rows().columns(); ++c)
+        vistos.append(w.TextoCelda(1, c));
+    EXPECT_EQ(vistos, esperado);
+}
+
 TEST_F(ListaTest, ChecksStartFromTheDefaultValues)
 {
     w.CheckBoxes = true;

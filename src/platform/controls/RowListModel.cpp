@@ -9,10 +9,6 @@
 
 namespace controls {
 
-namespace {
-const QString kEmpty;
-}
-
 RowListModel::RowListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int RowListModel::addColumn(const QString& caption)
@@ -43,11 +39,11 @@ void RowListModel::restride(int newColumns)
 {
     if (newColumns == m_stride)
         return;
-    std::vector<QString> cells(static_cast<std::size_t>(rows()) * newColumns);
+    std::vector<TextStore::Span> cells(static_cast<std::size_t>(rows()) * newColumns);
     const int keep = std::min(m_stride, newColumns);
     for (int r = 0; r < rows(); ++r)
         for (int c = 0; c < keep; ++c)
-            cells[r * newColumns + c] = std::move(m_cells[r * m_stride + c]);
+            cells[static_cast<std::size_t>(r) * newColumns + c] = m_cells[static_cast<std::size_t>(r) * m_stride + c];
     m_cells = std::move(cells);
     m_stride = newColumns;
 }
@@ -70,13 +66,13 @@ void RowListModel::endFill()
     endResetModel();
 }
 
-int RowListModel::appendRow(QString text)
+int RowListModel::appendRow(QStringView text)
 {
     const int row = rows();
     if (!m_filling)
         beginInsertRows({}, row, row);
     m_cells.resize(m_cells.size() + m_stride);
-    m_cells[static_cast<std::size_t>(row) * m_stride] = std::move(text);
+    m_cells[static_cast<std::size_t>(row) * m_stride] = m_texts.append(text);
     m_checked.push_back(0);
     m_colors.push_back(NoColor);
     m_bold.push_back(0);
@@ -89,24 +85,28 @@ void RowListModel::clearRows()
 {
     beginResetModel();
     m_cells.clear();
+    m_texts.clear();
     m_checked.clear();
     m_colors.clear();
     m_bold.clear();
     endResetModel();
 }
 
-const QString& RowListModel::cell(int row, int column) const
+void RowListModel::setCell(int row, int column, QStringView text)
 {
-    if (column < 0 || column >= m_stride)
-        return kEmpty;
-    return m_cells[static_cast<std::size_t>(row) * m_stride + column];
+    if (column >= 0 && column < m_stride)
+        storeCell(row, column, m_texts.append(text));
 }
 
-void RowListModel::setCell(int row, int column, QString text)
+void RowListModel::setCellUtf8(int row, int column, QByteArrayView utf8)
 {
-    if (column < 0 || column >= m_stride)
-        return;
-    m_cells[static_cast<std::size_t>(row) * m_stride + column] = std::move(text);
+    if (column >= 0 && column < m_stride)
+        storeCell(row, column, m_texts.appendUtf8(utf8));
+}
+
+void RowListModel::storeCell(int row, int column, TextStore::Span text)
+{
+    m_cells[static_cast<std::size_t>(row) * m_stride + column] = text;
     if (!m_filling)
         emit dataChanged(index(row, column), index(row, column));
 }
@@ -162,17 +162,17 @@ void RowListModel::sortRows()
     const int key = m_sortKey;
     const bool descending = m_sortOrder == Qt::DescendingOrder;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int cmp = cell(a, key).compare(cell(b, key), Qt::CaseInsensitive);
+        const int cmp = cellView(a, key).compare(cellView(b, key), Qt::CaseInsensitive);
         return descending ? cmp > 0 : cmp < 0;
     });
-    std::vector<QString> cells(m_cells.size());
+    std::vector<TextStore::Span> cells(m_cells.size());
     std::vector<char> checked(n);
     std::vector<long> colors(n);
     std::vector<char> bold(n);
     for (int i = 0; i < n; ++i) {
         const int from = order[i];
         for (int c = 0; c < m_stride; ++c)
-            cells[static_cast<std::size_t>(i) * m_stride + c] = std::move(m_cells[static_cast<std::size_t>(from) * m_stride + c]);
+            cells[static_cast<std::size_t>(i) * m_stride + c] = m_cells[static_cast<std::size_t>(from) * m_stride + c];
         checked[i] = m_checked[from];
         colors[i] = m_colors[from];
         bold[i] = m_bold[from];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/controls/TextStore.h"
+
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QString>
@@ -8,10 +10,11 @@
 
 namespace controls {
 
-// The rows of a report-style list as plain texts: one flat block of cells,
-// a check mark and a text colour per row. Built for lists of a hundred
-// thousand rows: a fill between beginFill and endFill is one model reset,
-// and sorting permutes the rows once.
+// The rows of a report-style list as plain texts: one flat block of cells
+// whose texts share one store, a check mark and a text colour per row. Built
+// for lists of a hundred thousand rows: a fill between beginFill and endFill
+// is one model reset, a cell's QString is made only when it is shown or
+// asked for, and sorting permutes the rows once.
 class RowListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -29,12 +32,15 @@ public:
     // ---- rows ------------------------------------------------------------
     void beginFill(int expectedRows = 0);
     void endFill();
-    int appendRow(QString text = {});         // returns its number, from 0
+    int appendRow(QStringView text = {});     // returns its number, from 0
     void clearRows();
     int rows() const { return static_cast<int>(m_checked.size()); }
-    const QString& cell(int row, int column) const;
-    // Texts are taken by value so a fill moves them in.
-    void setCell(int row, int column, QString text);
+    // A null QString for an empty cell or a column out of range.
+    QString cell(int row, int column) const { return m_texts.text(span(row, column)); }
+    // The cell without a copy, good until the next cell is set.
+    QStringView cellView(int row, int column) const { return m_texts.view(span(row, column)); }
+    void setCell(int row, int column, QStringView text);
+    void setCellUtf8(int row, int column, QByteArrayView utf8);
     bool checked(int row) const { return m_checked[row] != 0; }
     void setChecked(int row, bool on);
     // Text colour as a classic BGR number (NoColor: the list's own) and bold.
@@ -66,12 +72,18 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    TextStore::Span span(int row, int column) const
+    {
+        return column < 0 || column >= m_stride ? TextStore::Span() : m_cells[static_cast<std::size_t>(row) * m_stride + column];
+    }
+    void storeCell(int row, int column, TextStore::Span text);
     void sortRows();
     void restride(int newColumns);
 
     QStringList m_captions;
     int m_stride = 1;                 // cells per row (at least one: the row text)
-    std::vector<QString> m_cells;
+    std::vector<TextStore::Span> m_cells;
+    TextStore m_texts;                // replaced texts stay until the rows are cleared
     std::vector<char> m_checked;
     std::vector<long> m_colors;
     std::vector<char> m_bold;
