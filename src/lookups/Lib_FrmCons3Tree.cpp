@@ -4,6 +4,7 @@
 #include "lookups/ModeloArbol.h"
 #include "db/DB_Dll.h"
 #include "platform/controls/KeyCodes.h"
+#include "platform/controls/TextStore.h"
 #include "platform/controls/Twips.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
@@ -27,6 +28,17 @@ constexpr int kNivelesPropagados = 6;
 vb::ErrorReporter avisoDe(const QString& rutina)
 {
     return [rutina](const vb::VbError& e) { return startup::AvisoError(e, std::nullopt, rutina); };
+}
+
+// A field's text in `destino`, its room reused: a text is decoded straight
+// from the recordset's bytes.
+void leeTexto(const ado::Field& campo, QString& destino)
+{
+    const QByteArrayView utf8 = campo.Utf8();
+    if (utf8.isNull())
+        destino = campo.Text();
+    else
+        controls::TextStore::assignUtf8(destino, utf8);
 }
 
 } // namespace
@@ -110,7 +122,7 @@ void Lib_FrmCons3Tree::vaciaArbol()
 int Lib_FrmCons3Tree::padreAutomatico(const QString& sinCaso) const
 {
     for (qsizetype largo = sinCaso.size() - 1; largo >= 0; --largo) {
-        const int hallado = m_modelo->nodoSinCaso(QString::fromRawData(sinCaso.constData(), largo));
+        const int hallado = m_modelo->nodoSinCaso(QStringView(sinCaso).left(largo));
         if (hallado >= 0)
             return hallado;
     }
@@ -155,10 +167,14 @@ void Lib_FrmCons3Tree::agregaFilas(ado::Recordset& rs, const QString& rutina, bo
     const ado::Fields campos = rs.fields();
     const bool conRelativo = familias && campos.Count() > 2;
     m_modelo->reserva(rs.RecordCount());
+    // Read into the same strings row after row.
+    QString codigo;
+    QString sinCaso;
+    QString descripcion;
     while (!rs.Eof()) {
         try {
-            const QString codigo = campos.Item(0).Text();
-            const QString sinCaso = codigo.toCaseFolded();
+            leeTexto(campos.Item(0), codigo);
+            ModeloArbol::pliega(codigo, sinCaso);
             int padre = 0;
             if (familias) {
                 const QVariant relativo = conRelativo ? campos.Item(2).Value() : QVariant();
@@ -169,7 +185,9 @@ void Lib_FrmCons3Tree::agregaFilas(ado::Recordset& rs, const QString& rutina, bo
             } else {
                 padre = padreAutomatico(sinCaso);
             }
-            m_modelo->agrega(codigo, campos.Count() > 1 ? campos.Item(1).Text() : QString(), padre, sinCaso);
+            if (campos.Count() > 1)
+                leeTexto(campos.Item(1), descripcion);
+            m_modelo->agrega(codigo, descripcion, padre, sinCaso);
             rs.MoveNext();
         } catch (const vb::VbError& error) {
             const int respuesta = startup::AvisoError(error, std::nullopt, rutina);

@@ -4,15 +4,43 @@
 
 #include <QStringBuilder>
 
+#include <algorithm>
+
 namespace lookups {
+
+namespace {
+
+// FNV-1a over the UTF-16 units: short codes hash in a few steps.
+size_t hashDe(QStringView texto)
+{
+    quint32 h = 2166136261u;
+    for (const QChar c : texto)
+        h = (h ^ c.unicode()) * 16777619u;
+    return h;
+}
+
+} // namespace
 
 ModeloArbol::ModeloArbol(QObject* parent) : QAbstractItemModel(parent) {}
 
+void ModeloArbol::pliega(QStringView codigo, QString& destino)
+{
+    if (!std::all_of(codigo.begin(), codigo.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        destino = codigo.toString().toCaseFolded();
+        return;
+    }
+    destino.resize(codigo.size());
+    std::transform(codigo.begin(), codigo.end(), destino.begin(), [](QChar c) {
+        return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+    });
+}
+
 void ModeloArbol::limpia()
 {
+    m_textos.clear();
     m_codigos.clear();
+    m_sinCaso.clear();
     m_descripciones.clear();
-    m_finDescripcion.clear();
     m_padres.clear();
     m_filas.clear();
     m_cuentaHijos.clear();
@@ -20,7 +48,7 @@ void ModeloArbol::limpia()
     m_hijos.clear();
     m_raices.clear();
     m_marcas.clear();
-    m_porCodigo.clear();
+    m_tabla.clear();
     m_siguienteIgual.clear();
 }
 
@@ -30,28 +58,52 @@ void ModeloArbol::comienza(bool conMarcas, const QString& textoRaiz)
     m_armando = true;
     m_conMarcas = conMarcas;
     limpia();
-    m_filas.push_back(0);
+    agrandaTabla(16);
     m_raices.push_back(0);
-    m_codigos.emplace_back(QLatin1String(""));
-    agregaDescripcion(textoRaiz);
-    m_padres.push_back(-1);
+    m_filas.push_back(0);
     m_cuentaHijos.push_back(0);
-    m_marcas.push_back(Qt::Unchecked);
-    m_siguienteIgual.push_back(-1);
-    m_porCodigo.insert(m_codigos[0], 0);
+    agregaNodo({}, textoRaiz, -1, {});
 }
 
 void ModeloArbol::reserva(qsizetype nodos)
 {
     nodos += cantidad();
     m_codigos.reserve(nodos);
-    m_finDescripcion.reserve(nodos);
+    m_sinCaso.reserve(nodos);
+    m_descripciones.reserve(nodos);
     m_padres.reserve(nodos);
     m_filas.reserve(nodos);
     m_cuentaHijos.reserve(nodos);
     m_marcas.reserve(nodos);
     m_siguienteIgual.reserve(nodos);
-    m_porCodigo.reserve(nodos);
+    size_t casillas = m_tabla.size();
+    while (casillas < 2 * static_cast<size_t>(nodos))
+        casillas *= 2;
+    agrandaTabla(casillas);
+}
+
+size_t ModeloArbol::casilla(QStringView sinCaso) const
+{
+    const size_t mascara = m_tabla.size() - 1;
+    for (size_t i = hashDe(sinCaso) & mascara;; i = (i + 1) & mascara)
+        if (m_tabla[i] < 0 || vista(m_sinCaso[m_tabla[i]]) == sinCaso)
+            return i;
+}
+
+void ModeloArbol::agrandaTabla(size_t casillas)
+{
+    if (casillas <= m_tabla.size())
+        return;
+    std::vector<int> anterior = std::move(m_tabla);
+    m_tabla.assign(casillas, -1);
+    for (const int nodo : anterior)
+        if (nodo >= 0)
+            m_tabla[casilla(vista(m_sinCaso[nodo]))] = nodo;
+}
+
+int ModeloArbol::nodoSinCaso(QStringView sinCaso) const
+{
+    return m_tabla.empty() ? -1 : m_tabla[casilla(sinCaso)];
 }
 
 void ModeloArbol::termina()
@@ -91,55 +143,52 @@ void ModeloArbol::vacia()
     endResetModel();
 }
 
-int ModeloArbol::agrega(const QString& codigo, const QString& descripcion, int padre, const QString& sinCaso)
+int ModeloArbol::agrega(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso)
 {
-    // Codes equal in all but letter case are chained from the first one.
-    int* enlace = nullptr;
-    const auto primero = m_porCodigo.find(sinCaso);
-    if (primero != m_porCodigo.end()) {
-        for (int n = primero.value(); n >= 0; n = m_siguienteIgual[n]) {
-            if (m_codigos[n] == codigo)
-                throw vb::VbError(35602, QStringLiteral("La clave no es única en la colección: A") + codigo);
-            if (m_siguienteIgual[n] < 0)
-                enlace = &m_siguienteIgual[n];
-        }
-    }
-    const int nodo = cantidad();
-    if (enlace)
-        *enlace = nodo;
-    else
-        m_porCodigo.insert(sinCaso, nodo);
+    for (int n = nodoSinCaso(sinCaso); n >= 0; n = m_siguienteIgual[n])
+        if (vista(m_codigos[n]) == codigo)
+            throw vb::VbError(35602, QStringLiteral("La clave no es única en la colección: A") + codigo.toString());
     m_filas.push_back(m_cuentaHijos[padre]++);
-    m_codigos.push_back(codigo);
-    agregaDescripcion(descripcion);
-    m_padres.push_back(padre);
     m_cuentaHijos.push_back(0);
+    return agregaNodo(codigo, descripcion, padre, sinCaso);
+}
+
+// Codes equal in all but letter case are chained from the first one.
+int ModeloArbol::agregaNodo(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso)
+{
+    if (2 * (static_cast<size_t>(cantidad()) + 1) > m_tabla.size())
+        agrandaTabla(2 * m_tabla.size());
+    const int nodo = cantidad();
+    m_codigos.push_back(m_textos.append(codigo));
+    m_sinCaso.push_back(m_textos.append(sinCaso));
+    m_descripciones.push_back(m_textos.append(descripcion));
+    m_padres.push_back(padre);
     m_marcas.push_back(Qt::Unchecked);
     m_siguienteIgual.push_back(-1);
+    int& primero = m_tabla[casilla(sinCaso)];
+    if (primero < 0) {
+        primero = nodo;
+    } else {
+        int ultimo = primero;
+        while (m_siguienteIgual[ultimo] >= 0)
+            ultimo = m_siguienteIgual[ultimo];
+        m_siguienteIgual[ultimo] = nodo;
+    }
     return nodo;
-}
-
-void ModeloArbol::agregaDescripcion(const QString& descripcion)
-{
-    m_descripciones += descripcion;
-    m_finDescripcion.push_back(m_descripciones.size());
-}
-
-QStringView ModeloArbol::descripcion(int nodo) const
-{
-    const qsizetype inicio = nodo == 0 ? 0 : m_finDescripcion[nodo - 1];
-    return QStringView(m_descripciones).mid(inicio, m_finDescripcion[nodo] - inicio);
 }
 
 QString ModeloArbol::texto(int nodo) const
 {
-    return nodo == 0 ? descripcion(0).toString() : m_codigos[nodo] % u" - " % descripcion(nodo);
+    const QStringView descripcion = vista(m_descripciones[nodo]);
+    return nodo == 0 ? descripcion.toString() : vista(m_codigos[nodo]) % u" - " % descripcion;
 }
 
 int ModeloArbol::nodoDeCodigo(const QString& codigo) const
 {
-    for (int n = m_porCodigo.value(codigo.toCaseFolded(), -1); n >= 0; n = m_siguienteIgual[n])
-        if (m_codigos[n] == codigo)
+    QString sinCaso;
+    pliega(codigo, sinCaso);
+    for (int n = nodoSinCaso(sinCaso); n >= 0; n = m_siguienteIgual[n])
+        if (vista(m_codigos[n]) == codigo)
             return n;
     return -1;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/controls/TextStore.h"
+
 #include <QAbstractItemModel>
-#include <QHash>
 #include <QString>
 
 #include <span>
@@ -11,14 +12,19 @@ namespace lookups {
 
 // The nodes of the tree lookup window as plain vectors, the root first and
 // every other node in the order added, shown through one model: a tree of
-// ten thousand codes costs a few vectors instead of an item object per node.
-// A node's key is "A" and its code (the root's code is empty); its text the
-// code, " - " and the description, made when it is shown.
+// ten thousand codes costs a few vectors and one text store instead of an
+// item object and a few strings per node. A node's key is "A" and its code
+// (the root's code is empty); its text the code, " - " and the description,
+// made when it is shown.
 class ModeloArbol : public QAbstractItemModel {
     Q_OBJECT
 
 public:
     explicit ModeloArbol(QObject* parent = nullptr);
+
+    // A code with its letter case folded, as the tree compares codes, in
+    // `destino` (its room reused).
+    static void pliega(QStringView codigo, QString& destino);
 
     // Empties the tree and starts a new one with its root; nodes added until
     // termina() reach the view at once.
@@ -26,20 +32,20 @@ public:
     // Room for that many more nodes.
     void reserva(qsizetype nodos);
     // Adds a node as the last child of `padre` and returns its number;
-    // `sinCaso` is the code case-folded. Raises VbError for a key already in
-    // the tree (an empty code is the root's).
-    int agrega(const QString& codigo, const QString& descripcion, int padre, const QString& sinCaso);
+    // `sinCaso` is the code folded (pliega). Raises VbError for a key already
+    // in the tree (an empty code is the root's).
+    int agrega(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso);
     void termina();
     void vacia();
 
-    int cantidad() const { return static_cast<int>(m_codigos.size()); }
+    int cantidad() const { return static_cast<int>(m_padres.size()); }
     int padre(int nodo) const { return m_padres[nodo]; }
-    const QString& codigo(int nodo) const { return m_codigos[nodo]; }
+    QString codigo(int nodo) const { return m_textos.view(m_codigos[nodo]).toString(); }
     QString texto(int nodo) const;
     // The node of a code exactly as given; -1 when none.
     int nodoDeCodigo(const QString& codigo) const;
-    // The first node added with that case-folded code; -1 when none.
-    int nodoSinCaso(const QString& sinCaso) const { return m_porCodigo.value(sinCaso, -1); }
+    // The first node added with that folded code; -1 when none.
+    int nodoSinCaso(QStringView sinCaso) const;
 
     Qt::CheckState marca(int nodo) const { return m_marcas[nodo]; }
     // A change made by the program: the user's handler does not hear of it.
@@ -65,17 +71,20 @@ private:
 
     void limpia();
     void ordenaHijos();
-    QStringView descripcion(int nodo) const;
-    void agregaDescripcion(const QString& descripcion);
+    int agregaNodo(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso);
+    QStringView vista(controls::TextStore::Span span) const { return m_textos.view(span); }
+    // The slot of the folded-code table where that code is or would go.
+    size_t casilla(QStringView sinCaso) const;
+    void agrandaTabla(size_t casillas);
 
     bool m_conMarcas = false;
     bool m_armando = false;
-    std::vector<QString> m_codigos;
-    // Every description one after another (a text per node cost an
-    // allocation per node); node n's from m_finDescripcion[n - 1], the root's
-    // (its whole text) from 0.
-    QString m_descripciones;
-    std::vector<qsizetype> m_finDescripcion;
+    // Every code, folded code and description one after another (a string
+    // per node cost an allocation per node).
+    controls::TextStore m_textos;
+    std::vector<controls::TextStore::Span> m_codigos;
+    std::vector<controls::TextStore::Span> m_sinCaso;
+    std::vector<controls::TextStore::Span> m_descripciones;
     std::vector<int> m_padres;
     std::vector<int> m_filas;                // row of each node under its parent
     // The children of every node in one block, laid out when the tree is
@@ -86,8 +95,11 @@ private:
     std::vector<int> m_hijos;
     std::vector<int> m_raices;
     std::vector<Qt::CheckState> m_marcas;
-    QHash<QString, int> m_porCodigo;         // case-folded code -> the first node with it
-    std::vector<int> m_siguienteIgual;       // the next node with the same case-folded code
+    // Folded code -> the first node with it, open addressing (-1: free slot;
+    // at most half the slots in use); the later nodes with the same folded
+    // code are chained from it.
+    std::vector<int> m_tabla;
+    std::vector<int> m_siguienteIgual;
 };
 
 } // namespace lookups
