@@ -30,15 +30,20 @@ vb::ErrorReporter avisoDe(const QString& rutina)
     return [rutina](const vb::VbError& e) { return startup::AvisoError(e, std::nullopt, rutina); };
 }
 
-// A field's text in `destino`, its room reused: a text is decoded straight
-// from the recordset's bytes.
-void leeTexto(const ado::Field& campo, QString& destino)
+// Where a field's text is read, row after row.
+struct EspacioTexto {
+    std::vector<char16_t> decodificado;
+    QString otro;
+};
+
+// A field's text: a text decoded straight from the recordset's bytes.
+QStringView leeTexto(const ado::Field& campo, EspacioTexto& espacio)
 {
     const QByteArrayView utf8 = campo.Utf8();
-    if (utf8.isNull())
-        destino = campo.Text();
-    else
-        controls::TextStore::assignUtf8(destino, utf8);
+    if (!utf8.isNull())
+        return controls::TextStore::decodeUtf8(utf8, espacio.decodificado);
+    espacio.otro = campo.Text();
+    return espacio.otro;
 }
 
 } // namespace
@@ -119,10 +124,10 @@ void Lib_FrmCons3Tree::vaciaArbol()
 // case-folded), letter case ignored, the first added among equals; the root
 // (whose code is empty) at the least. Every leading part is looked up once,
 // longest first, instead of comparing with every node.
-int Lib_FrmCons3Tree::padreAutomatico(const QString& sinCaso) const
+int Lib_FrmCons3Tree::padreAutomatico(QStringView sinCaso) const
 {
     for (qsizetype largo = sinCaso.size() - 1; largo >= 0; --largo) {
-        const int hallado = m_modelo->nodoSinCaso(QStringView(sinCaso).left(largo));
+        const int hallado = m_modelo->nodoSinCaso(sinCaso.left(largo));
         if (hallado >= 0)
             return hallado;
     }
@@ -167,14 +172,13 @@ void Lib_FrmCons3Tree::agregaFilas(ado::Recordset& rs, const QString& rutina, bo
     const ado::Fields campos = rs.fields();
     const bool conRelativo = familias && campos.Count() > 2;
     m_modelo->reserva(rs.RecordCount());
-    // Read into the same strings row after row.
-    QString codigo;
-    QString sinCaso;
-    QString descripcion;
+    EspacioTexto espacioCodigo;
+    EspacioTexto espacioDescripcion;
+    std::vector<char16_t> espacioPliegue;
     while (!rs.Eof()) {
         try {
-            leeTexto(campos.Item(0), codigo);
-            ModeloArbol::pliega(codigo, sinCaso);
+            const QStringView codigo = leeTexto(campos.Item(0), espacioCodigo);
+            const QStringView sinCaso = ModeloArbol::pliega(codigo, espacioPliegue);
             int padre = 0;
             if (familias) {
                 const QVariant relativo = conRelativo ? campos.Item(2).Value() : QVariant();
@@ -185,8 +189,8 @@ void Lib_FrmCons3Tree::agregaFilas(ado::Recordset& rs, const QString& rutina, bo
             } else {
                 padre = padreAutomatico(sinCaso);
             }
-            if (campos.Count() > 1)
-                leeTexto(campos.Item(1), descripcion);
+            const QStringView descripcion = campos.Count() > 1 ? leeTexto(campos.Item(1), espacioDescripcion)
+                                                               : QStringView();
             m_modelo->agrega(codigo, descripcion, padre, sinCaso);
             rs.MoveNext();
         } catch (const vb::VbError& error) {

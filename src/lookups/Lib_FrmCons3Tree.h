@@ -76,7 +76,7 @@ private:
     void ArmarTreeVAutomatico();
     void armaArbol(const QString& rutina, bool familias);
     void agregaFilas(ado::Recordset& rs, const QString& rutina, bool familias);
-    int padreAutomatico(const QString& sinCaso) const;
+    int padreAutomatico(QStringView sinCaso) const;
     void vaciaArbol();
     QVariant buscaValor(const QString& tabla, const QString& columna, const QString& codigo, bool& hallado);
     void aceptaUno();

@@ -23,16 +23,17 @@ size_t hashDe(QStringView texto)
 
 ModeloArbol::ModeloArbol(QObject* parent) : QAbstractItemModel(parent) {}
 
-void ModeloArbol::pliega(QStringView codigo, QString& destino)
+QStringView ModeloArbol::pliega(QStringView codigo, std::vector<char16_t>& espacio)
 {
-    if (!std::all_of(codigo.begin(), codigo.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-        destino = codigo.toString().toCaseFolded();
-        return;
-    }
-    destino.resize(codigo.size());
-    std::transform(codigo.begin(), codigo.end(), destino.begin(), [](QChar c) {
-        return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+    const bool ascii = std::all_of(codigo.begin(), codigo.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const QString otro = ascii ? QString() : codigo.toString().toCaseFolded();
+    const QStringView origen = ascii ? codigo : QStringView(otro);
+    if (espacio.size() < static_cast<size_t>(origen.size()))
+        espacio.resize(static_cast<size_t>(origen.size()));
+    char16_t* fin = std::transform(origen.utf16(), origen.utf16() + origen.size(), espacio.data(), [](char16_t c) {
+        return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
     });
+    return QStringView(espacio.data(), fin);
 }
 
 void ModeloArbol::limpia()
@@ -62,7 +63,7 @@ void ModeloArbol::comienza(bool conMarcas, const QString& textoRaiz)
     m_raices.push_back(0);
     m_filas.push_back(0);
     m_cuentaHijos.push_back(0);
-    agregaNodo({}, textoRaiz, -1, {});
+    agregaNodo({}, textoRaiz, -1, {}, casillaParaAgregar({}));
 }
 
 void ModeloArbol::reserva(qsizetype nodos)
@@ -77,7 +78,7 @@ void ModeloArbol::reserva(qsizetype nodos)
     m_marcas.reserve(nodos);
     m_siguienteIgual.reserve(nodos);
     size_t casillas = m_tabla.size();
-    while (casillas < 2 * static_cast<size_t>(nodos))
+    while (3 * casillas < 4 * static_cast<size_t>(nodos))
         casillas *= 2;
     agrandaTabla(casillas);
 }
@@ -85,9 +86,22 @@ void ModeloArbol::reserva(qsizetype nodos)
 size_t ModeloArbol::casilla(QStringView sinCaso) const
 {
     const size_t mascara = m_tabla.size() - 1;
-    for (size_t i = hashDe(sinCaso) & mascara;; i = (i + 1) & mascara)
-        if (m_tabla[i] < 0 || vista(m_sinCaso[m_tabla[i]]) == sinCaso)
+    for (size_t i = hashDe(sinCaso) & mascara;; i = (i + 1) & mascara) {
+        if (m_tabla[i] < 0)
             return i;
+        const QStringView otro = vista(m_sinCaso[m_tabla[i]]);
+        if (otro.size() == sinCaso.size() && std::equal(otro.utf16(), otro.utf16() + otro.size(), sinCaso.utf16()))
+            return i;
+    }
+}
+
+// The slot of a code about to be added, the table grown first when it is
+// three quarters full.
+size_t ModeloArbol::casillaParaAgregar(QStringView sinCaso)
+{
+    if (4 * (static_cast<size_t>(cantidad()) + 1) > 3 * m_tabla.size())
+        agrandaTabla(2 * m_tabla.size());
+    return casilla(sinCaso);
 }
 
 void ModeloArbol::agrandaTabla(size_t casillas)
@@ -145,27 +159,28 @@ void ModeloArbol::vacia()
 
 int ModeloArbol::agrega(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso)
 {
-    for (int n = nodoSinCaso(sinCaso); n >= 0; n = m_siguienteIgual[n])
+    const size_t i = casillaParaAgregar(sinCaso);
+    for (int n = m_tabla[i]; n >= 0; n = m_siguienteIgual[n])
         if (vista(m_codigos[n]) == codigo)
             throw vb::VbError(35602, QStringLiteral("La clave no es única en la colección: A") + codigo.toString());
     m_filas.push_back(m_cuentaHijos[padre]++);
     m_cuentaHijos.push_back(0);
-    return agregaNodo(codigo, descripcion, padre, sinCaso);
+    return agregaNodo(codigo, descripcion, padre, sinCaso, i);
 }
 
 // Codes equal in all but letter case are chained from the first one.
-int ModeloArbol::agregaNodo(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso)
+int ModeloArbol::agregaNodo(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso,
+                            size_t casillaCodigo)
 {
-    if (2 * (static_cast<size_t>(cantidad()) + 1) > m_tabla.size())
-        agrandaTabla(2 * m_tabla.size());
     const int nodo = cantidad();
-    m_codigos.push_back(m_textos.append(codigo));
-    m_sinCaso.push_back(m_textos.append(sinCaso));
+    const controls::TextStore::Span span = m_textos.append(codigo);
+    m_codigos.push_back(span);
+    m_sinCaso.push_back(sinCaso == codigo ? span : m_textos.append(sinCaso));
     m_descripciones.push_back(m_textos.append(descripcion));
     m_padres.push_back(padre);
     m_marcas.push_back(Qt::Unchecked);
     m_siguienteIgual.push_back(-1);
-    int& primero = m_tabla[casilla(sinCaso)];
+    int& primero = m_tabla[casillaCodigo];
     if (primero < 0) {
         primero = nodo;
     } else {
@@ -185,9 +200,8 @@ QString ModeloArbol::texto(int nodo) const
 
 int ModeloArbol::nodoDeCodigo(const QString& codigo) const
 {
-    QString sinCaso;
-    pliega(codigo, sinCaso);
-    for (int n = nodoSinCaso(sinCaso); n >= 0; n = m_siguienteIgual[n])
+    std::vector<char16_t> espacio;
+    for (int n = nodoSinCaso(pliega(codigo, espacio)); n >= 0; n = m_siguienteIgual[n])
         if (vista(m_codigos[n]) == codigo)
             return n;
     return -1;

@@ -22,9 +22,9 @@ class ModeloArbol : public QAbstractItemModel {
 public:
     explicit ModeloArbol(QObject* parent = nullptr);
 
-    // A code with its letter case folded, as the tree compares codes, in
-    // `destino` (its room reused).
-    static void pliega(QStringView codigo, QString& destino);
+    // A code with its letter case folded, as the tree compares codes, written
+    // in `espacio` (grown when short, reused).
+    static QStringView pliega(QStringView codigo, std::vector<char16_t>& espacio);
 
     // Empties the tree and starts a new one with its root; nodes added until
     // termina() reach the view at once.
@@ -71,16 +71,18 @@ private:
 
     void limpia();
     void ordenaHijos();
-    int agregaNodo(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso);
+    int agregaNodo(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso, size_t casillaCodigo);
     QStringView vista(controls::TextStore::Span span) const { return m_textos.view(span); }
     // The slot of the folded-code table where that code is or would go.
     size_t casilla(QStringView sinCaso) const;
+    size_t casillaParaAgregar(QStringView sinCaso);
     void agrandaTabla(size_t casillas);
 
     bool m_conMarcas = false;
     bool m_armando = false;
-    // Every code, folded code and description one after another (a string
-    // per node cost an allocation per node).
+    // Every code, folded code (unless the code is already folded) and
+    // description one after another (a string per node cost an allocation
+    // per node).
     controls::TextStore m_textos;
     std::vector<controls::TextStore::Span> m_codigos;
     std::vector<controls::TextStore::Span> m_sinCaso;
@@ -96,8 +98,8 @@ private:
     std::vector<int> m_raices;
     std::vector<Qt::CheckState> m_marcas;
     // Folded code -> the first node with it, open addressing (-1: free slot;
-    // at most half the slots in use); the later nodes with the same folded
-    // code are chained from it.
+    // at most three slots in four in use); the later nodes with the same
+    // folded code are chained from it.
     std::vector<int> m_tabla;
     std::vector<int> m_siguienteIgual;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace controls {
@@ -14,58 +15,66 @@ namespace {
 // Decodes UTF-8 at `out`, which has room for as many characters as bytes (a
 // UTF-8 text never has more UTF-16 units than bytes); returns the end. Plain
 // ASCII, nearly every text of a list, is only widened.
-QChar* decodeUtf8(QByteArrayView utf8, QChar* out)
+char16_t* decode(QByteArrayView utf8, char16_t* out)
 {
     if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<uchar>(c) < 0x80; }))
-        return std::transform(utf8.begin(), utf8.end(), out, [](char c) { return QChar(static_cast<uchar>(c)); });
+        return std::transform(utf8.begin(), utf8.end(), out, [](char c) { return char16_t(static_cast<uchar>(c)); });
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    return decoder.appendToBuffer(out, utf8);
+    return reinterpret_cast<char16_t*>(decoder.appendToBuffer(reinterpret_cast<QChar*>(out), utf8));
 }
 
 } // namespace
 
-QChar* TextStore::grow(qsizetype length)
+void TextStore::reserve(qsizetype characters)
 {
-    const qsizetype start = m_buffer.size();
-    if (start + length > std::numeric_limits<quint32>::max())
+    if (characters <= m_capacity)
+        return;
+    if (characters > std::numeric_limits<quint32>::max())
         throw std::length_error("TextStore: more than 4 G characters");
-    // QString::resize grows to the size asked, no further.
-    if (start + length > m_buffer.capacity())
-        m_buffer.reserve(std::max<qsizetype>(2 * m_buffer.capacity(), start + length + 1024));
-    m_buffer.resize(start + length);
-    return m_buffer.data() + start;
+    // realloc can move a large buffer without copying it.
+    void* data = std::realloc(m_data.get(), static_cast<size_t>(characters) * sizeof(char16_t));
+    if (!data)
+        throw std::bad_alloc();
+    m_data.release();
+    m_data.reset(static_cast<char16_t*>(data));
+    m_capacity = characters;
 }
 
-TextStore::Span TextStore::spanFrom(qsizetype start) const
+char16_t* TextStore::grow(qsizetype length)
 {
-    return {static_cast<quint32>(start), static_cast<quint32>(m_buffer.size() - start)};
+    if (m_size + length > m_capacity)
+        reserve(std::max(2 * m_capacity, m_size + length + 1024));
+    char16_t* out = m_data.get() + m_size;
+    m_size += length;
+    return out;
 }
 
 TextStore::Span TextStore::append(QStringView text)
 {
-    const qsizetype start = m_buffer.size();
+    const qsizetype start = m_size;
     // A text of this store itself (a cell copied to another) moves with the buffer.
-    const QChar* first = m_buffer.constData();
-    const bool own = std::less_equal<>()(first, text.data()) && std::less<>()(text.data(), first + start);
-    const qsizetype from = own ? text.data() - first : 0;
-    QChar* out = grow(text.size());
-    const QChar* source = own ? m_buffer.constData() + from : text.data();
+    const char16_t* first = m_data.get();
+    const bool own = std::less_equal<>()(first, text.utf16()) && std::less<>()(text.utf16(), first + start);
+    const qsizetype from = own ? text.utf16() - first : 0;
+    char16_t* out = grow(text.size());
+    const char16_t* source = own ? m_data.get() + from : text.utf16();
     std::copy(source, source + text.size(), out);
     return spanFrom(start);
 }
 
 TextStore::Span TextStore::appendUtf8(QByteArrayView utf8)
 {
-    const qsizetype start = m_buffer.size();
-    QChar* end = decodeUtf8(utf8, grow(utf8.size()));
-    m_buffer.resize(end - m_buffer.constData());
+    const qsizetype start = m_size;
+    char16_t* out = grow(utf8.size());
+    m_size = decode(utf8, out) - m_data.get();
     return spanFrom(start);
 }
 
-void TextStore::assignUtf8(QString& target, QByteArrayView utf8)
+QStringView TextStore::decodeUtf8(QByteArrayView utf8, std::vector<char16_t>& room)
 {
-    target.resize(utf8.size());
-    target.resize(decodeUtf8(utf8, target.data()) - target.constData());
+    if (room.size() < static_cast<size_t>(utf8.size()))
+        room.resize(static_cast<size_t>(utf8.size()));
+    return QStringView(room.data(), decode(utf8, room.data()));
 }
 
 } // namespace controls

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
 namespace controls {
 
 // Many short texts one after another in one UTF-16 buffer, each known by
@@ -22,23 +26,31 @@ public:
     // The text of UTF-8 bytes, decoded straight into the buffer.
     Span appendUtf8(QByteArrayView utf8);
 
-    QStringView view(Span span) const { return QStringView(m_buffer.constData() + span.start, span.length); }
+    QStringView view(Span span) const { return QStringView(m_data.get() + span.start, span.length); }
     // A null QString for an empty text.
     QString text(Span span) const { return span.length ? view(span).toString() : QString(); }
 
-    // Puts the text of UTF-8 bytes in `target`, reusing its room.
-    static void assignUtf8(QString& target, QByteArrayView utf8);
+    // The text of UTF-8 bytes in `room` (grown when short, reused).
+    static QStringView decodeUtf8(QByteArrayView utf8, std::vector<char16_t>& room);
 
-    qsizetype size() const { return m_buffer.size(); }
-    void reserve(qsizetype characters) { m_buffer.reserve(characters); }
-    void clear() { m_buffer.clear(); }
+    qsizetype size() const { return m_size; }
+    void reserve(qsizetype characters);
+    void clear() { m_size = 0; }
 
 private:
-    // Room for `length` more characters; returns where they go.
-    QChar* grow(qsizetype length);
-    Span spanFrom(qsizetype start) const;
+    // Room for `length` more characters at the end; returns where they go.
+    char16_t* grow(qsizetype length);
+    Span spanFrom(qsizetype start) const
+    {
+        return {static_cast<quint32>(start), static_cast<quint32>(m_size - start)};
+    }
 
-    QString m_buffer;
+    struct Free {
+        void operator()(char16_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<char16_t[], Free> m_data;
+    qsizetype m_size = 0;
+    qsizetype m_capacity = 0;
 };
 
 } // namespace controls
