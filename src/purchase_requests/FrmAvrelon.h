@@ -258,6 +258,8 @@ private:
     void conectaCampos();
     void conectaCotizacion();
     void aceptaCampo(CampoTexto* campo);
+    QString eleccionConsulta(CampoTexto* consultado, const QString& tag);
+    void consultaCotizacion();
     void validaUnaVez(CampoTexto* campo);
     CampoTexto* campo(const char* dataField) const;
     // saving

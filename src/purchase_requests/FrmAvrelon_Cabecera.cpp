@@ -5,8 +5,11 @@
 #include "lookups/BuscaCuenta.h"
 #include "lookups/Def_QConsulta.h"
 #include "lookups/Lib_ClsCons3.h"
+#include "lookups/SubConsultaLike.h"
 #include "numbering/ast.h"
+#include "startup/Cfg.h"
 #include "startup/GlobalModule.h"
+#include "vouchers/common/ClsCmnCptes.h"
 
 #include "db/DB_Dll.h"
 #include "platform/controls/Fenlow.h"
@@ -298,15 +301,55 @@ void FrmAvrelon::CmdConsultar()
         aceptaCampo(consultado);
         return;
     }
-    // Codes with look-ups of their own, none of which this header carries.
-    for (const char* otra : {"PR_COMPROBANTES", "FECHA", "V_MA_ARTICULOS", "CONSLOTES", "COMPROBANTES"})
-        if (tag == QLatin1String(otra))
-            return;
-    const QString elegido = vb::Trim(lookups::ConsultaDeCampo(consultado->Tag()));
+    if (tag == QLatin1String("PR_COMPROBANTES")) {
+        consultaCotizacion();
+        return;
+    }
+    if (tag == QLatin1String("CONSLOTES") || tag == QLatin1String("COMPROBANTES"))
+        return;
+    const QString elegido = vb::Trim(eleccionConsulta(consultado, tag));
     if (elegido.isEmpty())
         return;
-    consultado->setText(elegido);
+    const bool esFecha = tag == QLatin1String("FECHA") || tag == QLatin1String("FECHACOMPROMETIDO");
+    consultado->setText(esFecha ? numbering::gFechaCalendario : elegido);
     aceptaCampo(consultado);
+}
+
+// What the look-up of a field's code hands back: a date from the calendar,
+// an article found by part of its text, or the lookup by table code.
+QString FrmAvrelon::eleccionConsulta(CampoTexto* consultado, const QString& tag)
+{
+    if (tag == QLatin1String("FECHA")) {
+        startup::gUtil().PideFecha(numbering::gFechaCalendario);
+        return numbering::gFechaCalendario;
+    }
+    if (tag != QLatin1String("V_MA_ARTICULOS"))
+        return lookups::ConsultaDeCampo(consultado->Tag());
+    lookups::gConsulta().CampoDevuelto = QStringLiteral("IDARTICULO");
+    QString articulos = QStringLiteral("V_MA_ARTICULOS");
+    QString texto = consultado->text();
+    QString elegido, sucursal, otro, cliente;
+    const bool porCodigo = vb::Trim(startup::Cfg(QStringLiteral("ConsultaPorCodigo"))) == QLatin1String("SI");
+    lookups::SubConsultaLike(articulos, texto, elegido, 0, porCodigo, QString(), sucursal, otro, cliente);
+    consultado->clear();
+    return elegido;
+}
+
+// A saved quote request chosen in the voucher query becomes the header's
+// number, whose letter is then checked as if typed. A query closed without a
+// choice leaves the number as it was.
+void FrmAvrelon::consultaCotizacion()
+{
+    QString numero;
+    QString complemento = QStringLiteral("0");
+    QString proveedor;
+    cmnCptes().ConsultaComprobante(QStringLiteral("SCOT"), numero, QString(), &complemento, &proveedor);
+    if (vb::Trim(numero).isEmpty())
+        return;
+    campo("SUCURSAL")->setText(numero.mid(0, 4));
+    campo("NUMERO")->setText(numero.mid(4, 8));
+    campo("LETRA")->setText(numero.mid(12, 1));
+    CampoValida(campo("LETRA"));
 }
 
 void FrmAvrelon::aceptaCampo(CampoTexto* campo)

@@ -2,13 +2,18 @@
 // events and the look-ups.
 #include "Ventana.h"
 
+#include "lookups/CreaMascarasDefault.h"
+#include "lookups/Lib_ClsCons3.h"
 #include "lookups/Lib_FrmCons3.h"
+#include "numbering/ast.h"
+#include "vouchers/common/DialogosComprobante.h"
 #include "platform/controls/Fenlow.h"
 #include "platform/dravont2/Controles.h"
 #include "platform/controls/RowListView.h"
 #include "support/PlayedDialogs.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QTest>
@@ -230,6 +235,85 @@ TEST_F(VentanaCotizacion, AnyOtherTableCodeGoesThroughTheLookupByTableCode)
     w().TxtFields_MouseDown(kCCosto, 2, 0, 0, 0);
     EXPECT_FALSE(sentencia.isEmpty());
     EXPECT_EQ(w().TxtFields[kCCosto]->text(), QStringLiteral("ADM"));
+}
+
+// The voucher query played: records the type and filter it was given and
+// hands back `eleccion`.
+struct ConsultaCotizacionJugada : vouchers::ConsultaComprobantes {
+    QStringList* pedidas = nullptr;
+    QString eleccion;
+    void Mostrar() override
+    {
+        *pedidas << TC + QLatin1Char('|') + Filtro;
+        NroComprobante = eleccion;
+    }
+};
+
+// The codes with look-ups of their own that the suite's headers carry: a
+// saved quote from the voucher query, a date from the calendar and an
+// article found by part of its text.
+TEST_F(VentanaCotizacion, CodesWithLookUpsOfTheirOwn)
+{
+    // A field of another header: no check of its own, room for a date.
+    auto* campo = w().TxtFields[kCCosto];
+    campo->setProperty(dravont2::Controles::kDataField, QStringLiteral("OTRO"));
+    campo->setMaxLength(25);
+    auto consulta = [&](const char* tag) {
+        campo->setProperty(dravont2::Controles::kTag, QString::fromLatin1(tag));
+        w().TxtFields_MouseDown(kCCosto, 2, 0, 0, 0);
+    };
+    const QString numeroAntes = w().TxtFields[kSucursal]->text() + w().TxtFields[kNumero]->text();
+
+    QStringList pedidas;
+    QString eleccion;
+    const auto previa = vouchers::RegistraConsultaComprobantes([&] {
+        auto d = std::make_unique<ConsultaCotizacionJugada>();
+        d->pedidas = &pedidas;
+        d->eleccion = eleccion;
+        return d;
+    });
+    // A query closed without a choice keeps the quote number.
+    consulta("pr_comprobantes");
+    EXPECT_EQ(pedidas, QStringList{"SCOT|"});
+    EXPECT_EQ(w().TxtFields[kSucursal]->text() + w().TxtFields[kNumero]->text(), numeroAntes);
+    eleccion = QStringLiteral("000200000015X");
+    consulta("PR_COMPROBANTES");
+    vouchers::RegistraConsultaComprobantes(previa);
+    EXPECT_EQ(w().TxtFields[kSucursal]->text(), QStringLiteral("0002"));
+    EXPECT_EQ(w().TxtFields[kNumero]->text(), QStringLiteral("00000015"));
+    EXPECT_EQ(w().TxtFields[2]->text(), QStringLiteral("X"));
+
+    // The calendar's date lands in the field and is kept for the next one.
+    {
+        testkit::PlayedDialogs jugada([&](QDialog& dialogo) {
+            dialogo.findChild<QCalendarWidget*>()->setSelectedDate(QDate(2026, 12, 24));
+            return static_cast<int>(QDialog::Accepted);
+        });
+        consulta("Fecha");
+    }
+    EXPECT_EQ(numbering::gFechaCalendario, QStringLiteral("24/12/2026"));
+    EXPECT_EQ(campo->text(), QStringLiteral("24/12/2026"));
+
+    // An article searched by part of its description; the field is emptied
+    // before the choice comes back.
+    QString sentencia;
+    {
+        testkit::PlayedDialogs jugada([&](QDialog& dialogo) {
+            auto* lista = qobject_cast<lookups::Lib_FrmCons3*>(&dialogo);
+            if (!lista)
+                return static_cast<int>(QDialog::Rejected);
+            sentencia = lista->sql;
+            lista->ListView1->setSelectedRow(0);
+            lista->CmdAceptar_Click();
+            return static_cast<int>(QDialog::Accepted);
+        });
+        lookups::gConsulta().gRutaMascaraConsultas = db.folder() + QStringLiteral("/consultas.tqf");
+        lookups::CreaMascarasDefault();
+        campo->setText(QStringLiteral("lamp"));
+        consulta("V_MA_ARTICULOS");
+    }
+    EXPECT_TRUE(sentencia.contains(QStringLiteral("lamp"), Qt::CaseInsensitive)) << sentencia.toStdString();
+    EXPECT_EQ(campo->text(), QStringLiteral("ART2"));
 }
 
 } // namespace
