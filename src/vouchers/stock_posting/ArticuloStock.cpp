@@ -45,7 +45,7 @@ void LeeArticulosDeGrilla(PosteoStock& s)
     LeeArticulos(codigos, QStringLiteral("IDARTICULO, CUENTAPROVEEDOR, COSTO"), [&](const ado::Recordset& rs) {
         const QString clave = claveArticulo(Campo(rs, "IDARTICULO"));
         s.cuentaArticulo.insert(clave, cuentaOnulo(vb::Trim(Campo(rs, "CUENTAPROVEEDOR"))));
-        s.costoArticulo.insert(clave, Moneda(Campo(rs, "COSTO")));
+        s.costoArticulo.insert(clave, MonedaDeBase(rs.value(QStringLiteral("COSTO"))));
     });
 }
 
@@ -71,7 +71,7 @@ vb::Currency CostoArticulo(PosteoStock& s, const QString& articulo25)
         const QVariant costo = startup::gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo25,
                                                          QStringLiteral("Costo"), QStringLiteral("idarticulo"), 8,
                                                          QString(), false, false);
-        s.costoArticulo.insert(clave, Moneda(startup::gUtil().ValorCampo(costo).toString()));
+        s.costoArticulo.insert(clave, MonedaDeBase(costo));
     }
     return s.costoArticulo.value(clave);
 }

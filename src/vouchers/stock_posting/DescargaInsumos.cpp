@@ -168,7 +168,7 @@ private:
             DatosArticulo d;
             if (!numbering::SinFilas(rs)) {
                 d.descripcion = vb::Trim(Campo(rs, "DESCRIPCION"));
-                d.costo = Moneda(Campo(rs, "COSTO"));
+                d.costo = MonedaDeBase(rs.value(QStringLiteral("COSTO")));
                 d.cuenta = vb::Trim(Campo(rs, "CUENTAPROVEEDOR"));
             }
             startup::gDB().CierraRecordset(rs);

@@ -313,7 +313,7 @@ private:
     {
         LeeArticulos(codigos, QStringLiteral("IDARTICULO, CUENTACONTABLEC, COSTO"), [&](const ado::Recordset& rs) {
             const QString articulo = clave(Campo(rs, "IDARTICULO"));
-            memoria.costoDe.insert(articulo, Moneda(Campo(rs, "COSTO")));
+            memoria.costoDe.insert(articulo, MonedaDeBase(rs.value(QStringLiteral("COSTO"))));
             if (!rs.value(QStringLiteral("CUENTACONTABLEC")).isNull())
                 memoria.cuentaDe.insert(articulo, Campo(rs, "CUENTACONTABLEC"));
         });

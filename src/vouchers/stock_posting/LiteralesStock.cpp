@@ -9,6 +9,8 @@
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
 
+#include <QLocale>
+
 #include <optional>
 
 namespace vouchers::stock {
@@ -85,6 +87,21 @@ vb::Currency Moneda(const QString& texto)
     if (const std::optional<qint64> n = entero(texto))
         return vb::Currency::fromScaled(*n * vb::Currency::Scale);
     return startup::gUtil().ValorMoneda(texto);
+}
+
+vb::Currency MonedaDeBase(const QVariant& valor)
+{
+    if (valor.typeId() != QMetaType::QString)
+        return startup::gUtil().ValorMoneda(valor);
+    // A comma is never read as grouping here: "1,500" is not 1500.
+    static const QLocale invariante = [] {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        return c;
+    }();
+    bool esNumero = false;
+    const double numero = invariante.toDouble(valor.toString().trimmed(), &esNumero);
+    return esNumero ? startup::gUtil().ValorMoneda(numero) : Moneda(valor.toString());
 }
 
 double Doble(const QString& texto)

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <initializer_list>
 
@@ -33,6 +34,10 @@ std::optional<QDate> LeeFecha(const QString& fecha);
 // Cell readings.
 vb::Currency Moneda(const QString& texto);
 double Doble(const QString& texto);
+// An amount the database gave: a number is that number, and so is the text a
+// look-up by text makes of one (decimal point), whatever the regional
+// profile; any other text is read as a cell is.
+vb::Currency MonedaDeBase(const QVariant& valor);
 bool Verdad(const QString& texto, bool porDefecto = true);
 // Text without its single quotes.
 QString SinComillas(const QString& texto);
