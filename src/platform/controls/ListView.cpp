@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QMouseEvent>
 
+#include <memory>
+
 namespace controls {
 
 namespace {
@@ -135,15 +137,17 @@ ListItem* ListView::ListItemList::Add(const QString& text, const QString& key)
     return insert(item, key);
 }
 
-ListItem* ListView::ListItemList::AddFilled(const QStringList& texts, bool checked, const QString& key)
+ListItem* ListView::ListItemList::AddFilled(const QStringList& texts, bool checked, const QString& key, int smallIcon)
 {
     if (texts.size() > m_view->columnCount())
         throw vb::VbError(380, QStringLiteral("Invalid property value"));
-    auto* item = new ListItem;
+    auto item = std::make_unique<ListItem>();
+    if (smallIcon != 0)
+        m_view->placeSmallIcon(item.get(), smallIcon);
     for (int column = 0; column < texts.size(); ++column)
         item->placeText(column, texts[column], m_view->alignmentOf(column));
     item->m_checked = checked;
-    return insert(item, key);
+    return insert(item.release(), key);
 }
 
 // A new row joins the list: its key checked, its tick shown, sorted later.
@@ -302,10 +306,15 @@ int ListView::SmallIcon(const ListItem* item) const
 
 void ListView::setSmallIcon(ListItem* item, int index)
 {
+    ProgramChange change(this);
+    placeSmallIcon(item, index);
+}
+
+void ListView::placeSmallIcon(ListItem* item, int index) const
+{
     if (index != 0 && !m_smallIcons)
         throw vb::VbError(35600, QStringLiteral("Index out of bounds"));
     const QIcon icon = index == 0 ? QIcon() : m_smallIcons->Picture(index);
-    ProgramChange change(this);
     item->setData(0, SmallIconRole, index);
     item->setIcon(0, icon);
 }

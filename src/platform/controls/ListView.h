@@ -61,8 +61,9 @@ public:
         // Appends a row whose texts (the row text, then sub-items 1, 2, ...)
         // and tick are set before it joins the list: one insertion instead of
         // a change per text, for long fills. More texts than columns raise
-        // error 380, as SubItems does; no ItemCheck is raised.
-        ListItem* AddFilled(const QStringList& texts, bool checked, const QString& key = {});
+        // error 380, as SubItems does; no ItemCheck is raised. `smallIcon`
+        // is the row's picture in the small-icon list (0 for none).
+        ListItem* AddFilled(const QStringList& texts, bool checked, const QString& key = {}, int smallIcon = 0);
         // Row `index` from 1; error 35600 outside 1 .. Count.
         ListItem* Item(int index) const;
         ListItem* operator()(int index) const { return Item(index); }
@@ -156,6 +157,8 @@ private:
     void applyPendingSort();
     void sortNow();
     ColumnAlignment alignmentOf(int column) const;
+    // The icon and its position, without raising a change (for rows not yet in the list).
+    void placeSmallIcon(ListItem* item, int index) const;
 
     bool m_checkboxes = false;
     bool m_fullRowSelect = false;

@@ -334,13 +334,14 @@ void FrmConsComprobantes::llenaFilas(ado::Recordset& rs)
 
 void FrmConsComprobantes::agregaFila(const Fila& f, QHash<QString, int>& imagenes)
 {
-    controls::ListItem* item = ListView1->ListItems().AddFilled(f.textos, false);
-    if (f.imagen.isEmpty())
-        return;
-    auto imagen = imagenes.constFind(f.imagen);
-    if (imagen == imagenes.cend())
-        imagen = imagenes.insert(f.imagen, ObtieneIndiceImagen(ImageList1, f.imagen));
-    ListView1->setSmallIcon(item, *imagen);
+    int icono = 0;
+    if (!f.imagen.isEmpty()) {
+        auto imagen = imagenes.constFind(f.imagen);
+        if (imagen == imagenes.cend())
+            imagen = imagenes.insert(f.imagen, ObtieneIndiceImagen(ImageList1, f.imagen));
+        icono = *imagen;
+    }
+    ListView1->ListItems().AddFilled(f.textos, false, {}, icono);
 }
 
 void FrmConsComprobantes::ordenaPor(int columna)

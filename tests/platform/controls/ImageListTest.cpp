@@ -53,6 +53,14 @@ TEST(ImageList, RowsShowTheIconOfTheirPosition)
     view.setSmallIcon(fila, 0);
     EXPECT_EQ(view.SmallIcon(fila), 0);
     EXPECT_TRUE(fila->icon(0).isNull());
+
+    // A row filled before it joins the list carries its icon in with it; a
+    // position the image list lacks adds no row.
+    controls::ListItem* llena = view.ListItems().AddFilled({QStringLiteral("y")}, false, {}, 1);
+    EXPECT_EQ(view.SmallIcon(llena), 1);
+    EXPECT_FALSE(llena->icon(0).isNull());
+    EXPECT_THROW(view.ListItems().AddFilled({QStringLiteral("z")}, false, {}, 3), vb::VbError);
+    EXPECT_EQ(view.ListItems().Count(), 2);
 }
 
 TEST(ImageList, MouseDownTellsTheButton)
