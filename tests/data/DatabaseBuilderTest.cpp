@@ -48,13 +48,13 @@ TEST(CreateDatabase, BuildsBothDatabasesFromTheEmbeddedSchemas)
     for (const QString& name : {QStringLiteral("GESTION.sqlite"), QStringLiteral("TQ_ESTADISTICAS.sqlite")})
         EXPECT_TRUE(QFileInfo(QDir(db.folder()).filePath(name)).isFile()) << name.toStdString();
 
-    for (const QString& table : {"TA_CONFIGURACION", "CONTROL_ACCESO", "AUX_ERR", "TA_USUARIOS", "SOLICITUDCPRA",
+    for (const char* table : {"TA_CONFIGURACION", "CONTROL_ACCESO", "AUX_ERR", "TA_USUARIOS", "SOLICITUDCPRA",
                                  "SOLICITUDCPRADET", "C_MV_CPTE", "C_MV_CPTEINSUMOS", "V_MV_CPTEACCIONES",
                                  "V_TA_CPTE", "TA_COMPROBANTES", "V_MV_CTROL_CPTE", "MV_ASIENTOS", "V_MA_ARTICULOS",
                                  "V_TA_TIPOARTICULO", "MA_CUENTAS", "VT_PROVEEDORES", "TA_CCOSTO", "VT_MA_ARTICULOS",
                                  "SS_MA_CUENTAS"})
-        EXPECT_EQ(scalar(db.gestion(), QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(), 0)
-            << table.toStdString();
+        EXPECT_EQ(scalar(db.gestion(), QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toInt(), 0)
+            << table;
     EXPECT_EQ(scalar(db.estadisticas(), QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION")).toInt(), 0);
     // The statistics database holds its own tables only.
     EXPECT_THROW(db.estadisticas().Execute(QStringLiteral("SELECT COUNT(*) FROM SOLICITUDCPRA")), vb::VbError);

@@ -60,8 +60,9 @@ TEST_F(BuscaCuentaTest, ResolvesByCodeOrOptionalCodeInTheAskedOrder)
         ASSERT_EQ(rs.get(), delLlamador);
         ASSERT_EQ(rs->State(), ado::adStateOpen);
         EXPECT_EQ(rs->Eof(), !c.hallada);
-        if (c.hallada)
+        if (c.hallada) {
             EXPECT_EQ(rs->value(QStringLiteral("Descripcion")).toString(), QString::fromLatin1(c.descripcion));
+        }
     }
     EXPECT_TRUE(prompts.boxes().empty());
 }

@@ -230,8 +230,9 @@ TEST_F(NumberingTest, EachTypeRecordsOnItsOwnBook)
         run(QStringLiteral("UPDATE V_TA_CPTE SET A_ULTIMO_NRO = CASE TALONARIO WHEN 1 THEN 10 ELSE 5001 END "
                            "WHERE CODIGO = 'FC'"));
         numbering::gTalonario.Olvida();
-        if (propuestaFC)
+        if (propuestaFC) {
             EXPECT_EQ(propose(QStringLiteral("FC")).numero, QStringLiteral("00000010"));
+        }
         EXPECT_EQ(propose(QStringLiteral("SCOT")).numero, QStringLiteral("00000020"));
         record(QStringLiteral("FC"), QStringLiteral("0001"), QStringLiteral("7001"), QStringLiteral("A"), false);
         EXPECT_EQ(scalar(QStringLiteral("SELECT A_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'FC' AND TALONARIO = 2"))

@@ -97,7 +97,7 @@ TEST_F(EquivalenciasTest, DivisionByAZeroCoefficientReachesTheCaller)
 // equivalence look-up; leaving it means no equivalence.
 TEST_F(EquivalenciasTest, LookupErrorsAreReportedAndMeanNoEquivalence)
 {
-    for (const QString articulo : {QStringLiteral("E"), QStringLiteral("Z")}) {
+    for (const QString& articulo : {QStringLiteral("E"), QStringLiteral("Z")}) {
         testkit::ScriptedPrompter prompts;
         prompts.answer(ui::answer::vbAbort);
         QString base = articulo == QLatin1String("E") ? QStringLiteral("P") : QString();

@@ -233,8 +233,9 @@ TEST_F(RecordsetTest, ARowAnotherUserChangedOrDeletedIsAConflict)
         });
         EXPECT_EQ(error, c.error) << c.other << " / " << c.column;
         EXPECT_EQ(cnn.errors().Count(), c.error ? 1 : 0) << c.other;
-        if (!column.isEmpty())
+        if (!column.isEmpty()) {
             EXPECT_EQ(rs.EditMode(), c.error ? ado::adEditInProgress : ado::adEditNone) << c.other;
+        }
         const QVariant now = scalar(QStringLiteral("SELECT (SELECT %1 FROM KEYED WHERE CODIGO = '0001')").arg(column.isEmpty() ? QStringLiteral("NOMBRE") : column));
         EXPECT_EQ(now.isNull() ? QStringLiteral("-") : now.toString(), QString::fromLatin1(c.after)) << c.other;
         if (rs.EditMode() != ado::adEditNone)

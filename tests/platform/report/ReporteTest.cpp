@@ -186,7 +186,7 @@ TEST_F(ReporteTest, PreviewShowsThePages)
         auto* previa = d.findChild<QPrintPreviewWidget*>();
         d.resize(1024, 768);
         d.show();
-        QTest::qWaitForWindowExposed(&d);
+        static_cast<void>(QTest::qWaitForWindowExposed(&d));
         if (previa) {
             previa->updatePreview();
             paginas = previa->pageCount();

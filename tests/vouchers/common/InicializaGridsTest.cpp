@@ -52,8 +52,9 @@ protected:
     {
         for (const Columna& c : columnas) {
             SCOPED_TRACE(std::string(grilla) + " column " + std::to_string(c.col));
-            if (c.titulo)
+            if (c.titulo) {
                 EXPECT_EQ(grid.TextMatrix(0, c.col), *c.titulo);
+            }
             EXPECT_EQ(grid.ColWidth(c.col), c.ancho);
         }
     }

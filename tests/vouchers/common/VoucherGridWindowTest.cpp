@@ -66,8 +66,9 @@ TEST_F(VoucherGridWindowTest, LaidOutGridsShowWholeCaptions)
     EXPECT_EQ(totales->TextMatrix(1, ColTotalCantidad), QStringLiteral("853"));
 
     const QString carpeta = qEnvironmentVariable("AVRELON_SHOTS");
-    if (!carpeta.isEmpty())
+    if (!carpeta.isEmpty()) {
         EXPECT_TRUE(ventana.grab().save(QDir(carpeta).filePath(QStringLiteral("voucher_grids.png"))));
+    }
 }
 
 } // namespace

@@ -175,9 +175,10 @@ TEST_F(FrmDespachoTest, CaptionsShowWholeBesideTheirBoxes)
     for (const char* aduana : {"Rosario", "PERECEDERO"}) {
         abre(QStringLiteral("D1"), QStringLiteral("CN"), QString::fromLatin1(aduana), [&](FrmDespacho& d) {
             for (QLabel* etiqueta : d.Label5)
-                if (!etiqueta->isHidden())
+                if (!etiqueta->isHidden()) {
                     EXPECT_LE(etiqueta->x() + etiqueta->sizeHint().width(), d.TxtFields[0]->x())
                         << etiqueta->text().toStdString() << " / " << aduana;
+                }
             const QWidget* marco = d.TxtFields[0]->parentWidget();
             for (QWidget* w : d.TxtFields + QList<QWidget*>{d.LblDesc})
                 EXPECT_LE(w->geometry().right(), marco->width()) << aduana;

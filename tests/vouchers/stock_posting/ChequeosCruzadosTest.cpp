@@ -132,8 +132,9 @@ TEST_F(ChequeosCruzadosTest, ModesAgreeEntriesBalanceQuantitiesAddUp)
         EXPECT_EQ(acumulado.stock, inmediato.stock) << c.nombre;
         // Row by row, the entry adds up to the whole voucher's, where both
         // modes choose the same motive.
-        if (!EnLista(c.tc, {"RM", "IR", "RMC"}))
+        if (!EnLista(c.tc, {"RM", "IR", "RMC"})) {
             EXPECT_EQ(acumulado.asiento, inmediato.asiento) << c.nombre;
+        }
     }
 }
 

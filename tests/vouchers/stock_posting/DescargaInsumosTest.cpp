@@ -78,8 +78,9 @@ TEST_F(DescargaInsumosTest, InputRows)
                                       "WHERE TC = 'PE' ORDER BY ID")),
                   c.filasPE)
             << c.nombre;
-        if (c.filasPE.isEmpty())
+        if (c.filasPE.isEmpty()) {
             EXPECT_EQ(p.SqlTemp.count(QLatin1String("V_TA_CPTE")), 0) << c.nombre;
+        }
     }
 }
 
