@@ -60,7 +60,7 @@ std::optional<QString> ScriptedPrompter::InputBox(const QString& prompt, const Q
                       << title.toStdString() << "\")";
         return std::nullopt;
     }
-    QString next = m_texts.front();
+    std::optional<QString> next = m_texts.front();
     m_texts.pop_front();
     return next;
 }
