@@ -3,6 +3,8 @@
 // copy without it, in one run.
 // bench-links: avrelon_numbering avrelon_schema
 
+#include "BaseBench.h"
+
 #include "data/DatabaseBuilder.h"
 #include "db/DB_Dll.h"
 #include "numbering/ast.h"
@@ -21,26 +23,8 @@
 
 namespace {
 
-const QString kServer = QStringLiteral("BENCH");
 const QString kConIndice = QStringLiteral("GESTION");
 const QString kSinIndice = QStringLiteral("GESTIONSINIX");
-
-void openMain(const QString& dbName)
-{
-    startup::resetGlobalModule();
-    db::DB_Dll& db = startup::gDB();
-    db.gServidor = kServer;
-    db.gDBName = dbName;
-    db.gUsuario = QStringLiteral("bench");
-    db.gUserPassWord = QStringLiteral("bench");
-    db.OpenServerADODB(false, ado::adUseClient, QString(), false, false);
-    if (!db.gOpenFlag) {
-        std::cerr << "cannot open " << dbName.toStdString() << "\n";
-        std::exit(1);
-    }
-    db.gEsAdmin = true;
-    startup::gUsuarioLogeado = QStringLiteral("bench");
-}
 
 // 1,000,000 entries over ten voucher types, five branches and five letters;
 // "SCOT" 0001 X holds 2,000 of them, numbered up to 6000.
@@ -66,18 +50,14 @@ struct Databases {
 
     Databases()
     {
-        win::setProgramFolder(dir.path());
-        QFile ini(QDir(dir.path()).filePath(QStringLiteral("avrelon.ini")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QStringLiteral("[Servidores]\r\n%1=sqlite:%2\r\n").arg(kServer, dir.path()).toUtf8());
-        ini.close();
+        preparaCarpetaBench(dir.path());
         data::createDatabase(dir.path(), kConIndice, data::kGestionSchema);
-        openMain(kConIndice);
+        abreBaseBench(kConIndice);
         fillEntries(startup::gDB().gCnn());
         startup::resetGlobalModule();
         QFile::copy(QDir(dir.path()).filePath(kConIndice + QStringLiteral(".sqlite")),
                     QDir(dir.path()).filePath(kSinIndice + QStringLiteral(".sqlite")));
-        openMain(kSinIndice);
+        abreBaseBench(kSinIndice);
         startup::gDB().gCnn().Execute(QStringLiteral("DROP INDEX IX_MV_ASIENTOS_CPTE"));
         startup::resetGlobalModule();
     }
@@ -92,7 +72,7 @@ Databases& databases()
 void proposal(benchmark::State& state, const QString& dbName)
 {
     databases();
-    openMain(dbName);
+    abreBaseBench(dbName);
     QString numero;
     for (auto _ : state) {
         QString sucursal, letra;

@@ -8,6 +8,8 @@
 #include "TimesReporter.h"
 #include "WidgetBenchmarks.h"
 
+#include "BaseBench.h"
+
 #include "data/DatabaseBuilder.h"
 #include "db/DB_Dll.h"
 #include "platform/ado/Connection.h"
@@ -29,26 +31,8 @@
 
 namespace {
 
-const QString kServer = QStringLiteral("BENCH");
 const QString kBase = QStringLiteral("GESTION");
 constexpr int kVouchers = 10000;
-
-void openMain()
-{
-    startup::resetGlobalModule();
-    db::DB_Dll& db = startup::gDB();
-    db.gServidor = kServer;
-    db.gDBName = kBase;
-    db.gUsuario = QStringLiteral("bench");
-    db.gUserPassWord = QStringLiteral("bench");
-    db.OpenServerADODB(false, ado::adUseClient, QString(), false, false);
-    if (!db.gOpenFlag) {
-        std::cerr << "cannot open the bench database\n";
-        std::exit(1);
-    }
-    db.gEsAdmin = true;
-    startup::gUsuarioLogeado = QStringLiteral("bench");
-}
 
 // 10,000 "SCOT" vouchers and 10,000 approved purchase orders, each order with
 // one reception voucher in the stock movements.
@@ -78,13 +62,9 @@ struct Database {
     QTemporaryDir dir;
     Database()
     {
-        win::setProgramFolder(dir.path());
-        QFile ini(QDir(dir.path()).filePath(QStringLiteral("avrelon.ini")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QStringLiteral("[Servidores]\r\n%1=sqlite:%2\r\n").arg(kServer, dir.path()).toUtf8());
-        ini.close();
+        preparaCarpetaBench(dir.path());
         data::createDatabase(dir.path(), kBase, data::kGestionSchema);
-        openMain();
+        abreBaseBench(kBase);
         fill(startup::gDB().gCnn());
     }
 };
@@ -92,7 +72,7 @@ struct Database {
 void ready()
 {
     static Database d;
-    openMain();
+    abreBaseBench(kBase);
 }
 
 QString statement(const QString& tc)
