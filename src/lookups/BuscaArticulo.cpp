@@ -1,8 +1,12 @@
 #include "lookups/BuscaArticulo.h"
 
 #include "lookups/FormasCodigoArticulo.h"
-#include "startup/ProgramasSuite.h"
 #include "lookups/RecordsetTrabajo.h"
+#include "numbering/LecturaPrevia.h"
+#include "startup/ProgramasSuite.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/RecordsetData.h"
 
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
@@ -26,14 +30,21 @@ constexpr long kUsoInvalidoDeNull = 94;
 // holds plain digits: both are found, blanks around the code ignored
 // (trailing blanks the collation ignores itself). The column stays bare, so
 // its index serves the search.
-QString compara(const QString& columna, const char* igual, const QString& codigo)
+QStringList formas(const QString& codigo)
 {
     const QString alineado = startup::gUtil().FormateaCodigo(codigo, 25);
     const QString tal = vb::Trim(codigo);
     if (tal.isEmpty() || tal == alineado)
-        return columna + QLatin1String(igual) + Literal(alineado);
-    return columna + QStringLiteral(" IN (") + Literal(alineado) + QStringLiteral(", ") + Literal(tal)
-        + QLatin1Char(')');
+        return {alineado};
+    return {alineado, tal};
+}
+
+QString compara(const QString& columna, const char* igual, const QString& codigo)
+{
+    const QStringList f = formas(codigo);
+    if (f.size() == 1)
+        return columna + QLatin1String(igual) + Literal(f[0]);
+    return columna + QStringLiteral(" IN (") + Literal(f[0]) + QStringLiteral(", ") + Literal(f[1]) + QLatin1Char(')');
 }
 
 // The statements on the article view; the blanks inside are the suite's own.
@@ -103,7 +114,7 @@ class Resolucion {
 public:
     Resolucion(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArticulo, bool SoloLectura,
                QString& UnidadBase)
-        : m_cod(CodArticulo), m_trabajo(RsArticulo, SoloLectura), m_unidadBase(UnidadBase)
+        : m_cod(CodArticulo), m_trabajo(RsArticulo, SoloLectura), m_unidadBase(UnidadBase), m_soloLectura(SoloLectura)
     {
     }
 
@@ -121,6 +132,21 @@ public:
         if (!hallado)
             hallado = Abre(sql);
     }
+    // The search by article code, answered by the read-ahead when it can.
+    void BuscaPorCodigo()
+    {
+        if (hallado)
+            return;
+        const QString sql = porCodigo(m_cod);
+        // The read-ahead serves read-only rows only.
+        const ArticulosLeidos* leidos = m_soloLectura ? ArticulosLeidos::actual() : nullptr;
+        if (!leidos || !leidos->abre(m_cod, sql, m_trabajo.rs())) {
+            hallado = Abre(sql);
+            return;
+        }
+        m_unidadBase = startup::gUtil().ValorCampo(m_trabajo.rs()[QStringLiteral("UdBase")]).toString();
+        hallado = true;
+    }
     const QString& Codigo() const { return m_cod; }
     QString IdArticulo() { return startup::gUtil().ValorCampo(m_trabajo.rs()[QStringLiteral("IdArticulo")]).toString(); }
     ado::Recordset& rs() { return m_trabajo.rs(); }
@@ -135,6 +161,7 @@ private:
     QString& m_cod;
     RecordsetTrabajo m_trabajo;
     QString& m_unidadBase;
+    bool m_soloLectura;
 };
 
 bool esOtraUnidadDeNegocio(ado::Recordset& rs, const QString& TipoCpte)
@@ -145,7 +172,86 @@ bool esOtraUnidadDeNegocio(ado::Recordset& rs, const QString& TipoCpte)
     return !tipo.isNull() && tipo.toString().compare(startup::gUNegocio, Qt::CaseInsensitive) != 0;
 }
 
+const ArticulosLeidos* gArticulosLeidos = nullptr;
+
 } // namespace
+
+ArticulosLeidos::ArticulosLeidos(const QStringList& codigos) : m_anterior(gArticulosLeidos)
+{
+    QStringList todas;
+    for (const QString& codigo : codigos)
+        todas << formas(startup::gUtil().FormateaCodigo(vb::Trim(codigo), 25));
+    if (leeTodas(todas)) {
+        for (const QString& forma : todas)
+            m_leidas.insert(numbering::ClaveCodigo(forma));
+    } else {
+        m_filas.clear();
+    }
+    gArticulosLeidos = this;
+}
+
+ArticulosLeidos::~ArticulosLeidos()
+{
+    gArticulosLeidos = m_anterior;
+}
+
+const ArticulosLeidos* ArticulosLeidos::actual()
+{
+    return gArticulosLeidos;
+}
+
+// False when a list cannot be read: the object then answers no code.
+bool ArticulosLeidos::leeTodas(const QStringList& formas)
+{
+    for (const QString& lista : numbering::ListasEnLiteral(formas)) {
+        ado::Recordset rs;
+        if (!numbering::LeeSinAviso(
+                QStringLiteral("SELECT *,IDUNIDAD AS UDBASE FROM V_MA_ARTICULOS WHERE IDARTICULO IN (") + lista
+                    + QLatin1Char(')'),
+                rs))
+            return false;
+        const ado::Fields campos = rs.fields();
+        const int id = campos.indexOf(QStringLiteral("IDARTICULO"));
+        m_columnas.clear();
+        for (int c = 0; c < campos.Count(); ++c)
+            m_columnas.append({campos[c].Name(), campos[c].Type(), campos[c].DefinedSize(), {}, {}});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            ado::Row fila(campos.Count());
+            for (int c = 0; c < campos.Count(); ++c)
+                fila[c] = campos[c].Value();
+            m_filas.insert(numbering::ClaveCodigo(campos[id].Text()), fila);
+        }
+    }
+    return true;
+}
+
+bool ArticulosLeidos::abre(const QString& codigo, const QString& sql, ado::Recordset& rs) const
+{
+    const ado::Row* fila = nullptr;
+    for (const QString& forma : formas(codigo)) {
+        const QString clave = numbering::ClaveCodigo(forma);
+        if (!m_leidas.contains(clave))
+            return false;
+        const auto hallada = m_filas.constFind(clave);
+        if (hallada == m_filas.cend())
+            continue;
+        // Two rows: which one the statement gives first is the server's choice.
+        if (fila)
+            return false;
+        fila = &*hallada;
+    }
+    if (!fila)
+        return false;
+    ado::ResultSet resultado;
+    resultado.hasRows = true;
+    resultado.columns = m_columnas;
+    resultado.rows = ado::ResultRows(int(m_columnas.size()));
+    resultado.rows.append(*fila);
+    db::DB_Dll& db = startup::gDB();
+    db.CierraRecordset(rs);
+    rs.attach(&db.gCnn(), sql, new ado::RecordsetData(std::move(resultado), ado::adLockReadOnly));
+    return true;
+}
 
 bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArticulo, bool SoloLectura,
                    bool& PorCodigoBarra, QString& DescArticulo, const QString& CtaProveedor,
@@ -179,7 +285,10 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
     pasos.insert(pasos.end(), {
         [&] {
             r->primeraPorBarra = PorCodigoBarra;
-            r->Busca(PorCodigoBarra ? porBarraPrimero(r->Codigo()) : porCodigo(r->Codigo()));
+            if (PorCodigoBarra)
+                r->Busca(porBarraPrimero(r->Codigo()));
+            else
+                r->BuscaPorCodigo();
         },
         [&] { r->Busca(porBarra(r->Codigo())); },
         [&] { r->Busca(porBarraConUnidad("CODIGOBARRADUN", "UD_TTE", r->Codigo())); },

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/ado/Backend.h"
 #include "platform/vb/Currency.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -33,5 +37,37 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
                    QString& UnidadBase, const QString& ListaPrecios, double& CantidadLeida,
                    vb::Currency& ImporteLeido, QString& LoteLeido, const QString& TipoCpte,
                    short& AvisoUNegocio);
+
+// The article rows of a set of codes, read in a few statements for the
+// length of one call that resolves many of them (a voucher load). While the
+// object lives, BuscaArticulo's search by article code takes a row from it
+// instead of reading one; every other step of the resolution runs as ever.
+// A code the read-ahead cannot answer exactly (not read, not found, or
+// matching two rows) is read as without it; so is every code when the read
+// fails, and those reads show their errors as they always did. Nothing
+// outlives the call, so nothing goes stale.
+class ArticulosLeidos {
+public:
+    // The codes as BuscaArticulo is given them.
+    explicit ArticulosLeidos(const QStringList& codigos);
+    ~ArticulosLeidos();
+    ArticulosLeidos(const ArticulosLeidos&) = delete;
+    ArticulosLeidos& operator=(const ArticulosLeidos&) = delete;
+
+    // The one in force, or nullptr.
+    static const ArticulosLeidos* actual();
+
+    // Puts into `rs` the row the search by article code finds for `codigo`,
+    // as the statement `sql` would have; false when it cannot tell.
+    bool abre(const QString& codigo, const QString& sql, ado::Recordset& rs) const;
+
+private:
+    bool leeTodas(const QStringList& formas);
+
+    QVector<ado::ColumnInfo> m_columnas;
+    QHash<QString, ado::Row> m_filas;   // by the code as the database compares it
+    QSet<QString> m_leidas;             // the forms asked for
+    const ArticulosLeidos* m_anterior;
+};
 
 } // namespace lookups

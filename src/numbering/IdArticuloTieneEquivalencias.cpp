@@ -1,5 +1,6 @@
 #include "numbering/Stock.h"
 
+#include "numbering/EquivalenciasLeidas.h"
 #include "numbering/NumberingText.h"
 
 #include "db/DB_Dll.h"
@@ -25,9 +26,8 @@ QString sentenciaEquivalencia(const QString& articulo, const QString& unidad, co
         + Texto(util.FormateaCodigo(vb::Trim(equivalente), Insumo::AnchoUnidad)) + QLatin1Char('\'');
 }
 
-double coeficienteDe(const ado::Recordset& rs)
+double coeficienteDe(const QVariant& valor)
 {
-    const QVariant valor = rs.value(QStringLiteral("Coeficiente"));
     if (valor.isNull())
         throw vb::VbError(kUsoInvalidoDeNulo, QStringLiteral("Invalid use of Null"));
     return ValDe(valor);
@@ -55,11 +55,21 @@ bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& UdEq
     QString base;
     bool hay = false;
     ado::Recordset rs;
+    // A voucher load reads its articles' rows ahead; any other article is read here.
+    const EquivalenciasLeidas* leidas = EquivalenciasLeidas::actual();
+    const bool previa = leidas && leidas->cubre(IdArticulo);
+    const QVariant* leida = nullptr;
+    const auto busca = [&](const QString& unidad, const QString& equivalente) {
+        if (previa)
+            leida = leidas->coeficiente(IdArticulo, unidad, equivalente);
+        else
+            AbreLectura(sentenciaEquivalencia(IdArticulo, unidad, equivalente), rs);
+    };
     // A row found in either direction sets the coefficient and the operator.
     const auto tomaFila = [&](const char* operador) {
-        if (hay || rs.Eof())
+        if (hay || (previa ? leida == nullptr : rs.Eof()))
             return;
-        Coeficiente = coeficienteDe(rs);
+        Coeficiente = coeficienteDe(previa ? *leida : rs.value(QStringLiteral("Coeficiente")));
         Operador = QLatin1String(operador);
         hay = true;
     };
@@ -72,11 +82,11 @@ bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& UdEq
     }
     UdBase = base;
     runner.run({
-        [&] { AbreLectura(sentenciaEquivalencia(IdArticulo, base, UdEquiv), rs); },
+        [&] { busca(base, UdEquiv); },
         [&] { tomaFila("/"); },
         [&] {
             if (!hay)
-                AbreLectura(sentenciaEquivalencia(IdArticulo, UdEquiv, base), rs);
+                busca(UdEquiv, base);
         },
         [&] { tomaFila("*"); },
     });

@@ -1,10 +1,12 @@
 // Unit equivalences of an article and the conversions both ways.
 #include "NumberingFixture.h"
 
+#include "numbering/EquivalenciasLeidas.h"
 #include "numbering/Stock.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -41,11 +43,14 @@ struct ConversionCase {
     double aEquivalencia, aBase; // ConvierteAEquivalencia, ConvierteUnidades
 };
 
+// Row by row, and from the rows a voucher load reads ahead (the table
+// emptied after that read, so the answers can only come from it).
 TEST_F(EquivalenciasTest, ConversionsBothWays)
 {
     const std::vector<ConversionCase> cases = {
         {"A", "P", 2, "Q", 24, 2.0 / 12},      // row from the base unit: "/"
         {"A", "P", 24, "Q", 288, 2},
+        {"a  ", "p", 24, "q ", 288, 2},        // case and trailing blanks as the database compares them
         {"B", "P", 24, "Q", 2, 288},           // row from the other unit: "*"
         {"C", "P", 1, "Q", 0.3333, 3},         // rounded to four decimals one way only
         {"A", "P", 5, "R", 0, 5},              // no equivalence
@@ -53,12 +58,22 @@ TEST_F(EquivalenciasTest, ConversionsBothWays)
         {"A", "", 5, "p", 5, 5},               // into its own base unit, looked up first
         {"Z", "P", 0, "Q", 0, 0},
     };
-    for (const ConversionCase& c : cases) {
-        SCOPED_TRACE((c.articulo + " " + QString::number(c.cantidad) + " " + c.base + "->" + c.equiv).toStdString());
-        QString base = c.base;
-        EXPECT_DOUBLE_EQ(numbering::ConvierteAEquivalencia(c.articulo, base, c.cantidad, c.equiv), c.aEquivalencia);
-        EXPECT_DOUBLE_EQ(numbering::ConvierteUnidades(c.articulo, base, c.cantidad, c.equiv), c.aBase);
+    for (const bool previa : {false, true}) {
+        std::optional<numbering::EquivalenciasLeidas> leidas;
+        if (previa) {
+            leidas.emplace(QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("Z")});
+            run(QStringLiteral("DELETE FROM S_TA_EQUIV"));
+        }
+        for (const ConversionCase& c : cases) {
+            SCOPED_TRACE((c.articulo + " " + QString::number(c.cantidad) + " " + c.base + "->" + c.equiv
+                          + (previa ? " read ahead" : ""))
+                             .toStdString());
+            QString base = c.base;
+            EXPECT_DOUBLE_EQ(numbering::ConvierteAEquivalencia(c.articulo, base, c.cantidad, c.equiv), c.aEquivalencia);
+            EXPECT_DOUBLE_EQ(numbering::ConvierteUnidades(c.articulo, base, c.cantidad, c.equiv), c.aBase);
+        }
     }
+    EXPECT_EQ(numbering::EquivalenciasLeidas::actual(), nullptr);
 }
 
 TEST_F(EquivalenciasTest, EmptyBaseUnitIsLookedUpAndHandedBack)
@@ -97,13 +112,19 @@ TEST_F(EquivalenciasTest, DivisionByAZeroCoefficientReachesTheCaller)
 // equivalence look-up; leaving it means no equivalence.
 TEST_F(EquivalenciasTest, LookupErrorsAreReportedAndMeanNoEquivalence)
 {
-    for (const QString& articulo : {QStringLiteral("E"), QStringLiteral("Z")}) {
-        testkit::ScriptedPrompter prompts;
-        prompts.answer(ui::answer::vbAbort);
-        QString base = articulo == QLatin1String("E") ? QStringLiteral("P") : QString();
-        EXPECT_DOUBLE_EQ(numbering::ConvierteAEquivalencia(articulo, base, 2, QStringLiteral("Q")), 0);
-        ASSERT_EQ(prompts.boxes().size(), 1u);
-        EXPECT_TRUE(prompts.boxes()[0].title.contains(QStringLiteral("IdArticuloTieneEquivalencias")));
+    for (const bool previa : {false, true}) {
+        std::optional<numbering::EquivalenciasLeidas> leidas;
+        if (previa)
+            leidas.emplace(QStringList{QStringLiteral("E"), QStringLiteral("Z")});
+        for (const QString& articulo : {QStringLiteral("E"), QStringLiteral("Z")}) {
+            SCOPED_TRACE((articulo + (previa ? " read ahead" : "")).toStdString());
+            testkit::ScriptedPrompter prompts;
+            prompts.answer(ui::answer::vbAbort);
+            QString base = articulo == QLatin1String("E") ? QStringLiteral("P") : QString();
+            EXPECT_DOUBLE_EQ(numbering::ConvierteAEquivalencia(articulo, base, 2, QStringLiteral("Q")), 0);
+            ASSERT_EQ(prompts.boxes().size(), 1u);
+            EXPECT_TRUE(prompts.boxes()[0].title.contains(QStringLiteral("IdArticuloTieneEquivalencias")));
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include "db/DB_Dll.h"
 #include "lookups/BuscaArticulo.h"
+#include "numbering/EquivalenciasLeidas.h"
+#include "numbering/LecturaPrevia.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Conversion.h"
@@ -22,15 +24,6 @@ namespace {
 QString codigoArticulo(const QString& IdArticulo)
 {
     return startup::gUtil().FormateaCodigo(vb::Trim(IdArticulo), 25);
-}
-
-// A code as the database compares it: case and trailing blanks ignored.
-QString claveCodigo(const QString& codigo)
-{
-    qsizetype n = codigo.size();
-    while (n > 0 && codigo.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return codigo.left(n).toCaseFolded();
 }
 
 // The first row's column as a number; 0 without a row or with Null.
@@ -78,6 +71,12 @@ void CargaComprobante::cargaArticulos()
         [&] { m_reparto = static_cast<short>(vb::CInt(vb::Val(valor(m_cabecera, QStringLiteral("IdReparto"))))); },
         [&] { avisaLimite(); },
     });
+    // The articles and their unit equivalences are read for all the lines at
+    // once, in place of a read per line, and only for this loop.
+    QStringList codigos;
+    pasos({[&] { codigos = codigosDeLineas(); }});
+    const lookups::ArticulosLeidos articulos(codigos);
+    const numbering::EquivalenciasLeidas equivalencias(codigos);
     while (!fin && tomaLinea())
         pasos({[&] { m_lineas.MoveNext(); }, [&] { fin = m_lineas.Eof(); }});
     // Exactly one empty row for entry at the end, whatever the last line did.
@@ -85,6 +84,16 @@ void CargaComprobante::cargaArticulos()
         if (!vb::Trim(m_articulos.TextMatrix(ultima(), ColArticulo)).isEmpty())
             m_articulos.setRows(m_articulos.Rows() + 1);
     }});
+}
+
+// The trimmed article codes of the lines; the recordset back on its first line.
+QStringList CargaComprobante::codigosDeLineas()
+{
+    QStringList codigos;
+    for (; !m_lineas.Eof(); m_lineas.MoveNext())
+        codigos << lin(QStringLiteral("IdArticulo"));
+    m_lineas.MoveFirst();
+    return codigos;
 }
 
 // One line of the loop; false when the line limit stops the loop.
@@ -229,7 +238,7 @@ double CargaComprobante::repartoPendiente(const QString& IdArticulo, double& Apl
 {
     if (!m_repartos)
         leeRepartos();
-    const QString clave = claveCodigo(codigoArticulo(IdArticulo));
+    const QString clave = numbering::ClaveCodigo(codigoArticulo(IdArticulo));
     Aplicado = m_repartos->entregado.value(clave, 0);
     return pendienteDe(m_repartos->distribuido.value(clave, 0), Aplicado);
 }
@@ -246,7 +255,7 @@ void CargaComprobante::leeRepartos()
     db.AbrirRecordset(sql, rs);
     // An article's distribution is its first row.
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString clave = claveCodigo(util.ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString());
+        const QString clave = numbering::ClaveCodigo(util.ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString());
         if (!repartos.distribuido.contains(clave))
             repartos.distribuido.insert(clave, util.ValorDoble(rs[QStringLiteral("Cantidad")].Value()));
     }
@@ -254,7 +263,7 @@ void CargaComprobante::leeRepartos()
           + QStringLiteral(" GROUP BY IDARTICULO");
     db.AbrirRecordset(sql, rs);
     for (; !rs.Eof(); rs.MoveNext())
-        repartos.entregado[claveCodigo(util.ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString())] +=
+        repartos.entregado[numbering::ClaveCodigo(util.ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString())] +=
             util.ValorDoble(rs[QStringLiteral("CANTIDAD")].Value());
     db.CierraRecordset(rs);
     m_repartos = std::move(repartos);
@@ -267,7 +276,7 @@ double CargaComprobante::aplicadoQ1()
     if (!m_aplicados)
         leeAplicados();
     const double aplicado =
-        m_aplicados->value(claveCodigo(codigoArticulo(valor(m_lineas, QStringLiteral("IdArticulo")))), 0);
+        m_aplicados->value(numbering::ClaveCodigo(codigoArticulo(valor(m_lineas, QStringLiteral("IdArticulo")))), 0);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return aplicado;
 }
@@ -284,7 +293,7 @@ void CargaComprobante::leeAplicados()
     startup::gDB().AbrirRecordset(sql, rs);
     QHash<QString, double> aplicados;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString clave = claveCodigo(util.ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString());
+        const QString clave = numbering::ClaveCodigo(util.ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString());
         if (!aplicados.contains(clave))
             aplicados.insert(clave, util.ValorMoneda(util.ValorCampo(rs[QStringLiteral("CantidadAplicada")])).toDouble());
     }

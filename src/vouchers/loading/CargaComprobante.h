@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
@@ -63,6 +64,7 @@ private:
 
     // ---- article lines (CargaArticulos.cpp) ------------------------------
     void cargaArticulos();
+    QStringList codigosDeLineas();
     bool tomaLinea();
     bool preparaLinea(bool anadida);
     void cantidadesPendientes();

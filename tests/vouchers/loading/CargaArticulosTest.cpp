@@ -1,5 +1,8 @@
 #include "LoadingFixture.h"
 
+#include "support/RecordingBackend.h"
+
+#include "platform/ui/Prompter.h"
 #include "platform/win/ProgramFolder.h"
 
 #include <QFile>
@@ -170,6 +173,84 @@ TEST_F(CargaArticulosTest, ALineOfAnotherBusinessUnitIsDroppedAndFreesItsPlace)
         ASSERT_TRUE(carga(QStringLiteral("RM"), kId));
         EXPECT_EQ(tabla(articulos, {ColArticulo}), c.filas);
     }
+}
+
+// Every cell of the grid's rows, row by row.
+QStringList celdas(const controls::FlexGrid& grid)
+{
+    QStringList filas;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        QStringList fila;
+        for (int c = 0; c < grid.Cols(); ++c)
+            fila << grid.TextMatrix(r, c);
+        filas << fila.join(QLatin1Char('|'));
+    }
+    return filas;
+}
+
+// The load reads the voucher's articles and unit equivalences ahead; with
+// those reads refused it reads them line by line. Both must fill the same
+// grid and show the same boxes: codes in another case or with trailing
+// blanks, digit codes stored aligned or as typed, two rows for one code, an
+// article or an equivalence that is not there, a Null coefficient.
+TEST_F(CargaArticulosTest, ArticlesAndEquivalencesReadAheadAnswerAsTheLineByLineReads)
+{
+    const QString unidades[] = {startup::gUnidadBL, startup::gUnidadM3, startup::gUnidadKG};
+    startup::gUnidadBL = QStringLiteral("BL");
+    startup::gUnidadM3 = QStringLiteral("M3");
+    startup::gUnidadKG = QStringLiteral("KG");
+    const QString alineado7 = QString(24, QLatin1Char(' ')) + QLatin1Char('7');
+    const QString alineado8 = QString(24, QLatin1Char(' ')) + QLatin1Char('8');
+    articulo(alineado7, {{"COSTO", 1}});
+    articulo(alineado8, {{"COSTO", 2}, {"PRESENTACION", "alineado"}});
+    articulo(QStringLiteral("8"), {{"COSTO", 3}, {"PRESENTACION", "tal cual"}});
+    auto equiv = [&](const QString& art, const char* de, const char* a, const QVariant& coeficiente) {
+        m_db.insert(QStringLiteral("S_TA_EQUIV"), {{QStringLiteral("IDARTICULO"), art}, {QStringLiteral("IDUNIDAD"), QLatin1String(de)},
+                                                   {QStringLiteral("IDUNIDAD_EQUIV"), QLatin1String(a)},
+                                                   {QStringLiteral("COEFICIENTE"), coeficiente}});
+    };
+    equiv(QStringLiteral("A1"), "UN", "bl", 12);
+    equiv(QStringLiteral("A1"), "KG", "UN", 4);
+    equiv(QStringLiteral("A2"), "UN", "M3", QVariant());
+    equiv(alineado7, "UN", "KG", 0.5);
+    equiv(QStringLiteral("7"), "UN", "BL", 6); // the routine looks for the aligned code only
+    equiv(QStringLiteral("ZZ"), "UN", "KG", 2);
+    cabecera(QStringLiteral("RM"), kId);
+    const QList<std::pair<QString, QVariantMap>> lineas = {
+        {QStringLiteral("A1"), {}},
+        {QStringLiteral("a1  "), {{QStringLiteral("IDUNIDAD"), QStringLiteral("un")}}},
+        {QStringLiteral("A2"), {}},
+        {QStringLiteral("7"), {}},
+        {QStringLiteral("8"), {}},
+        {QStringLiteral("ZZ"), {}},
+        {QStringLiteral("A3"), {{QStringLiteral("IDUNIDAD"), QStringLiteral("KG")}}},
+    };
+    for (const auto& [art, extra] : lineas)
+        linea(QStringLiteral("RM"), kId, art, 24, 10, extra);
+
+    auto carga = [&] {
+        vaciaArticulos();
+        m_prompts.expect(QStringLiteral("Invalid use of Null"), ui::answer::vbIgnore);
+        const qsizetype antes = plan().statements.size();
+        EXPECT_TRUE(CargaArticulosTest::carga(QStringLiteral("RM"), kId));
+        const QStringList hechas = plan().statements.mid(antes);
+        return std::pair{celdas(articulos), hechas.filter(QStringLiteral("S_TA_EQUIV  with(nolock)  WHERE IdArticulo = ")).size()};
+    };
+    const auto [previas, lecturasConPrevia] = carga();
+    const QString equivPrevia = QStringLiteral("S_TA_EQUIV  with(nolock)  WHERE IDARTICULO IN");
+    const QString articulosPrevia = QStringLiteral("UDBASE FROM V_MA_ARTICULOS WHERE IDARTICULO IN");
+    for (const QString& texto : {equivPrevia, articulosPrevia})
+        plan().failuresByText.insert(texto, {testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))});
+    const auto [porLinea, lecturasPorLinea] = carga();
+
+    EXPECT_EQ(previas, porLinea);
+    EXPECT_EQ(lecturasConPrevia, 0) << "ZZ, which has no article row, is read ahead too";
+    EXPECT_GT(lecturasPorLinea, 0);
+    ASSERT_EQ(m_prompts.boxes().size(), 2u) << "the Null coefficient once per load, nothing for the refused reads";
+    EXPECT_EQ(m_prompts.boxes()[0].title, m_prompts.boxes()[1].title);
+    startup::gUnidadBL = unidades[0];
+    startup::gUnidadM3 = unidades[1];
+    startup::gUnidadKG = unidades[2];
 }
 
 } // namespace

@@ -1,0 +1,73 @@
+#include "numbering/LecturaPrevia.h"
+
+#include "numbering/NumberingText.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/ConnectionString.h"
+#include "platform/ado/Recordset.h"
+#include "platform/vb/VbError.h"
+#include "startup/GlobalModule.h"
+
+#include <QSet>
+
+namespace numbering {
+
+namespace {
+
+// Far below what any server takes in one IN list.
+constexpr qsizetype kPorLista = 400;
+
+} // namespace
+
+QString ClaveCodigo(const QString& codigo)
+{
+    qsizetype n = codigo.size();
+    while (n > 0 && codigo.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return codigo.left(n).toCaseFolded();
+}
+
+QStringList ListasEnLiteral(const QStringList& codigos)
+{
+    QStringList listas;
+    QSet<QString> vistos;
+    QString lista;
+    qsizetype enLista = 0;
+    for (const QString& codigo : codigos) {
+        if (vistos.contains(codigo))
+            continue;
+        vistos.insert(codigo);
+        if (enLista == kPorLista) {
+            listas << lista;
+            lista.clear();
+            enLista = 0;
+        }
+        if (enLista++ > 0)
+            lista += QLatin1Char(',');
+        lista += QLatin1Char('\'') + Texto(codigo) + QLatin1Char('\'');
+    }
+    if (enLista > 0)
+        listas << lista;
+    return listas;
+}
+
+bool LeeSinAviso(const QString& sql, ado::Recordset& rs)
+{
+    db::DB_Dll& db = startup::gDB();
+    ado::Connection& cnn = db.gCnn();
+    try {
+        QString texto = db.SS_TSinonimos(sql);
+        if (ado::choosesOracle(cnn.ConnectionString()))
+            texto = db.ORACLE_Dicc(texto);
+        if (rs.State() != ado::adStateClosed)
+            rs.Close();
+        rs.Open(texto, cnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        return true;
+    } catch (const vb::VbError&) {
+        cnn.errors().Clear();
+        return false;
+    }
+}
+
+} // namespace numbering
