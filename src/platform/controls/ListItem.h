@@ -49,6 +49,7 @@ private:
     void placeText(int column, const QString& text, ColumnAlignment alignment);
 
     bool m_checked = false;
+    int m_smallIcon = 0; // position in the list's image list, 0 for none
     QString m_tag;
     QString m_key;
 };

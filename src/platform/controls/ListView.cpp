@@ -16,9 +16,6 @@ namespace controls {
 
 namespace {
 
-// Where a row keeps its icon's position in the image list.
-constexpr int SmallIconRole = Qt::UserRole + 40;
-
 Qt::Alignment qtAlignment(ColumnAlignment alignment)
 {
     switch (alignment) {
@@ -134,23 +131,53 @@ ListItem* ListView::ListItemList::Add(const QString& text, const QString& key)
 {
     auto* item = new ListItem;
     item->QTreeWidgetItem::setText(0, text);
+    m_view->applyCheckbox(item);
     return insert(item, key);
 }
 
 ListItem* ListView::ListItemList::AddFilled(const QStringList& texts, bool checked, const QString& key, int smallIcon)
+{
+    return insert(filled(texts, checked, smallIcon).release(), key);
+}
+
+std::unique_ptr<ListItem> ListView::ListItemList::filled(const QStringList& texts, bool checked, int smallIcon) const
 {
     if (texts.size() > m_view->columnCount())
         throw vb::VbError(380, QStringLiteral("Invalid property value"));
     auto item = std::make_unique<ListItem>();
     if (smallIcon != 0)
         m_view->placeSmallIcon(item.get(), smallIcon);
-    for (int column = 0; column < texts.size(); ++column)
+    // The last column first: the row's columns are sized once.
+    for (int column = static_cast<int>(texts.size()) - 1; column >= 0; --column)
         item->placeText(column, texts[column], m_view->alignmentOf(column));
     item->m_checked = checked;
-    return insert(item.release(), key);
+    m_view->applyCheckbox(item.get());
+    return item;
 }
 
-// A new row joins the list: its key checked, its tick shown, sorted later.
+ListView::ListItemList::Batch::~Batch()
+{
+    Join();
+}
+
+void ListView::ListItemList::Batch::Add(const QStringList& texts, bool checked, int smallIcon)
+{
+    m_rows.append(ListItemList(m_view).filled(texts, checked, smallIcon).release());
+}
+
+void ListView::ListItemList::Batch::Join()
+{
+    if (m_rows.isEmpty())
+        return;
+    {
+        ProgramChange change(m_view);
+        m_view->addTopLevelItems(m_rows);
+    }
+    m_rows.clear();
+    m_view->sortLater();
+}
+
+// A new row joins the list: its key checked, sorted later.
 ListItem* ListView::ListItemList::insert(ListItem* item, const QString& key)
 {
     if (!key.isEmpty() && Item(key)) {
@@ -160,7 +187,6 @@ ListItem* ListView::ListItemList::insert(ListItem* item, const QString& key)
     item->m_key = key;
     {
         ProgramChange change(m_view);
-        m_view->applyCheckbox(item);
         m_view->addTopLevelItem(item);
     }
     m_view->sortLater();
@@ -226,10 +252,11 @@ void ListView::applyCheckbox(ListItem* item)
     ProgramChange change(this);
     Qt::ItemFlags flags = item->flags();
     flags.setFlag(Qt::ItemIsUserCheckable, m_checkboxes);
-    item->setFlags(flags);
+    if (flags != item->flags())
+        item->setFlags(flags);
     if (m_checkboxes)
         item->setCheckState(0, item->m_checked ? Qt::Checked : Qt::Unchecked);
-    else
+    else if (item->data(0, Qt::CheckStateRole).isValid()) // a new row has none to remove
         item->setData(0, Qt::CheckStateRole, QVariant());
 }
 
@@ -301,7 +328,7 @@ void ListView::mousePressEvent(QMouseEvent* event)
 
 int ListView::SmallIcon(const ListItem* item) const
 {
-    return item->data(0, SmallIconRole).toInt();
+    return item->m_smallIcon;
 }
 
 void ListView::setSmallIcon(ListItem* item, int index)
@@ -315,7 +342,7 @@ void ListView::placeSmallIcon(ListItem* item, int index) const
     if (index != 0 && !m_smallIcons)
         throw vb::VbError(35600, QStringLiteral("Index out of bounds"));
     const QIcon icon = index == 0 ? QIcon() : m_smallIcons->Picture(index);
-    item->setData(0, SmallIconRole, index);
+    item->m_smallIcon = index;
     item->setIcon(0, icon);
 }
 

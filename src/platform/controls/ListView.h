@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace controls {
@@ -64,6 +65,24 @@ public:
         // error 380, as SubItems does; no ItemCheck is raised. `smallIcon`
         // is the row's picture in the small-icon list (0 for none).
         ListItem* AddFilled(const QStringList& texts, bool checked, const QString& key = {}, int smallIcon = 0);
+        // Rows filled as AddFilled fills them (no key), kept apart and
+        // joined to the list together: one insertion for many rows.
+        class Batch {
+        public:
+            explicit Batch(ListView* view) : m_view(view) {}
+            // Joins the rows still kept apart.
+            ~Batch();
+            Batch(const Batch&) = delete;
+            Batch& operator=(const Batch&) = delete;
+            void Add(const QStringList& texts, bool checked, int smallIcon = 0);
+            // The rows added so far join the list, in the order added.
+            void Join();
+
+        private:
+            ListView* m_view;
+            QList<QTreeWidgetItem*> m_rows;
+        };
+
         // Row `index` from 1; error 35600 outside 1 .. Count.
         ListItem* Item(int index) const;
         ListItem* operator()(int index) const { return Item(index); }
@@ -76,6 +95,8 @@ public:
 
     private:
         ListItem* insert(ListItem* item, const QString& key);
+        // A row with its texts, tick and icon, not yet in the list.
+        std::unique_ptr<ListItem> filled(const QStringList& texts, bool checked, int smallIcon) const;
 
         ListView* m_view;
     };

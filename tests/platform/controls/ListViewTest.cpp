@@ -243,6 +243,39 @@ TEST_F(ListViewTest, RowFilledBeforeJoiningReadsLikeOneFilledAfter)
     EXPECT_EQ(view.ListItems().Count(), 2);
 }
 
+// A batch keeps its rows apart until it joins them, in one insertion; they
+// then read like rows added one by one, sorted in place.
+TEST_F(ListViewTest, BatchJoinsItsRowsAtOnceAndInPlace)
+{
+    QSignalSpy checks(&view, &ListView::ItemCheck);
+    QSignalSpy inserts(view.model(), &QAbstractItemModel::rowsInserted);
+    addRow("m", "", "1");
+    view.setSortKey(1);
+    view.setSorted(true);
+    inserts.clear();
+    {
+        ListView::ListItemList::Batch batch(&view);
+        batch.Add({"t", "z", "7"}, true);
+        batch.Add({"u", "a"}, false);
+        EXPECT_THROW(batch.Add({"", "b", "1", "k", "de más"}, false), vb::VbError);
+        EXPECT_EQ(view.ListItems().Count(), 1);
+        batch.Join();
+        EXPECT_EQ(inserts.count(), 1);
+        batch.Add({"v", "n"}, false);
+    }
+    EXPECT_EQ(inserts.count(), 2);
+    QStringList rows;
+    for (int i = 1; i <= view.ListItems().Count(); ++i)
+        rows << view.ListItems()(i)->Text() + view.ListItems()(i)->SubItems(1);
+    EXPECT_EQ(rows, QStringList({"ua", "m", "vn", "tz"}));
+    ListItem* ticked = view.ListItems()(4);
+    EXPECT_TRUE(ticked->Checked());
+    EXPECT_EQ(ticked->checkState(0), Qt::Checked);
+    EXPECT_EQ(view.ListItems()(1)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(ticked->textAlignment(2) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(checks.count(), 0);
+}
+
 TEST_F(ListViewTest, CheckedByCodeNeverRaisesItemCheck)
 {
     QSignalSpy checks(&view, &ListView::ItemCheck);
