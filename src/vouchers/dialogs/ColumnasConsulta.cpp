@@ -1,5 +1,7 @@
 #include "vouchers/dialogs/ColumnasConsulta.h"
 
+#include "vouchers/dialogs/ConsultaCptesSql.h"
+
 #include "numbering/NumberingText.h"
 
 #include "platform/controls/ListView.h"
@@ -14,14 +16,6 @@
 namespace vouchers::dialogs {
 
 namespace {
-
-bool esUno(const QString& tc, std::initializer_list<const char*> codigos)
-{
-    for (const char* c : codigos)
-        if (tc.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
 
 std::vector<ColumnaConsulta> columnas(std::initializer_list<std::pair<const char*, int>> lista)
 {
@@ -62,18 +56,18 @@ int buscaTag(const controls::ImageList& imagenes, const QString& clave)
 
 std::vector<ColumnaConsulta> ColumnasDeTipo(const QString& TC)
 {
-    if (esUno(TC, {"RM-T"}))
+    if (EsUnoDe(TC, {"RM-T"}))
         return columnas({{"ID", 5}, {"COMPROBANTE", 15}, {"COMPLEMENTO", 6}, {"FECHA", 20}, {"CUENTA", 13}});
-    if (esUno(TC, {"OT", "FC", "RM", "ND", "NC", "NCFP", "OP", "NP", "FP", "GF"}))
+    if (EsUnoDe(TC, {"OT", "FC", "RM", "ND", "NC", "NCFP", "OP", "NP", "FP", "GF"}))
         return columnas({{"FECHA", 20}, {"COMPROBANTE", 15}, {"ID", 5}, {"NOMBRE", 21}, {"Referencia", 15}, {"IMPORTE", 10}});
-    if (esUno(TC, {"FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "RMC", "NCPE", "NDPR"}))
+    if (EsUnoDe(TC, {"FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "RMC", "NCPE", "NDPR"}))
         return columnas({{"FECHA", 13}, {"COMPROBANTE", 15}, {"PROVEEDOR", 15}, {"NOMBRE", 21}, {"CONCEPTO", 21},
                          {"IMPORTE", 10}});
-    if (esUno(TC, {"PR"}))
+    if (EsUnoDe(TC, {"PR"}))
         return columnas({{"FECHA", 13}, {"COMPROBANTE", 15}, {"NOMBRE", 21}, {"ID", 5}, {"Referencia", 21}, {"IMPORTE", 10}});
-    if (esUno(TC, {"T3"}))
+    if (EsUnoDe(TC, {"T3"}))
         return columnas({{"Nº Int.", 7}, {"FECHA", 13}, {"COMPROBANTE", 15}, {"ID", 4}, {"FH Envio", 10}, {"FH Recep", 10}});
-    if (esUno(TC, {"OC"}))
+    if (EsUnoDe(TC, {"OC"}))
         return columnas({{"FECHA", 13}, {"PROVEEDOR", 13}, {"COMPROBANTE", 17}, {"IMPORTE", 9}, {"COMENTARIOS", 15},
                          {"Inf. Recepción", 15}});
     return columnas({{"FECHA", 13}, {"COMPROBANTE", 15}, {"CUENTA", 15}, {"NOMBRE", 21}, {"CONCEPTO", 21}, {"IMPORTE", 10}});

@@ -13,14 +13,6 @@ const QString CampoRecepcion = QStringLiteral("RecepcionOC");
 
 namespace {
 
-bool es(const QString& tc, std::initializer_list<const char*> codigos)
-{
-    for (const char* c : codigos)
-        if (tc.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 QString literal(const QString& texto)
 {
     QString t = texto;
@@ -107,6 +99,14 @@ TipoConsulta ResuelveTipo(const QString& TC)
     return {TC, TC, false, false};
 }
 
+bool EsUnoDe(const QString& tc, std::initializer_list<const char*> codigos)
+{
+    for (const char* c : codigos)
+        if (tc.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 bool ParticipaBusqueda(const QString& texto, const QString& marcador)
 {
     return !texto.isEmpty() && texto.compare(marcador, Qt::CaseInsensitive) != 0;
@@ -140,27 +140,27 @@ QString QuitaWhereInicial(const QString& Filtro)
 int GrupoSentencia(const TipoConsulta& tipo)
 {
     const QString& tc = tipo.TC;
-    if (es(tc, {"RMC"}) && tipo.Pendiente)
+    if (EsUnoDe(tc, {"RMC"}) && tipo.Pendiente)
         return 1;
-    if (es(tc, {"RM"}) && tipo.Pendiente)
+    if (EsUnoDe(tc, {"RM"}) && tipo.Pendiente)
         return 2;
-    if (es(tc, {"T3"}))
+    if (EsUnoDe(tc, {"T3"}))
         return 3;
-    if (es(tc, {"NCPE", "NDPR"}))
+    if (EsUnoDe(tc, {"NCPE", "NDPR"}))
         return 4;
-    if (es(tc, {"FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "RMC"}))
+    if (EsUnoDe(tc, {"FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "RMC"}))
         return 5;
-    if (es(tc, {"OT"}))
+    if (EsUnoDe(tc, {"OT"}))
         return tipo.Pendiente ? 6 : 7;
-    if (es(tc, {"NP"}) && tipo.Pendiente)
+    if (EsUnoDe(tc, {"NP"}) && tipo.Pendiente)
         return 8;
-    if (es(tc, {"PR"}) && tipo.Pendiente)
+    if (EsUnoDe(tc, {"PR"}) && tipo.Pendiente)
         return 9;
-    if (es(tc, {"OC"}))
+    if (EsUnoDe(tc, {"OC"}))
         return 10;
-    if (es(tc, {"FP"}))
+    if (EsUnoDe(tc, {"FP"}))
         return 11;
-    if (es(tc, {"RM"}) && tipo.Transporte)
+    if (EsUnoDe(tc, {"RM"}) && tipo.Transporte)
         return 12;
     return 13;
 }
@@ -248,7 +248,7 @@ SentenciaConsulta ArmaSentencia(const PedidoConsulta& p)
         return {sentenciaTransporte(filtro), {}};
     default:
         s.orden = QStringLiteral("IDCOMPROBANTE DESC, IDCOMPLEMENTO");
-        if (es(p.Tipo.TC, {"RM"}))
+        if (EsUnoDe(p.Tipo.TC, {"RM"}))
             s.y(conFiltro ? QStringLiteral("COMPLEMENTARIO = 0") : QStringLiteral("COMPLEMENTARIO = 0 AND BLOQUEADA = 0"));
         s.y(codigo).y(busqueda).y(filtro);
         break;

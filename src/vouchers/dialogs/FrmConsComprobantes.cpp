@@ -1,10 +1,10 @@
 #include "vouchers/dialogs/FrmConsComprobantes.h"
 
 #include "vouchers/dialogs/ColumnasConsulta.h"
+#include "vouchers/dialogs/FilasConsulta.h"
 
 #include "startup/Cfg.h"
 #include "startup/Decoracion.h"
-#include "startup/Formatting.h"
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
@@ -15,12 +15,10 @@
 #include "platform/ui/BusyGuard.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/TextMeasure.h"
-#include "platform/vb/Format.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,109 +33,7 @@ const QString MarcaNombre = QStringLiteral("Buscar por nombre...");
 const QString MarcaNumero = QStringLiteral("Buscar por Numero...");
 constexpr int ErrorPropiedad = 380;
 
-bool es(const QString& tc, std::initializer_list<const char*> codigos)
-{
-    for (const char* c : codigos)
-        if (tc.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-// The fields of the open statement by name; a field the statement variant
-// does not select reads as an empty value. Names are resolved once per fill.
-class Campos {
-public:
-    explicit Campos(const ado::Recordset& rs) : m_rs(rs)
-    {
-        for (int i = rs.fields().Count() - 1; i >= 0; --i)
-            m_indices.insert(rs.fields().Item(i).Name().toUpper(), i); // the first of a repeated name wins
-    }
-    QVariant valor(const QString& nombre) const
-    {
-        const int i = indice(nombre);
-        return i < 0 ? QVariant(QString()) : startup::gUtil().ValorCampo(m_rs[i]);
-    }
-    QString texto(const QString& nombre) const { return valor(nombre).toString(); }
-    bool verdadero(const QString& nombre) const
-    {
-        const QString v = texto(nombre);
-        return !v.isEmpty() && v != QLatin1String("0") && v.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
-    }
-    // Null, or a text of blanks; a date or a number is never empty.
-    bool vacio(const QString& nombre) const
-    {
-        const QVariant v = valor(nombre);
-        return v.typeId() == QMetaType::QString ? vb::Trim(v.toString()).isEmpty() : v.isNull();
-    }
-
-private:
-    int indice(const QString& nombre) const
-    {
-        const auto hecho = m_porNombre.constFind(nombre);
-        if (hecho != m_porNombre.cend())
-            return *hecho;
-        const int i = m_indices.value(nombre.toUpper(), -1);
-        m_porNombre.insert(nombre, i);
-        return i;
-    }
-
-    const ado::Recordset& m_rs;
-    QHash<QString, int> m_indices;
-    mutable QHash<QString, int> m_porNombre;
-};
-
-QDateTime fechaHora(const QVariant& v)
-{
-    QDateTime dt = v.toDateTime();
-    if (!dt.isValid())
-        dt = QDateTime::fromString(v.toString(), Qt::ISODate);
-    if (!dt.isValid())
-        dt = QDateTime(QDate::fromString(v.toString().left(10), Qt::ISODate), QTime(0, 0));
-    return dt;
-}
-
-// The date texts of one fill in one pattern: a date repeated down the list
-// is formatted once.
-class TextosFecha {
-public:
-    explicit TextosFecha(QString patron) : m_patron(std::move(patron)) {}
-    QString operator()(const QVariant& v)
-    {
-        if (v.typeId() != QMetaType::QDateTime)
-            return formatea(v);
-        const QDateTime fecha = v.toDateTime();
-        auto hecho = m_hechos.constFind(fecha);
-        if (hecho == m_hechos.cend())
-            hecho = m_hechos.insert(fecha, formatea(v));
-        return *hecho;
-    }
-
-private:
-    QString formatea(const QVariant& v) const
-    {
-        if (v.toString().isEmpty())
-            return {};
-        const QDateTime dt = fechaHora(v);
-        return dt.isValid() ? vb::Format(dt, m_patron) : v.toString();
-    }
-
-    QString m_patron;
-    QHash<QDateTime, QString> m_hechos;
-};
-
 } // namespace
-
-// One list row as the filling groups build it.
-struct FrmConsComprobantes::Fila {
-    Fila()
-    {
-        textos.reserve(7);
-        textos.append(QString());
-    }
-    bool agregar = true;
-    QStringList textos; // the row text, then the sub-items
-    QString imagen;     // tag or voucher code; empty for none
-};
 
 FrmConsComprobantes::FrmConsComprobantes(QWidget* parent, std::unique_ptr<ui::TextMeasure> medida)
     : QDialog(parent), m_medida(std::move(medida))
@@ -220,7 +116,7 @@ void FrmConsComprobantes::ConsultaCptes()
             m_tipo = ResuelveTipo(TC);
             TC = m_tipo.TC;
         },
-        [&] { ListView1->setCheckboxes(es(TC, {"OC"})); },
+        [&] { ListView1->setCheckboxes(EsUnoDe(TC, {"OC"})); },
         [&] { Encolumnar(*ListView1, m_tipo.TCColumnas, *m_medida); },
         [&] {
             startup::gUtil().PreparaFormulario(this, 0);
@@ -253,95 +149,33 @@ void FrmConsComprobantes::llenaFilas(ado::Recordset& rs)
 {
     if (rs.BOF() && rs.Eof())
         return;
-    const Campos c(rs);
-    const QString& tc = m_tipo.TC;
-    TextosFecha fechaCorta(startup::FmtFecha());
-    TextosFecha fechaGrabacion(QStringLiteral("dd/mm/yyyy hh:mm:ss"));
-    const auto textoFecha = [&] { return fechaCorta(c.valor(QStringLiteral("fecha"))); };
-    QHash<QString, QString> proveedores; // one look-up per account, not per entry
+    FilasConsulta armador(rs, m_tipo);
     QHash<QString, int> imagenes;
+    controls::ListView::ListItemList::Batch filas(ListView1);
     ui::BusyGuard guarda(this);
     for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
-        Fila f;
-        const auto importe = [&] { return c.texto(QStringLiteral("importe")); };
-        const bool anulada = c.verdadero(QStringLiteral("Anulada"));
-        if (m_tipo.Transporte) { // A
-            f.textos.append({c.texto(QStringLiteral("IdComprobante")), c.texto(QStringLiteral("IdComplemento")), textoFecha(),
-                     c.texto(QStringLiteral("CuentaProveedor"))});
-        } else if (es(tc, {"T3"})) { // B
-            f.textos[0] = c.texto(QStringLiteral("Id"));
-            f.textos.append({textoFecha(), c.texto(QStringLiteral("IdComprobante")), c.texto(QStringLiteral("IdComplemento")),
-                     c.texto(QStringLiteral("FECHAENVIADO")), c.texto(QStringLiteral("FECHARECIBIDO"))});
-        } else if (es(tc, {"FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "RMC"})) { // C
-            f.textos[0] = textoFecha();
-            f.textos.append({c.texto(QStringLiteral("IdComprobante")), c.texto(QStringLiteral("Cuenta")),
-                     c.texto(QStringLiteral("Nombre")), importe()});
-            f.imagen = anulada ? QStringLiteral("Anulado") : tc;
-        } else if (es(tc, {"NCPE", "NDPR"})) { // D
-            const QString cuenta = c.texto(QStringLiteral("Cuenta"));
-            auto proveedor = proveedores.constFind(cuenta);
-            if (proveedor == proveedores.cend())
-                proveedor = proveedores.insert(
-                    cuenta,
-                    startup::gDB().DatosTabla(QStringLiteral("VT_PROVEEDORES"), cuenta, QStringLiteral("RAZON_SOCIAL")).toString());
-            f.textos[0] = textoFecha();
-            f.textos.append({c.texto(QStringLiteral("Sucursal")) + c.texto(QStringLiteral("Numero")) + c.texto(QStringLiteral("letra")),
-                     cuenta, *proveedor, c.texto(QStringLiteral("Detalle")), importe()});
-            f.imagen = tc;
-        } else if (es(tc, {"PR"})) { // E
-            f.textos[0] = textoFecha();
-            f.textos.append({c.texto(QStringLiteral("IdComprobante")), c.texto(QStringLiteral("Nombre")), QString(),
-                     c.texto(QStringLiteral("comentarios")), importe()});
-            f.imagen = anulada ? QStringLiteral("Anulado") : QStringLiteral("PR");
-        } else if (es(tc, {"OC"})) { // F
-            f.textos[0] = textoFecha();
-            f.textos.append({c.texto(QStringLiteral("Cuenta")) + QLatin1Char(' ') + c.texto(QStringLiteral("Nombre")),
-                     c.texto(QStringLiteral("IdComprobante")), importe(), c.texto(QStringLiteral("comentarios")),
-                     c.texto(CampoRecepcion)});
-            f.imagen = anulada ? QStringLiteral("Anulado")
-                               : (c.verdadero(QStringLiteral("Garantia")) ? QStringLiteral("OCG") : QStringLiteral("OC"));
-        } else { // G
-            f.textos[0] = c.vacio(QStringLiteral("FechaHora_Grabacion"))
-                        ? textoFecha()
-                        : fechaGrabacion(c.valor(QStringLiteral("FechaHora_Grabacion")));
-            f.textos << c.texto(QStringLiteral("IdComprobante"))
-                  << (es(tc, {"OT", "FC", "NP"}) ? c.texto(QStringLiteral("IdComplemento")) : QString())
-                  << c.texto(QStringLiteral("Nombre"));
-            if (es(tc, {"NP", "FC", "RM"}))
-                f.textos << c.texto(QStringLiteral("Observaciones"));
-            f.textos << importe();
-            f.imagen = tc;
-            if (anulada)
-                f.imagen = QStringLiteral("Anulado");
-            if (c.verdadero(QStringLiteral("APROBADO")))
-                f.imagen = QStringLiteral("Aprobado");
-            if (m_tipo.Pendiente && es(tc, {"NP"})) {
-                const bool preparada = !c.texto(QStringLiteral("FechaPreparacion")).isEmpty();
-                if (es(c.texto(QStringLiteral("TC")), {"NP"}) && !preparada)
-                    f.agregar = false;
-                else if (preparada)
-                    f.imagen = QStringLiteral("Aprobado");
-            }
-        }
+        const FilaConsulta f = armador.fila();
         if (f.agregar)
-            agregaFila(f, imagenes);
+            filas.Add(f.textos, false, indiceImagen(f.imagen, imagenes));
         // Pending events run now and then, keeping the window responsive
-        // without paying for an event pass per row.
-        if (n % 64 == 0 && !guarda.letEventsRun())
-            return;
+        // without paying for an event pass per row; the rows built so far
+        // join the list first, so it grows while the user scrolls it.
+        if (n % 64 == 0) {
+            filas.Join();
+            if (!guarda.letEventsRun())
+                return;
+        }
     }
 }
 
-void FrmConsComprobantes::agregaFila(const Fila& f, QHash<QString, int>& imagenes)
+int FrmConsComprobantes::indiceImagen(const QString& clave, QHash<QString, int>& imagenes)
 {
-    int icono = 0;
-    if (!f.imagen.isEmpty()) {
-        auto imagen = imagenes.constFind(f.imagen);
-        if (imagen == imagenes.cend())
-            imagen = imagenes.insert(f.imagen, ObtieneIndiceImagen(ImageList1, f.imagen));
-        icono = *imagen;
-    }
-    ListView1->ListItems().AddFilled(f.textos, false, {}, icono);
+    if (clave.isEmpty())
+        return 0;
+    auto imagen = imagenes.constFind(clave);
+    if (imagen == imagenes.cend())
+        imagen = imagenes.insert(clave, ObtieneIndiceImagen(ImageList1, clave));
+    return *imagen;
 }
 
 void FrmConsComprobantes::ordenaPor(int columna)
@@ -367,19 +201,19 @@ void FrmConsComprobantes::CmdAceptar_Click()
 void FrmConsComprobantes::escribeResultado(controls::ListItem* fila)
 {
     auto sub = [fila](int i) { return i < fila->columnCount() ? fila->SubItems(i) : QString(); };
-    if (es(TC, {"OT", "NP", "FC", "RM", "ND", "NC", "NCFP", "OP", "FP", "GF"})) {
+    if (EsUnoDe(TC, {"OT", "NP", "FC", "RM", "ND", "NC", "NCFP", "OP", "FP", "GF"})) {
         NroComprobante = sub(1);
         IdComplemento = sub(2);
-    } else if (es(TC, {"FCC", "NCC", "LNCC", "NCPE", "NDPR", "NCCP", "NDC", "LNDC", "RMC"})) {
+    } else if (EsUnoDe(TC, {"FCC", "NCC", "LNCC", "NCPE", "NDPR", "NCCP", "NDC", "LNDC", "RMC"})) {
         NroComprobante = sub(1);
         Proveedor = sub(2);
-    } else if (es(TC, {"PR"})) {
+    } else if (EsUnoDe(TC, {"PR"})) {
         NroComprobante = sub(1);
         IdComplemento = QStringLiteral("0");
-    } else if (es(TC, {"T3"})) {
+    } else if (EsUnoDe(TC, {"T3"})) {
         NroComprobante = fila->Text();
         IdComplemento = QStringLiteral("0");
-    } else if (es(TC, {"OC"})) {
+    } else if (EsUnoDe(TC, {"OC"})) {
         NroComprobante.clear();
         IdComplemento = QStringLiteral("0");
         for (int i = 1; i <= ListView1->ListItems().Count(); ++i) {

@@ -10,15 +10,15 @@
 #include <QDialog>
 #include <QHash>
 
+namespace controls {
+class ListItem;
+class ListView;
+}
 #include <memory>
 
 class QLineEdit;
 class QPushButton;
 
-namespace controls {
-class ListItem;
-class ListView;
-}
 namespace ado {
 class Recordset;
 }
@@ -58,12 +58,11 @@ protected:
     void done(int result) override;
 
 private:
-    struct Fila;
     void armaVentana();
     void ordenaPor(int columna);
     void llenaFilas(ado::Recordset& rs);
-    // Images are looked up once per tag or code in a fill.
-    void agregaFila(const Fila& fila, QHash<QString, int>& imagenes);
+    // The image of a tag or code (0 for none), looked up once per fill.
+    int indiceImagen(const QString& clave, QHash<QString, int>& imagenes);
     void escribeResultado(controls::ListItem* fila);
 
     std::unique_ptr<ui::TextMeasure> m_medida;

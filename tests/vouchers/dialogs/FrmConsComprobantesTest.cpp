@@ -109,6 +109,8 @@ protected:
             "FINALIZADA, FECHAHORA_GRABACION, FECHAPREPARACION, OBSERVACIONES, COMENTARIOS) VALUES ");
         run({cpte + QStringLiteral("('SCOT', 'S1', '0', 'C1', 'Alfa', '2024-03-01', 10, 0, 0, 0, "
                                    "'2024-03-01 10:20:30', NULL, NULL, NULL)"),
+             cpte + QStringLiteral("('SCOT', 'S0', '0', 'C1', 'Cero', '2024-03-01', 9, 0, 0, 0, "
+                                   "'2024-03-01 08:00:00', NULL, NULL, NULL)"),
              cpte + QStringLiteral("('RM', 'R1', '0', 'C1', 'Remito', '2024-03-02', 20, 0, 0, 0, NULL, NULL, 'obs', NULL)"),
              cpte + QStringLiteral("('RM', 'R2', '0', 'C1', 'Cerrado', '2024-03-02', 21, 0, 0, 1, NULL, NULL, NULL, NULL)"),
              cpte + QStringLiteral("('NP', 'N1', '1', 'C1', 'Lista', '2024-03-03', 30, 0, 0, 0, NULL, '2024-03-04', 'o', NULL)"),
@@ -211,7 +213,7 @@ TEST_F(GruposTest, EveryStatementGroupListsItsVouchersWithTheirColumnsAndImages)
          {"|RT1|0|13/03/24|P1@"}},
         // 13 vouchers of the type: the recording time when there is one
         {"SCOT", "", QStringLiteral("FECHA 13,COMPROBANTE 15,CUENTA 15,NOMBRE 21,CONCEPTO 21,IMPORTE 10"),
-         {"01/03/2024 10:20:30|S1||Alfa|10|@Generico"}},
+         {"01/03/2024 10:20:30|S1||Alfa|10|@Generico", "01/03/2024 08:00:00|S0||Cero|9|@Generico"}},
         {"RM", "", g, {"02/03/24|R2||Cerrado||21@Generico", "02/03/24|R1||Remito|obs|20@Generico"}},
         // a cancelled and approved voucher shows "Aprobado"; FC keeps its complement
         {"FC/ANTICIPOS", "", g, {"08/03/24|FC1|3|Factura|fobs|70@Aprobado"}},
