@@ -20,6 +20,7 @@
 #include "vouchers/dialogs/ConsultaCptesSql.h"
 #include "vouchers/dialogs/FrmConsComprobantes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -98,6 +99,9 @@ void statementAlone(benchmark::State& state, const QString& tc)
         state.SkipWithError("unexpected row count");
 }
 
+// From a new window to one filled, shown and with its list laid out (every
+// row), as its first paint needs it; the paint itself runs untimed, the
+// window's close is timed.
 void fill(benchmark::State& state, const QString& tc)
 {
     ready();
@@ -106,7 +110,12 @@ void fill(benchmark::State& state, const QString& tc)
         vouchers::dialogs::FrmConsComprobantes d;
         d.TC = tc;
         d.ConsultaCptes();
+        d.show();
+        d.ListView1->doItemsLayout();
         rows = d.ListView1->ListItems().Count();
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
     if (rows != kVouchers)
         state.SkipWithError("unexpected row count");
@@ -117,10 +126,10 @@ void BM_ScotFill(benchmark::State& s) { fill(s, QStringLiteral("SCOT")); }
 void BM_OcStatement(benchmark::State& s) { statementAlone(s, QStringLiteral("OC")); }
 void BM_OcFill(benchmark::State& s) { fill(s, QStringLiteral("OC")); }
 
-BENCHMARK(BM_ScotStatement)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ScotFill)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_OcStatement)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_OcFill)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScotStatement)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ScotFill)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OcStatement)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OcFill)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 class Ratios : public TimesReporter {
 public:
@@ -128,8 +137,8 @@ public:
     {
         TimesReporter::Finalize();
         for (const char* tipo : {"Scot", "Oc"}) {
-            const double alone = time(std::string("BM_") + tipo + "Statement/iterations:5");
-            const double filled = time(std::string("BM_") + tipo + "Fill/iterations:" + (tipo[0] == 'S' ? "5" : "3"));
+            const double alone = time(std::string("BM_") + tipo + "Statement/iterations:10");
+            const double filled = time(std::string("BM_") + tipo + "Fill/iterations:10");
             if (alone > 0)
                 std::printf("%s: fill / statement alone = %.2f\n", tipo, filled / alone);
         }
