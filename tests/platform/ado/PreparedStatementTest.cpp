@@ -46,6 +46,33 @@ TEST_F(PreparedStatement, FailuresFillErrorsAndTheStatementRunsAgain)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM P")).toInt(), 1);
 }
 
+// Texts of every width of UTF-8, an empty one, one past the first buffer
+// and one with a lone surrogate, bound run after run: each row stores its
+// own bytes, as a literal of the same text would.
+TEST_F(PreparedStatement, TextsStoreTheirOwnBytesRunAfterRun)
+{
+    cnn.Execute(QStringLiteral("CREATE TABLE T (I INTEGER, A TEXT, B TEXT)"));
+    const QString largo = QString(700, QChar(0x20AC)) + QStringLiteral("fin");
+    const QString textos[] = {QStringLiteral("abc"), QStringLiteral("Niño ñ"), QString(), QStringLiteral("€ 5"),
+                              largo, QStringLiteral("a\U0001F600b"), QString(QChar(0xD800)) + QStringLiteral("x"),
+                              QStringLiteral("último")};
+    ado::PreparedStatement insert(cnn, QStringLiteral("INSERT INTO T (I, A, B) VALUES (?, ?, ?)"));
+    int i = 0;
+    for (const QString& texto : textos) {
+        insert.Execute({i, texto, texto + QStringLiteral("|") + texto});
+        ++i;
+    }
+    i = 0;
+    for (const QString& texto : textos) {
+        const QString esperada = QString::fromLatin1(texto.toUtf8().toHex()).toUpper();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT hex(A) FROM T WHERE I = ?"), {i}).toString(), esperada) << i;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT B FROM T WHERE I = ?"), {i}).toString(),
+                  QString::fromUtf8((texto + QStringLiteral("|") + texto).toUtf8()))
+            << i;
+        ++i;
+    }
+}
+
 TEST_F(PreparedStatement, BelongsToTheLinkItWasReadOn)
 {
     ado::PreparedStatement insert(cnn, QStringLiteral("INSERT INTO P (A, N) VALUES (?, ?)"));

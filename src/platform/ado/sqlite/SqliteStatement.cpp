@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -283,10 +284,57 @@ void SqliteStatement::bind(const QVariantList& params, int first)
 {
     const int n = parameterCount();
     for (int i = 0; i < n && first + i < params.size(); ++i) {
-        const int rc = bindValue(m_stmt, i + 1, params[first + i]);
+        const QVariant& value = params[first + i];
+        const int rc = value.typeId() == QMetaType::QString && !value.isNull()
+            ? bindText(i + 1, *static_cast<const QString*>(value.constData()))
+            : bindValue(m_stmt, i + 1, value);
         if (rc != SQLITE_OK)
             fail(rc);
     }
+}
+
+// The text's UTF-8, written into the statement's buffer (a text holding
+// surrogates goes through Qt's own encoder, as every text did).
+int SqliteStatement::bindText(int marker, const QString& text)
+{
+    if (text.isEmpty())
+        return sqlite3_bind_text(m_stmt, marker, "", 0, SQLITE_STATIC);
+    const qsizetype most = 3 * text.size();
+    char* const start = room(most);
+    char* out = start;
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c < 0x80) {
+            *out++ = char(c);
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            m_textsUsed -= most;
+            const QByteArray utf8 = text.toUtf8();
+            return sqlite3_bind_text(m_stmt, marker, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        } else {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    m_textsUsed -= most - (out - start);
+    return sqlite3_bind_text(m_stmt, marker, start, int(out - start), SQLITE_STATIC);
+}
+
+char* SqliteStatement::room(qsizetype bytes)
+{
+    if (m_textsUsed + bytes > m_texts.size()) {
+        // Values bound already point into the old buffer.
+        if (m_textsUsed > 0)
+            m_outgrown.push_back(std::move(m_texts));
+        m_texts = QByteArray(std::max<qsizetype>({bytes, 2 * m_texts.size(), 1024}), Qt::Uninitialized);
+        m_textsUsed = 0;
+    }
+    char* at = m_texts.data() + m_textsUsed;
+    m_textsUsed += bytes;
+    return at;
 }
 
 void SqliteStatement::fetchAll(ResultSet& into)
@@ -329,7 +377,9 @@ long SqliteStatement::run()
         if (rc != SQLITE_ROW)
             fail(rc);
     }
-    return changesRows(m_stmt) ? long(sqlite3_changes(m_db)) : -1;
+    if (m_changesRows < 0)
+        m_changesRows = changesRows(m_stmt) ? 1 : 0;
+    return m_changesRows ? long(sqlite3_changes(m_db)) : -1;
 }
 
 void SqliteStatement::reset()
@@ -337,6 +387,8 @@ void SqliteStatement::reset()
     // The code it returns is the last run's, reported by that run already.
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+    m_textsUsed = 0;
+    m_outgrown.clear();
 }
 
 } // namespace ado::sqlite

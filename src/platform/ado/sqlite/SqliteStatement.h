@@ -2,6 +2,10 @@
 
 #include "platform/ado/Backend.h"
 
+#include <QByteArray>
+
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -22,7 +26,8 @@ public:
     int parameterCount() const;
     int columnCount() const;
 
-    // Binds params[first ..] to the markers, in order.
+    // Binds params[first ..] to the markers, in order. Texts stay in the
+    // statement's own buffer until reset(): no copy per value.
     void bind(const QVariantList& params, int first);
     // Steps through every row into `into` (columns and rows).
     void fetchAll(ResultSet& into);
@@ -34,10 +39,19 @@ public:
 
 private:
     [[noreturn]] void fail(int rc) const;
+    int bindText(int marker, const QString& text);
+    char* room(qsizetype bytes);
 
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_provider;
+    // Whether a run reports the rows it changed, read once.
+    int m_changesRows = -1;
+    // The UTF-8 of the bound texts; a buffer outgrown while values are bound
+    // is kept until reset() unbinds them.
+    QByteArray m_texts;
+    qsizetype m_textsUsed = 0;
+    std::vector<QByteArray> m_outgrown;
 };
 
 } // namespace ado::sqlite
