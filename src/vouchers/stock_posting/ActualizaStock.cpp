@@ -26,6 +26,7 @@
 #include "ui_shared/PendingEvents.h"
 #include "ui_shared/ProgressSign.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -42,6 +43,11 @@ const QString kEnGrilla = QStringLiteral("ELDELGRID");
 const QString kAviso = QStringLiteral("Aviso al operador");
 // Characters of a movement statement, about.
 constexpr qsizetype kLargoMovimiento = 800;
+// Inside the item loop pending events run once this many milliseconds have
+// passed since they last ran: the window repaints and the sign moves as
+// often as a person can see, without a trip through the event loop for
+// every statement.
+constexpr qint64 kMsEntreEventos = 5;
 
 bool esSI(const QString& clave)
 {
@@ -101,6 +107,13 @@ private:
     void eventos()
     {
         ui_shared::runPendingEventsFor(m_cartel ? ui_shared::gDisplay().ventana() : nullptr);
+        m_desdeEventos.start();
+    }
+
+    void eventosDelBucle()
+    {
+        if (!m_desdeEventos.isValid() || m_desdeEventos.elapsed() >= kMsEntreEventos)
+            eventos();
     }
 
     // ---- preparation -------------------------------------------------------
@@ -297,18 +310,18 @@ private:
             cantidadFila += item.Cantidad;
         for (const ItemStock& item : items) {
             s.secuencia += 1;
-            eventos();
+            eventosDelBucle();
             if (item.Cantidad < 0 && s.esOP && s.tieneSpnl)
                 return;
-            SentenciaStock sql;
+            m_movimiento.vacia();
             paso([&] {
-                sql = SentenciaMovimiento(s, fila, item, cantidadFila, static_cast<int>(items.size()));
+                SentenciaMovimiento(s, fila, item, cantidadFila, static_cast<int>(items.size()), m_movimiento);
             });
             // An item whose row could not be built and was ignored writes nothing.
-            if (sql.isEmpty())
+            if (m_movimiento.isEmpty())
                 continue;
             muestraAvance(fila);
-            entrega(sql);
+            entrega(m_movimiento);
             asientoDeFila(fila);
         }
     }
@@ -348,21 +361,32 @@ private:
             entrega(sentencia.texto());
             return;
         }
-        auto preparada = m_preparadas.find(sentencia.texto());
-        if (preparada == m_preparadas.end()) {
-            std::unique_ptr<ado::PreparedStatement> nueva = startup::gDB().PreparaSentencia(sentencia.texto());
-            if (!nueva)
-                revisaEjecucion();
-            preparada = m_preparadas.emplace(sentencia.texto(), std::move(nueva)).first;
-        }
         long registros = 0;
-        startup::gDB().EjecutaPreparada(*preparada->second, sentencia.valores(), registros);
+        startup::gDB().EjecutaPreparada(preparadaPara(sentencia), sentencia.valores(), registros);
         revisaEjecucion();
+    }
+
+    // A movement's insert is known by its columns, without writing its text.
+    ado::PreparedStatement& preparadaPara(const SentenciaStock& sentencia)
+    {
+        if (sentencia.forma().empty())
+            return preparada(m_preparadas[sentencia.texto()], sentencia);
+        return preparada(m_porForma[sentencia.forma()], sentencia);
+    }
+
+    ado::PreparedStatement& preparada(std::unique_ptr<ado::PreparedStatement>& lugar, const SentenciaStock& sentencia)
+    {
+        if (!lugar) {
+            lugar = startup::gDB().PreparaSentencia(sentencia.texto());
+            if (!lugar)
+                revisaEjecucion();
+        }
+        return *lugar;
     }
 
     void revisaEjecucion()
     {
-        eventos();
+        eventosDelBucle();
         const ado::Errors& errores = startup::gDB().gCnn().errors();
         if (errores.Count() > 0)
             rechaza(errores.Item(0).Description);
@@ -407,11 +431,15 @@ private:
 
     PosteoStock& s;
     bool m_cartel = false;
+    QElapsedTimer m_desdeEventos;
     bool m_loteING = false;
     bool m_loteINGOP = false;
     bool m_irObligatorio = false;
     std::map<int, std::vector<ItemStock>> m_itemsPrimeraPasada;
     std::map<QString, std::unique_ptr<ado::PreparedStatement>> m_preparadas;
+    std::map<std::vector<const char*>, std::unique_ptr<ado::PreparedStatement>> m_porForma;
+    // The movement being written, its room kept from item to item.
+    SentenciaStock m_movimiento;
     MemoriaAsiento m_memoriaAsiento;
     QSet<int> m_filasConAsiento;
 };

@@ -23,37 +23,6 @@ namespace {
 const QString kNull = QStringLiteral("NULL");
 const QString kEnGrilla = QStringLiteral("ELDELGRID");
 
-// The row's pairs are the statement's own: nothing else can touch them while
-// pending events run.
-class Fila {
-public:
-    Fila()
-    {
-        m_columnas.reserve(kColumnas);
-        m_valores.reserve(kColumnas);
-    }
-    void agrega(const char* columna, const QString& literal)
-    {
-        m_columnas << QLatin1String(columna);
-        m_valores.push_back({literal, false});
-    }
-    // A text column: its literal is Texto(valor).
-    void texto(const char* columna, const QString& valor)
-    {
-        m_columnas << QLatin1String(columna);
-        m_valores.push_back({valor, true});
-    }
-    SentenciaStock sentencia(bool preparada) const
-    {
-        return SentenciaStock::insert(preparada, QStringLiteral("V_MV_STOCK"), m_columnas, m_valores);
-    }
-
-private:
-    static constexpr int kColumnas = 48;
-    QStringList m_columnas;
-    std::vector<SentenciaStock::Valor> m_valores;
-};
-
 QString loteOSerie(const QString& v)
 {
     if (vb::Trim(v).isEmpty())
@@ -145,21 +114,21 @@ struct Movimiento {
         return s.p.ComprobanteOrigen;
     }
 
-    QString ivari() const
+    vb::Currency ivari() const
     {
         const vb::Currency tasa = Moneda(c(ColIVA));
         if (tasa == vb::Currency() && vb::CInt(Moneda(c(ColEsExento)).toDouble()) != -1)
-            return Numero(s.cmn.piva());
-        return Numero(tasa);
+            return vb::Currency::fromDouble(s.cmn.piva());
+        return tasa;
     }
 
-    QString cantidadPorUnidad(int col) const
+    vb::Currency cantidadPorUnidad(int col) const
     {
-        return Numero(static_cast<double>(s.signoPasada) * vb::CLng(Doble(c(col))));
+        return vb::Currency::fromDouble(static_cast<double>(s.signoPasada) * vb::CLng(Doble(c(col))));
     }
 
     // CantidadUD and IdUnidadBase; false when neither is written.
-    bool unidadBase(double q, QString& cantidadUD, QString& unidadBase) const
+    bool unidadBase(double q, vb::Currency& cantidadUD, QString& unidadBase) const
     {
         const double sgn = s.signoPasada;
         s.grid.setTextMatrix(fila, ColUnidadEquiv, Codigo4(t(ColUnidadEquiv)));
@@ -169,22 +138,22 @@ struct Movimiento {
         if (Verdad(t(ColPesable))) {
             if (t(ColUnidadBase).isEmpty())
                 return false;
-            cantidadUD = Numero(sgn * parte(base));
+            cantidadUD = vb::Currency::fromDouble(sgn * parte(base));
             unidadBase = Texto(Codigo4(t(ColUnidadBase)));
         } else if (s.confirmaUDEquiv) {
-            cantidadUD = Numero(sgn * parte(Moneda(c(ColCantidadEquiv)).toDouble()));
+            cantidadUD = vb::Currency::fromDouble(sgn * parte(Moneda(c(ColCantidadEquiv)).toDouble()));
             unidadBase = Texto(Codigo4(t(ColUnidadEquiv)));
         } else if (!t(ColUnidadBase).isEmpty()) {
             unidadBase = Texto(Codigo4(t(ColUnidadBase)));
             if (item.tieneLoteOSerie())
-                cantidadUD = Numero(sgn * item.CantidadBase);
+                cantidadUD = vb::Currency::fromDouble(sgn * item.CantidadBase);
             else if (sgn < 0 || q == 0 || base != 0)
-                cantidadUD = Numero(sgn * parte(base));
+                cantidadUD = vb::Currency::fromDouble(sgn * parte(base));
             else
-                cantidadUD = Numero(q);
+                cantidadUD = vb::Currency::fromDouble(q);
         } else {
             unidadBase = Texto(Codigo4(t(ColUnidad)));
-            cantidadUD = Numero(item.tieneLoteOSerie() ? q : sgn * parte(Moneda(c(ColCantidad)).toDouble()));
+            cantidadUD = vb::Currency::fromDouble(item.tieneLoteOSerie() ? q : sgn * parte(Moneda(c(ColCantidad)).toDouble()));
         }
         return true;
     }
@@ -207,76 +176,77 @@ struct Movimiento {
 
 } // namespace
 
-SentenciaStock SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double cantidadFila,
-                                   int itemsFila)
+void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double cantidadFila, int itemsFila,
+                         SentenciaStock& f)
 {
     const Movimiento m{s, fila, item, cantidadFila, itemsFila};
     dravont2::Util& util = startup::gUtil();
-    Fila f;
-    f.texto("TC", Codigo4(s.TC));
-    f.texto("IdComprobante", s.SucNroLetra);
+    f.abreInsert(!s.p.GeneraSentenciaSQL, "V_MV_STOCK");
+    f.columnaTexto("TC", Codigo4(s.TC));
+    f.columnaTexto("IdComprobante", s.SucNroLetra);
     if (!s.esCompras)
-        f.agrega("IdComplemento", vb::Trim(s.IdComplemento));
-    f.agrega("Secuencia", vb::plainDecimal(s.secuencia));
-    f.agrega("Fecha", s.fechaLiteral);
+        f.columna("IdComplemento", vb::Trim(s.IdComplemento));
+    f.columna("Secuencia", vb::plainDecimal(s.secuencia));
+    f.columna("Fecha", s.fechaLiteral);
     if (!vb::Trim(startup::gCaja).isEmpty()) {
         startup::gCaja = SinComillas(startup::gCaja);
-        f.texto("IdCaja", Codigo4(startup::gCaja));
+        f.columnaTexto("IdCaja", Codigo4(startup::gCaja));
     }
-    f.texto("IdDeposito", m.deposito());
+    f.columnaTexto("IdDeposito", m.deposito());
     if (s.p.EsTransferencia)
-        f.agrega("IDDEPOSITO_DESTINO", textoONulo(m.destino()));
-    f.texto("IdPosicion", SinComillas(m.t(ColAncho)));
-    f.texto("IdArticulo", m.articulo());
-    f.texto("Descripcion", m.t(ColDescripcion).left(s.cmn.gLenDesc));
-    f.agrega("NroLote", loteOSerie(item.Lote));
-    f.agrega("ControladoPor", m.controladoPor());
+        f.columna("IDDEPOSITO_DESTINO", textoONulo(m.destino()));
+    f.columnaTexto("IdPosicion", SinComillas(m.t(ColAncho)));
+    f.columnaTexto("IdArticulo", m.articulo());
+    f.columnaTexto("Descripcion", m.t(ColDescripcion).left(s.cmn.gLenDesc));
+    f.columna("NroLote", loteOSerie(item.Lote));
+    f.columna("ControladoPor", m.controladoPor());
     const QString origenLote = m.t(ColLoteOrigen).isEmpty() ? vb::Trim(s.p.LoteOrigen) : m.t(ColLoteOrigen);
     if (!origenLote.isEmpty())
-        f.texto("IdOrigen", Codigo4(origenLote));
-    f.agrega("NroSerie", loteOSerie(item.Serie));
-    f.agrega("IdUnidad", m.t(ColUnidad).isEmpty() ? kNull : Texto(Codigo4(m.t(ColUnidad))));
+        f.columnaTexto("IdOrigen", Codigo4(origenLote));
+    f.columna("NroSerie", loteOSerie(item.Serie));
+    f.columna("IdUnidad", m.t(ColUnidad).isEmpty() ? kNull : Texto(Codigo4(m.t(ColUnidad))));
     const double q = s.signoPasada * item.Cantidad;
-    f.agrega("Cantidad", Numero(q));
-    QString cantidadUD, unidadBase;
+    f.columnaNumero("Cantidad", vb::Currency::fromDouble(q));
+    vb::Currency cantidadUD;
+    QString unidadBase;
     if (m.unidadBase(q, cantidadUD, unidadBase)) {
-        f.agrega("CantidadUD", cantidadUD);
-        f.agrega("IdUnidadBase", unidadBase);
+        f.columnaNumero("CantidadUD", cantidadUD);
+        f.columna("IdUnidadBase", unidadBase);
     }
     const QString cuenta = m.cuenta();
     if (!Igual(cuenta, kNull))
-        f.texto("CuentaProveedor", cuenta);
-    f.agrega("IdMotivoStock", m.motivo());
-    f.agrega("PrecioVenta", Numero(m.c(ColImporte)));
-    f.agrega("Importe_S_Iva", Numero(m.c(ColPrecioSinIVA)));
-    f.agrega("Costo", Numero(m.costo()));
-    f.agrega("Impuestos", Numero(Moneda(m.c(ColImpuestos)) + Moneda(m.c(ColITC))));
-    f.agrega("DtoItem", Numero(m.c(ColPorcDto)));
-    f.agrega("Tc_Origen", m.tcOrigen());
-    f.agrega("IdComprobante_Origen", m.cpteOrigen());
-    f.agrega("Id_Origen", Numero(m.c(ColIdCpteOrigen)));
-    f.agrega("IVARI", m.ivari());
-    f.agrega("IVARNI", Numero(m.c(ColIVARNI)));
+        f.columnaTexto("CuentaProveedor", cuenta);
+    f.columna("IdMotivoStock", m.motivo());
+    f.columnaNumero("PrecioVenta", Moneda(m.c(ColImporte)));
+    f.columnaNumero("Importe_S_Iva", Moneda(m.c(ColPrecioSinIVA)));
+    f.columnaNumero("Costo", m.costo());
+    f.columnaNumero("Impuestos", Moneda(m.c(ColImpuestos)) + Moneda(m.c(ColITC)));
+    f.columnaNumero("DtoItem", Moneda(m.c(ColPorcDto)));
+    f.columna("Tc_Origen", m.tcOrigen());
+    f.columna("IdComprobante_Origen", m.cpteOrigen());
+    f.columnaNumero("Id_Origen", Moneda(m.c(ColIdCpteOrigen)));
+    f.columnaNumero("IVARI", m.ivari());
+    f.columnaNumero("IVARNI", Moneda(m.c(ColIVARNI)));
     if (!Igual(vb::Trim(s.p.IdTecnico), kNull))
-        f.texto("IdTecnico", Codigo4(s.p.IdTecnico));
+        f.columnaTexto("IdTecnico", Codigo4(s.p.IdTecnico));
     if (m.t(ColCoeficiente).isEmpty())
         s.grid.setTextMatrix(fila, ColCoeficiente, QStringLiteral("1"));
-    f.agrega("EQUIV_UDBASE", Numero(m.c(ColCoeficiente)));
-    f.agrega("IDINSERT", Numero(m.c(ColIdInsert)));
-    f.agrega("IDCOMPULSA", Numero(m.c(ColIdCompulsa)));
-    f.agrega("Oferta", Numero(m.c(ColOferta)));
-    f.texto("IdVendedor", s.p.IdVendedor);
-    f.agrega("Importe_Ud", Numero(m.c(ColImporteUd)));
-    f.texto("Ud_Pr", util.FormateaCodigo(m.c(ColUnidadPrecio), 4));
-    f.agrega("UNEGOCIO", m.unegocio());
-    f.texto("ARTMONEDA", Codigo4(s.p.ArtMoneda));
-    f.agrega("ARTCOTIZACION", Numero(s.p.ArtCotizacion));
-    f.agrega("EnComodato", Numero(m.c(ColEnComodato)));
+    f.columnaNumero("EQUIV_UDBASE", Moneda(m.c(ColCoeficiente)));
+    f.columnaNumero("IDINSERT", Moneda(m.c(ColIdInsert)));
+    f.columnaNumero("IDCOMPULSA", Moneda(m.c(ColIdCompulsa)));
+    f.columnaNumero("Oferta", Moneda(m.c(ColOferta)));
+    f.columnaTexto("IdVendedor", s.p.IdVendedor);
+    f.columnaNumero("Importe_Ud", Moneda(m.c(ColImporteUd)));
+    f.columnaTexto("Ud_Pr", util.FormateaCodigo(m.c(ColUnidadPrecio), 4));
+    f.columna("UNEGOCIO", m.unegocio());
+    f.columnaTexto("ARTMONEDA", Codigo4(s.p.ArtMoneda));
+    f.columnaNumero("ARTCOTIZACION", s.p.ArtCotizacion);
+    f.columnaNumero("EnComodato", Moneda(m.c(ColEnComodato)));
     s.enComodato = s.enComodato || Moneda(m.c(ColEnComodato)) == vb::Currency::fromScaled(vb::Currency::Scale);
-    f.agrega("CANT_BL", m.cantidadPorUnidad(ColBultos));
-    f.agrega("CANT_KG", m.cantidadPorUnidad(ColCantidadPeso));
-    f.agrega("CANT_M3", m.cantidadPorUnidad(ColCantidadVolumen));
-    return f.sentencia(!s.p.GeneraSentenciaSQL);
+    f.columnaNumero("CANT_BL", m.cantidadPorUnidad(ColBultos));
+    f.columnaNumero("CANT_KG", m.cantidadPorUnidad(ColCantidadPeso));
+    f.columnaNumero("CANT_M3", m.cantidadPorUnidad(ColCantidadVolumen));
+    f.cierraInsert();
 }
 
 } // namespace vouchers::stock

@@ -64,11 +64,12 @@ struct PosteoStock {
     std::function<void(const QString&)> entrega;
 };
 
-// The "INSERT INTO V_MV_STOCK" of one item of grid row `fila`; it writes back
-// the row's cells 8, 9 and 76 and the motive and origin arguments.
-// Prepared in immediate mode, as text for SqlTemp otherwise.
-SentenciaStock SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double cantidadFila,
-                                   int itemsFila);
+// The "INSERT INTO V_MV_STOCK" of one item of grid row `fila`, written into
+// `sentencia` (the caller keeps it from item to item); it writes back the
+// row's cells 8, 9 and 76 and the motive and origin arguments. Prepared in
+// immediate mode, as text for SqlTemp otherwise.
+void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double cantidadFila, int itemsFila,
+                         SentenciaStock& sentencia);
 
 // The supplier accounts and costs of the grid's articles, read in a few
 // look-ups; an article not found there is looked up on its own when needed.

@@ -6,6 +6,8 @@ namespace vouchers::stock {
 
 namespace {
 
+// As the engine reads the literal: NULL, a text, a whole number, or the
+// text of any other number, which the column's affinity reads as it would.
 QVariant valorDe(const QString& literal)
 {
     if (literal.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
@@ -58,6 +60,86 @@ SentenciaStock& SentenciaStock::texto(const QString& valor)
     m_texto += QLatin1Char('?');
     m_valores.append(valor);
     return *this;
+}
+
+const QString& SentenciaStock::texto() const
+{
+    if (m_texto.isEmpty() && m_cerrada)
+        textoDeForma();
+    return m_texto;
+}
+
+void SentenciaStock::vacia()
+{
+    m_texto.truncate(0);
+    m_literales.truncate(0);
+    m_valores.clear();
+    m_forma.clear();
+    m_cerrada = false;
+}
+
+void SentenciaStock::abreInsert(bool preparada, const char* tabla)
+{
+    vacia();
+    m_preparada = preparada;
+    m_forma.push_back(tabla);
+}
+
+void SentenciaStock::columna(const char* nombre, const QString& literal)
+{
+    m_forma.push_back(nombre);
+    if (m_preparada) {
+        m_valores.append(valorDe(literal));
+        return;
+    }
+    if (m_forma.size() > 2)
+        m_literales += QLatin1Char(',');
+    m_literales += literal;
+}
+
+void SentenciaStock::columnaTexto(const char* nombre, const QString& valor)
+{
+    if (m_preparada) {
+        m_forma.push_back(nombre);
+        m_valores.append(valor);
+        return;
+    }
+    columna(nombre, Texto(valor));
+}
+
+void SentenciaStock::columnaNumero(const char* nombre, vb::Currency valor)
+{
+    if (!m_preparada || valor.scaled() % vb::Currency::Scale != 0) {
+        columna(nombre, valor.toString());
+        return;
+    }
+    m_forma.push_back(nombre);
+    m_valores.append(QVariant(qlonglong(valor.scaled() / vb::Currency::Scale)));
+}
+
+void SentenciaStock::cierraInsert()
+{
+    m_cerrada = true;
+    if (!m_preparada)
+        textoDeForma();
+}
+
+void SentenciaStock::textoDeForma() const
+{
+    m_texto = QStringLiteral("INSERT INTO ") + QLatin1String(m_forma.front()) + QLatin1Char('(');
+    for (size_t i = 1; i < m_forma.size(); ++i) {
+        if (i > 1)
+            m_texto += QLatin1Char(',');
+        m_texto += QLatin1String(m_forma[i]);
+    }
+    m_texto += QStringLiteral(") VALUES (");
+    if (m_preparada) {
+        for (size_t i = 1; i < m_forma.size(); ++i)
+            m_texto += i > 1 ? QStringLiteral(",?") : QStringLiteral("?");
+    } else {
+        m_texto += m_literales;
+    }
+    m_texto += QLatin1Char(')');
 }
 
 SentenciaStock& SentenciaStock::literal(const QString& literal)

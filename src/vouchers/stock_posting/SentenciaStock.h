@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vb/Currency.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -35,16 +37,36 @@ public:
     // A text value: its literal Texto(valor), or bound as it stands.
     SentenciaStock& texto(const QString& valor);
 
+    // The same insert written column by column into a statement kept from
+    // row to row, which keeps its room: `tabla` and the column names are
+    // string literals. A prepared one writes its text only when asked.
+    void abreInsert(bool preparada, const char* tabla);
+    // Empty again, its room kept.
+    void vacia();
+    void columna(const char* nombre, const QString& literal);
+    void columnaTexto(const char* nombre, const QString& valor);
+    void columnaNumero(const char* nombre, vb::Currency valor);
+    void cierraInsert();
+    // The table and columns of an insert written column by column: two
+    // prepared inserts of one shape have the same text.
+    const std::vector<const char*>& forma() const { return m_forma; }
+
     bool preparada() const { return m_preparada; }
-    bool isEmpty() const { return m_texto.isEmpty(); }
+    bool isEmpty() const { return m_texto.isEmpty() && !m_cerrada; }
     // The text with its literals, or with markers when prepared.
-    const QString& texto() const { return m_texto; }
+    const QString& texto() const;
     const QVariantList& valores() const { return m_valores; }
 
 private:
+    void textoDeForma() const;
+
     bool m_preparada;
-    QString m_texto;
+    mutable QString m_texto;
     QVariantList m_valores;
+    std::vector<const char*> m_forma;
+    // The literals of an insert written as text, until it is closed.
+    QString m_literales;
+    bool m_cerrada = false;
 };
 
 } // namespace vouchers::stock
