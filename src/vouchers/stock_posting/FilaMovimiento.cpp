@@ -23,16 +23,20 @@ namespace {
 const QString kNull = QStringLiteral("NULL");
 const QString kEnGrilla = QStringLiteral("ELDELGRID");
 
-QString loteOSerie(const QString& v)
+void loteOSerie(SentenciaStock& f, const char* columna, const QString& v)
 {
     if (vb::Trim(v).isEmpty())
-        return kNull;
-    return Texto(vb::Trim(v).size() > 25 ? v.left(25) : v);
+        f.columnaNula(columna);
+    else
+        f.columnaTexto(columna, vb::Trim(v).size() > 25 ? v.left(25) : v);
 }
 
-QString textoONulo(const QString& codigo)
+void textoONulo(SentenciaStock& f, const char* columna, const QString& codigo)
 {
-    return vb::Trim(codigo).isEmpty() ? kNull : Texto(codigo);
+    if (vb::Trim(codigo).isEmpty())
+        f.columnaNula(columna);
+    else
+        f.columnaTexto(columna, codigo);
 }
 
 struct Movimiento {
@@ -90,7 +94,7 @@ struct Movimiento {
         if (s.motivoDesdeGrid)
             s.p.IdMotivoStock = Codigo4(c(ColMotivoStock));
         s.p.IdMotivoStock = SinComillas(s.p.IdMotivoStock);
-        return Texto(Codigo4(s.p.IdMotivoStock));
+        return Codigo4(s.p.IdMotivoStock);
     }
 
     vb::Currency costo() const
@@ -99,18 +103,21 @@ struct Movimiento {
         return grilla == vb::Currency() ? CostoArticulo(s, articulo()) : grilla;
     }
 
+    // Empty for NULL.
     QString tcOrigen() const
     {
         if (s.tcOrigenDesdeGrid)
             s.p.TcOrigen = vb::Trim(c(ColCpteOrigen).left(4));
         s.p.TcOrigen = SinComillas(s.p.TcOrigen);
-        return Igual(s.p.TcOrigen, kNull) ? kNull : textoONulo(s.p.TcOrigen);
+        return Igual(s.p.TcOrigen, kNull) ? QString() : s.p.TcOrigen;
     }
 
     QString cpteOrigen() const
     {
-        if (s.cpteOrigenDesdeGrid)
-            s.p.ComprobanteOrigen = textoONulo(vb::Trim(c(ColCpteOrigen).mid(4, 13)));
+        if (s.cpteOrigenDesdeGrid) {
+            const QString cpte = vb::Trim(c(ColCpteOrigen).mid(4, 13));
+            s.p.ComprobanteOrigen = cpte.isEmpty() ? kNull : Texto(cpte);
+        }
         return s.p.ComprobanteOrigen;
     }
 
@@ -139,12 +146,12 @@ struct Movimiento {
             if (t(ColUnidadBase).isEmpty())
                 return false;
             cantidadUD = vb::Currency::fromDouble(sgn * parte(base));
-            unidadBase = Texto(Codigo4(t(ColUnidadBase)));
+            unidadBase = Codigo4(t(ColUnidadBase));
         } else if (s.confirmaUDEquiv) {
             cantidadUD = vb::Currency::fromDouble(sgn * parte(Moneda(c(ColCantidadEquiv)).toDouble()));
-            unidadBase = Texto(Codigo4(t(ColUnidadEquiv)));
+            unidadBase = Codigo4(t(ColUnidadEquiv));
         } else if (!t(ColUnidadBase).isEmpty()) {
-            unidadBase = Texto(Codigo4(t(ColUnidadBase)));
+            unidadBase = Codigo4(t(ColUnidadBase));
             if (item.tieneLoteOSerie())
                 cantidadUD = vb::Currency::fromDouble(sgn * item.CantidadBase);
             else if (sgn < 0 || q == 0 || base != 0)
@@ -152,7 +159,7 @@ struct Movimiento {
             else
                 cantidadUD = vb::Currency::fromDouble(q);
         } else {
-            unidadBase = Texto(Codigo4(t(ColUnidad)));
+            unidadBase = Codigo4(t(ColUnidad));
             cantidadUD = vb::Currency::fromDouble(item.tieneLoteOSerie() ? q : sgn * parte(Moneda(c(ColCantidad)).toDouble()));
         }
         return true;
@@ -161,16 +168,10 @@ struct Movimiento {
     QString controladoPor() const
     {
         if (!t(ColControladoPor).isEmpty())
-            return Texto(t(ColControladoPor));
+            return t(ColControladoPor);
         if (!t(ColLoteAduana).isEmpty())
-            return Texto(t(ColLoteAduana));
-        return Texto(vb::Trim(s.p.Aduana));
-    }
-
-    QString unegocio() const
-    {
-        const QString unidad = vb::Trim(startup::gUNegocio);
-        return Igual(unidad, kNull) ? kNull : Texto(Codigo4(unidad));
+            return t(ColLoteAduana);
+        return vb::Trim(s.p.Aduana);
     }
 };
 
@@ -194,35 +195,35 @@ void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double
     }
     f.columnaTexto("IdDeposito", m.deposito());
     if (s.p.EsTransferencia)
-        f.columna("IDDEPOSITO_DESTINO", textoONulo(m.destino()));
+        textoONulo(f, "IDDEPOSITO_DESTINO", m.destino());
     f.columnaTexto("IdPosicion", SinComillas(m.t(ColAncho)));
     f.columnaTexto("IdArticulo", m.articulo());
     f.columnaTexto("Descripcion", m.t(ColDescripcion).left(s.cmn.gLenDesc));
-    f.columna("NroLote", loteOSerie(item.Lote));
-    f.columna("ControladoPor", m.controladoPor());
+    loteOSerie(f, "NroLote", item.Lote);
+    f.columnaTexto("ControladoPor", m.controladoPor());
     const QString origenLote = m.t(ColLoteOrigen).isEmpty() ? vb::Trim(s.p.LoteOrigen) : m.t(ColLoteOrigen);
     if (!origenLote.isEmpty())
         f.columnaTexto("IdOrigen", Codigo4(origenLote));
-    f.columna("NroSerie", loteOSerie(item.Serie));
-    f.columna("IdUnidad", m.t(ColUnidad).isEmpty() ? kNull : Texto(Codigo4(m.t(ColUnidad))));
+    loteOSerie(f, "NroSerie", item.Serie);
+    textoONulo(f, "IdUnidad", Codigo4(m.t(ColUnidad)));
     const double q = s.signoPasada * item.Cantidad;
     f.columnaNumero("Cantidad", vb::Currency::fromDouble(q));
     vb::Currency cantidadUD;
     QString unidadBase;
     if (m.unidadBase(q, cantidadUD, unidadBase)) {
         f.columnaNumero("CantidadUD", cantidadUD);
-        f.columna("IdUnidadBase", unidadBase);
+        f.columnaTexto("IdUnidadBase", unidadBase);
     }
     const QString cuenta = m.cuenta();
     if (!Igual(cuenta, kNull))
         f.columnaTexto("CuentaProveedor", cuenta);
-    f.columna("IdMotivoStock", m.motivo());
+    f.columnaTexto("IdMotivoStock", m.motivo());
     f.columnaNumero("PrecioVenta", Moneda(m.c(ColImporte)));
     f.columnaNumero("Importe_S_Iva", Moneda(m.c(ColPrecioSinIVA)));
     f.columnaNumero("Costo", m.costo());
     f.columnaNumero("Impuestos", Moneda(m.c(ColImpuestos)) + Moneda(m.c(ColITC)));
     f.columnaNumero("DtoItem", Moneda(m.c(ColPorcDto)));
-    f.columna("Tc_Origen", m.tcOrigen());
+    textoONulo(f, "Tc_Origen", m.tcOrigen());
     f.columna("IdComprobante_Origen", m.cpteOrigen());
     f.columnaNumero("Id_Origen", Moneda(m.c(ColIdCpteOrigen)));
     f.columnaNumero("IVARI", m.ivari());
@@ -238,7 +239,11 @@ void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double
     f.columnaTexto("IdVendedor", s.p.IdVendedor);
     f.columnaNumero("Importe_Ud", Moneda(m.c(ColImporteUd)));
     f.columnaTexto("Ud_Pr", util.FormateaCodigo(m.c(ColUnidadPrecio), 4));
-    f.columna("UNEGOCIO", m.unegocio());
+    const QString unidad = vb::Trim(startup::gUNegocio);
+    if (Igual(unidad, kNull))
+        f.columnaNula("UNEGOCIO");
+    else
+        f.columnaTexto("UNEGOCIO", Codigo4(unidad));
     f.columnaTexto("ARTMONEDA", Codigo4(s.p.ArtMoneda));
     f.columnaNumero("ARTCOTIZACION", s.p.ArtCotizacion);
     f.columnaNumero("EnComodato", Moneda(m.c(ColEnComodato)));

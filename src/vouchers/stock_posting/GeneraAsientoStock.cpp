@@ -228,10 +228,15 @@ private:
     // same month, type and period, maybe not committed yet, follows it.
     void numeroDeAsiento()
     {
-        const std::optional<QDate> dia = LeeFecha(fecha);
+        if (memoria.fechaLiteral.isEmpty() || memoria.fecha != fecha) {
+            memoria.dia = LeeFecha(fecha);
+            memoria.fecha = fecha;
+            memoria.fechaLiteral = memoria.dia ? Fecha(*memoria.dia) : QString();
+        }
+        const std::optional<QDate> dia = memoria.dia;
         if (!dia)
             throw vb::VbError(vb::errnum::TypeMismatch, QStringLiteral("Type mismatch"));
-        fechaLiteral = Fecha(*dia);
+        fechaLiteral = memoria.fechaLiteral;
         mes = dia->month();
         ClsCmnCptes::AsientoStock& retenido = cmn.AsientoRetenido;
         const bool abreFila = retenido.PideNuevo || (SoloRegistro == 1 && !retenido.Posteando);

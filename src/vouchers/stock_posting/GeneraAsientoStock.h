@@ -4,11 +4,13 @@
 
 #include "platform/vb/Currency.h"
 
+#include <QDate>
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -49,6 +51,10 @@ struct MemoriaAsiento {
     QHash<QString, vb::Currency> costoDe;
     // Type, branch, number, letter, account and side of each line.
     QSet<QStringList> lineas;
+    // The last date read and its literal.
+    QString fecha;
+    std::optional<QDate> dia;
+    QString fechaLiteral;
 };
 
 // GeneraAsientoStock as statements, prepared or as text, remembering its

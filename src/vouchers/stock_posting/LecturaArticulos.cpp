@@ -8,6 +8,7 @@
 #include "db/DB_Dll.h"
 #include "platform/ado/Recordset.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -21,9 +22,17 @@ constexpr size_t kArticulosPorConsulta = 500;
 
 } // namespace
 
-void LeeArticulos(const std::vector<QString>& codigos, const QString& columnas,
+void LeeArticulos(const std::vector<QString>& todos, const QString& columnas,
                   const std::function<void(const ado::Recordset&)>& fila)
 {
+    // A grid names an article on many rows: each is asked for once.
+    std::vector<QString> codigos;
+    QSet<QString> vistos;
+    for (const QString& codigo : todos)
+        if (!vistos.contains(codigo)) {
+            vistos.insert(codigo);
+            codigos.push_back(codigo);
+        }
     for (size_t desde = 0; desde < codigos.size(); desde += kArticulosPorConsulta) {
         QStringList literales;
         for (size_t i = desde; i < std::min(codigos.size(), desde + kArticulosPorConsulta); ++i)

@@ -21,6 +21,15 @@ QVariant valorDe(const QString& literal)
 
 } // namespace
 
+// Room for a usual statement and its values at once, instead of growing
+// a piece at a time.
+SentenciaStock::SentenciaStock(bool preparada) : m_preparada(preparada)
+{
+    m_texto.reserve(256);
+    if (preparada)
+        m_valores.reserve(8);
+}
+
 SentenciaStock SentenciaStock::insert(bool preparada, const QString& tabla, const QStringList& columnas,
                                       const std::vector<Valor>& valores)
 {
@@ -105,6 +114,16 @@ void SentenciaStock::columnaTexto(const char* nombre, const QString& valor)
         return;
     }
     columna(nombre, Texto(valor));
+}
+
+void SentenciaStock::columnaNula(const char* nombre)
+{
+    if (!m_preparada) {
+        columna(nombre, QStringLiteral("NULL"));
+        return;
+    }
+    m_forma.push_back(nombre);
+    m_valores.append(QVariant());
 }
 
 void SentenciaStock::columnaNumero(const char* nombre, vb::Currency valor)

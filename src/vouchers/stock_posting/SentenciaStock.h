@@ -25,7 +25,7 @@ public:
         bool esTexto = false;
     };
 
-    explicit SentenciaStock(bool preparada = false) : m_preparada(preparada) {}
+    explicit SentenciaStock(bool preparada = false);
 
     // "INSERT INTO <tabla>(<columns>) VALUES (<values>)"; `tabla` carries
     // whatever blank goes before the parenthesis.
@@ -45,6 +45,7 @@ public:
     void vacia();
     void columna(const char* nombre, const QString& literal);
     void columnaTexto(const char* nombre, const QString& valor);
+    void columnaNula(const char* nombre);
     void columnaNumero(const char* nombre, vb::Currency valor);
     void cierraInsert();
     // The table and columns of an insert written column by column: two
