@@ -60,10 +60,40 @@ void ListItem::storeText(int column, const QString& text)
 void ListItem::placeText(int column, const QString& text, ColumnAlignment alignment)
 {
     QTreeWidgetItem::setText(column, text);
+    placeAlignment(column, alignment);
+}
+
+void ListItem::placeAlignment(int column, ColumnAlignment alignment)
+{
     if (alignment != ColumnAlignment::Left)
         setTextAlignment(column, alignment == ColumnAlignment::Right
                                      ? Qt::AlignRight | Qt::AlignVCenter
                                      : Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
+void ListItem::fill(QStringList texts, const QIcon& icon)
+{
+    m_texts = std::move(texts);
+    m_icon = icon;
+}
+
+QVariant ListItem::data(int column, int role) const
+{
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < m_texts.size())
+        return m_texts[column];
+    if (role == Qt::DecorationRole && column == 0 && !m_icon.isNull())
+        return m_icon;
+    return QTreeWidgetItem::data(column, role);
+}
+
+// A change reaches the base as well, which tells the list to show it.
+void ListItem::setData(int column, int role, const QVariant& value)
+{
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < m_texts.size())
+        m_texts[column] = value.toString();
+    else if (role == Qt::DecorationRole && column == 0)
+        m_icon = QIcon();
+    QTreeWidgetItem::setData(column, role, value);
 }
 
 void ListItem::setChecked(bool checked)

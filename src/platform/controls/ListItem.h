@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
+#include <QStringList>
 #include <QTreeWidgetItem>
 
 namespace controls {
@@ -40,6 +42,11 @@ public:
     // Comparison of the texts in the list's sort column, as the list sorts it.
     bool operator<(const QTreeWidgetItem& other) const override;
 
+    // The texts and the small icon of a row filled before it joined the
+    // list come from the row's own members; the rest as stored by the base.
+    QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant& value) override;
+
 private:
     friend class ListView;
 
@@ -47,9 +54,15 @@ private:
     void checkSubItemIndex(int index) const;
     void storeText(int column, const QString& text);
     void placeText(int column, const QString& text, ColumnAlignment alignment);
+    void placeAlignment(int column, ColumnAlignment alignment);
+    // Texts and icon of a row not yet in a list, kept whole: a long fill
+    // pays no stored value per cell.
+    void fill(QStringList texts, const QIcon& icon);
 
     bool m_checked = false;
     int m_smallIcon = 0; // position in the list's image list, 0 for none
+    QStringList m_texts; // of a filled row; a text changed later is stored by the base too
+    QIcon m_icon;        // of a filled row
     QString m_tag;
     QString m_key;
 };

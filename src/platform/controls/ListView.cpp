@@ -145,11 +145,10 @@ std::unique_ptr<ListItem> ListView::ListItemList::filled(const QStringList& text
     if (texts.size() > m_view->columnCount())
         throw vb::VbError(380, QStringLiteral("Invalid property value"));
     auto item = std::make_unique<ListItem>();
-    if (smallIcon != 0)
-        m_view->placeSmallIcon(item.get(), smallIcon);
-    // The last column first: the row's columns are sized once.
-    for (int column = static_cast<int>(texts.size()) - 1; column >= 0; --column)
-        item->placeText(column, texts[column], m_view->alignmentOf(column));
+    item->fill(texts, m_view->smallIconPicture(smallIcon));
+    item->m_smallIcon = smallIcon;
+    for (int column = 0; column < texts.size(); ++column)
+        item->placeAlignment(column, m_view->alignmentOf(column));
     item->m_checked = checked;
     m_view->applyCheckbox(item.get());
     return item;
@@ -333,17 +332,19 @@ int ListView::SmallIcon(const ListItem* item) const
 
 void ListView::setSmallIcon(ListItem* item, int index)
 {
+    const QIcon icon = smallIconPicture(index);
     ProgramChange change(this);
-    placeSmallIcon(item, index);
-}
-
-void ListView::placeSmallIcon(ListItem* item, int index) const
-{
-    if (index != 0 && !m_smallIcons)
-        throw vb::VbError(35600, QStringLiteral("Index out of bounds"));
-    const QIcon icon = index == 0 ? QIcon() : m_smallIcons->Picture(index);
     item->m_smallIcon = index;
     item->setIcon(0, icon);
+}
+
+QIcon ListView::smallIconPicture(int index) const
+{
+    if (index == 0)
+        return {};
+    if (!m_smallIcons)
+        throw vb::VbError(35600, QStringLiteral("Index out of bounds"));
+    return m_smallIcons->Picture(index);
 }
 
 void ListView::mouseReleaseEvent(QMouseEvent* event)

@@ -178,8 +178,9 @@ private:
     void applyPendingSort();
     void sortNow();
     ColumnAlignment alignmentOf(int column) const;
-    // The icon and its position, without raising a change (for rows not yet in the list).
-    void placeSmallIcon(ListItem* item, int index) const;
+    // The picture at `index` in SmallIcons, none for 0; error 35600 for a
+    // position the image list lacks.
+    QIcon smallIconPicture(int index) const;
 
     bool m_checkboxes = false;
     bool m_fullRowSelect = false;

@@ -59,6 +59,10 @@ TEST(ImageList, RowsShowTheIconOfTheirPosition)
     controls::ListItem* llena = view.ListItems().AddFilled({QStringLiteral("y")}, false, {}, 1);
     EXPECT_EQ(view.SmallIcon(llena), 1);
     EXPECT_FALSE(llena->icon(0).isNull());
+    view.setSmallIcon(llena, 0);
+    EXPECT_TRUE(llena->icon(0).isNull());
+    view.setSmallIcon(llena, 2);
+    EXPECT_EQ(llena->icon(0).cacheKey(), imagenes.Picture(2).cacheKey());
     EXPECT_THROW(view.ListItems().AddFilled({QStringLiteral("z")}, false, {}, 3), vb::VbError);
     EXPECT_EQ(view.ListItems().Count(), 2);
 }

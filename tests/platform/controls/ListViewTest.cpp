@@ -226,6 +226,12 @@ TEST_F(ListViewTest, RowFilledBeforeJoiningReadsLikeOneFilledAfter)
     row->setChecked(false);
     EXPECT_EQ(row->checkState(0), Qt::Unchecked);
     EXPECT_EQ(checks.count(), 0);
+    // A text changed once the row is in the list reaches the view.
+    changes.clear();
+    row->setSubItems(2, "8");
+    EXPECT_EQ(row->SubItems(2), "8");
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(view.model()->index(row->Index() - 1, 2).data().toString(), "8");
 
     const struct {
         QStringList texts;
