@@ -49,9 +49,8 @@ public:
         return !t.isEmpty() && t != QLatin1String("0") && t.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
     }
     // Null, or a text of blanks; a date or a number is never empty.
-    bool vacio(int lugar) const
+    static bool vacio(const QVariant& v)
     {
-        const QVariant v = valor(lugar);
         return v.typeId() == QMetaType::QString ? vb::Trim(v.toString()).isEmpty() : v.isNull();
     }
 
@@ -260,8 +259,8 @@ void FilasConsulta::ordenesCompra(FilaConsulta& f)
 void FilasConsulta::general(FilaConsulta& f)
 {
     Lectura& l = *m_lee;
-    f.textos << (l.c.vacio(l.fechaHoraGrabacion) ? l.textoFecha() : l.fechaGrabacion(l.c.valor(l.fechaHoraGrabacion)))
-             << l.c.texto(l.idComprobante) << (m_conComplemento ? l.c.texto(l.idComplemento) : QString())
+    const QVariant grabacion = l.c.valor(l.fechaHoraGrabacion);
+    f.textos << (Campos::vacio(grabacion) ? l.textoFecha() : l.fechaGrabacion(grabacion)) << l.c.texto(l.idComprobante) << (m_conComplemento ? l.c.texto(l.idComplemento) : QString())
              << l.c.texto(l.nombre);
     if (m_conObservaciones)
         f.textos << l.c.texto(l.observaciones);

@@ -200,7 +200,7 @@ void FrmConsComprobantes::CmdAceptar_Click()
 
 void FrmConsComprobantes::escribeResultado(controls::ListItem* fila)
 {
-    auto sub = [fila](int i) { return i < fila->columnCount() ? fila->SubItems(i) : QString(); };
+    auto sub = [this, fila](int i) { return i < ListView1->columnCount() ? fila->SubItems(i) : QString(); };
     if (EsUnoDe(TC, {"OT", "NP", "FC", "RM", "ND", "NC", "NCFP", "OP", "FP", "GF"})) {
         NroComprobante = sub(1);
         IdComplemento = sub(2);
