@@ -126,11 +126,13 @@ public:
             m_unidadBase = startup::gUtil().ValorCampo(m_trabajo.rs()[QStringLiteral("UdBase")]).toString();
         return fila;
     }
-    // The next statement of a chain that stops at the first row.
-    void Busca(const QString& sql)
+    // The next statement of a chain that stops at the first row; its text is
+    // built only when it runs.
+    template <typename Sentencia>
+    void Busca(const Sentencia& sentencia)
     {
         if (!hallado)
-            hallado = Abre(sql);
+            hallado = Abre(sentencia());
     }
     // The search by article code, answered by the read-ahead when it can.
     void BuscaPorCodigo()
@@ -164,6 +166,14 @@ private:
     bool m_soloLectura;
 };
 
+// Whether this program is one of the suite's sales programs: asked of the
+// settings file once per read-ahead, not once per article.
+bool esProgramaDeVentas()
+{
+    const ArticulosLeidos* leidos = ArticulosLeidos::actual();
+    return leidos ? leidos->programaDeVentas() : startup::EsProgramaDe(startup::kProgramasVentas);
+}
+
 bool esOtraUnidadDeNegocio(ado::Recordset& rs, const QString& TipoCpte)
 {
     if (tiposSinControlUNegocio().contains(TipoCpte, Qt::CaseInsensitive))
@@ -176,7 +186,8 @@ const ArticulosLeidos* gArticulosLeidos = nullptr;
 
 } // namespace
 
-ArticulosLeidos::ArticulosLeidos(const QStringList& codigos) : m_anterior(gArticulosLeidos)
+ArticulosLeidos::ArticulosLeidos(const QStringList& codigos)
+    : m_programaDeVentas(startup::EsProgramaDe(startup::kProgramasVentas)), m_anterior(gArticulosLeidos)
 {
     QStringList todas;
     for (const QString& codigo : codigos)
@@ -286,19 +297,19 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
         [&] {
             r->primeraPorBarra = PorCodigoBarra;
             if (PorCodigoBarra)
-                r->Busca(porBarraPrimero(r->Codigo()));
+                r->Busca([&] { return porBarraPrimero(r->Codigo()); });
             else
                 r->BuscaPorCodigo();
         },
-        [&] { r->Busca(porBarra(r->Codigo())); },
-        [&] { r->Busca(porBarraConUnidad("CODIGOBARRADUN", "UD_TTE", r->Codigo())); },
-        [&] { r->Busca(porBarraConUnidad("CODIGOBARRA1", "UMCB1", r->Codigo())); },
-        [&] { r->Busca(porBarraConUnidad("CODIGOBARRA2", "UMCB2", r->Codigo())); },
-        [&] { r->Busca(porBarraConUnidad("CODIGOBARRA3", "UMCB3", r->Codigo())); },
-        [&] { r->Busca(porBarraConUnidad("CODIGOBARRA4", "UMCB4", r->Codigo())); },
+        [&] { r->Busca([&] { return porBarra(r->Codigo()); }); },
+        [&] { r->Busca([&] { return porBarraConUnidad("CODIGOBARRADUN", "UD_TTE", r->Codigo()); }); },
+        [&] { r->Busca([&] { return porBarraConUnidad("CODIGOBARRA1", "UMCB1", r->Codigo()); }); },
+        [&] { r->Busca([&] { return porBarraConUnidad("CODIGOBARRA2", "UMCB2", r->Codigo()); }); },
+        [&] { r->Busca([&] { return porBarraConUnidad("CODIGOBARRA3", "UMCB3", r->Codigo()); }); },
+        [&] { r->Busca([&] { return porBarraConUnidad("CODIGOBARRA4", "UMCB4", r->Codigo()); }); },
         [&] {
             if (r->primeraPorBarra)
-                r->Busca(porCodigo(r->Codigo()));
+                r->Busca([&] { return porCodigo(r->Codigo()); });
         },
         [&] {
             if (r->hallado)
@@ -347,7 +358,7 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
             DescArticulo = descripcion.toString();
         },
         [&] {
-            if (!r->hallado || !startup::gRazonSocialPorUneg || !startup::EsProgramaDe(startup::kProgramasVentas)
+            if (!r->hallado || !startup::gRazonSocialPorUneg || !esProgramaDeVentas()
                 || !esOtraUnidadDeNegocio(r->rs(), TipoCpte))
                 return;
             if (AvisoUNegocio == 0) {

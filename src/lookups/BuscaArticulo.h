@@ -60,6 +60,9 @@ public:
     // Puts into `rs` the row the search by article code finds for `codigo`,
     // as the statement `sql` would have; false when it cannot tell.
     bool abre(const QString& codigo, const QString& sql, ado::Recordset& rs) const;
+    // Whether the program is a sales program, as the settings said when the
+    // object was made.
+    bool programaDeVentas() const { return m_programaDeVentas; }
 
 private:
     bool leeTodas(const QStringList& formas);
@@ -67,6 +70,7 @@ private:
     QVector<ado::ColumnInfo> m_columnas;
     QHash<QString, ado::Row> m_filas;   // by the code as the database compares it
     QSet<QString> m_leidas;             // the forms asked for
+    bool m_programaDeVentas;
     const ArticulosLeidos* m_anterior;
 };
 

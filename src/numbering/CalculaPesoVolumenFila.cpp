@@ -8,6 +8,8 @@
 #include "startup/AjustesCargados.h"
 #include "startup/GlobalModule.h"
 
+#include <optional>
+
 namespace numbering {
 
 namespace {
@@ -42,15 +44,17 @@ public:
     void pone(int col, const QString& texto) { m_grilla.setTextMatrix(m_grilla.Row(), col, texto); }
 
     // The line's quantity in the measure unit.
-    QString convierte(const QString& unidad) const
+    QString convierte(const QString& unidad)
     {
         QString base = vb::Trim(celda(kUnidad));
-        const double cantidad = startup::gUtil().ValorMoneda(celda(kCantidad)).toDouble();
-        return textoRegional(ConvierteAEquivalencia(celda(kArticulo), base, cantidad, unidad));
+        // Read once for the three measures: none of them writes the quantity.
+        if (!m_cantidad)
+            m_cantidad = startup::gUtil().ValorMoneda(celda(kCantidad)).toDouble();
+        return textoRegional(ConvierteAEquivalencia(celda(kArticulo), base, *m_cantidad, unidad));
     }
 
     // A line kept in the measure unit already carries the quantity.
-    QString medida(const QString& unidad) const
+    QString medida(const QString& unidad)
     {
         if (!mismaUnidad(celda(kUnidadEquiv), unidad))
             return convierte(unidad);
@@ -59,6 +63,7 @@ public:
 
 private:
     GridCells& m_grilla;
+    std::optional<double> m_cantidad;
 };
 
 } // namespace

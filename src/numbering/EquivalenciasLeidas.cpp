@@ -21,9 +21,9 @@ QString clave(const QString& codigo, int ancho)
     return ClaveCodigo(startup::gUtil().FormateaCodigo(vb::Trim(codigo), ancho));
 }
 
-QString claveFila(const QString& articulo, const QString& unidad, const QString& equivalente)
+QString claveUnidades(const QString& unidad, const QString& equivalente)
 {
-    return articulo + QChar(0x1F) + unidad + QChar(0x1F) + equivalente;
+    return unidad + QChar(0x1F) + equivalente;
 }
 
 } // namespace
@@ -33,12 +33,8 @@ EquivalenciasLeidas::EquivalenciasLeidas(const QStringList& articulos) : m_anter
     QStringList codigos;
     for (const QString& articulo : articulos)
         codigos << startup::gUtil().FormateaCodigo(vb::Trim(articulo), Insumo::AnchoArticulo);
-    if (leeTodas(codigos)) {
-        for (const QString& codigo : codigos)
-            m_articulos.insert(ClaveCodigo(codigo));
-    } else {
-        m_coeficientes.clear();
-    }
+    if (!leeTodas(codigos))
+        m_articulos.clear();
     gActual = this;
 }
 
@@ -63,27 +59,35 @@ bool EquivalenciasLeidas::leeTodas(const QStringList& codigos)
                          rs))
             return false;
         for (; !rs.Eof(); rs.MoveNext()) {
-            const QString k =
-                claveFila(ClaveCodigo(rs[0].Text()), ClaveCodigo(rs[1].Text()), ClaveCodigo(rs[2].Text()));
-            if (!m_coeficientes.contains(k))
-                m_coeficientes.insert(k, rs[3].Value());
+            Filas& filas = m_articulos[ClaveCodigo(rs[0].Text())];
+            const QString unidades = claveUnidades(ClaveCodigo(rs[1].Text()), ClaveCodigo(rs[2].Text()));
+            if (!filas.contains(unidades))
+                filas.insert(unidades, rs[3].Value());
         }
     }
+    // An article without rows is read ahead all the same: it has none.
+    for (const QString& codigo : codigos)
+        m_articulos[ClaveCodigo(codigo)];
     return true;
 }
 
-bool EquivalenciasLeidas::cubre(const QString& articulo) const
+const EquivalenciasLeidas::Filas* EquivalenciasLeidas::articulo(const QString& IdArticulo) const
 {
-    return m_articulos.contains(clave(articulo, Insumo::AnchoArticulo));
+    if (m_filasUltimo && IdArticulo == m_ultimo)
+        return m_filasUltimo;
+    const auto hallado = m_articulos.constFind(clave(IdArticulo, Insumo::AnchoArticulo));
+    if (hallado == m_articulos.cend())
+        return nullptr;
+    m_ultimo = IdArticulo;
+    m_filasUltimo = &*hallado;
+    return m_filasUltimo;
 }
 
-const QVariant* EquivalenciasLeidas::coeficiente(const QString& articulo, const QString& unidad,
-                                                 const QString& equivalente) const
+const QVariant* EquivalenciasLeidas::coeficiente(const Filas& filas, const QString& unidad, const QString& equivalente)
 {
-    const auto fila = m_coeficientes.constFind(claveFila(clave(articulo, Insumo::AnchoArticulo),
-                                                         clave(unidad, Insumo::AnchoUnidad),
-                                                         clave(equivalente, Insumo::AnchoUnidad)));
-    return fila == m_coeficientes.cend() ? nullptr : &*fila;
+    const auto fila = filas.constFind(
+        claveUnidades(clave(unidad, Insumo::AnchoUnidad), clave(equivalente, Insumo::AnchoUnidad)));
+    return fila == filas.cend() ? nullptr : &*fila;
 }
 
 } // namespace numbering

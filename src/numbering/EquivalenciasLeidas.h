@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -25,17 +24,22 @@ public:
     // The one in force, or nullptr.
     static const EquivalenciasLeidas* actual();
 
-    // Whether the article's rows were read.
-    bool cubre(const QString& articulo) const;
-    // The Coeficiente of the article's row from `unidad` to `equivalente`
-    // (Null when the row holds none); nullptr when there is no such row.
-    const QVariant* coeficiente(const QString& articulo, const QString& unidad, const QString& equivalente) const;
+    // The Coeficiente of each of an article's rows, by its two units.
+    using Filas = QHash<QString, QVariant>;
+
+    // The article's rows; nullptr when the article was not read ahead.
+    const Filas* articulo(const QString& IdArticulo) const;
+    // The Coeficiente of the row from `unidad` to `equivalente` (Null when
+    // the row holds none); nullptr when there is no such row.
+    static const QVariant* coeficiente(const Filas& filas, const QString& unidad, const QString& equivalente);
 
 private:
     bool leeTodas(const QStringList& codigos);
 
-    QSet<QString> m_articulos;
-    QHash<QString, QVariant> m_coeficientes;
+    QHash<QString, Filas> m_articulos;
+    // The last article asked for: a line asks for the same one several times.
+    mutable QString m_ultimo;
+    mutable const Filas* m_filasUltimo = nullptr;
     const EquivalenciasLeidas* m_anterior;
 };
 

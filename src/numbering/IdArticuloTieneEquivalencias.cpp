@@ -57,11 +57,11 @@ bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& UdEq
     ado::Recordset rs;
     // A voucher load reads its articles' rows ahead; any other article is read here.
     const EquivalenciasLeidas* leidas = EquivalenciasLeidas::actual();
-    const bool previa = leidas && leidas->cubre(IdArticulo);
+    const EquivalenciasLeidas::Filas* previa = leidas ? leidas->articulo(IdArticulo) : nullptr;
     const QVariant* leida = nullptr;
     const auto busca = [&](const QString& unidad, const QString& equivalente) {
         if (previa)
-            leida = leidas->coeficiente(IdArticulo, unidad, equivalente);
+            leida = EquivalenciasLeidas::coeficiente(*previa, unidad, equivalente);
         else
             AbreLectura(sentenciaEquivalencia(IdArticulo, unidad, equivalente), rs);
     };

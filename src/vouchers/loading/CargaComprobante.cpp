@@ -253,7 +253,23 @@ void CargaComprobante::cierraRecordsets()
 
 QVariant CargaComprobante::crudo(const ado::Recordset& rs, const QString& campo) const
 {
-    return rs[campo].Value();
+    return rs[columna(rs, campo)].Value();
+}
+
+// A line is read field by field, by name, dozens of times: each recordset's
+// positions are looked up once, and checked against the name in case the
+// recordset was opened again with other columns.
+int CargaComprobante::columna(const ado::Recordset& rs, const QString& campo) const
+{
+    const ado::Fields campos = rs.fields();
+    QHash<QString, int>& posiciones = m_columnas[&rs];
+    const auto hallada = posiciones.constFind(campo);
+    if (hallada != posiciones.cend() && *hallada < campos.Count()
+        && campos[*hallada].Name().compare(campo, Qt::CaseInsensitive) == 0)
+        return *hallada;
+    const int posicion = campos.Item(campo).index();
+    posiciones.insert(campo, posicion);
+    return posicion;
 }
 
 QString CargaComprobante::valor(const ado::Recordset& rs, const QString& campo) const

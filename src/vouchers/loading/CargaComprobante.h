@@ -93,6 +93,7 @@ private:
 
     // ---- values of the stored line, the header and the article --------------
     QVariant crudo(const ado::Recordset& rs, const QString& campo) const;
+    int columna(const ado::Recordset& rs, const QString& campo) const;
     // The null-safe value as cell text: numbers in the regional form.
     QString valor(const ado::Recordset& rs, const QString& campo) const;
     QString recortado(const ado::Recordset& rs, const QString& campo) const;
@@ -160,6 +161,8 @@ private:
         QHash<QString, double> entregado;
     };
     std::optional<Repartos> m_repartos;
+    // Column positions of the recordsets read in this call, by name.
+    mutable QHash<const ado::Recordset*, QHash<QString, int>> m_columnas;
     // Article type descriptions already read in this call.
     QHash<QString, QString> m_tiposArticulo;
     short m_reparto = 0;
