@@ -83,11 +83,19 @@ const EquivalenciasLeidas::Filas* EquivalenciasLeidas::articulo(const QString& I
     return m_filasUltimo;
 }
 
-const QVariant* EquivalenciasLeidas::coeficiente(const Filas& filas, const QString& unidad, const QString& equivalente)
+const QVariant* EquivalenciasLeidas::coeficiente(const Filas& filas, const QString& unidad,
+                                                 const QString& equivalente) const
 {
-    const auto fila = filas.constFind(
-        claveUnidades(clave(unidad, Insumo::AnchoUnidad), clave(equivalente, Insumo::AnchoUnidad)));
+    const auto fila = filas.constFind(claveUnidades(this->unidad(unidad), this->unidad(equivalente)));
     return fila == filas.cend() ? nullptr : &*fila;
+}
+
+const QString& EquivalenciasLeidas::unidad(const QString& codigo) const
+{
+    auto hallada = m_unidades.constFind(codigo);
+    if (hallada == m_unidades.cend())
+        hallada = m_unidades.insert(codigo, clave(codigo, Insumo::AnchoUnidad));
+    return *hallada;
 }
 
 } // namespace numbering

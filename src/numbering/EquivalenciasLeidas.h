@@ -31,15 +31,18 @@ public:
     const Filas* articulo(const QString& IdArticulo) const;
     // The Coeficiente of the row from `unidad` to `equivalente` (Null when
     // the row holds none); nullptr when there is no such row.
-    static const QVariant* coeficiente(const Filas& filas, const QString& unidad, const QString& equivalente);
+    const QVariant* coeficiente(const Filas& filas, const QString& unidad, const QString& equivalente) const;
 
 private:
     bool leeTodas(const QStringList& codigos);
+    const QString& unidad(const QString& codigo) const;
 
     QHash<QString, Filas> m_articulos;
     // The last article asked for: a line asks for the same one several times.
     mutable QString m_ultimo;
     mutable const Filas* m_filasUltimo = nullptr;
+    // Units as compared: a voucher uses a handful of them.
+    mutable QHash<QString, QString> m_unidades;
     const EquivalenciasLeidas* m_anterior;
 };
 

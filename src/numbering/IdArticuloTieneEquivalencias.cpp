@@ -61,7 +61,7 @@ bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& UdEq
     const QVariant* leida = nullptr;
     const auto busca = [&](const QString& unidad, const QString& equivalente) {
         if (previa)
-            leida = EquivalenciasLeidas::coeficiente(*previa, unidad, equivalente);
+            leida = leidas->coeficiente(*previa, unidad, equivalente);
         else
             AbreLectura(sentenciaEquivalencia(IdArticulo, unidad, equivalente), rs);
     };

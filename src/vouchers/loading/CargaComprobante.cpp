@@ -196,6 +196,10 @@ void CargaComprobante::abreRecordsets()
         sql = sentenciaLineas(true);
         db.AbrirRecordset(sql, m_lineas);
     }
+    // The lines may have been opened again.
+    m_posicionNumeros = 0;
+    m_columnasLineas.clear();
+    m_columnasCabecera.clear();
     sql = QStringLiteral("SELECT * FROM ") + m_prefijo + QStringLiteral("MV_CPTE_Observ  ") + m_filtro
           + QStringLiteral(" AND TIPO_OBS ='OC' ") + orden;
     db.AbrirRecordset(sql, m_observ);
@@ -256,19 +260,27 @@ QVariant CargaComprobante::crudo(const ado::Recordset& rs, const QString& campo)
     return rs[columna(rs, campo)].Value();
 }
 
-// A line is read field by field, by name, dozens of times: each recordset's
-// positions are looked up once, and checked against the name in case the
-// recordset was opened again with other columns.
+// A line is read field by field, by name, dozens of times: the positions in
+// the voucher's own recordsets are looked up once (they are cleared when the
+// recordsets are opened), those in the article's recordset checked against
+// the name, since each line's look-up fills it anew.
 int CargaComprobante::columna(const ado::Recordset& rs, const QString& campo) const
 {
     const ado::Fields campos = rs.fields();
-    QHash<QString, int>& posiciones = m_columnas[&rs];
-    const auto hallada = posiciones.constFind(campo);
-    if (hallada != posiciones.cend() && *hallada < campos.Count()
-        && campos[*hallada].Name().compare(campo, Qt::CaseInsensitive) == 0)
+    const bool articulo = m_articulo && &rs == m_articulo.get();
+    QHash<QString, int>* posiciones = &rs == &m_lineas ? &m_columnasLineas
+                                      : &rs == &m_cabecera ? &m_columnasCabecera
+                                      : articulo ? &m_columnasArticulo
+                                                 : nullptr;
+    if (!posiciones)
+        return campos.Item(campo).index();
+    const auto hallada = posiciones->constFind(campo);
+    if (hallada != posiciones->cend()
+        && (!articulo
+            || (*hallada < campos.Count() && campos[*hallada].Name().compare(campo, Qt::CaseInsensitive) == 0)))
         return *hallada;
     const int posicion = campos.Item(campo).index();
-    posiciones.insert(campo, posicion);
+    posiciones->insert(campo, posicion);
     return posicion;
 }
 
@@ -289,7 +301,21 @@ vb::Currency CargaComprobante::moneda(const ado::Recordset& rs, const QString& c
 
 double CargaComprobante::numero(const ado::Recordset& rs, const QString& campo) const
 {
-    return startup::gUtil().ValorDoble(crudo(rs, campo));
+    if (&rs != &m_lineas)
+        return startup::gUtil().ValorDoble(crudo(rs, campo));
+    // A line's numbers are read several times each: each is made once per line.
+    const long posicion = rs.AbsolutePosition();
+    if (posicion != m_posicionNumeros) {
+        m_numerosLinea.clear();
+        m_posicionNumeros = posicion;
+    }
+    const int columna = this->columna(rs, campo);
+    if (m_numerosLinea.size() <= columna)
+        m_numerosLinea.resize(columna + 1);
+    std::optional<double>& numero = m_numerosLinea[columna];
+    if (!numero)
+        numero = startup::gUtil().ValorDoble(rs[columna].Value());
+    return *numero;
 }
 
 // A stored flag: true when it holds a value other than 0.
@@ -336,7 +362,10 @@ void CargaComprobante::pone(int col, const QString& texto)
 
 bool CargaComprobante::esHost(const char* nombre) const
 {
-    return win::executableName().compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0;
+    // Asked several times per line; the running program does not change.
+    if (m_programa.isNull())
+        m_programa = win::executableName();
+    return m_programa.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0;
 }
 
 bool CargaComprobante::esTC(const char* tc) const

@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vouchers {
 
@@ -161,8 +162,15 @@ private:
         QHash<QString, double> entregado;
     };
     std::optional<Repartos> m_repartos;
-    // Column positions of the recordsets read in this call, by name.
-    mutable QHash<const ado::Recordset*, QHash<QString, int>> m_columnas;
+    // The current line's numbers already read, by column, and the line's
+    // position they belong to (0: none).
+    mutable std::vector<std::optional<double>> m_numerosLinea;
+    mutable long m_posicionNumeros = 0;
+    // Column positions of the header, the lines and the article, by name.
+    mutable QHash<QString, int> m_columnasCabecera;
+    mutable QHash<QString, int> m_columnasLineas;
+    mutable QHash<QString, int> m_columnasArticulo;
+    mutable QString m_programa;   // the running program's name, once asked
     // Article type descriptions already read in this call.
     QHash<QString, QString> m_tiposArticulo;
     short m_reparto = 0;
