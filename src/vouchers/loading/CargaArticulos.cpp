@@ -21,6 +21,8 @@ namespace vouchers {
 
 namespace {
 
+constexpr qint64 kMsEntreEventos = 5;
+
 QString codigoArticulo(const QString& IdArticulo)
 {
     return startup::gUtil().FormateaCodigo(vb::Trim(IdArticulo), 25);
@@ -277,8 +279,19 @@ double CargaComprobante::aplicadoQ1()
         leeAplicados();
     const double aplicado =
         m_aplicados->value(numbering::ClaveCodigo(codigoArticulo(valor(m_lineas, QStringLiteral("IdArticulo")))), 0);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    eventosPendientes();
     return aplicado;
+}
+
+// Pending window events run once this many milliseconds have passed since
+// they last ran: the window keeps up as often as a person can see, without a
+// trip through the event loop for every line.
+void CargaComprobante::eventosPendientes()
+{
+    if (m_desdeEventos.isValid() && m_desdeEventos.elapsed() < kMsEntreEventos)
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_desdeEventos.start();
 }
 
 // One read for all the voucher's articles in place of one per line; an

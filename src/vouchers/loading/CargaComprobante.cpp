@@ -310,9 +310,9 @@ double CargaComprobante::numero(const ado::Recordset& rs, const QString& campo) 
         m_posicionNumeros = posicion;
     }
     const int columna = this->columna(rs, campo);
-    if (m_numerosLinea.size() <= columna)
-        m_numerosLinea.resize(columna + 1);
-    std::optional<double>& numero = m_numerosLinea[columna];
+    if (m_numerosLinea.size() <= std::size_t(columna))
+        m_numerosLinea.resize(std::size_t(columna) + 1);
+    std::optional<double>& numero = m_numerosLinea[std::size_t(columna)];
     if (!numero)
         numero = startup::gUtil().ValorDoble(rs[columna].Value());
     return *numero;

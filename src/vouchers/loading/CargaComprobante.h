@@ -8,6 +8,7 @@
 #include "platform/vb/Currency.h"
 #include "platform/vb/StepRunner.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -70,6 +71,7 @@ private:
     bool preparaLinea(bool anadida);
     void cantidadesPendientes();
     double aplicadoQ1();
+    void eventosPendientes();
     void leeAplicados();
     double repartoPendiente(const QString& IdArticulo, double& Aplicado);
     void leeRepartos();
@@ -173,6 +175,7 @@ private:
     mutable QString m_programa;   // the running program's name, once asked
     // Article type descriptions already read in this call.
     QHash<QString, QString> m_tiposArticulo;
+    QElapsedTimer m_desdeEventos;
     short m_reparto = 0;
     double m_aplicado = 0;
     double m_pendiente = 0;
