@@ -200,12 +200,27 @@ void BM_VentanaArbol(benchmark::State& state)
     state.counters["nodos"] = nodos;
 }
 
+// The same with no rows: what building, showing and closing the window cost
+// whatever its statement returns.
+void BM_VentanaArbolVacia(benchmark::State& state)
+{
+    for (auto _ : state) {
+        lookups::Lib_FrmCons3Tree w;
+        w.sql = kArbol;
+        w.sql.replace(QStringLiteral(" ORDER BY"), QStringLiteral(" WHERE 1=0 ORDER BY"));
+        w.Cargar();
+        muestra(w, *w.TreeV);
+        pinta(state);
+    }
+}
+
 BENCHMARK(BM_RecordsetArticulos)->MinWarmUpTime(0.5)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordsetYValores)->MinWarmUpTime(0.5)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VentanaLista)->MinWarmUpTime(0.5)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TeclaBusqueda)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SentenciaArbol)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VentanaArbol)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VentanaArbolVacia)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public TimesReporter {
 public:
@@ -218,10 +233,13 @@ public:
         const double lista = time("BM_VentanaLista" + tiempos);
         const double sentencia = time("BM_SentenciaArbol/min_warmup_time:0.500");
         const double arbol = time("BM_VentanaArbol/min_warmup_time:0.500");
+        const double vacia = time("BM_VentanaArbolVacia/min_warmup_time:0.500");
         if (recordset > 0 && lista > 0)
             std::cout << "list window / recordset alone = " << lista / recordset << " (goal <= 2, window < 200 ms)\n";
         if (sentencia > 0 && arbol > 0)
             std::cout << "tree window / statement alone = " << arbol / sentencia << " (goal <= 2)\n";
+        if (sentencia > 0 && vacia > 0)
+            std::cout << "tree window with no rows / statement alone = " << vacia / sentencia << "\n";
     }
 };
 

@@ -67,7 +67,11 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* parent) : QDialog(parent)
     picFields = new QWidget(this);
     controls::Move(picFields, 0, 0, 5955, 4185);
     CmbSearch = new QComboBox(picFields);
-    CmbSearch->setEditable(true);
+    // A line edit of its own makes the box editable as setEditable does,
+    // without building the drop-down list before the user first opens it.
+    auto* edicion = new QLineEdit(CmbSearch);
+    edicion->setPalette(CmbSearch->palette());
+    CmbSearch->setLineEdit(edicion);
     CmbSearch->setInsertPolicy(QComboBox::InsertAlphabetically);
     CmbSearch->setToolTip(QStringLiteral("F5 realiza nueva busqueda"));
     controls::Move(CmbSearch, 0, 0, 5895, 315);
@@ -120,18 +124,16 @@ void Lib_FrmCons3Tree::vaciaArbol()
     m_modelo->vacia();
 }
 
-// The node with the longest code that begins the new code (given
-// case-folded), letter case ignored, the first added among equals; the root
-// (whose code is empty) at the least. Every leading part is looked up once,
-// longest first, instead of comparing with every node.
-int Lib_FrmCons3Tree::padreAutomatico(QStringView sinCaso) const
+// The family named by the row's parent code (`relative`), or the root when it
+// is Null; a parent not in the tree raises the error of a missing key.
+int Lib_FrmCons3Tree::padreFamilia(const ado::Fields& campos) const
 {
-    for (qsizetype largo = sinCaso.size() - 1; largo >= 0; --largo) {
-        const int hallado = m_modelo->nodoSinCaso(sinCaso.left(largo));
-        if (hallado >= 0)
-            return hallado;
-    }
-    return 0;
+    const QVariant relativo = campos.Count() > 2 ? campos.Item(2).Value() : QVariant();
+    const QString codigoPadre = relativo.isNull() ? QString() : relativo.toString();
+    const int padre = m_modelo->nodoDeCodigo(codigoPadre);
+    if (padre < 0)
+        throw vb::VbError(35601, QStringLiteral("No se encontró el elemento: A") + codigoPadre);
+    return padre;
 }
 
 void Lib_FrmCons3Tree::ArmarTreeVFamilias()
@@ -170,7 +172,7 @@ void Lib_FrmCons3Tree::armaArbol(const QString& rutina, bool familias)
 void Lib_FrmCons3Tree::agregaFilas(ado::Recordset& rs, const QString& rutina, bool familias)
 {
     const ado::Fields campos = rs.fields();
-    const bool conRelativo = familias && campos.Count() > 2;
+    const bool conDescripcion = campos.Count() > 1;
     m_modelo->reserva(rs.RecordCount());
     EspacioTexto espacioCodigo;
     EspacioTexto espacioDescripcion;
@@ -179,19 +181,13 @@ void Lib_FrmCons3Tree::agregaFilas(ado::Recordset& rs, const QString& rutina, bo
         try {
             const QStringView codigo = leeTexto(campos.Item(0), espacioCodigo);
             const QStringView sinCaso = ModeloArbol::pliega(codigo, espacioPliegue);
-            int padre = 0;
-            if (familias) {
-                const QVariant relativo = conRelativo ? campos.Item(2).Value() : QVariant();
-                const QString codigoPadre = relativo.isNull() ? QString() : relativo.toString();
-                padre = m_modelo->nodoDeCodigo(codigoPadre);
-                if (padre < 0)
-                    throw vb::VbError(35601, QStringLiteral("No se encontró el elemento: A") + codigoPadre);
-            } else {
-                padre = padreAutomatico(sinCaso);
-            }
-            const QStringView descripcion = campos.Count() > 1 ? leeTexto(campos.Item(1), espacioDescripcion)
-                                                               : QStringView();
-            m_modelo->agrega(codigo, descripcion, padre, sinCaso);
+            const int padre = familias ? padreFamilia(campos) : -1;
+            const QStringView descripcion = conDescripcion ? leeTexto(campos.Item(1), espacioDescripcion)
+                                                           : QStringView();
+            if (familias)
+                m_modelo->agrega(codigo, descripcion, padre, sinCaso);
+            else
+                m_modelo->agregaBajoPrefijo(codigo, descripcion, sinCaso);
             rs.MoveNext();
         } catch (const vb::VbError& error) {
             const int respuesta = startup::AvisoError(error, std::nullopt, rutina);

@@ -12,6 +12,7 @@ class QPushButton;
 class QTreeView;
 
 namespace ado {
+class Fields;
 class Recordset;
 }
 
@@ -76,7 +77,7 @@ private:
     void ArmarTreeVAutomatico();
     void armaArbol(const QString& rutina, bool familias);
     void agregaFilas(ado::Recordset& rs, const QString& rutina, bool familias);
-    int padreAutomatico(QStringView sinCaso) const;
+    int padreFamilia(const ado::Fields& campos) const;
     void vaciaArbol();
     QVariant buscaValor(const QString& tabla, const QString& columna, const QString& codigo, bool& hallado);
     void aceptaUno();

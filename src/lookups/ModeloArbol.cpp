@@ -10,13 +10,41 @@ namespace lookups {
 
 namespace {
 
-// FNV-1a over the UTF-16 units: short codes hash in a few steps.
-size_t hashDe(QStringView texto)
+// FNV-1a over the UTF-16 units, its bits mixed at the end: codes of digits
+// alone differ in few bits, and the table takes its slot from the low ones.
+quint32 hashDe(QStringView texto)
 {
     quint32 h = 2166136261u;
     for (const QChar c : texto)
         h = (h ^ c.unicode()) * 16777619u;
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
     return h;
+}
+
+// Codes are short: a plain loop beats a call to memcmp.
+bool mismoTexto(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    const char16_t* x = a.utf16();
+    const char16_t* y = b.utf16();
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (x[i] != y[i])
+            return false;
+    return true;
+}
+
+// Whether `a` comes after `b`, unit by unit, a text after its leading parts.
+bool vieneDespues(QStringView a, QStringView b)
+{
+    return std::lexicographical_compare(b.utf16(), b.utf16() + b.size(), a.utf16(), a.utf16() + a.size());
+}
+
+bool empiezaCon(QStringView texto, QStringView inicio)
+{
+    return inicio.size() <= texto.size() && mismoTexto(texto.left(inicio.size()), inicio);
 }
 
 } // namespace
@@ -49,8 +77,11 @@ void ModeloArbol::limpia()
     m_hijos.clear();
     m_raices.clear();
     m_marcas.clear();
+    m_ascendentes = true;
+    m_esperados = 0;
     m_tabla.clear();
     m_siguienteIgual.clear();
+    m_enTabla = 0;
 }
 
 void ModeloArbol::comienza(bool conMarcas, const QString& textoRaiz)
@@ -59,11 +90,10 @@ void ModeloArbol::comienza(bool conMarcas, const QString& textoRaiz)
     m_armando = true;
     m_conMarcas = conMarcas;
     limpia();
-    agrandaTabla(16);
     m_raices.push_back(0);
     m_filas.push_back(0);
     m_cuentaHijos.push_back(0);
-    agregaNodo({}, textoRaiz, -1, {}, casillaParaAgregar({}));
+    agregaNodo({}, textoRaiz, -1, {});
 }
 
 void ModeloArbol::reserva(qsizetype nodos)
@@ -76,48 +106,83 @@ void ModeloArbol::reserva(qsizetype nodos)
     m_filas.reserve(nodos);
     m_cuentaHijos.reserve(nodos);
     m_marcas.reserve(nodos);
-    m_siguienteIgual.reserve(nodos);
-    size_t casillas = m_tabla.size();
-    while (3 * casillas < 4 * static_cast<size_t>(nodos))
-        casillas *= 2;
-    agrandaTabla(casillas);
+    m_esperados = nodos;
 }
 
-size_t ModeloArbol::casilla(QStringView sinCaso) const
+size_t ModeloArbol::casilla(QStringView sinCaso, quint32 hash) const
 {
     const size_t mascara = m_tabla.size() - 1;
-    for (size_t i = hashDe(sinCaso) & mascara;; i = (i + 1) & mascara) {
-        if (m_tabla[i] < 0)
-            return i;
-        const QStringView otro = vista(m_sinCaso[m_tabla[i]]);
-        if (otro.size() == sinCaso.size() && std::equal(otro.utf16(), otro.utf16() + otro.size(), sinCaso.utf16()))
+    for (size_t i = hash & mascara;; i = (i + 1) & mascara) {
+        const Casilla& c = m_tabla[i];
+        if (c.nodo < 0 || (c.hash == hash && mismoTexto(vista(m_sinCaso[c.nodo]), sinCaso)))
             return i;
     }
 }
 
-// The slot of a code about to be added, the table grown first when it is
-// three quarters full.
-size_t ModeloArbol::casillaParaAgregar(QStringView sinCaso)
+// Room for every node in the tree and for the ones expected, the table
+// three quarters full at most. The codes in it are all different: each goes
+// to the first free slot from its hash.
+void ModeloArbol::agrandaTabla(size_t nodos) const
 {
-    if (4 * (static_cast<size_t>(cantidad()) + 1) > 3 * m_tabla.size())
-        agrandaTabla(2 * m_tabla.size());
-    return casilla(sinCaso);
+    size_t casillas = std::max<size_t>(m_tabla.size(), 16);
+    while (3 * casillas < 4 * nodos)
+        casillas *= 2;
+    if (casillas == m_tabla.size())
+        return;
+    std::vector<Casilla> anterior = std::move(m_tabla);
+    m_tabla.assign(casillas, Casilla{});
+    const size_t mascara = casillas - 1;
+    for (const Casilla& c : anterior) {
+        if (c.nodo < 0)
+            continue;
+        size_t i = c.hash & mascara;
+        while (m_tabla[i].nodo >= 0)
+            i = (i + 1) & mascara;
+        m_tabla[i] = c;
+    }
 }
 
-void ModeloArbol::agrandaTabla(size_t casillas)
+void ModeloArbol::ponAlDia() const
 {
-    if (casillas <= m_tabla.size())
+    const int nodos = cantidad();
+    if (m_enTabla == nodos)
         return;
-    std::vector<int> anterior = std::move(m_tabla);
-    m_tabla.assign(casillas, -1);
-    for (const int nodo : anterior)
-        if (nodo >= 0)
-            m_tabla[casilla(vista(m_sinCaso[nodo]))] = nodo;
+    agrandaTabla(std::max<size_t>(static_cast<size_t>(m_esperados), static_cast<size_t>(nodos) + 1));
+    for (int n = m_enTabla; n < nodos; ++n) {
+        const QStringView clave = sinCaso(n);
+        const quint32 hash = hashDe(clave);
+        ponEnTabla(n, hash, casilla(clave, hash));
+    }
+}
+
+// Node `nodo`, the next one the table lacks, in its slot; after the others
+// with its folded code, if any.
+void ModeloArbol::ponEnTabla(int nodo, quint32 hash, size_t casillaCodigo) const
+{
+    m_siguienteIgual.push_back(-1);
+    m_enTabla = nodo + 1;
+    Casilla& primero = m_tabla[casillaCodigo];
+    if (primero.nodo < 0) {
+        primero = {hash, nodo};
+        return;
+    }
+    int ultimo = primero.nodo;
+    while (m_siguienteIgual[ultimo] >= 0)
+        ultimo = m_siguienteIgual[ultimo];
+    m_siguienteIgual[ultimo] = nodo;
 }
 
 int ModeloArbol::nodoSinCaso(QStringView sinCaso) const
 {
-    return m_tabla.empty() ? -1 : m_tabla[casilla(sinCaso)];
+    if (cantidad() == 0)
+        return -1;
+    ponAlDia();
+    return m_tabla[casilla(sinCaso, hashDe(sinCaso))].nodo;
+}
+
+bool ModeloArbol::vaAlFinal(QStringView sinCaso) const
+{
+    return m_ascendentes && cantidad() > 0 && vieneDespues(sinCaso, this->sinCaso(ultimo()));
 }
 
 void ModeloArbol::termina()
@@ -157,38 +222,77 @@ void ModeloArbol::vacia()
     endResetModel();
 }
 
+// A code after every other one is new and needs no look-up.
 int ModeloArbol::agrega(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso)
 {
-    const size_t i = casillaParaAgregar(sinCaso);
-    for (int n = m_tabla[i]; n >= 0; n = m_siguienteIgual[n])
-        if (vista(m_codigos[n]) == codigo)
-            throw vb::VbError(35602, QStringLiteral("La clave no es única en la colección: A") + codigo.toString());
-    m_filas.push_back(m_cuentaHijos[padre]++);
-    m_cuentaHijos.push_back(0);
-    return agregaNodo(codigo, descripcion, padre, sinCaso, i);
+    if (vaAlFinal(sinCaso))
+        return agregaHijo(codigo, descripcion, padre, sinCaso);
+    return agregaConTabla(codigo, descripcion, padre, sinCaso);
 }
 
-// Codes equal in all but letter case are chained from the first one.
-int ModeloArbol::agregaNodo(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso,
-                            size_t casillaCodigo)
+int ModeloArbol::agregaBajoPrefijo(QStringView codigo, QStringView descripcion, QStringView sinCaso)
+{
+    if (vaAlFinal(sinCaso))
+        return agregaHijo(codigo, descripcion, padrePorCadena(sinCaso), sinCaso);
+    return agregaConTabla(codigo, descripcion, padrePorTabla(sinCaso), sinCaso);
+}
+
+// For a code after every other one of a tree built by leading parts: every
+// node whose code begins it lies on the last node's line of parents (in the
+// order of the codes, the nodes between one of them and the new code begin
+// with it too), longest first. No two nodes share a folded code there.
+int ModeloArbol::padrePorCadena(QStringView sinCaso) const
+{
+    int nodo = ultimo();
+    while (!empiezaCon(sinCaso, this->sinCaso(nodo)))
+        nodo = m_padres[nodo];
+    return nodo;
+}
+
+// Every leading part looked up, longest first.
+int ModeloArbol::padrePorTabla(QStringView sinCaso) const
+{
+    for (qsizetype largo = sinCaso.size() - 1; largo > 0; --largo) {
+        const int hallado = nodoSinCaso(sinCaso.left(largo));
+        if (hallado >= 0)
+            return hallado;
+    }
+    return 0;
+}
+
+// Any other code is checked against the table, which from then on follows
+// every node added.
+int ModeloArbol::agregaConTabla(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso)
+{
+    m_ascendentes = false;
+    ponAlDia();
+    agrandaTabla(static_cast<size_t>(cantidad()) + 1);
+    const quint32 hash = hashDe(sinCaso);
+    const size_t i = casilla(sinCaso, hash);
+    for (int n = m_tabla[i].nodo; n >= 0; n = m_siguienteIgual[n])
+        if (vista(m_codigos[n]) == codigo)
+            throw vb::VbError(35602, QStringLiteral("La clave no es única en la colección: A") + codigo.toString());
+    const int nodo = agregaHijo(codigo, descripcion, padre, sinCaso);
+    ponEnTabla(nodo, hash, i);
+    return nodo;
+}
+
+int ModeloArbol::agregaHijo(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso)
+{
+    m_filas.push_back(m_cuentaHijos[padre]++);
+    m_cuentaHijos.push_back(0);
+    return agregaNodo(codigo, descripcion, padre, sinCaso);
+}
+
+int ModeloArbol::agregaNodo(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso)
 {
     const int nodo = cantidad();
     const controls::TextStore::Span span = m_textos.append(codigo);
     m_codigos.push_back(span);
-    m_sinCaso.push_back(sinCaso == codigo ? span : m_textos.append(sinCaso));
+    m_sinCaso.push_back(mismoTexto(sinCaso, codigo) ? span : m_textos.append(sinCaso));
     m_descripciones.push_back(m_textos.append(descripcion));
     m_padres.push_back(padre);
     m_marcas.push_back(Qt::Unchecked);
-    m_siguienteIgual.push_back(-1);
-    int& primero = m_tabla[casillaCodigo];
-    if (primero < 0) {
-        primero = nodo;
-    } else {
-        int ultimo = primero;
-        while (m_siguienteIgual[ultimo] >= 0)
-            ultimo = m_siguienteIgual[ultimo];
-        m_siguienteIgual[ultimo] = nodo;
-    }
     return nodo;
 }
 

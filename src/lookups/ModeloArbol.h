@@ -35,6 +35,10 @@ public:
     // `sinCaso` is the code folded (pliega). Raises VbError for a key already
     // in the tree (an empty code is the root's).
     int agrega(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso);
+    // The same under the node with the longest folded code that begins
+    // `sinCaso`, the first added among equals; the root (whose code is empty)
+    // at the least.
+    int agregaBajoPrefijo(QStringView codigo, QStringView descripcion, QStringView sinCaso);
     void termina();
     void vacia();
 
@@ -71,12 +75,29 @@ private:
 
     void limpia();
     void ordenaHijos();
-    int agregaNodo(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso, size_t casillaCodigo);
+    // Whether every folded code came after the one added before it (in the
+    // order of their UTF-16 units) and `sinCaso` comes after the last one.
+    bool vaAlFinal(QStringView sinCaso) const;
+    int ultimo() const { return cantidad() - 1; }
+    int padrePorCadena(QStringView sinCaso) const;
+    int padrePorTabla(QStringView sinCaso) const;
+    int agregaConTabla(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso);
+    int agregaHijo(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso);
+    int agregaNodo(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso);
     QStringView vista(controls::TextStore::Span span) const { return m_textos.view(span); }
-    // The slot of the folded-code table where that code is or would go.
-    size_t casilla(QStringView sinCaso) const;
-    size_t casillaParaAgregar(QStringView sinCaso);
-    void agrandaTabla(size_t casillas);
+    QStringView sinCaso(int nodo) const { return vista(m_sinCaso[nodo]); }
+    // A slot of the folded-code table: a node and its code's hash, so that a
+    // probe compares texts only when the hashes agree.
+    struct Casilla {
+        quint32 hash = 0;
+        int nodo = -1;
+    };
+    // The slot where that folded code (of that hash) is or would go.
+    size_t casilla(QStringView sinCaso, quint32 hash) const;
+    // Puts in the table the nodes added since it was last used.
+    void ponAlDia() const;
+    void ponEnTabla(int nodo, quint32 hash, size_t casillaCodigo) const;
+    void agrandaTabla(size_t nodos) const;
 
     bool m_conMarcas = false;
     bool m_armando = false;
@@ -97,11 +118,15 @@ private:
     std::vector<int> m_hijos;
     std::vector<int> m_raices;
     std::vector<Qt::CheckState> m_marcas;
-    // Folded code -> the first node with it, open addressing (-1: free slot;
-    // at most three slots in four in use); the later nodes with the same
-    // folded code are chained from it.
-    std::vector<int> m_tabla;
-    std::vector<int> m_siguienteIgual;
+    bool m_ascendentes = true;
+    qsizetype m_esperados = 0;
+    // Folded code -> the first node with it, open addressing (at most three
+    // slots in four in use); the later nodes with the same folded code are
+    // chained from it. Made when a look-up or a code out of order needs it:
+    // rows that come in the order of their codes never do.
+    mutable std::vector<Casilla> m_tabla;
+    mutable std::vector<int> m_siguienteIgual;
+    mutable int m_enTabla = 0;
 };
 
 } // namespace lookups

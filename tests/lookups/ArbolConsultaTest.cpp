@@ -2,6 +2,7 @@
 
 #include "lookups/Lib_FrmCons3Tree.h"
 #include "lookups/ModeloArbol.h"
+#include "platform/vb/VbError.h"
 
 #include <QComboBox>
 #include <QTreeView>
@@ -72,6 +73,14 @@ TEST_F(ArbolTest, AutomaticTreeHangsEachCodeUnderItsLongestLeadingCode)
         {"a missing level goes to the nearest one", {"01", "0201"}, {{"01", ""}, {"0201", ""}}},
         {"letter case ignored", {"AB", "abc"}, {{"AB", ""}, {"abc", "AB"}}},
         {"blank-padded codes begin no other", {"  1", " 11", "111"}, {{"  1", ""}, {" 11", ""}, {"111", ""}}},
+        {"back up several levels", {"1", "10", "100", "1000", "101", "2"},
+         {{"1", ""}, {"10", "1"}, {"100", "10"}, {"1000", "100"}, {"101", "10"}, {"2", ""}}},
+        {"rows out of order", {"2", "1", "21", "11", "111", "12"},
+         {{"2", ""}, {"1", ""}, {"21", "2"}, {"11", "1"}, {"111", "11"}, {"12", "1"}}},
+        {"order broken after a run", {"1", "11", "2", "111", "12"},
+         {{"1", ""}, {"11", "1"}, {"2", ""}, {"111", "11"}, {"12", "1"}}},
+        {"equal but for case: the first wins", {"ab", "AB", "abc"}, {{"ab", ""}, {"AB", ""}, {"abc", "ab"}}},
+        {"folded beyond ASCII", {"Ñ", "ñA"}, {{"Ñ", ""}, {"ñA", "Ñ"}}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -204,6 +213,31 @@ TEST_F(ArbolTest, ServiceShowsTheTreeAndCopiesItsAnswer)
     EXPECT_EQ(ventanas, 1);
     EXPECT_EQ(consulta().ValorDevuelto.toString(), QStringLiteral("   2"));
     EXPECT_TRUE(consulta().CampoDevuelto.isEmpty());
+}
+
+// Codes out of order from the second on, more than the table first holds:
+// every look-up goes through the table as it grows.
+TEST(ModeloArbolTest, CodesOutOfOrderAreFoundAsTheTableGrows)
+{
+    ModeloArbol m;
+    m.comienza(false, QStringLiteral("Consulta..."));
+    std::vector<char16_t> espacio;
+    const auto agrega = [&](const QString& codigo) {
+        return m.agregaBajoPrefijo(codigo, codigo, ModeloArbol::pliega(codigo, espacio));
+    };
+    for (int a = 9; a >= 0; --a) {
+        agrega(QString::number(a));
+        for (int b = 9; b >= 0; --b)
+            agrega(QString::number(a) + QString::number(b));
+    }
+    EXPECT_THROW(agrega(QStringLiteral("55")), vb::VbError);
+    m.termina();
+    ASSERT_EQ(m.cantidad(), 111);
+    for (int n = 1; n < m.cantidad(); ++n) {
+        const QString codigo = m.codigo(n);
+        EXPECT_EQ(m.nodoDeCodigo(codigo), n);
+        EXPECT_EQ(m.codigo(m.padre(n)), codigo.left(codigo.size() - 1)) << codigo.toStdString();
+    }
 }
 
 } // namespace
