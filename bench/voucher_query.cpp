@@ -2,7 +2,7 @@
 // general statement) against its statement alone (opened and read to the
 // end), and the purchase-order listing of 10,000 orders, whose rows look up
 // their reception voucher, against its statement alone; in one run, with the
-// ratios printed at the end.
+// ratios of their medians printed at the end.
 // bench-links: avrelon_vouchers_dialogs avrelon_schema
 
 #include "TimesReporter.h"
@@ -126,10 +126,16 @@ void BM_ScotFill(benchmark::State& s) { fill(s, QStringLiteral("SCOT")); }
 void BM_OcStatement(benchmark::State& s) { statementAlone(s, QStringLiteral("OC")); }
 void BM_OcFill(benchmark::State& s) { fill(s, QStringLiteral("OC")); }
 
-BENCHMARK(BM_ScotStatement)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ScotFill)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_OcStatement)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_OcFill)->Unit(benchmark::kMillisecond)->Iterations(10);
+// The machine is shared: five runs of ten each, compared by their medians.
+void medianas(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_ScotStatement)->Apply(medianas);
+BENCHMARK(BM_ScotFill)->Apply(medianas);
+BENCHMARK(BM_OcStatement)->Apply(medianas);
+BENCHMARK(BM_OcFill)->Apply(medianas);
 
 class Ratios : public TimesReporter {
 public:
@@ -137,8 +143,9 @@ public:
     {
         TimesReporter::Finalize();
         for (const char* tipo : {"Scot", "Oc"}) {
-            const double alone = time(std::string("BM_") + tipo + "Statement/iterations:10");
-            const double filled = time(std::string("BM_") + tipo + "Fill/iterations:10");
+            const std::string medianas = "/iterations:10/repeats:5_median";
+            const double alone = time(std::string("BM_") + tipo + "Statement" + medianas);
+            const double filled = time(std::string("BM_") + tipo + "Fill" + medianas);
             if (alone > 0)
                 std::printf("%s: fill / statement alone = %.2f\n", tipo, filled / alone);
         }
