@@ -318,6 +318,15 @@ double CargaComprobante::numero(const ado::Recordset& rs, const QString& campo) 
     return *numero;
 }
 
+// The cells of a voucher repeat a few amounts: each text is read once per call.
+vb::Currency CargaComprobante::importeDe(const QString& texto) const
+{
+    auto leido = m_importes.constFind(texto);
+    if (leido == m_importes.cend())
+        leido = m_importes.insert(texto, startup::gUtil().ValorMoneda(texto));
+    return *leido;
+}
+
 // A stored flag: true when it holds a value other than 0.
 bool CargaComprobante::marca(const ado::Recordset& rs, const QString& campo) const
 {

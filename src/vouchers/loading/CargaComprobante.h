@@ -102,6 +102,8 @@ private:
     QString recortado(const ado::Recordset& rs, const QString& campo) const;
     vb::Currency moneda(const ado::Recordset& rs, const QString& campo) const;
     double numero(const ado::Recordset& rs, const QString& campo) const;
+    // A text as an amount (Util.ValorMoneda).
+    vb::Currency importeDe(const QString& texto) const;
     bool marca(const ado::Recordset& rs, const QString& campo) const;
     // The stored price carries no tax: Importe_S_IVA and importe both set and equal.
     bool mismoImporte(const ado::Recordset& linea) const;
@@ -173,6 +175,7 @@ private:
     mutable QHash<QString, int> m_columnasLineas;
     mutable QHash<QString, int> m_columnasArticulo;
     mutable QString m_programa;   // the running program's name, once asked
+    mutable QHash<QString, vb::Currency> m_importes;
     // Article type descriptions already read in this call.
     QHash<QString, QString> m_tiposArticulo;
     QElapsedTimer m_desdeEventos;

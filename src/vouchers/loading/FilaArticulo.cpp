@@ -8,7 +8,6 @@
 #include "db/DB_Dll.h"
 #include "numbering/ast.h"
 #include "platform/controls/FlexGrid.h"
-#include "platform/dravont2/Util.h"
 #include "platform/vb/NumberText.h"
 #include "platform/vb/Strings.h"
 #include "startup/AjustesCargados.h"
@@ -79,7 +78,7 @@ void CargaComprobante::unidadesYCantidad()
                 pone(ColCantidad, vb::CStr(linNum(cantidad) - m_aplicado));
             // A negative delivery note of which nothing is applied keeps its sign.
             const bool rmNegativo = esTC("RM") && !linCrudo(cantidad).isNull() && linNum(cantidad) < 0 && m_aplicado == 0;
-            if (startup::gUtil().ValorMoneda(celda(ColCantidad)).scaled() < 0 && !rmNegativo)
+            if (importeDe(celda(ColCantidad)).scaled() < 0 && !rmNegativo)
                 pone(ColCantidad, QStringLiteral("0"));
         },
         [&] { pone(ColUnidadEquiv, lin(QStringLiteral("IdUnidadBase"))); },
@@ -164,7 +163,7 @@ void CargaComprobante::datosArticulo()
         [&] { pone(ColCodigoProveedor, recortado(art, QStringLiteral("CodigoArtProveedor"))); },
         [&] {
             pone(ColIVA, valor(art, QStringLiteral("TasaIVA")));
-            if (startup::gUtil().ValorMoneda(celda(ColIVA)).scaled() == 0)
+            if (importeDe(celda(ColIVA)).scaled() == 0)
                 pone(ColIVA, vb::CStr(m_cmn.piva()));
         },
         [&] { pone(ColImporteSinIVAOrigen, lin(QStringLiteral("Importe_S_IVA"))); },

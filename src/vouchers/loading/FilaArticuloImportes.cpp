@@ -127,10 +127,8 @@ void CargaComprobante::precioFinal(const QString& total)
 // The line total with both per-unit taxes for the whole quantity.
 QString CargaComprobante::totalGravado() const
 {
-    dravont2::Util& util = startup::gUtil();
-    const vb::Currency q = util.ValorMoneda(celda(ColCantidad));
-    return textoMoneda(util.ValorMoneda(celda(ColTotal)) + q * util.ValorMoneda(celda(ColImpuestos))
-                       + q * util.ValorMoneda(celda(ColITC)));
+    const vb::Currency q = importeDe(celda(ColCantidad));
+    return textoMoneda(importeDe(celda(ColTotal)) + q * importeDe(celda(ColImpuestos)) + q * importeDe(celda(ColITC)));
 }
 
 void CargaComprobante::lotesEImpuestos()
@@ -146,11 +144,11 @@ void CargaComprobante::lotesEImpuestos()
     if (!m_sistemaCompras) {
         pasos({
             [&] {
-                if (startup::gUtil().ValorMoneda(lin(QStringLiteral("AlicIVA"))).scaled() > 0)
+                if (importeDe(lin(QStringLiteral("AlicIVA"))).scaled() > 0)
                     pone(ColIVA, lin(QStringLiteral("AlicIVA")));
             },
             [&] {
-                pone(ColTotalMostrado, m_preciosFinales ? textoMoneda(startup::gUtil().ValorMoneda(celda(ColTotal)))
+                pone(ColTotalMostrado, m_preciosFinales ? textoMoneda(importeDe(celda(ColTotal)))
                                                         : totalGravado());
             },
         });
