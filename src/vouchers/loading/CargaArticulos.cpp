@@ -77,6 +77,7 @@ void CargaComprobante::cargaArticulos()
     // once, in place of a read per line, and only for this loop.
     QStringList codigos;
     pasos({[&] { codigos = codigosDeLineas(); }});
+    m_listas.reset();
     const lookups::ArticulosLeidos articulos(codigos);
     const numbering::EquivalenciasLeidas equivalencias(codigos);
     while (!fin && tomaLinea())
@@ -88,12 +89,16 @@ void CargaComprobante::cargaArticulos()
     }});
 }
 
-// The trimmed article codes of the lines; the recordset back on its first line.
+// The trimmed article codes of the lines (as they stand in m_articulosLineas);
+// the recordset back on its first line.
 QStringList CargaComprobante::codigosDeLineas()
 {
     QStringList codigos;
-    for (; !m_lineas.Eof(); m_lineas.MoveNext())
-        codigos << lin(QStringLiteral("IdArticulo"));
+    m_articulosLineas.clear();
+    for (; !m_lineas.Eof(); m_lineas.MoveNext()) {
+        m_articulosLineas << valor(m_lineas, QStringLiteral("IdArticulo"));
+        codigos << vb::Trim(m_articulosLineas.last());
+    }
     m_lineas.MoveFirst();
     return codigos;
 }

@@ -330,7 +330,11 @@ vb::Currency CargaComprobante::importeDe(const QString& texto) const
 // A stored flag: true when it holds a value other than 0.
 bool CargaComprobante::marca(const ado::Recordset& rs, const QString& campo) const
 {
-    const QVariant v = crudo(rs, campo);
+    return marcaDe(crudo(rs, campo));
+}
+
+bool CargaComprobante::marcaDe(const QVariant& v) const
+{
     if (v.isNull())
         return false;
     return startup::gUtil().EsNumero(v) ? v.toDouble() != 0 : startup::TextoABooleano(v.toString(), false);

@@ -87,6 +87,8 @@ private:
     void importesFila();
     void importesLinea();
     void listaYPreciosFinales();
+    bool listaConIva();
+    void leeListas();
     void precioFinal(const QString& total);
     QString totalGravado() const;
     void lotesEImpuestos();
@@ -105,6 +107,7 @@ private:
     // A text as an amount (Util.ValorMoneda).
     vb::Currency importeDe(const QString& texto) const;
     bool marca(const ado::Recordset& rs, const QString& campo) const;
+    bool marcaDe(const QVariant& v) const;
     // The stored price carries no tax: Importe_S_IVA and importe both set and equal.
     bool mismoImporte(const ado::Recordset& linea) const;
     QString lin(const QString& campo) const { return recortado(m_lineas, campo); }
@@ -176,6 +179,17 @@ private:
     mutable QHash<QString, int> m_columnasArticulo;
     mutable QString m_programa;   // the running program's name, once asked
     mutable QHash<QString, vb::Currency> m_importes;
+    // The stored article codes of the lines, as they stand.
+    QStringList m_articulosLineas;
+    // CONIVA of the voucher's articles in their sales price lists, by article
+    // and list as the database compares them, read once per call when a line
+    // first needs it; no article is covered when that read failed.
+    struct Listas {
+        QSet<QString> articulos;
+        QHash<QString, QVariant> conIva;
+        QSet<QString> dobles;   // pairs with more than one row
+    };
+    std::optional<Listas> m_listas;
     // Article type descriptions already read in this call.
     QHash<QString, QString> m_tiposArticulo;
     QElapsedTimer m_desdeEventos;

@@ -6,6 +6,7 @@
 #include "vouchers/common/FlexGridCells.h"
 
 #include "db/DB_Dll.h"
+#include "numbering/LecturaPrevia.h"
 #include "numbering/Stock.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/dravont2/Util.h"
@@ -86,16 +87,7 @@ void CargaComprobante::listaYPreciosFinales()
     const QString totalFinal = QStringLiteral("TotalFinal");
     const QString total = QStringLiteral("Total");
     if (!linCrudo(QStringLiteral("IdLista")).isNull()) {
-        pasos({[&] {
-            QString sql = QStringLiteral("SELECT CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE IDARTICULO = '")
-                          + sinComillas(valor(m_lineas, QStringLiteral("IdArticulo"))) + QStringLiteral("' AND IDLISTA = '")
-                          + sinComillas(startup::gUtil().FormateaCodigo(valor(m_lineas, QStringLiteral("IdLista")), 4))
-                          + QStringLiteral("' AND TIPOLISTA = 'V'");
-            ado::Recordset rs;
-            startup::gDB().AbrirRecordset(sql, rs);
-            const bool conIva = !rs.BOF() && marca(rs, QStringLiteral("CONIVA"));
-            pone(ColListaConIVA, conIva ? QStringLiteral("-1") : QStringLiteral("0"));
-        }});
+        pasos({[&] { pone(ColListaConIVA, listaConIva() ? QStringLiteral("-1") : QStringLiteral("0")); }});
         if (m_reglas.conservaPreciosLista)
             return;
         if (m_preciosFinales && mismoImporte(m_lineas) && std::fabs(linNum(totalFinal)) > std::fabs(linNum(total)))
@@ -113,6 +105,51 @@ void CargaComprobante::listaYPreciosFinales()
                 precioFinal(total);
         },
     });
+}
+
+// Whether the line's sales price list holds the article's price with tax.
+// The voucher's articles are read in all their lists when the first line
+// asks; a pair that read cannot answer alone (it failed, or the pair has two
+// rows) is read by itself.
+bool CargaComprobante::listaConIva()
+{
+    const QString articulo = valor(m_lineas, QStringLiteral("IdArticulo"));
+    const QString lista = startup::gUtil().FormateaCodigo(valor(m_lineas, QStringLiteral("IdLista")), 4);
+    if (!m_listas)
+        leeListas();
+    const QString clave = numbering::ClaveCodigo(articulo) + QChar(0x1F) + numbering::ClaveCodigo(lista);
+    if (m_listas->articulos.contains(numbering::ClaveCodigo(articulo)) && !m_listas->dobles.contains(clave)) {
+        const auto fila = m_listas->conIva.constFind(clave);
+        return fila != m_listas->conIva.cend() && marcaDe(*fila);
+    }
+    QString sql = QStringLiteral("SELECT CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE IDARTICULO = '") + sinComillas(articulo)
+                  + QStringLiteral("' AND IDLISTA = '") + sinComillas(lista) + QStringLiteral("' AND TIPOLISTA = 'V'");
+    ado::Recordset rs;
+    startup::gDB().AbrirRecordset(sql, rs);
+    return !rs.BOF() && marca(rs, QStringLiteral("CONIVA"));
+}
+
+void CargaComprobante::leeListas()
+{
+    m_listas.emplace();
+    Listas leidas;
+    for (const QString& codigos : numbering::ListasEnLiteral(m_articulosLineas)) {
+        ado::Recordset rs;
+        if (!numbering::LeeSinAviso(QStringLiteral("SELECT IDARTICULO, IDLISTA, CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE "
+                                                   "TIPOLISTA = 'V' AND IDARTICULO IN (")
+                                        + codigos + QLatin1Char(')'),
+                                    rs))
+            return;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString clave = numbering::ClaveCodigo(rs[0].Text()) + QChar(0x1F) + numbering::ClaveCodigo(rs[1].Text());
+            if (leidas.conIva.contains(clave))
+                leidas.dobles.insert(clave);
+            leidas.conIva.insert(clave, rs[2].Value());
+        }
+    }
+    for (const QString& articulo : std::as_const(m_articulosLineas))
+        leidas.articulos.insert(numbering::ClaveCodigo(articulo));
+    m_listas = std::move(leidas);
 }
 
 // The unit price from a stored total; a line of quantity 0 keeps its price.

@@ -188,11 +188,12 @@ QStringList celdas(const controls::FlexGrid& grid)
     return filas;
 }
 
-// The load reads the voucher's articles and unit equivalences ahead; with
-// those reads refused it reads them line by line. Both must fill the same
-// grid and show the same boxes: codes in another case or with trailing
-// blanks, digit codes stored aligned or as typed, two rows for one code, an
-// article or an equivalence that is not there, a Null coefficient.
+// The load reads the voucher's articles, unit equivalences and price lists
+// ahead; with those reads refused it reads them line by line. Both must fill
+// the same grid and show the same boxes: codes in another case or with
+// trailing blanks, digit codes stored aligned or as typed, two rows for one
+// code, an article, equivalence or list price that is not there, a Null
+// coefficient.
 TEST_F(CargaArticulosTest, ArticlesAndEquivalencesReadAheadAnswerAsTheLineByLineReads)
 {
     const QString unidades[] = {startup::gUnidadBL, startup::gUnidadM3, startup::gUnidadKG};
@@ -216,12 +217,21 @@ TEST_F(CargaArticulosTest, ArticlesAndEquivalencesReadAheadAnswerAsTheLineByLine
     equiv(QStringLiteral("7"), "UN", "BL", 6); // the routine looks for the aligned code only
     equiv(QStringLiteral("ZZ"), "UN", "KG", 2);
     cabecera(QStringLiteral("RM"), kId);
+    auto precio = [&](const char* lista, const QString& art, const char* tipo, int conIva) {
+        m_db.insert(QStringLiteral("V_MA_PRECIOS"), {{QStringLiteral("IDLISTA"), QLatin1String(lista)}, {QStringLiteral("TIPOLISTA"), QLatin1String(tipo)},
+                                                     {QStringLiteral("IDARTICULO"), art}, {QStringLiteral("CONIVA"), conIva}});
+    };
+    precio("   1", QStringLiteral("A1"), "V", 1);
+    precio("   2", QStringLiteral("A1"), "v", 1);
+    precio("   1", QStringLiteral("A2"), "C", 1); // a purchase list does not count
+    precio("   1", alineado8, "V", 1);
+    const auto lista = [](const char* l) { return QVariantMap{{QStringLiteral("IDLISTA"), QLatin1String(l)}}; };
     const QList<std::pair<QString, QVariantMap>> lineas = {
-        {QStringLiteral("A1"), {}},
-        {QStringLiteral("a1  "), {{QStringLiteral("IDUNIDAD"), QStringLiteral("un")}}},
-        {QStringLiteral("A2"), {}},
-        {QStringLiteral("7"), {}},
-        {QStringLiteral("8"), {}},
+        {QStringLiteral("A1"), lista("1")},
+        {QStringLiteral("a1  "), {{QStringLiteral("IDUNIDAD"), QStringLiteral("un")}, {QStringLiteral("IDLISTA"), QStringLiteral("2")}}},
+        {QStringLiteral("A2"), lista("1")},
+        {QStringLiteral("7"), lista("3")},
+        {QStringLiteral("8"), lista("1")},
         {QStringLiteral("ZZ"), {}},
         {QStringLiteral("A3"), {{QStringLiteral("IDUNIDAD"), QStringLiteral("KG")}}},
     };
@@ -234,17 +244,23 @@ TEST_F(CargaArticulosTest, ArticlesAndEquivalencesReadAheadAnswerAsTheLineByLine
         const qsizetype antes = plan().statements.size();
         EXPECT_TRUE(CargaArticulosTest::carga(QStringLiteral("RM"), kId));
         const QStringList hechas = plan().statements.mid(antes);
-        return std::pair{celdas(articulos), hechas.filter(QStringLiteral("S_TA_EQUIV  with(nolock)  WHERE IdArticulo = ")).size()};
+        const qsizetype porLinea = hechas.filter(QStringLiteral("S_TA_EQUIV  with(nolock)  WHERE IdArticulo = ")).size()
+                                   + hechas.filter(QStringLiteral("VT_MA_PRECIOS_ARTICULOS WHERE IDARTICULO = ")).size();
+        return std::pair{celdas(articulos), porLinea};
     };
     const auto [previas, lecturasConPrevia] = carga();
     const QString equivPrevia = QStringLiteral("S_TA_EQUIV  with(nolock)  WHERE IDARTICULO IN");
     const QString articulosPrevia = QStringLiteral("UDBASE FROM V_MA_ARTICULOS WHERE IDARTICULO IN");
-    for (const QString& texto : {equivPrevia, articulosPrevia})
+    const QString listasPrevia = QStringLiteral("TIPOLISTA = 'V' AND IDARTICULO IN");
+    for (const QString& texto : {equivPrevia, articulosPrevia, listasPrevia})
         plan().failuresByText.insert(texto, {testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))});
     const auto [porLinea, lecturasPorLinea] = carga();
 
     EXPECT_EQ(previas, porLinea);
     EXPECT_EQ(lecturasConPrevia, 0) << "ZZ, which has no article row, is read ahead too";
+    EXPECT_EQ(tabla(articulos, {ColListaConIVA}),
+              (QStringList{QStringLiteral("-1"), QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("0"),
+                           QStringLiteral("0"), QString(), QString(), QString()}));
     EXPECT_GT(lecturasPorLinea, 0);
     ASSERT_EQ(m_prompts.boxes().size(), 2u) << "the Null coefficient once per load, nothing for the refused reads";
     EXPECT_EQ(m_prompts.boxes()[0].title, m_prompts.boxes()[1].title);
