@@ -26,30 +26,36 @@ int afterTransactionText(const QString& text, int depth)
         || text.contains(QLatin1StringView("ROLLBACK"), Qt::CaseInsensitive);
     if (!mentioned)
         return depth;
-    const sql::Tokens tokens = sql::tokenize(text);
-    for (int i = 0; i < tokens.size(); ++i) {
-        const sql::Token& t = tokens[i];
-        if (t.isWord(QLatin1StringView("BEGIN"))) {
-            int j = i + 1;
-            while (j < tokens.size() && tokens[j].isBlank())
-                ++j;
-            if (j < tokens.size() && (tokens[j].isWord(QLatin1StringView("TRAN")) || tokens[j].isWord(QLatin1StringView("TRANSACTION"))))
-                ++depth;
-        } else if (t.isWord(QLatin1StringView("COMMIT"))) {
+    // Read piece by piece, without the texts of a script's many pieces.
+    bool afterBegin = false;
+    sql::scan(text, [&](sql::TokenKind kind, qsizetype start, qsizetype length) {
+        if (kind == sql::TokenKind::Space || kind == sql::TokenKind::Newline || kind == sql::TokenKind::Comment)
+            return;
+        const auto isWord = [&](const char* word) {
+            return kind == sql::TokenKind::Word
+                && QStringView(text).mid(start, length).compare(QLatin1StringView(word), Qt::CaseInsensitive) == 0;
+        };
+        if (afterBegin && (isWord("TRAN") || isWord("TRANSACTION")))
+            ++depth;
+        afterBegin = isWord("BEGIN");
+        if (isWord("COMMIT"))
             depth = std::max(0, depth - 1);
-        } else if (t.isWord(QLatin1StringView("ROLLBACK"))) {
+        else if (isWord("ROLLBACK"))
             depth = 0;
-        }
-    }
+    });
     return depth;
 }
 
 // A rollback anywhere in the text.
 bool rollsBack(const QString& text)
 {
-    const sql::Tokens tokens = sql::tokenize(text);
-    return std::any_of(tokens.cbegin(), tokens.cend(),
-                       [](const sql::Token& t) { return t.isWord(QLatin1StringView("ROLLBACK")); });
+    bool found = false;
+    sql::scan(text, [&](sql::TokenKind kind, qsizetype start, qsizetype length) {
+        found = found
+            || (kind == sql::TokenKind::Word
+                && QStringView(text).mid(start, length).compare(QLatin1StringView("ROLLBACK"), Qt::CaseInsensitive) == 0);
+    });
+    return found;
 }
 
 // The provider reported the link itself broken (SQL state class 08).

@@ -96,10 +96,8 @@ QString pieceOf(const QString& s, qsizetype start, qsizetype length)
 
 } // namespace
 
-Tokens tokenize(const QString& s)
+void scan(const QString& s, const std::function<void(TokenKind, qsizetype, qsizetype)>& piece)
 {
-    Tokens out;
-    out.reserve(s.size() / 4 + 16); // about one token per word and blank
     qsizetype i = 0;
     const qsizetype n = s.size();
     while (i < n) {
@@ -147,8 +145,17 @@ Tokens tokenize(const QString& s)
             i += symbolLength(s, i);
             kind = TokenKind::Symbol;
         }
-        out.append(Token{kind, pieceOf(s, start, i - start), {}});
+        piece(kind, start, i - start);
     }
+}
+
+Tokens tokenize(const QString& s)
+{
+    Tokens out;
+    out.reserve(s.size() / 4 + 16); // about one token per word and blank
+    scan(s, [&](TokenKind kind, qsizetype start, qsizetype length) {
+        out.append(Token{kind, pieceOf(s, start, length), {}});
+    });
     return out;
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 namespace ado::sql {
 
 // Lexical pieces of a SQL Server statement. Rewriters work on these so that
@@ -49,6 +51,9 @@ namespace ado::sql {
 using Tokens = QVector<Token>;
 
 Tokens tokenize(const QString& sql);
+// The pieces tokenize makes, in order, as their kind and place in `sql`,
+// without copying their texts.
+void scan(const QString& sql, const std::function<void(TokenKind, qsizetype start, qsizetype length)>& piece);
 QString join(const Tokens& tokens);
 
 // The name inside a quoted name or the word itself.

@@ -126,6 +126,23 @@ TEST_F(Connection, TransactionTextAcrossSeparateExecutes)
     EXPECT_EQ(cnn.errors()[0].NativeError, 3902);
 }
 
+// Only the words themselves move the nesting: inside a text, a quoted name
+// or a comment they are no SQL; blanks and comments may stand between BEGIN
+// and TRAN.
+TEST_F(Connection, TransactionWordsCountOnlyAsSql)
+{
+    cnn.Execute(QStringLiteral("CREATE TABLE T (A INT)"));
+    cnn.Execute(QStringLiteral("SELECT 'BEGIN TRANSACTION', 1 AS [BEGIN TRAN] /* BEGIN TRAN */ -- BEGIN TRAN"));
+    EXPECT_FALSE(cnn.InTransaction());
+    cnn.Execute(QStringLiteral("BEGIN /* the script */\r\n  TRANSACTION\r\r INSERT INTO T VALUES (1)"));
+    EXPECT_TRUE(cnn.InTransaction());
+    cnn.Execute(QStringLiteral("INSERT INTO T SELECT 2 WHERE 'COMMIT' <> 'ROLLBACK' -- COMMIT"));
+    EXPECT_TRUE(cnn.InTransaction());
+    cnn.Execute(QStringLiteral("commit transaction"));
+    EXPECT_FALSE(cnn.InTransaction());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
+}
+
 TEST_F(Connection, CommandTimeoutInterruptsALongStatement)
 {
     cnn.setCommandTimeout(1);
