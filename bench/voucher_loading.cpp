@@ -1,7 +1,7 @@
 // Loading a stored 1,000-line delivery note into laid-out grids, against a
 // raw read of its lines through SQLite; merging timber lines of repeated
 // articles at 2,500 and 5,000 lines, to show the merge grows linearly.
-// Ratios are printed after the runs.
+// Ratios of the medians of five runs are printed after the runs.
 // bench-links: avrelon_vouchers_loading avrelon_testkit SQLite::SQLite3 Qt6::Widgets
 
 #include "SinCajas.h"
@@ -145,21 +145,30 @@ void BM_MergeTimberLines(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_Load1000Lines)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RawReadLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MergeTimberLines)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
+// The machine is shared: five runs of each, compared by their medians.
+void medianas(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_Load1000Lines)->Iterations(5)->Apply(medianas);
+BENCHMARK(BM_RawReadLines)->Apply(medianas);
+BENCHMARK(BM_MergeTimberLines)->Arg(2500)->Arg(5000)->Apply(medianas);
 
 class Ratios : public TimesReporter {
 public:
     void Finalize() override
     {
         TimesReporter::Finalize();
-        const double floor = time("BM_RawReadLines");
+        const std::string mediana = "/repeats:5_median";
+        const double floor = time("BM_RawReadLines" + mediana);
         if (floor > 0)
-            std::cout << "load / raw read:                 " << time("BM_Load1000Lines/iterations:5") / floor << '\n';
-        const double mitad = time("BM_MergeTimberLines/2500");
+            std::cout << "load / raw read:                 " << time("BM_Load1000Lines/iterations:5" + mediana) / floor
+                      << '\n';
+        const double mitad = time("BM_MergeTimberLines/2500" + mediana);
         if (mitad > 0)
-            std::cout << "merge 5,000 / merge 2,500 lines: " << time("BM_MergeTimberLines/5000") / mitad << '\n';
+            std::cout << "merge 5,000 / merge 2,500 lines: " << time("BM_MergeTimberLines/5000" + mediana) / mitad
+                      << '\n';
     }
 };
 
