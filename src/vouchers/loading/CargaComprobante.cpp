@@ -197,7 +197,7 @@ void CargaComprobante::abreRecordsets()
         db.AbrirRecordset(sql, m_lineas);
     }
     // The lines may have been opened again.
-    m_posicionNumeros = 0;
+    m_linea.posicion = 0;
     m_columnasLineas.clear();
     m_columnasCabecera.clear();
     sql = QStringLiteral("SELECT * FROM ") + m_prefijo + QStringLiteral("MV_CPTE_Observ  ") + m_filtro
@@ -286,7 +286,41 @@ int CargaComprobante::columna(const ado::Recordset& rs, const QString& campo) co
 
 QString CargaComprobante::valor(const ado::Recordset& rs, const QString& campo) const
 {
-    return textoValor(crudo(rs, campo));
+    if (&rs != &m_lineas)
+        return textoValor(crudo(rs, campo));
+    // A line's texts are read several times each: each is made once per line.
+    const int columna = this->columna(rs, campo);
+    std::optional<QString>& texto = memoLinea(m_linea.textos, columna);
+    if (!texto) {
+        const QVariant v = rs[columna].Value();
+        texto = v.isNull() ? QString() : startup::gUtil().EsNumero(v) ? textoNumero(v.toDouble()) : v.toString();
+    }
+    return *texto;
+}
+
+// The regional text of a number (vb::CStr); a voucher repeats a few numbers.
+QString CargaComprobante::textoNumero(double numero) const
+{
+    auto hecho = m_textosNumero.constFind(numero);
+    if (hecho == m_textosNumero.cend())
+        hecho = m_textosNumero.insert(numero, vb::CStr(numero));
+    return *hecho;
+}
+
+// The current line's entry of a memo by column; every memo starts empty on
+// each line.
+template <typename T>
+std::optional<T>& CargaComprobante::memoLinea(std::vector<std::optional<T>>& memo, int columna) const
+{
+    const long posicion = m_lineas.AbsolutePosition();
+    if (posicion != m_linea.posicion) {
+        m_linea.numeros.clear();
+        m_linea.textos.clear();
+        m_linea.posicion = posicion;
+    }
+    if (memo.size() <= std::size_t(columna))
+        memo.resize(std::size_t(columna) + 1);
+    return memo[std::size_t(columna)];
 }
 
 QString CargaComprobante::recortado(const ado::Recordset& rs, const QString& campo) const
@@ -304,15 +338,8 @@ double CargaComprobante::numero(const ado::Recordset& rs, const QString& campo) 
     if (&rs != &m_lineas)
         return startup::gUtil().ValorDoble(crudo(rs, campo));
     // A line's numbers are read several times each: each is made once per line.
-    const long posicion = rs.AbsolutePosition();
-    if (posicion != m_posicionNumeros) {
-        m_numerosLinea.clear();
-        m_posicionNumeros = posicion;
-    }
     const int columna = this->columna(rs, campo);
-    if (m_numerosLinea.size() <= std::size_t(columna))
-        m_numerosLinea.resize(std::size_t(columna) + 1);
-    std::optional<double>& numero = m_numerosLinea[std::size_t(columna)];
+    std::optional<double>& numero = memoLinea(m_linea.numeros, columna);
     if (!numero)
         numero = startup::gUtil().ValorDoble(rs[columna].Value());
     return *numero;

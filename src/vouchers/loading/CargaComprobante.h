@@ -101,6 +101,9 @@ private:
     int columna(const ado::Recordset& rs, const QString& campo) const;
     // The null-safe value as cell text: numbers in the regional form.
     QString valor(const ado::Recordset& rs, const QString& campo) const;
+    QString textoNumero(double numero) const;
+    template <typename T>
+    std::optional<T>& memoLinea(std::vector<std::optional<T>>& memo, int columna) const;
     QString recortado(const ado::Recordset& rs, const QString& campo) const;
     vb::Currency moneda(const ado::Recordset& rs, const QString& campo) const;
     double numero(const ado::Recordset& rs, const QString& campo) const;
@@ -169,10 +172,15 @@ private:
         QHash<QString, double> entregado;
     };
     std::optional<Repartos> m_repartos;
-    // The current line's numbers already read, by column, and the line's
-    // position they belong to (0: none).
-    mutable std::vector<std::optional<double>> m_numerosLinea;
-    mutable long m_posicionNumeros = 0;
+    // The current line's numbers and texts already made, by column, and the
+    // line's position they belong to (0: none).
+    struct MemoLinea {
+        long posicion = 0;
+        std::vector<std::optional<double>> numeros;
+        std::vector<std::optional<QString>> textos;
+    };
+    mutable MemoLinea m_linea;
+    mutable QHash<double, QString> m_textosNumero;
     // Column positions of the header, the lines and the article, by name.
     mutable QHash<QString, int> m_columnasCabecera;
     mutable QHash<QString, int> m_columnasLineas;

@@ -8,7 +8,6 @@
 #include "db/DB_Dll.h"
 #include "numbering/ast.h"
 #include "platform/controls/FlexGrid.h"
-#include "platform/vb/NumberText.h"
 #include "platform/vb/Strings.h"
 #include "startup/AjustesCargados.h"
 #include "startup/GlobalModule.h"
@@ -67,15 +66,15 @@ void CargaComprobante::unidadesYCantidad()
         },
         [&] {
             if (m_niega) {
-                pone(ColCantidad, vb::CStr(linNum(cantidad) * -1 - m_aplicado));
+                pone(ColCantidad, textoNumero(linNum(cantidad) * -1 - m_aplicado));
                 return;
             }
             if (esHost("Quenzal"))
-                pone(ColCantidad, vb::CStr(m_pendiente));
+                pone(ColCantidad, textoNumero(m_pendiente));
             else if (lineaDePeso())
                 pone(ColCantidad, lin(QStringLiteral("CANT_KG")));
             else
-                pone(ColCantidad, vb::CStr(linNum(cantidad) - m_aplicado));
+                pone(ColCantidad, textoNumero(linNum(cantidad) - m_aplicado));
             // A negative delivery note of which nothing is applied keeps its sign.
             const bool rmNegativo = esTC("RM") && !linCrudo(cantidad).isNull() && linNum(cantidad) < 0 && m_aplicado == 0;
             if (importeDe(celda(ColCantidad)).scaled() < 0 && !rmNegativo)
@@ -84,7 +83,7 @@ void CargaComprobante::unidadesYCantidad()
         [&] { pone(ColUnidadEquiv, lin(QStringLiteral("IdUnidadBase"))); },
         [&] {
             if (esHost("Quenzal"))
-                pone(ColCantidadEquiv, vb::CStr(m_pendiente));
+                pone(ColCantidadEquiv, textoNumero(m_pendiente));
             else if (esHost("Quistrel"))
                 pone(ColCantidadEquiv, celda(ColCantidad));
             else
@@ -100,7 +99,7 @@ void CargaComprobante::preciosLinea()
     pasos({
         [&] {
             if (m_op.ConvertirMoneda)
-                pone(ColImporte, vb::CStr(linNum(importe) * cotizacion()));
+                pone(ColImporte, textoNumero(linNum(importe) * cotizacion()));
             else if (recortado(m_cabecera, QStringLiteral("CondicionIva")) == QLatin1String("1") && !linCrudo(importe).isNull()
                      && !linCrudo(sinIva).isNull() && linNum(importe) > linNum(sinIva) && !m_preciosFinales)
                 pone(ColImporte, lin(sinIva));
@@ -115,9 +114,9 @@ void CargaComprobante::preciosLinea()
             if (letra != QLatin1String("B"))
                 return;
             if (m_op.ConvertirMoneda)
-                pone(ColPrecioConIVA, vb::CStr(linNum(importe) * cotizacion()));
+                pone(ColPrecioConIVA, textoNumero(linNum(importe) * cotizacion()));
             else if (m_preciosFinales)
-                pone(ColPrecioConIVA, vb::CStr(linNum(importe) - linNum(QStringLiteral("Impuestos"))));
+                pone(ColPrecioConIVA, textoNumero(linNum(importe) - linNum(QStringLiteral("Impuestos"))));
             else
                 pone(ColPrecioConIVA, lin(importe));
         },
@@ -164,7 +163,7 @@ void CargaComprobante::datosArticulo()
         [&] {
             pone(ColIVA, valor(art, QStringLiteral("TasaIVA")));
             if (importeDe(celda(ColIVA)).scaled() == 0)
-                pone(ColIVA, vb::CStr(m_cmn.piva()));
+                pone(ColIVA, textoNumero(m_cmn.piva()));
         },
         [&] { pone(ColImporteSinIVAOrigen, lin(QStringLiteral("Importe_S_IVA"))); },
     });

@@ -10,7 +10,6 @@
 #include "numbering/Stock.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/dravont2/Util.h"
-#include "platform/vb/NumberText.h"
 #include "platform/vb/Strings.h"
 #include "startup/AjustesCargados.h"
 #include "startup/Formatting.h"
@@ -57,7 +56,7 @@ void CargaComprobante::importesFila()
 void CargaComprobante::importesLinea()
 {
     if (m_op.ConvertirMoneda) {
-        auto convertido = [&](int col, double importe) { pone(col, vb::Trim(vb::CStr(importe * cotizacion()))); };
+        auto convertido = [&](int col, double importe) { pone(col, vb::Trim(textoNumero(importe * cotizacion()))); };
         pasos({
             [&] { convertido(ColCosto, linNum(QStringLiteral("Costo"))); },
             [&] { convertido(ColPrecioSinIVA, linNum(QStringLiteral("Importe_S_IVA"))); },
@@ -158,7 +157,7 @@ void CargaComprobante::precioFinal(const QString& total)
     const double cantidad = linNum(QStringLiteral("Cantidad"));
     if (cantidad == 0)
         return;
-    pone(ColImporte, startup::FmtMoneda(vb::Trim(vb::CStr(linNum(total) / cantidad)), -1, false));
+    pone(ColImporte, startup::FmtMoneda(vb::Trim(textoNumero(linNum(total) / cantidad)), -1, false));
 }
 
 // The line total with both per-unit taxes for the whole quantity.
@@ -195,7 +194,7 @@ void CargaComprobante::lotesEImpuestos()
                 const QString lista = QStringLiteral("Precio_Lista");
                 if (linCrudo(lista).isNull())
                     return;
-                pone(ColPrecioLista, m_op.ConvertirMoneda ? vb::CStr(linNum(lista) * cotizacion()) : valor(m_lineas, lista));
+                pone(ColPrecioLista, m_op.ConvertirMoneda ? textoNumero(linNum(lista) * cotizacion()) : valor(m_lineas, lista));
             },
             [&] { pone(ColTotalMostrado, totalGravado()); },
             [&] { pone(ColCodigoProveedorOrigen, valor(m_lineas, QStringLiteral("CodigoArtProveedor"))); },
@@ -203,7 +202,7 @@ void CargaComprobante::lotesEImpuestos()
     }
     pasos({
         [&] {
-            pone(ColRestoPorAplicar, vb::Trim(vb::CStr(esHost("Quenzal") ? m_pendiente
+            pone(ColRestoPorAplicar, vb::Trim(textoNumero(esHost("Quenzal") ? m_pendiente
                                                                         : linNum(QStringLiteral("Cantidad")) - m_aplicado)));
         },
         [&] { pone(ColNumeroOrigen, vb::Trim(m_SucNroLetra)); },
@@ -242,7 +241,7 @@ void CargaComprobante::medidasMaderera()
         [&] { pone(ColUnidadPrecio, lin(QStringLiteral("Ud_Pr"))); },
         [&] {
             if (m_op.ConvertirMoneda)
-                pone(ColImporteUd, vb::Trim(vb::CStr(linNum(QStringLiteral("Importe_Ud")) * cotizacion())));
+                pone(ColImporteUd, vb::Trim(textoNumero(linNum(QStringLiteral("Importe_Ud")) * cotizacion())));
             else
                 pone(ColImporteUd, lin(QStringLiteral("Importe_Ud")));
         },
