@@ -86,6 +86,9 @@ const EquivalenciasLeidas::Filas* EquivalenciasLeidas::articulo(const QString& I
 const QVariant* EquivalenciasLeidas::coeficiente(const Filas& filas, const QString& unidad,
                                                  const QString& equivalente) const
 {
+    // Most articles have no equivalence at all.
+    if (filas.isEmpty())
+        return nullptr;
     const auto fila = filas.constFind(claveUnidades(this->unidad(unidad), this->unidad(equivalente)));
     return fila == filas.cend() ? nullptr : &*fila;
 }
