@@ -100,8 +100,9 @@ void statementAlone(benchmark::State& state, const QString& tc)
 }
 
 // From a new window to one filled, shown and with its list laid out (every
-// row), as its first paint needs it; the paint itself runs untimed, the
-// window's close is timed.
+// row), as its first paint needs it: asking where the last row goes runs a
+// layout still pending, as the paint would. The paint itself runs untimed,
+// the window's close is timed.
 void fill(benchmark::State& state, const QString& tc)
 {
     ready();
@@ -111,8 +112,9 @@ void fill(benchmark::State& state, const QString& tc)
         d.TC = tc;
         d.ConsultaCptes();
         d.show();
-        d.ListView1->doItemsLayout();
         rows = d.ListView1->ListItems().Count();
+        if (rows > 0 && !d.ListView1->visualItemRect(d.ListView1->ListItems().Item(rows)).isValid())
+            state.SkipWithError("the list is not laid out");
         state.PauseTiming();
         QCoreApplication::processEvents();
         state.ResumeTiming();
