@@ -138,7 +138,10 @@ struct Movimiento {
     bool unidadBase(double q, vb::Currency& cantidadUD, QString& unidadBase) const
     {
         const double sgn = s.signoPasada;
-        s.grid.setTextMatrix(fila, ColUnidadEquiv, Codigo4(t(ColUnidadEquiv)));
+        // Written back only when its width changes it: most rows hold it so.
+        const QString equivalente = Codigo4(t(ColUnidadEquiv));
+        if (equivalente != c(ColUnidadEquiv))
+            s.grid.setTextMatrix(fila, ColUnidadEquiv, equivalente);
         if (t(ColPesable).isEmpty())
             s.grid.setTextMatrix(fila, ColPesable, QStringLiteral("0"));
         const double base = Moneda(c(ColCantidadUdBase)).toDouble();
@@ -187,7 +190,7 @@ void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double
     f.columnaTexto("IdComprobante", s.SucNroLetra);
     if (!s.esCompras)
         f.columna("IdComplemento", vb::Trim(s.IdComplemento));
-    f.columna("Secuencia", vb::plainDecimal(s.secuencia));
+    f.columnaDecimal("Secuencia", s.secuencia);
     f.columna("Fecha", s.fechaLiteral);
     if (!vb::Trim(startup::gCaja).isEmpty()) {
         startup::gCaja = SinComillas(startup::gCaja);

@@ -2,6 +2,10 @@
 
 #include "vouchers/stock_posting/LiteralesStock.h"
 
+#include "platform/vb/Conversion.h"
+
+#include <cmath>
+
 namespace vouchers::stock {
 
 namespace {
@@ -124,6 +128,17 @@ void SentenciaStock::columnaNula(const char* nombre)
     }
     m_forma.push_back(nombre);
     m_valores.append(QVariant());
+}
+
+void SentenciaStock::columnaDecimal(const char* nombre, double valor)
+{
+    // A whole number's literal is its digits: bound as the number they read.
+    if (!m_preparada || std::floor(valor) != valor || std::fabs(valor) >= 1e15) {
+        columna(nombre, vb::plainDecimal(valor));
+        return;
+    }
+    m_forma.push_back(nombre);
+    m_valores.append(QVariant(qlonglong(valor)));
 }
 
 void SentenciaStock::columnaNumero(const char* nombre, vb::Currency valor)

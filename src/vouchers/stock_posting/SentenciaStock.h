@@ -46,6 +46,8 @@ public:
     void columna(const char* nombre, const QString& literal);
     void columnaTexto(const char* nombre, const QString& valor);
     void columnaNula(const char* nombre);
+    // A number written in plain decimals (vb::plainDecimal).
+    void columnaDecimal(const char* nombre, double valor);
     void columnaNumero(const char* nombre, vb::Currency valor);
     void cierraInsert();
     // The table and columns of an insert written column by column: two
