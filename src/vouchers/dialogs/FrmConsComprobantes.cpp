@@ -19,6 +19,7 @@
 #include "platform/vb/Strings.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +33,7 @@ namespace {
 const QString MarcaNombre = QStringLiteral("Buscar por nombre...");
 const QString MarcaNumero = QStringLiteral("Buscar por Numero...");
 constexpr int ErrorPropiedad = 380;
+constexpr qint64 kMsEntreEventos = 5;
 
 } // namespace
 
@@ -153,17 +155,20 @@ void FrmConsComprobantes::llenaFilas(ado::Recordset& rs)
     QHash<QString, int> imagenes;
     controls::ListView::ListItemList::Batch filas(ListView1);
     ui::BusyGuard guarda(this);
-    for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
+    QElapsedTimer desdeEventos;
+    for (; !rs.Eof(); rs.MoveNext()) {
         const FilaConsulta f = armador.fila();
         if (f.agregar)
             filas.Add(f.textos, false, indiceImagen(f.imagen, imagenes));
-        // Pending events run now and then, keeping the window responsive
-        // without paying for an event pass per row; the rows built so far
+        // Pending events run after the first row and then at most every few
+        // milliseconds: the window stays responsive without an event pass,
+        // a layout and a paint of a shown list per row. The rows built so far
         // join the list first, so it grows while the user scrolls it.
-        if (n % 64 == 0) {
+        if (!desdeEventos.isValid() || desdeEventos.elapsed() >= kMsEntreEventos) {
             filas.Join();
             if (!guarda.letEventsRun())
                 return;
+            desdeEventos.start();
         }
     }
 }
