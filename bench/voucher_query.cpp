@@ -2,7 +2,8 @@
 // general statement) against its statement alone (opened and read to the
 // end), and the purchase-order listing of 10,000 orders, whose rows look up
 // their reception voucher, against its statement alone; in one run, with the
-// ratios of their medians printed at the end.
+// ratios of their medians printed at the end; and a search run again on the
+// shown window.
 // bench-links: avrelon_vouchers_dialogs avrelon_schema
 
 #include "TimesReporter.h"
@@ -123,6 +124,27 @@ void fill(benchmark::State& state, const QString& tc)
         state.SkipWithError("unexpected row count");
 }
 
+// A search run again on the shown window (the search button): the same fill
+// while the list is on screen, where each pass of pending events lays the
+// list out and paints it. Its final paint runs untimed.
+void BM_ScotSearchShown(benchmark::State& state)
+{
+    ready();
+    vouchers::dialogs::FrmConsComprobantes d;
+    d.TC = QStringLiteral("SCOT");
+    d.ConsultaCptes();
+    d.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        d.ConsultaCptes();
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (d.ListView1->ListItems().Count() != kVouchers)
+        state.SkipWithError("unexpected row count");
+}
+
 void BM_ScotStatement(benchmark::State& s) { statementAlone(s, QStringLiteral("SCOT")); }
 void BM_ScotFill(benchmark::State& s) { fill(s, QStringLiteral("SCOT")); }
 void BM_OcStatement(benchmark::State& s) { statementAlone(s, QStringLiteral("OC")); }
@@ -138,6 +160,7 @@ BENCHMARK(BM_ScotStatement)->Apply(medianas);
 BENCHMARK(BM_ScotFill)->Apply(medianas);
 BENCHMARK(BM_OcStatement)->Apply(medianas);
 BENCHMARK(BM_OcFill)->Apply(medianas);
+BENCHMARK(BM_ScotSearchShown)->Apply(medianas);
 
 class Ratios : public TimesReporter {
 public:
