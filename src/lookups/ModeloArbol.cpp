@@ -51,15 +51,25 @@ bool empiezaCon(QStringView texto, QStringView inicio)
 
 ModeloArbol::ModeloArbol(QObject* parent) : QAbstractItemModel(parent) {}
 
+// A code of ASCII without capitals, nearly every code, is its own folded form.
 QStringView ModeloArbol::pliega(QStringView codigo, std::vector<char16_t>& espacio)
 {
-    const bool ascii = std::all_of(codigo.begin(), codigo.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const auto capital = [](char16_t c) { return c >= u'A' && c <= u'Z'; };
+    bool ascii = true;
+    bool capitales = false;
+    for (const QChar q : codigo) {
+        const char16_t c = q.unicode();
+        ascii = ascii && c < 0x80;
+        capitales = capitales || capital(c);
+    }
+    if (ascii && !capitales)
+        return codigo;
     const QString otro = ascii ? QString() : codigo.toString().toCaseFolded();
     const QStringView origen = ascii ? codigo : QStringView(otro);
     if (espacio.size() < static_cast<size_t>(origen.size()))
         espacio.resize(static_cast<size_t>(origen.size()));
-    char16_t* fin = std::transform(origen.utf16(), origen.utf16() + origen.size(), espacio.data(), [](char16_t c) {
-        return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    char16_t* fin = std::transform(origen.utf16(), origen.utf16() + origen.size(), espacio.data(), [&](char16_t c) {
+        return capital(c) ? char16_t(c + (u'a' - u'A')) : c;
     });
     return QStringView(espacio.data(), fin);
 }
@@ -67,11 +77,7 @@ QStringView ModeloArbol::pliega(QStringView codigo, std::vector<char16_t>& espac
 void ModeloArbol::limpia()
 {
     m_textos.clear();
-    m_codigos.clear();
-    m_sinCaso.clear();
-    m_descripciones.clear();
-    m_padres.clear();
-    m_filas.clear();
+    m_nodos.clear();
     m_cuentaHijos.clear();
     m_inicioHijos.clear();
     m_hijos.clear();
@@ -91,21 +97,14 @@ void ModeloArbol::comienza(bool conMarcas, const QString& textoRaiz)
     m_conMarcas = conMarcas;
     limpia();
     m_raices.push_back(0);
-    m_filas.push_back(0);
-    m_cuentaHijos.push_back(0);
     agregaNodo({}, textoRaiz, -1, {});
 }
 
 void ModeloArbol::reserva(qsizetype nodos)
 {
     nodos += cantidad();
-    m_codigos.reserve(nodos);
-    m_sinCaso.reserve(nodos);
-    m_descripciones.reserve(nodos);
-    m_padres.reserve(nodos);
-    m_filas.reserve(nodos);
+    m_nodos.reserve(nodos);
     m_cuentaHijos.reserve(nodos);
-    m_marcas.reserve(nodos);
     m_esperados = nodos;
 }
 
@@ -114,7 +113,7 @@ size_t ModeloArbol::casilla(QStringView sinCaso, quint32 hash) const
     const size_t mascara = m_tabla.size() - 1;
     for (size_t i = hash & mascara;; i = (i + 1) & mascara) {
         const Casilla& c = m_tabla[i];
-        if (c.nodo < 0 || (c.hash == hash && mismoTexto(vista(m_sinCaso[c.nodo]), sinCaso)))
+        if (c.nodo < 0 || (c.hash == hash && mismoTexto(this->sinCaso(c.nodo), sinCaso)))
             return i;
     }
 }
@@ -204,8 +203,9 @@ void ModeloArbol::ordenaHijos()
         m_inicioHijos[n + 1] = m_inicioHijos[n] + m_cuentaHijos[n];
     m_hijos.assign(static_cast<size_t>(m_inicioHijos[nodos]), 0);
     for (int n = 1; n < nodos; ++n)
-        m_hijos[m_inicioHijos[m_padres[n]] + m_filas[n]] = n;
+        m_hijos[m_inicioHijos[m_nodos[n].padre] + m_nodos[n].fila] = n;
     m_cuentaHijos.clear();
+    m_marcas.assign(static_cast<size_t>(nodos), Qt::Unchecked);
 }
 
 std::span<const int> ModeloArbol::hijosDe(int nodo) const
@@ -226,14 +226,14 @@ void ModeloArbol::vacia()
 int ModeloArbol::agrega(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso)
 {
     if (vaAlFinal(sinCaso))
-        return agregaHijo(codigo, descripcion, padre, sinCaso);
+        return agregaNodo(codigo, descripcion, padre, sinCaso);
     return agregaConTabla(codigo, descripcion, padre, sinCaso);
 }
 
 int ModeloArbol::agregaBajoPrefijo(QStringView codigo, QStringView descripcion, QStringView sinCaso)
 {
     if (vaAlFinal(sinCaso))
-        return agregaHijo(codigo, descripcion, padrePorCadena(sinCaso), sinCaso);
+        return agregaNodo(codigo, descripcion, padrePorCadena(sinCaso), sinCaso);
     return agregaConTabla(codigo, descripcion, padrePorTabla(sinCaso), sinCaso);
 }
 
@@ -245,7 +245,7 @@ int ModeloArbol::padrePorCadena(QStringView sinCaso) const
 {
     int nodo = ultimo();
     while (!empiezaCon(sinCaso, this->sinCaso(nodo)))
-        nodo = m_padres[nodo];
+        nodo = m_nodos[nodo].padre;
     return nodo;
 }
 
@@ -270,43 +270,39 @@ int ModeloArbol::agregaConTabla(QStringView codigo, QStringView descripcion, int
     const quint32 hash = hashDe(sinCaso);
     const size_t i = casilla(sinCaso, hash);
     for (int n = m_tabla[i].nodo; n >= 0; n = m_siguienteIgual[n])
-        if (vista(m_codigos[n]) == codigo)
+        if (vista(m_nodos[n].codigo) == codigo)
             throw vb::VbError(35602, QStringLiteral("La clave no es única en la colección: A") + codigo.toString());
-    const int nodo = agregaHijo(codigo, descripcion, padre, sinCaso);
+    const int nodo = agregaNodo(codigo, descripcion, padre, sinCaso);
     ponEnTabla(nodo, hash, i);
     return nodo;
 }
 
-int ModeloArbol::agregaHijo(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso)
-{
-    m_filas.push_back(m_cuentaHijos[padre]++);
-    m_cuentaHijos.push_back(0);
-    return agregaNodo(codigo, descripcion, padre, sinCaso);
-}
-
+// The root has no parent and is the only node at the top.
 int ModeloArbol::agregaNodo(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso)
 {
     const int nodo = cantidad();
-    const controls::TextStore::Span span = m_textos.append(codigo);
-    m_codigos.push_back(span);
-    m_sinCaso.push_back(mismoTexto(sinCaso, codigo) ? span : m_textos.append(sinCaso));
-    m_descripciones.push_back(m_textos.append(descripcion));
-    m_padres.push_back(padre);
-    m_marcas.push_back(Qt::Unchecked);
+    Nodo& n = m_nodos.emplace_back();
+    n.padre = padre;
+    n.fila = padre < 0 ? 0 : m_cuentaHijos[padre]++;
+    m_cuentaHijos.push_back(0);
+    n.codigo = m_textos.append(codigo);
+    const bool mismo = sinCaso.utf16() == codigo.utf16() && sinCaso.size() == codigo.size();
+    n.sinCaso = mismo || mismoTexto(sinCaso, codigo) ? n.codigo : m_textos.append(sinCaso);
+    n.descripcion = m_textos.append(descripcion);
     return nodo;
 }
 
 QString ModeloArbol::texto(int nodo) const
 {
-    const QStringView descripcion = vista(m_descripciones[nodo]);
-    return nodo == 0 ? descripcion.toString() : vista(m_codigos[nodo]) % u" - " % descripcion;
+    const QStringView descripcion = vista(m_nodos[nodo].descripcion);
+    return nodo == 0 ? descripcion.toString() : vista(m_nodos[nodo].codigo) % u" - " % descripcion;
 }
 
 int ModeloArbol::nodoDeCodigo(const QString& codigo) const
 {
     std::vector<char16_t> espacio;
     for (int n = nodoSinCaso(pliega(codigo, espacio)); n >= 0; n = m_siguienteIgual[n])
-        if (vista(m_codigos[n]) == codigo)
+        if (vista(m_nodos[n].codigo) == codigo)
             return n;
     return -1;
 }
@@ -324,7 +320,7 @@ QModelIndex ModeloArbol::indice(int nodo) const
 {
     if (nodo < 0 || nodo >= cantidad())
         return {};
-    return createIndex(m_filas[nodo], 0, static_cast<quintptr>(nodo));
+    return createIndex(m_nodos[nodo].fila, 0, static_cast<quintptr>(nodo));
 }
 
 int ModeloArbol::nodo(const QModelIndex& indice)
@@ -345,7 +341,7 @@ QModelIndex ModeloArbol::index(int row, int column, const QModelIndex& parent) c
 QModelIndex ModeloArbol::parent(const QModelIndex& child) const
 {
     const int n = nodo(child);
-    return n < 0 ? QModelIndex() : indice(m_padres[n]);
+    return n < 0 ? QModelIndex() : indice(m_nodos[n].padre);
 }
 
 int ModeloArbol::rowCount(const QModelIndex& parent) const

@@ -22,8 +22,9 @@ class ModeloArbol : public QAbstractItemModel {
 public:
     explicit ModeloArbol(QObject* parent = nullptr);
 
-    // A code with its letter case folded, as the tree compares codes, written
-    // in `espacio` (grown when short, reused).
+    // A code with its letter case folded, as the tree compares codes: the
+    // code itself when folding leaves it as it is, else written in `espacio`
+    // (grown when short, reused).
     static QStringView pliega(QStringView codigo, std::vector<char16_t>& espacio);
 
     // Empties the tree and starts a new one with its root; nodes added until
@@ -42,9 +43,9 @@ public:
     void termina();
     void vacia();
 
-    int cantidad() const { return static_cast<int>(m_padres.size()); }
-    int padre(int nodo) const { return m_padres[nodo]; }
-    QString codigo(int nodo) const { return m_textos.view(m_codigos[nodo]).toString(); }
+    int cantidad() const { return static_cast<int>(m_nodos.size()); }
+    int padre(int nodo) const { return m_nodos[nodo].padre; }
+    QString codigo(int nodo) const { return vista(m_nodos[nodo].codigo).toString(); }
     QString texto(int nodo) const;
     // The node of a code exactly as given; -1 when none.
     int nodoDeCodigo(const QString& codigo) const;
@@ -82,10 +83,9 @@ private:
     int padrePorCadena(QStringView sinCaso) const;
     int padrePorTabla(QStringView sinCaso) const;
     int agregaConTabla(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso);
-    int agregaHijo(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso);
     int agregaNodo(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso);
     QStringView vista(controls::TextStore::Span span) const { return m_textos.view(span); }
-    QStringView sinCaso(int nodo) const { return vista(m_sinCaso[nodo]); }
+    QStringView sinCaso(int nodo) const { return vista(m_nodos[nodo].sinCaso); }
     // A slot of the folded-code table: a node and its code's hash, so that a
     // probe compares texts only when the hashes agree.
     struct Casilla {
@@ -105,11 +105,14 @@ private:
     // description one after another (a string per node cost an allocation
     // per node).
     controls::TextStore m_textos;
-    std::vector<controls::TextStore::Span> m_codigos;
-    std::vector<controls::TextStore::Span> m_sinCaso;
-    std::vector<controls::TextStore::Span> m_descripciones;
-    std::vector<int> m_padres;
-    std::vector<int> m_filas;                // row of each node under its parent
+    struct Nodo {
+        controls::TextStore::Span codigo;
+        controls::TextStore::Span sinCaso;
+        controls::TextStore::Span descripcion;
+        int padre = -1;
+        int fila = 0; // under its parent
+    };
+    std::vector<Nodo> m_nodos;
     // The children of every node in one block, laid out when the tree is
     // finished (an allocation per node cost more than the rest of a node):
     // node n's children from m_inicioHijos[n] to m_inicioHijos[n + 1].
@@ -117,7 +120,7 @@ private:
     std::vector<int> m_inicioHijos;
     std::vector<int> m_hijos;
     std::vector<int> m_raices;
-    std::vector<Qt::CheckState> m_marcas;
+    std::vector<Qt::CheckState> m_marcas;    // laid out when the tree is finished
     bool m_ascendentes = true;
     qsizetype m_esperados = 0;
     // Folded code -> the first node with it, open addressing (at most three
