@@ -186,6 +186,8 @@ CREATE TABLE V_MA_PRECIOS (
     PRIMARY KEY (IDLISTA, IDARTICULO)
 );
 CREATE INDEX IX_V_MA_PRECIOS_PROVEEDOR ON V_MA_PRECIOS (IDARTICULOPROVEEDOR, IDLISTA);
+-- A voucher load reads the lists of all its articles at once.
+CREATE INDEX IX_V_MA_PRECIOS_ARTICULO ON V_MA_PRECIOS (IDARTICULO);
 
 -- Storage positions; a position code begins with its deposit code.
 CREATE TABLE V_MA_POSIC (
