@@ -176,6 +176,7 @@ private:
         if (!dia)
             rechaza(QStringLiteral("La fecha del comprobante no es válida: ") + s.fecha);
         s.fechaLiteral = Fecha(*dia);
+        s.fechaTexto = s.fechaLiteral.mid(1, s.fechaLiteral.size() - 2);
         // The complement goes into the rows as it stands: a whole number only,
         // whatever the answer to an error box would be.
         static const QRegularExpression entero(QStringLiteral("^ *[-+]?[0-9]+ *$"));

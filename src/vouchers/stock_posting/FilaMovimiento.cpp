@@ -23,6 +23,23 @@ namespace {
 const QString kNull = QStringLiteral("NULL");
 const QString kEnGrilla = QStringLiteral("ELDELGRID");
 
+// Codigo4 and Util.FormateaCodigo at width 4, each answer kept for the call.
+QString codigo4(PosteoStock& s, const QString& valor)
+{
+    auto conocido = s.codigos4.constFind(valor);
+    if (conocido == s.codigos4.cend())
+        conocido = s.codigos4.insert(valor, Codigo4(valor));
+    return *conocido;
+}
+
+QString formato4(PosteoStock& s, const QString& valor)
+{
+    auto conocido = s.formatos4.constFind(valor);
+    if (conocido == s.formatos4.cend())
+        conocido = s.formatos4.insert(valor, startup::gUtil().FormateaCodigo(valor, 4));
+    return *conocido;
+}
+
 void loteOSerie(SentenciaStock& f, const char* columna, const QString& v)
 {
     if (vb::Trim(v).isEmpty())
@@ -68,12 +85,12 @@ struct Movimiento {
         // A row without a deposit of its own takes the default one; a
         // movement into no deposit would lose the goods.
         if (codigo.isEmpty())
-            codigo = Codigo4(startup::Cfg(QStringLiteral("DepositoDefault")));
+            codigo = codigo4(s, startup::Cfg(QStringLiteral("DepositoDefault")));
         if (codigo.isEmpty())
             throw vb::VbError(vb::errnum::InvalidProcedureCall,
                               QStringLiteral("El renglón %1 no tiene depósito").arg(fila));
-        s.depositoPrimeraPasada.insert(fila, Codigo4(codigo));
-        return Codigo4(codigo);
+        s.depositoPrimeraPasada.insert(fila, codigo4(s, codigo));
+        return codigo4(s, codigo);
     }
 
     QString destino() const
@@ -92,9 +109,9 @@ struct Movimiento {
     QString motivo() const
     {
         if (s.motivoDesdeGrid)
-            s.p.IdMotivoStock = Codigo4(c(ColMotivoStock));
+            s.p.IdMotivoStock = codigo4(s, c(ColMotivoStock));
         s.p.IdMotivoStock = SinComillas(s.p.IdMotivoStock);
-        return Codigo4(s.p.IdMotivoStock);
+        return codigo4(s, s.p.IdMotivoStock);
     }
 
     vb::Currency costo() const
@@ -139,7 +156,7 @@ struct Movimiento {
     {
         const double sgn = s.signoPasada;
         // Written back only when its width changes it: most rows hold it so.
-        const QString equivalente = Codigo4(t(ColUnidadEquiv));
+        const QString equivalente = codigo4(s, t(ColUnidadEquiv));
         if (equivalente != c(ColUnidadEquiv))
             s.grid.setTextMatrix(fila, ColUnidadEquiv, equivalente);
         if (t(ColPesable).isEmpty())
@@ -149,12 +166,12 @@ struct Movimiento {
             if (t(ColUnidadBase).isEmpty())
                 return false;
             cantidadUD = vb::Currency::fromDouble(sgn * parte(base));
-            unidadBase = Codigo4(t(ColUnidadBase));
+            unidadBase = codigo4(s, t(ColUnidadBase));
         } else if (s.confirmaUDEquiv) {
             cantidadUD = vb::Currency::fromDouble(sgn * parte(Moneda(c(ColCantidadEquiv)).toDouble()));
-            unidadBase = Codigo4(t(ColUnidadEquiv));
+            unidadBase = codigo4(s, t(ColUnidadEquiv));
         } else if (!t(ColUnidadBase).isEmpty()) {
-            unidadBase = Codigo4(t(ColUnidadBase));
+            unidadBase = codigo4(s, t(ColUnidadBase));
             if (item.tieneLoteOSerie())
                 cantidadUD = vb::Currency::fromDouble(sgn * item.CantidadBase);
             else if (sgn < 0 || q == 0 || base != 0)
@@ -162,7 +179,7 @@ struct Movimiento {
             else
                 cantidadUD = vb::Currency::fromDouble(q);
         } else {
-            unidadBase = Codigo4(t(ColUnidad));
+            unidadBase = codigo4(s, t(ColUnidad));
             cantidadUD = vb::Currency::fromDouble(item.tieneLoteOSerie() ? q : sgn * parte(Moneda(c(ColCantidad)).toDouble()));
         }
         return true;
@@ -184,17 +201,16 @@ void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double
                          SentenciaStock& f)
 {
     const Movimiento m{s, fila, item, cantidadFila, itemsFila};
-    dravont2::Util& util = startup::gUtil();
     f.abreInsert(!s.p.GeneraSentenciaSQL, "V_MV_STOCK");
-    f.columnaTexto("TC", Codigo4(s.TC));
+    f.columnaTexto("TC", codigo4(s, s.TC));
     f.columnaTexto("IdComprobante", s.SucNroLetra);
     if (!s.esCompras)
         f.columna("IdComplemento", vb::Trim(s.IdComplemento));
     f.columnaDecimal("Secuencia", s.secuencia);
-    f.columna("Fecha", s.fechaLiteral);
+    f.columnaTexto("Fecha", s.fechaTexto);
     if (!vb::Trim(startup::gCaja).isEmpty()) {
         startup::gCaja = SinComillas(startup::gCaja);
-        f.columnaTexto("IdCaja", Codigo4(startup::gCaja));
+        f.columnaTexto("IdCaja", codigo4(s, startup::gCaja));
     }
     f.columnaTexto("IdDeposito", m.deposito());
     if (s.p.EsTransferencia)
@@ -206,9 +222,9 @@ void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double
     f.columnaTexto("ControladoPor", m.controladoPor());
     const QString origenLote = m.t(ColLoteOrigen).isEmpty() ? vb::Trim(s.p.LoteOrigen) : m.t(ColLoteOrigen);
     if (!origenLote.isEmpty())
-        f.columnaTexto("IdOrigen", Codigo4(origenLote));
+        f.columnaTexto("IdOrigen", codigo4(s, origenLote));
     loteOSerie(f, "NroSerie", item.Serie);
-    textoONulo(f, "IdUnidad", Codigo4(m.t(ColUnidad)));
+    textoONulo(f, "IdUnidad", codigo4(s, m.t(ColUnidad)));
     const double q = s.signoPasada * item.Cantidad;
     f.columnaNumero("Cantidad", vb::Currency::fromDouble(q));
     vb::Currency cantidadUD;
@@ -232,7 +248,7 @@ void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double
     f.columnaNumero("IVARI", m.ivari());
     f.columnaNumero("IVARNI", Moneda(m.c(ColIVARNI)));
     if (!Igual(vb::Trim(s.p.IdTecnico), kNull))
-        f.columnaTexto("IdTecnico", Codigo4(s.p.IdTecnico));
+        f.columnaTexto("IdTecnico", codigo4(s, s.p.IdTecnico));
     if (m.t(ColCoeficiente).isEmpty())
         s.grid.setTextMatrix(fila, ColCoeficiente, QStringLiteral("1"));
     f.columnaNumero("EQUIV_UDBASE", Moneda(m.c(ColCoeficiente)));
@@ -241,13 +257,13 @@ void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double
     f.columnaNumero("Oferta", Moneda(m.c(ColOferta)));
     f.columnaTexto("IdVendedor", s.p.IdVendedor);
     f.columnaNumero("Importe_Ud", Moneda(m.c(ColImporteUd)));
-    f.columnaTexto("Ud_Pr", util.FormateaCodigo(m.c(ColUnidadPrecio), 4));
+    f.columnaTexto("Ud_Pr", formato4(s, m.c(ColUnidadPrecio)));
     const QString unidad = vb::Trim(startup::gUNegocio);
     if (Igual(unidad, kNull))
         f.columnaNula("UNEGOCIO");
     else
-        f.columnaTexto("UNEGOCIO", Codigo4(unidad));
-    f.columnaTexto("ARTMONEDA", Codigo4(s.p.ArtMoneda));
+        f.columnaTexto("UNEGOCIO", codigo4(s, unidad));
+    f.columnaTexto("ARTMONEDA", codigo4(s, s.p.ArtMoneda));
     f.columnaNumero("ARTCOTIZACION", s.p.ArtCotizacion);
     f.columnaNumero("EnComodato", Moneda(m.c(ColEnComodato)));
     s.enComodato = s.enComodato || Moneda(m.c(ColEnComodato)) == vb::Currency::fromScaled(vb::Currency::Scale);

@@ -32,6 +32,8 @@ struct PosteoStock {
     ParametrosStock& p;
 
     QString fechaLiteral;
+    // The date as that literal holds it.
+    QString fechaTexto;
     // Deposit codes at their width ("ELDELGRID": each row's own); the
     // destination is empty when there is none.
     QString deposito;
@@ -57,6 +59,10 @@ struct PosteoStock {
     // Look-ups of the call, by article.
     QHash<QString, QString> cuentaArticulo;
     QHash<QString, vb::Currency> costoArticulo;
+    // Codes brought to width 4 in this call, by the text they came from:
+    // the movements ask for the same few again and again.
+    QHash<QString, QString> codigos4;
+    QHash<QString, QString> formatos4;
     // The input voucher the last discharge run took.
     QString ultimoInsumos;
     // Hands a statement on: appended to SqlTemp, or run at once (a failure
