@@ -121,8 +121,8 @@ private:
     std::vector<int> m_hijos;
     std::vector<int> m_raices;
     std::vector<Qt::CheckState> m_marcas;    // laid out when the tree is finished
-    bool m_ascendentes = true;
-    qsizetype m_esperados = 0;
+    bool m_ascendentes = true; // every folded code after the one added before it
+    qsizetype m_esperados = 0; // nodes reserved for, which the table makes room for at once
     // Folded code -> the first node with it, open addressing (at most three
     // slots in four in use); the later nodes with the same folded code are
     // chained from it. Made when a look-up or a code out of order needs it:
