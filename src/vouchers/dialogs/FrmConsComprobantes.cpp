@@ -13,13 +13,13 @@
 #include "platform/controls/Twips.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/BusyGuard.h"
+#include "platform/ui/EventPacer.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/TextMeasure.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,7 +33,6 @@ namespace {
 const QString MarcaNombre = QStringLiteral("Buscar por nombre...");
 const QString MarcaNumero = QStringLiteral("Buscar por Numero...");
 constexpr int ErrorPropiedad = 380;
-constexpr qint64 kMsEntreEventos = 5;
 
 } // namespace
 
@@ -155,20 +154,18 @@ void FrmConsComprobantes::llenaFilas(ado::Recordset& rs)
     QHash<QString, int> imagenes;
     controls::ListView::ListItemList::Batch filas(ListView1);
     ui::BusyGuard guarda(this);
-    QElapsedTimer desdeEventos;
+    ui::EventPacer eventos;
     for (; !rs.Eof(); rs.MoveNext()) {
         const FilaConsulta f = armador.fila();
         if (f.agregar)
             filas.Add(f.textos, false, indiceImagen(f.imagen, imagenes));
-        // Pending events run after the first row and then at most every few
-        // milliseconds: the window stays responsive without an event pass,
-        // a layout and a paint of a shown list per row. The rows built so far
-        // join the list first, so it grows while the user scrolls it.
-        if (!desdeEventos.isValid() || desdeEventos.elapsed() >= kMsEntreEventos) {
+        // The rows built so far join the list before pending events run,
+        // so it grows while the user scrolls it.
+        if (eventos.due()) {
             filas.Join();
             if (!guarda.letEventsRun())
                 return;
-            desdeEventos.start();
+            eventos.ran();
         }
     }
 }
