@@ -19,6 +19,8 @@
 
 #include <QStringList>
 
+#include <cstring>
+
 namespace lookups {
 
 namespace {
@@ -166,14 +168,6 @@ private:
     bool m_soloLectura;
 };
 
-// Whether this program is one of the suite's sales programs: asked of the
-// settings file once per read-ahead, not once per article.
-bool esProgramaDeVentas()
-{
-    const ArticulosLeidos* leidos = ArticulosLeidos::actual();
-    return leidos ? leidos->programaDeVentas() : startup::EsProgramaDe(startup::kProgramasVentas);
-}
-
 bool esOtraUnidadDeNegocio(ado::Recordset& rs, const QString& TipoCpte)
 {
     if (tiposSinControlUNegocio().contains(TipoCpte, Qt::CaseInsensitive))
@@ -187,7 +181,9 @@ const ArticulosLeidos* gArticulosLeidos = nullptr;
 } // namespace
 
 ArticulosLeidos::ArticulosLeidos(const QStringList& codigos)
-    : m_programaDeVentas(startup::EsProgramaDe(startup::kProgramasVentas)), m_anterior(gArticulosLeidos)
+    : m_programaDeVentas(startup::EsProgramaDe(startup::kProgramasVentas)),
+      m_programaMaestroArticulos(startup::EsProgramaDe(startup::kProgramasMaestroArticulos)),
+      m_anterior(gArticulosLeidos)
 {
     QStringList todas;
     for (const QString& codigo : codigos)
@@ -209,6 +205,16 @@ ArticulosLeidos::~ArticulosLeidos()
 const ArticulosLeidos* ArticulosLeidos::actual()
 {
     return gArticulosLeidos;
+}
+
+bool ArticulosLeidos::esProgramaDe(const char* seccion)
+{
+    const ArticulosLeidos* leidos = actual();
+    if (leidos && std::strcmp(seccion, startup::kProgramasVentas) == 0)
+        return leidos->m_programaDeVentas;
+    if (leidos && std::strcmp(seccion, startup::kProgramasMaestroArticulos) == 0)
+        return leidos->m_programaMaestroArticulos;
+    return startup::EsProgramaDe(seccion);
 }
 
 // False when a list cannot be read: the object then answers no code.
@@ -358,7 +364,7 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
             DescArticulo = descripcion.toString();
         },
         [&] {
-            if (!r->hallado || !startup::gRazonSocialPorUneg || !esProgramaDeVentas()
+            if (!r->hallado || !startup::gRazonSocialPorUneg || !ArticulosLeidos::esProgramaDe(startup::kProgramasVentas)
                 || !esOtraUnidadDeNegocio(r->rs(), TipoCpte))
                 return;
             if (AvisoUNegocio == 0) {

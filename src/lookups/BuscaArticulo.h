@@ -60,9 +60,10 @@ public:
     // Puts into `rs` the row the search by article code finds for `codigo`,
     // as the statement `sql` would have; false when it cannot tell.
     bool abre(const QString& codigo, const QString& sql, ado::Recordset& rs) const;
-    // Whether the program is a sales program, as the settings said when the
-    // object was made.
-    bool programaDeVentas() const { return m_programaDeVentas; }
+    // startup::EsProgramaDe for the sales or the article-master programs:
+    // while a read-ahead is in force, as the settings said when it was made,
+    // so the settings file is not looked at once per article.
+    static bool esProgramaDe(const char* seccion);
 
 private:
     bool leeTodas(const QStringList& formas);
@@ -71,6 +72,7 @@ private:
     QHash<QString, ado::Row> m_filas;   // by the code as the database compares it
     QSet<QString> m_leidas;             // the forms asked for
     bool m_programaDeVentas;
+    bool m_programaMaestroArticulos;
     const ArticulosLeidos* m_anterior;
 };
 

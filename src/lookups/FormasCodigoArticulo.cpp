@@ -1,5 +1,6 @@
 #include "lookups/FormasCodigoArticulo.h"
 
+#include "lookups/BuscaArticulo.h"
 #include "startup/ProgramasSuite.h"
 
 #include "platform/dravont2/Util.h"
@@ -123,7 +124,7 @@ std::vector<vb::Step> FormasCodigoArticulo::Lectura(QString& CodArticulo, double
                                                     vb::Currency& ImporteLeido, QString& LoteLeido)
 {
     return {
-        [this] { m_esMaestroArticulos = startup::EsProgramaDe(startup::kProgramasMaestroArticulos); },
+        [this] { m_esMaestroArticulos = ArticulosLeidos::esProgramaDe(startup::kProgramasMaestroArticulos); },
         [this, &CodArticulo, &CantidadLeida] { LeePrefijoCantidad(CodArticulo, CantidadLeida); },
         [this, &CodArticulo, &LoteLeido] { LeePrefijoLote(CodArticulo, LoteLeido); },
         [this, &CodArticulo] { LeeCodigoBalanza(CodArticulo); },

@@ -4,13 +4,17 @@
 #include "platform/ado/RecordsetData.h"
 #include "platform/vb/VbError.h"
 
+#include <utility>
+
 namespace ado {
 
 namespace en = vb::errnum;
 
-QString Field::Name() const { return m_data->columns[m_index].name; }
-DataTypeEnum Field::Type() const { return m_data->columns[m_index].type; }
-long Field::DefinedSize() const { return m_data->columns[m_index].definedSize; }
+// The columns are read through a const view: a recordset often shares them
+// with the result it was made from, and a write access would copy them.
+QString Field::Name() const { return std::as_const(m_data->columns)[m_index].name; }
+DataTypeEnum Field::Type() const { return std::as_const(m_data->columns)[m_index].type; }
+long Field::DefinedSize() const { return std::as_const(m_data->columns)[m_index].definedSize; }
 
 long Field::ActualSize() const
 {

@@ -268,19 +268,18 @@ int CargaComprobante::columna(const ado::Recordset& rs, const QString& campo) co
 {
     const ado::Fields campos = rs.fields();
     const bool articulo = m_articulo && &rs == m_articulo.get();
-    QHash<QString, int>* posiciones = &rs == &m_lineas ? &m_columnasLineas
-                                      : &rs == &m_cabecera ? &m_columnasCabecera
-                                      : articulo ? &m_columnasArticulo
-                                                 : nullptr;
+    PosicionesCampos* posiciones = &rs == &m_lineas ? &m_columnasLineas
+                                   : &rs == &m_cabecera ? &m_columnasCabecera
+                                   : articulo ? &m_columnasArticulo
+                                              : nullptr;
     if (!posiciones)
         return campos.Item(campo).index();
-    const auto hallada = posiciones->constFind(campo);
-    if (hallada != posiciones->cend()
-        && (!articulo
-            || (*hallada < campos.Count() && campos[*hallada].Name().compare(campo, Qt::CaseInsensitive) == 0)))
-        return *hallada;
+    const int hallada = posiciones->busca(campo);
+    if (hallada >= 0
+        && (!articulo || (hallada < campos.Count() && campos[hallada].Name().compare(campo, Qt::CaseInsensitive) == 0)))
+        return hallada;
     const int posicion = campos.Item(campo).index();
-    posiciones->insert(campo, posicion);
+    posiciones->guarda(campo, posicion);
     return posicion;
 }
 

@@ -2,6 +2,7 @@
 
 #include "vouchers/loading/AsignarDatosComprobante.h"
 #include "vouchers/loading/FusionLineas.h"
+#include "vouchers/loading/PosicionesCampos.h"
 #include "vouchers/loading/ReglasDestino.h"
 
 #include "platform/ado/Recordset.h"
@@ -182,9 +183,9 @@ private:
     mutable MemoLinea m_linea;
     mutable QHash<double, QString> m_textosNumero;
     // Column positions of the header, the lines and the article, by name.
-    mutable QHash<QString, int> m_columnasCabecera;
-    mutable QHash<QString, int> m_columnasLineas;
-    mutable QHash<QString, int> m_columnasArticulo;
+    mutable PosicionesCampos m_columnasCabecera;
+    mutable PosicionesCampos m_columnasLineas;
+    mutable PosicionesCampos m_columnasArticulo;
     mutable QString m_programa;   // the running program's name, once asked
     mutable QHash<QString, vb::Currency> m_importes;
     // The stored article codes of the lines, as they stand.

@@ -140,23 +140,23 @@ void CargaComprobante::datosArticulo()
     if (!m_hallado)
         return;
     const ado::Recordset& art = *m_articulo;
-    auto bandera = [&](int col, const char* campo) { pone(col, flag(marca(art, QLatin1String(campo)))); };
+    auto bandera = [&](int col, const QString& campo) { pone(col, flag(marca(art, campo))); };
     pasos({
         [&] { pone(ColIdTipo, descripcionTipo(valor(art, QStringLiteral("idTipo")))); },
         [&] { pone(ColPresentacion, recortado(art, QStringLiteral("Presentacion"))); },
-        [&] { bandera(ColEsExento, "exento"); },
-        [&] { bandera(ColPideSerie, "UsaSerie"); },
+        [&] { bandera(ColEsExento, QStringLiteral("exento")); },
+        [&] { bandera(ColPideSerie, QStringLiteral("UsaSerie")); },
         [&] {
-            bandera(ColPideLote, "UsaLote");
+            bandera(ColPideLote, QStringLiteral("UsaLote"));
             if (startup::gAsignacionAutomaticaDeLoteING || startup::gAsignacionAutomaticaDeLoteINGOP)
                 pone(ColPideLote, QStringLiteral("-1"));
         },
-        [&] { bandera(ColPerecedero, "Perecedero"); },
+        [&] { bandera(ColPerecedero, QStringLiteral("Perecedero")); },
         [&] { pone(ColCoeficiente, QStringLiteral("1")); },
         [&] { pone(ColTipoCoeficiente, QStringLiteral("*")); },
-        [&] { bandera(ColPideTalle, "UsaTalle"); },
-        [&] { bandera(ColPideEquivalencia, "PIDEEQUIVALENCIA"); },
-        [&] { bandera(ColPesable, "pesable"); },
+        [&] { bandera(ColPideTalle, QStringLiteral("UsaTalle")); },
+        [&] { bandera(ColPideEquivalencia, QStringLiteral("PIDEEQUIVALENCIA")); },
+        [&] { bandera(ColPesable, QStringLiteral("pesable")); },
         [&] { pone(ColCodigoBarra, recortado(art, QStringLiteral("CodigoBarra"))); },
         [&] { pone(ColCuentaContable, recortado(art, QStringLiteral("CuentaContable"))); },
         [&] { pone(ColCodigoProveedor, recortado(art, QStringLiteral("CodigoArtProveedor"))); },

@@ -175,6 +175,29 @@ TEST_F(CargaArticulosTest, ALineOfAnotherBusinessUnitIsDroppedAndFreesItsPlace)
     }
 }
 
+// The program sections of the settings file are read once per load, not
+// once per line, and a change between two loads is seen by the second. In
+// the article-master program a stored "2*A1" is a code of its own (no such
+// article); in any other program it is A1 with a quantity prefix.
+TEST_F(CargaArticulosTest, AProgramSectionChangedBetweenLoadsIsSeenByTheNextLoad)
+{
+    cabecera(QStringLiteral("RM"), kId);
+    linea(QStringLiteral("RM"), kId, QStringLiteral("2*A1"), 2, 10);
+    linea(QStringLiteral("RM"), kId, QStringLiteral("A2"), 3, 10);
+    ASSERT_TRUE(carga(QStringLiteral("RM"), kId));
+    EXPECT_EQ(tabla(articulos, {ColArticulo, ColPresentacion}),
+              (QStringList{QStringLiteral("2*A1|Caja"), QStringLiteral("A2|"), QStringLiteral("|")}));
+
+    QFile ini(m_db.folder() + QStringLiteral("/avrelon.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("\r\n[ProgramasMaestroArticulos]\r\nAVRELON=\r\n");
+    ini.close();
+    vaciaArticulos();
+    ASSERT_TRUE(carga(QStringLiteral("RM"), kId));
+    EXPECT_EQ(tabla(articulos, {ColArticulo, ColPresentacion}),
+              (QStringList{QStringLiteral("2*A1|"), QStringLiteral("A2|"), QStringLiteral("|")}));
+}
+
 // Every cell of the grid's rows, row by row.
 QStringList celdas(const controls::FlexGrid& grid)
 {
