@@ -93,11 +93,19 @@ void FlexGridModel::setFixedCols(int cols)
 
 void FlexGridModel::setText(int row, int col, const QString& text)
 {
-    m_cells[row][col] = text;
-    if (row < headerRows())
+    QString& cell = m_cells[row][col];
+    // A cell given the text it holds (null as null) changes nothing a view
+    // shows: a long fill writes many empty cells of new rows.
+    if (cell.isNull() == text.isNull() && cell == text)
+        return;
+    cell = text;
+    if (row < headerRows()) {
         emit headerDataChanged(Qt::Horizontal, col, col);
-    else
-        emit dataChanged(index(row - headerRows(), col), index(row - headerRows(), col), {Qt::DisplayRole});
+        return;
+    }
+    static const QList<int> display{Qt::DisplayRole};
+    const QModelIndex changed = index(row - headerRows(), col);
+    emit dataChanged(changed, changed, display);
 }
 
 std::optional<long> FlexGridModel::backColor(int row, int col) const

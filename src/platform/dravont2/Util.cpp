@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <limits>
 
 namespace dravont2 {
@@ -140,6 +141,13 @@ vb::Currency Util::ValorMoneda(const QVariant& texto) const
 
 double Util::ValorDoble(const QVariant& texto) const
 {
+    // A finite number's fixed text is plain already: it is read back as it
+    // is, without being walked through character by character.
+    if (!texto.isNull() && isNumber(texto)) {
+        const double valor = texto.toDouble();
+        if (std::isfinite(valor))
+            return QString::number(valor, 'f', 10).toDouble();
+    }
     return plainNumberOf(texto).toDouble();
 }
 

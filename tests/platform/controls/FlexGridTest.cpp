@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -66,6 +67,27 @@ TEST_F(FlexGridTest, ShrinkingThenGrowingGivesEmptyCells)
     EXPECT_EQ(grid.Rows(), 1);
     EXPECT_EQ(errorOf([&] { grid.setRows(0); }), FlexGrid::InvalidPropertyValue);
     EXPECT_EQ(errorOf([&] { grid.setCols(0); }), FlexGrid::InvalidPropertyValue);
+}
+
+// A view hears of every text that changed a cell, and reads it back as
+// written: an empty text stays apart from a cell never written.
+TEST_F(FlexGridTest, ACellChangedIsAnnouncedAndReadsBackAsWritten)
+{
+    QSignalSpy changes(&grid.cells(), &QAbstractItemModel::dataChanged);
+    grid.setTextMatrix(3, 2, QStringLiteral("a"));
+    grid.setTextMatrix(3, 2, QStringLiteral("a"));
+    grid.setTextMatrix(3, 2, QStringLiteral("b"));
+    grid.setTextMatrix(4, 2, QString::fromLatin1(""));
+    grid.setTextMatrix(4, 2, QString::fromLatin1(""));
+    grid.setTextMatrix(5, 2, QString());
+    ASSERT_EQ(changes.size(), 3);
+    EXPECT_EQ(changes[1][0].value<QModelIndex>(), grid.cells().index(2, 2)) << "below the header row";
+    EXPECT_EQ(grid.TextMatrix(3, 2), QStringLiteral("b"));
+    EXPECT_FALSE(grid.TextMatrix(4, 2).isNull());
+    EXPECT_TRUE(grid.TextMatrix(5, 2).isNull());
+    grid.setTextMatrix(4, 2, QString());
+    EXPECT_TRUE(grid.TextMatrix(4, 2).isNull());
+    EXPECT_EQ(changes.size(), 4);
 }
 
 TEST_F(FlexGridTest, ColumnWidthsComeBackInTwipsAsSet)

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <limits>
 
 #include <sys/stat.h>
@@ -75,6 +78,32 @@ TEST(Util, ValorDobleAndValorEntero)
     EXPECT_EQ(util.ValorEntero(QStringLiteral(" 7")), 7);
     EXPECT_EQ(util.ValorEntero(QStringLiteral("2,5")), 2);    // halves to even
     EXPECT_EQ(util.ValorEntero(QStringLiteral("3,5")), 4);
+}
+
+// A number is read through its text with ten decimals, whatever the regional
+// settings: what lies beyond the tenth decimal is rounded away, and a value
+// with no digits (infinity, not a number) reads as 0.
+TEST(Util, ValorDobleOfANumberKeepsTenDecimals)
+{
+    testkit::SpanishRegional spanish;
+    const Util util;
+    const struct {
+        QVariant valor;
+        double esperado;
+    } casos[] = {
+        {0.1 + 0.2, 0.3},
+        {1e-11, 0.0},
+        {-2.00000000004, -2.0},
+        {1234.5678, 1234.5678},
+        {7, 7.0},
+        {qlonglong(-9000000000LL), -9e9},
+        {std::numeric_limits<double>::infinity(), 0.0},
+        {std::numeric_limits<double>::quiet_NaN(), 0.0},
+        {QVariant(QMetaType::fromType<double>()), 0.0},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(util.ValorDoble(c.valor), c.esperado) << c.valor.toString().toStdString();
+    EXPECT_TRUE(std::signbit(util.ValorDoble(-1e-12))) << "a negative that rounds to zero keeps its sign";
 }
 
 TEST(Util, FormateaCodigoPadsDigitsOnly)
