@@ -2,6 +2,7 @@
 
 #include "platform/ado/Backend.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/TextKey.h"
 
 #include <QHash>
 #include <QSet>
@@ -69,8 +70,8 @@ private:
     bool leeTodas(const QStringList& formas);
 
     QVector<ado::ColumnInfo> m_columnas;
-    QHash<QString, ado::Row> m_filas;   // by the code as the database compares it
-    QSet<QString> m_leidas;             // the forms asked for
+    QHash<vb::TextKey, ado::Row> m_filas; // by the code as the database compares it
+    QSet<vb::TextKey> m_leidas;           // the forms asked for
     bool m_programaDeVentas;
     bool m_programaMaestroArticulos;
     const ArticulosLeidos* m_anterior;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vb/TextKey.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -25,7 +27,7 @@ public:
     static const EquivalenciasLeidas* actual();
 
     // The Coeficiente of each of an article's rows, by its two units.
-    using Filas = QHash<QString, QVariant>;
+    using Filas = QHash<vb::TextKey, QVariant>;
 
     // The article's rows; nullptr when the article was not read ahead.
     const Filas* articulo(const QString& IdArticulo) const;
@@ -37,12 +39,12 @@ private:
     bool leeTodas(const QStringList& codigos);
     const QString& unidad(const QString& codigo) const;
 
-    QHash<QString, Filas> m_articulos;
+    QHash<vb::TextKey, Filas> m_articulos;
     // The last article asked for: a line asks for the same one several times.
     mutable QString m_ultimo;
     mutable const Filas* m_filasUltimo = nullptr;
     // Units as compared: a voucher uses a handful of them.
-    mutable QHash<QString, QString> m_unidades;
+    mutable QHash<vb::TextKey, QString> m_unidades;
     const EquivalenciasLeidas* m_anterior;
 };
 

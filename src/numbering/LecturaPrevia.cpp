@@ -6,6 +6,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/Recordset.h"
+#include "platform/vb/TextKey.h"
 #include "platform/vb/VbError.h"
 #include "startup/GlobalModule.h"
 
@@ -31,7 +32,7 @@ QString ClaveCodigo(const QString& codigo)
 QStringList ListasEnLiteral(const QStringList& codigos)
 {
     QStringList listas;
-    QSet<QString> vistos;
+    QSet<vb::TextKey> vistos;
     QString lista;
     qsizetype enLista = 0;
     for (const QString& codigo : codigos) {

@@ -309,7 +309,7 @@ void CargaComprobante::leeAplicados()
                   + sinComillas(vb::Trim(m_SucNroLetra)) + QLatin1Char('\'');
     ado::Recordset rs;
     startup::gDB().AbrirRecordset(sql, rs);
-    QHash<QString, double> aplicados;
+    QHash<vb::TextKey, double> aplicados;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString clave = numbering::ClaveCodigo(util.ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString());
         if (!aplicados.contains(clave))

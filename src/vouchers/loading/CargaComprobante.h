@@ -8,6 +8,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/StepRunner.h"
+#include "platform/vb/TextKey.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -162,15 +163,15 @@ private:
     short m_cuenta = 0;
     bool m_primera = true;
     short m_modoUNegocio = 0;
-    QSet<QString> m_cargados;
+    QSet<vb::TextKey> m_cargados;
     // What delivery notes and orders applied of each article of the voucher,
     // read once per call when a line first needs it.
-    std::optional<QHash<QString, double>> m_aplicados;
+    std::optional<QHash<vb::TextKey, double>> m_aplicados;
     // The voucher's distribution and the stock delivered against it, per
     // article, read once per call when a line first needs them.
     struct Repartos {
-        QHash<QString, double> distribuido;
-        QHash<QString, double> entregado;
+        QHash<vb::TextKey, double> distribuido;
+        QHash<vb::TextKey, double> entregado;
     };
     std::optional<Repartos> m_repartos;
     // The current line's numbers and texts already made, by column, and the
@@ -187,20 +188,20 @@ private:
     mutable PosicionesCampos m_columnasLineas;
     mutable PosicionesCampos m_columnasArticulo;
     mutable QString m_programa;   // the running program's name, once asked
-    mutable QHash<QString, vb::Currency> m_importes;
+    mutable QHash<vb::TextKey, vb::Currency> m_importes;
     // The stored article codes of the lines, as they stand.
     QStringList m_articulosLineas;
     // CONIVA of the voucher's articles in their sales price lists, by article
     // and list as the database compares them, read once per call when a line
     // first needs it; no article is covered when that read failed.
     struct Listas {
-        QSet<QString> articulos;
-        QHash<QString, QVariant> conIva;
-        QSet<QString> dobles;   // pairs with more than one row
+        QSet<vb::TextKey> articulos;
+        QHash<vb::TextKey, QVariant> conIva;
+        QSet<vb::TextKey> dobles;   // pairs with more than one row
     };
     std::optional<Listas> m_listas;
     // Article type descriptions already read in this call.
-    QHash<QString, QString> m_tiposArticulo;
+    QHash<vb::TextKey, QString> m_tiposArticulo;
     QElapsedTimer m_desdeEventos;
     short m_reparto = 0;
     double m_aplicado = 0;
