@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <limits>
@@ -19,18 +20,17 @@ namespace {
 // The number at the start of a text written with `decimal` and `group`,
 // as a plain text with "." as decimal point ("-1234.5"); "0" when the text
 // does not begin with a number. Blanks and group separators are skipped.
-QString plainNumber(const QString& text, QChar decimal, QChar group)
+QString plainNumber(QStringView text, QChar decimal, QChar group)
 {
-    QString sign;
-    QString whole;
-    QString fraction;
+    QChar sign;
+    QVarLengthArray<QChar, 32> whole;
+    QVarLengthArray<QChar, 32> fraction;
     bool inFraction = false;
     for (const QChar c : text) {
         if (c == QLatin1Char(' ') || (!inFraction && c == group && !whole.isEmpty()))
             continue;
-        if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && sign.isEmpty() && whole.isEmpty()
-            && !inFraction) {
-            sign = c == QLatin1Char('-') ? QStringLiteral("-") : QStringLiteral("+");
+        if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && sign.isNull() && whole.isEmpty() && !inFraction) {
+            sign = c;
             continue;
         }
         if (c == decimal && !inFraction) {
@@ -43,39 +43,60 @@ QString plainNumber(const QString& text, QChar decimal, QChar group)
     }
     if (whole.isEmpty() && fraction.isEmpty())
         return QStringLiteral("0");
-    QString result = sign == QStringLiteral("-") ? sign : QString();
-    result += whole.isEmpty() ? QStringLiteral("0") : whole;
-    if (!fraction.isEmpty())
-        result += QLatin1Char('.') + fraction;
+    QString result;
+    result.reserve(whole.size() + fraction.size() + 3);
+    if (sign == QLatin1Char('-'))
+        result += sign;
+    if (whole.isEmpty())
+        result += QLatin1Char('0');
+    else
+        result.append(whole.constData(), whole.size());
+    if (!fraction.isEmpty()) {
+        result += QLatin1Char('.');
+        result.append(fraction.constData(), fraction.size());
+    }
     return result;
 }
 
+[[noreturn]] void overflow()
+{
+    throw vb::VbError(vb::errnum::Overflow, QStringLiteral("Overflow"));
+}
+
 // A plain number text ("-1234.56789") kept with four decimals, halves to even.
-qint64 scaledByTenThousand(const QString& plain)
+qint64 scaledByTenThousand(QStringView plain)
 {
     const bool negative = plain.startsWith(QLatin1Char('-'));
-    const QString digits = negative ? plain.mid(1) : plain;
+    const QStringView digits = negative ? plain.mid(1) : plain;
     const qsizetype point = digits.indexOf(QLatin1Char('.'));
-    const QString whole = point < 0 ? digits : digits.left(point);
-    QString fraction = point < 0 ? QString() : digits.mid(point + 1);
-    fraction = fraction.leftJustified(5, QLatin1Char('0'));
-
-    // Compiled once: every amount read in a list passes here.
-    static const QRegularExpression cerosIniciales(QStringLiteral("^0+(?=\\d)"));
-    static const QRegularExpression digitoNoCero(QStringLiteral("[1-9]"));
-    QString kept = whole + fraction.left(4);
-    kept.remove(cerosIniciales);
+    const QStringView whole = point < 0 ? digits : digits.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : digits.mid(point + 1);
     // The currency range: -922,337,203,685,477.5808 to 922,337,203,685,477.5807.
     const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1
                                    : quint64(std::numeric_limits<qint64>::max());
-    const QString limitText = QString::number(limit);
-    const auto overflow = [] { throw vb::VbError(vb::errnum::Overflow, QStringLiteral("Overflow")); };
-    if (kept.size() > limitText.size() || (kept.size() == limitText.size() && kept > limitText))
+    constexpr int kLimitDigits = std::numeric_limits<qint64>::digits10 + 1;
+    // The whole digits and four decimals, leading zeros left out; more
+    // digits than the limit has overflow before they could wrap around.
+    quint64 value = 0;
+    int kept = 0;
+    const auto keep = [&](QChar c) {
+        const int digit = c.digitValue();
+        if (kept == 0 && digit == 0)
+            return;
+        if (++kept > kLimitDigits)
+            overflow();
+        value = value * 10 + quint64(digit);
+    };
+    for (const QChar c : whole)
+        keep(c);
+    for (qsizetype i = 0; i < 4; ++i)
+        keep(i < fraction.size() ? fraction[i] : QLatin1Char('0'));
+    if (value > limit)
         overflow();
-    quint64 value = kept.toULongLong();
-    const QString rest = fraction.mid(4);
-    const int first = rest.at(0).digitValue();
-    const bool beyondHalf = rest.mid(1).contains(digitoNoCero);
+    const int first = fraction.size() > 4 ? fraction[4].digitValue() : 0;
+    bool beyondHalf = false;
+    for (qsizetype i = 5; i < fraction.size(); ++i)
+        beyondHalf = beyondHalf || (fraction[i] >= QLatin1Char('1') && fraction[i] <= QLatin1Char('9'));
     if (first > 5 || (first == 5 && (beyondHalf || value % 2 != 0)))
         ++value;
     if (value > limit)
@@ -106,8 +127,13 @@ QString plainNumberOf(const QVariant& value)
 {
     if (value.isNull())
         return QStringLiteral("0");
-    if (isNumber(value))
-        return plainNumber(QString::number(value.toDouble(), 'f', 10), QLatin1Char('.'), QChar());
+    if (isNumber(value)) {
+        // A finite number's fixed text is plain already; infinity and NaN
+        // have no digits, and read as 0.
+        const double number = value.toDouble();
+        const QString fixed = QString::number(number, 'f', 10);
+        return std::isfinite(number) ? fixed : plainNumber(fixed, QLatin1Char('.'), QChar());
+    }
     const win::Regional& r = win::regional();
     return plainNumber(value.toString(), r.decimalSeparator, r.groupSeparator);
 }
@@ -141,13 +167,6 @@ vb::Currency Util::ValorMoneda(const QVariant& texto) const
 
 double Util::ValorDoble(const QVariant& texto) const
 {
-    // A finite number's fixed text is plain already: it is read back as it
-    // is, without being walked through character by character.
-    if (!texto.isNull() && isNumber(texto)) {
-        const double valor = texto.toDouble();
-        if (std::isfinite(valor))
-            return QString::number(valor, 'f', 10).toDouble();
-    }
     return plainNumberOf(texto).toDouble();
 }
 

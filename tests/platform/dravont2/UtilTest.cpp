@@ -36,6 +36,8 @@ TEST(Util, ValorMonedaReadsTheRegionalFormat)
         {QStringLiteral("-0,25"), -2500},       {QStringLiteral("12,5 kg"), 125000},
         {QStringLiteral("0,00005"), 0},         {QStringLiteral("0,00015"), 2}, {QStringLiteral("0,000051"), 1},
         {QVariant(2.5), 25000},                 {QVariant(), 0},
+        {QStringLiteral("0000000000000000000000001,5"), 15000}, {QStringLiteral("+7"), 70000},
+        {QStringLiteral("1,23456"), 12346},     {QStringLiteral("-1,00025"), -10002},
     };
     for (const Case& c : cases)
         EXPECT_EQ(util.ValorMoneda(c.text).scaled(), c.scaled) << c.text.toString().toStdString();
