@@ -52,28 +52,26 @@ void LeeArticulosDeGrilla(PosteoStock& s)
 QString CuentaProveedorArticulo(PosteoStock& s, const QString& articulo25)
 {
     const QString clave = claveArticulo(articulo25);
-    if (!s.cuentaArticulo.contains(clave)) {
-        const QString cuenta = vb::Trim(
-            startup::gUtil()
-                .ValorCampo(startup::gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo25,
-                                                      QStringLiteral("CUENTAPROVEEDOR"), QStringLiteral("IDARTICULO"),
-                                                      8, QString(), true, false))
-                .toString());
-        s.cuentaArticulo.insert(clave, cuentaOnulo(cuenta));
-    }
-    return s.cuentaArticulo.value(clave);
+    if (const auto leida = s.cuentaArticulo.constFind(clave); leida != s.cuentaArticulo.cend())
+        return *leida;
+    const QString cuenta = vb::Trim(
+        startup::gUtil()
+            .ValorCampo(startup::gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo25,
+                                                  QStringLiteral("CUENTAPROVEEDOR"), QStringLiteral("IDARTICULO"), 8,
+                                                  QString(), true, false))
+            .toString());
+    return *s.cuentaArticulo.insert(clave, cuentaOnulo(cuenta));
 }
 
 vb::Currency CostoArticulo(PosteoStock& s, const QString& articulo25)
 {
     const QString clave = claveArticulo(articulo25);
-    if (!s.costoArticulo.contains(clave)) {
-        const QVariant costo = startup::gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo25,
-                                                         QStringLiteral("Costo"), QStringLiteral("idarticulo"), 8,
-                                                         QString(), false, false);
-        s.costoArticulo.insert(clave, MonedaDeBase(costo));
-    }
-    return s.costoArticulo.value(clave);
+    if (const auto leido = s.costoArticulo.constFind(clave); leido != s.costoArticulo.cend())
+        return *leido;
+    const QVariant costo = startup::gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo25,
+                                                     QStringLiteral("Costo"), QStringLiteral("idarticulo"), 8,
+                                                     QString(), false, false);
+    return *s.costoArticulo.insert(clave, MonedaDeBase(costo));
 }
 
 } // namespace vouchers::stock

@@ -23,9 +23,12 @@ namespace {
 const QString kNull = QStringLiteral("NULL");
 const QString kEnGrilla = QStringLiteral("ELDELGRID");
 
-// Codigo4 and Util.FormateaCodigo at width 4, each answer kept for the call.
+// Codigo4 and Util.FormateaCodigo at width 4, each answer kept for the call
+// (a code already at its width is its own answer).
 QString codigo4(PosteoStock& s, const QString& valor)
 {
+    if (EsCodigo(valor, 4))
+        return valor;
     auto conocido = s.codigos4.constFind(valor);
     if (conocido == s.codigos4.cend())
         conocido = s.codigos4.insert(valor, Codigo4(valor));
@@ -62,10 +65,11 @@ struct Movimiento {
     const ItemStock& item;
     double cantidadFila;
     int itemsFila;
+    // The row's article at its width, read once for the columns that need it.
+    QString articulo = Codigo25(s.grid.TextMatrix(fila, ColArticulo));
 
     QString c(int col) const { return s.grid.TextMatrix(fila, col); }
     QString t(int col) const { return vb::Trim(c(col)); }
-    QString articulo() const { return Codigo25(t(ColArticulo)); }
 
     // A row split into several items posts each item's part of a row total.
     double parte(double valorFila) const
@@ -89,8 +93,11 @@ struct Movimiento {
         if (codigo.isEmpty())
             throw vb::VbError(vb::errnum::InvalidProcedureCall,
                               QStringLiteral("El renglón %1 no tiene depósito").arg(fila));
-        s.depositoPrimeraPasada.insert(fila, codigo4(s, codigo));
-        return codigo4(s, codigo);
+        const QString enAncho = codigo4(s, codigo);
+        // Only a transfer's way back asks for it.
+        if (s.p.EsTransferencia)
+            s.depositoPrimeraPasada.insert(fila, enAncho);
+        return enAncho;
     }
 
     QString destino() const
@@ -102,7 +109,7 @@ struct Movimiento {
     {
         QString cuenta = vb::Trim(s.p.Cuenta);
         if (Igual(cuenta, QStringLiteral("PorDefault")))
-            cuenta = CuentaProveedorArticulo(s, articulo());
+            cuenta = CuentaProveedorArticulo(s, articulo);
         return cuenta;
     }
 
@@ -117,7 +124,7 @@ struct Movimiento {
     vb::Currency costo() const
     {
         const vb::Currency grilla = Moneda(c(ColCosto));
-        return grilla == vb::Currency() ? CostoArticulo(s, articulo()) : grilla;
+        return grilla == vb::Currency() ? CostoArticulo(s, articulo) : grilla;
     }
 
     // Empty for NULL.
@@ -216,7 +223,7 @@ void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double
     if (s.p.EsTransferencia)
         textoONulo(f, "IDDEPOSITO_DESTINO", m.destino());
     f.columnaTexto("IdPosicion", SinComillas(m.t(ColAncho)));
-    f.columnaTexto("IdArticulo", m.articulo());
+    f.columnaTexto("IdArticulo", m.articulo);
     f.columnaTexto("Descripcion", m.t(ColDescripcion).left(s.cmn.gLenDesc));
     loteOSerie(f, "NroLote", item.Lote);
     f.columnaTexto("ControladoPor", m.controladoPor());

@@ -35,14 +35,41 @@ QString Numero(vb::Currency valor)
     return valor.toString();
 }
 
+bool EsCodigo(const QString& valor, qsizetype ancho)
+{
+    if (valor.isEmpty())
+        return true;
+    if (valor.back() == QLatin1Char(' '))
+        return false;
+    qsizetype desde = 0;
+    while (valor.at(desde) == QLatin1Char(' '))
+        ++desde;
+    for (qsizetype i = desde; i < valor.size(); ++i)
+        if (valor.at(i) < QLatin1Char('0') || valor.at(i) > QLatin1Char('9'))
+            return desde == 0;
+    // Digits are right-aligned at the width, or longer with no blank before.
+    return valor.size() - desde >= ancho ? desde == 0 : valor.size() == ancho;
+}
+
+namespace {
+
+QString codigo(const QString& valor, qsizetype ancho)
+{
+    if (EsCodigo(valor, ancho))
+        return valor;
+    return startup::gUtil().FormateaCodigo(vb::Trim(valor), int(ancho));
+}
+
+} // namespace
+
 QString Codigo4(const QString& valor)
 {
-    return startup::gUtil().FormateaCodigo(vb::Trim(valor), 4);
+    return codigo(valor, 4);
 }
 
 QString Codigo25(const QString& valor)
 {
-    return startup::gUtil().FormateaCodigo(vb::Trim(valor), 25);
+    return codigo(valor, 25);
 }
 
 QString Fecha(const QDate& dia)

@@ -26,6 +26,9 @@ QString Numero(vb::Currency valor);
 // Codes brought to their width (blanks trimmed first).
 QString Codigo4(const QString& valor);
 QString Codigo25(const QString& valor);
+// The value is its own code at that width: no blanks to trim, and digits
+// already right-aligned.
+bool EsCodigo(const QString& valor, qsizetype ancho);
 // A date literal every server reads the same whatever its date order.
 QString Fecha(const QDate& dia);
 // The voucher date typed in the regional short form (or ISO); nullopt when
