@@ -56,7 +56,9 @@ bool esSI(const QString& clave)
 
 class Posteo {
 public:
-    explicit Posteo(PosteoStock& s) : s(s)
+    explicit Posteo(PosteoStock& s)
+        : s(s), m_sucursal(s.SucNroLetra.mid(0, 4)), m_numero(s.SucNroLetra.mid(4, 8)),
+          m_letra(s.SucNroLetra.mid(12, 1))
     {
         s.entrega = [this](const QString& sql) { entrega(sql); };
         m_memoriaAsiento.todaLaGrilla = true;
@@ -411,9 +413,9 @@ private:
     {
         QString motivo = s.p.IdMotivoStock;
         QString tc = s.TC;
-        QString suc = s.SucNroLetra.mid(0, 4);
-        QString nro = s.SucNroLetra.mid(4, 8);
-        QString letra = s.SucNroLetra.mid(12, 1);
+        QString suc = m_sucursal;
+        QString nro = m_numero;
+        QString letra = m_letra;
         bool esDebito = true;
         short secuencia = 1;
         return SentenciasAsientoStock(s.cmn, s.grid, motivo, tc, suc, nro, letra, s.fecha, esDebito, tipoMov,
@@ -431,6 +433,10 @@ private:
     }
 
     PosteoStock& s;
+    // The voucher's branch, number and letter, as its entry names them.
+    const QString m_sucursal;
+    const QString m_numero;
+    const QString m_letra;
     bool m_cartel = false;
     QElapsedTimer m_desdeEventos;
     bool m_loteING = false;

@@ -165,7 +165,7 @@ private:
 
     void cuentaDeContrapartida()
     {
-        const QString clave = QString::number(TipoMov) + QLatin1Char('|') + clave4(motivo);
+        const std::pair<short, QString> clave{TipoMov, clave4(motivo)};
         if (const auto conocida = memoria.contrapartida.constFind(clave); conocida != memoria.contrapartida.cend()) {
             contrapartida = conocida->first;
             detalle = conocida->second;
@@ -211,11 +211,14 @@ private:
                 throw SinAsiento{};
             }
         }
-        tipoReg = memoria.tipoReg.value(clave4(TC));
-        if (tipoReg.isEmpty())
-            tipoReg = numbering::ObtieneTipoRegCont(TC);
+        const QString claveTC = clave4(TC);
+        if (const auto leido = memoria.tipoReg.constFind(claveTC); leido != memoria.tipoReg.cend()) {
+            tipoReg = *leido;
+            return;
+        }
+        tipoReg = numbering::ObtieneTipoRegCont(TC);
         if (!tipoReg.isEmpty())
-            memoria.tipoReg.insert(clave4(TC), tipoReg);
+            memoria.tipoReg.insert(claveTC, tipoReg);
         if (tipoReg.isEmpty()) {
             informa(QStringLiteral("No se ha informado El Tipo de Registro que generará el Asiento, corrija esto "
                                    "desde configuración y vuelva a intentarlo"));
@@ -338,10 +341,10 @@ private:
     // other line is inserted.
     SentenciaStock sentencia(const Linea& linea, short secuencia, double totalAsiento)
     {
-        if (SoloRegistro != 0 && existeLinea(linea)) {
+        if (const SentenciaStock* donde = SoloRegistro != 0 ? lineaEscrita(linea) : nullptr) {
             SentenciaStock update(preparada);
             update.sql(QStringLiteral("UPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + ")).literal(Numero(linea.importe));
-            condicion(update, linea);
+            update.agrega(*donde);
             return update;
         }
         QStringList columnas;
@@ -395,13 +398,21 @@ private:
         sentencia.sql(QStringLiteral(" AND [DEBE-HABER] = ")).texto(linea.lado);
     }
 
-    // A line this call wrote before is there: no need to look.
-    bool existeLinea(const Linea& linea)
+    // The condition of a line the voucher has, null for one to insert. A line
+    // this call wrote before is there: no need to look.
+    const SentenciaStock* lineaEscrita(const Linea& linea)
     {
-        const QStringList clave{TC, Suc, Nro, letra, linea.cuenta, linea.lado};
-        if (memoria.lineas.contains(clave))
-            return true;
-        memoria.lineas.insert(clave);
+        const LineaAsiento clave{TC, Suc, Nro, letra, linea.cuenta, linea.lado};
+        if (const auto escrita = memoria.lineas.constFind(clave); escrita != memoria.lineas.cend())
+            return &*escrita;
+        SentenciaStock donde(preparada);
+        condicion(donde, linea);
+        const auto escrita = memoria.lineas.insert(clave, donde);
+        return existeLinea(linea) ? &*escrita : nullptr;
+    }
+
+    bool existeLinea(const Linea& linea) const
+    {
         SentenciaStock donde;
         condicion(donde, linea);
         ado::Recordset rs;
@@ -452,6 +463,11 @@ QString GeneraAsientoStock(ClsCmnCptes& cmn, controls::FlexGrid& grid, QString& 
 }
 
 namespace stock {
+
+size_t qHash(const LineaAsiento& linea, size_t seed)
+{
+    return qHashMulti(seed, linea.cuenta, linea.lado);
+}
 
 std::vector<SentenciaStock> SentenciasAsientoStock(ClsCmnCptes& cmn, controls::FlexGrid& grid, QString& eMotivoStock,
                                                    QString& TC, QString& Suc, QString& Nro, QString& letra,

@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +35,17 @@ QString GeneraAsientoStock(ClsCmnCptes& cmn, controls::FlexGrid& grid, QString& 
 
 namespace vouchers::stock {
 
+// An entry line of a voucher: its type, branch, number, letter, account and
+// side. Hashed by account and side alone, which tell apart the lines of one
+// voucher.
+struct LineaAsiento {
+    QString tc, suc, nro, letra, cuenta, lado;
+
+    bool operator==(const LineaAsiento&) const = default;
+};
+
+size_t qHash(const LineaAsiento& linea, size_t seed = 0);
+
 // What the entries of one posting call look up once, row after row: signs,
 // settings, counter accounts and registration types, the articles' accounts
 // and costs, and the entry lines known to be written.
@@ -45,12 +55,13 @@ struct MemoriaAsiento {
     bool articulosLeidos = false;
     QHash<QString, short> signo;
     QHash<QString, QString> ajuste;
-    QHash<QString, std::pair<QString, QString>> contrapartida;
+    // By movement type and motive.
+    QHash<std::pair<short, QString>, std::pair<QString, QString>> contrapartida;
     QHash<QString, QString> tipoReg;
     QHash<QString, QString> cuentaDe;
     QHash<QString, vb::Currency> costoDe;
-    // Type, branch, number, letter, account and side of each line.
-    QSet<QStringList> lineas;
+    // Each line known to be written, with the condition its updates write.
+    QHash<LineaAsiento, SentenciaStock> lineas;
     // The last date read and its literal.
     QString fecha;
     std::optional<QDate> dia;

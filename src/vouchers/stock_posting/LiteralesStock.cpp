@@ -150,7 +150,8 @@ QString SinComillas(const QString& texto)
 
 bool Igual(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Letters are folded one for one: texts of two lengths always differ.
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 bool EnLista(const QString& tc, std::initializer_list<const char*> lista)

@@ -75,6 +75,13 @@ SentenciaStock& SentenciaStock::texto(const QString& valor)
     return *this;
 }
 
+SentenciaStock& SentenciaStock::agrega(const SentenciaStock& otra)
+{
+    m_texto += otra.texto();
+    m_valores += otra.m_valores;
+    return *this;
+}
+
 const QString& SentenciaStock::texto() const
 {
     if (m_texto.isEmpty() && m_cerrada)

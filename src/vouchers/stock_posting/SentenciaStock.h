@@ -36,6 +36,8 @@ public:
     SentenciaStock& literal(const QString& literal);
     // A text value: its literal Texto(valor), or bound as it stands.
     SentenciaStock& texto(const QString& valor);
+    // Another statement's text and values after this one's, in the same mode.
+    SentenciaStock& agrega(const SentenciaStock& otra);
 
     // The same insert written column by column into a statement kept from
     // row to row, which keeps its room: `tabla` and the column names are
