@@ -134,7 +134,7 @@ private:
         eventos();
         paso([&] { preparaMotivo(); });
         paso([&] { preparaPasadas(); });
-        paso([&] { LeeArticulosDeGrilla(s); });
+        paso([&] { LeeArticulosDeGrilla(s, m_memoriaAsiento); });
     }
 
     void leeAjustes()

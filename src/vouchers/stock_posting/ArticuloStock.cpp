@@ -1,6 +1,7 @@
 #include "vouchers/stock_posting/PosteoStock.h"
 
 #include "vouchers/common/ColumnasGrilla.h"
+#include "vouchers/stock_posting/GeneraAsientoStock.h"
 #include "vouchers/stock_posting/LecturaArticulos.h"
 #include "vouchers/stock_posting/LiteralesStock.h"
 
@@ -30,7 +31,7 @@ QString cuentaOnulo(const QString& cuenta)
 
 } // namespace
 
-void LeeArticulosDeGrilla(PosteoStock& s)
+void LeeArticulosDeGrilla(PosteoStock& s, MemoriaAsiento& asiento)
 {
     std::vector<QString> codigos;
     QSet<QString> vistos;
@@ -42,11 +43,14 @@ void LeeArticulosDeGrilla(PosteoStock& s)
         vistos.insert(clave);
         codigos.push_back(codigo);
     }
-    LeeArticulos(codigos, QStringLiteral("IDARTICULO, CUENTAPROVEEDOR, COSTO"), [&](const ado::Recordset& rs) {
-        const QString clave = claveArticulo(Campo(rs, "IDARTICULO"));
-        s.cuentaArticulo.insert(clave, cuentaOnulo(vb::Trim(Campo(rs, "CUENTAPROVEEDOR"))));
-        s.costoArticulo.insert(clave, MonedaDeBase(rs.value(QStringLiteral("COSTO"))));
-    });
+    LeeArticulos(codigos, QStringLiteral("IDARTICULO, CUENTAPROVEEDOR, COSTO, CUENTACONTABLEC"),
+                 [&](const ado::Recordset& rs) {
+                     const QString clave = claveArticulo(Campo(rs, "IDARTICULO"));
+                     s.cuentaArticulo.insert(clave, cuentaOnulo(vb::Trim(Campo(rs, "CUENTAPROVEEDOR"))));
+                     s.costoArticulo.insert(clave, MonedaDeBase(rs.value(QStringLiteral("COSTO"))));
+                     AnotaArticulo(asiento, rs);
+                 });
+    asiento.articulosLeidos = true;
 }
 
 QString CuentaProveedorArticulo(PosteoStock& s, const QString& articulo25)

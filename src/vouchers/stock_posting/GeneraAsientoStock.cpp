@@ -319,12 +319,8 @@ private:
     // One read per few hundred articles, instead of one per article and account.
     void leeArticulos(const std::vector<QString>& codigos)
     {
-        LeeArticulos(codigos, QStringLiteral("IDARTICULO, CUENTACONTABLEC, COSTO"), [&](const ado::Recordset& rs) {
-            const QString articulo = clave(Campo(rs, "IDARTICULO"));
-            memoria.costoDe.insert(articulo, MonedaDeBase(rs.value(QStringLiteral("COSTO"))));
-            if (!rs.value(QStringLiteral("CUENTACONTABLEC")).isNull())
-                memoria.cuentaDe.insert(articulo, Campo(rs, "CUENTACONTABLEC"));
-        });
+        LeeArticulos(codigos, QStringLiteral("IDARTICULO, CUENTACONTABLEC, COSTO"),
+                     [&](const ado::Recordset& rs) { AnotaArticulo(memoria, rs); });
     }
 
     // The row's amount; a row without a cost is valued at the article's
@@ -463,6 +459,14 @@ QString GeneraAsientoStock(ClsCmnCptes& cmn, controls::FlexGrid& grid, QString& 
 }
 
 namespace stock {
+
+void AnotaArticulo(MemoriaAsiento& memoria, const ado::Recordset& rs)
+{
+    const QString articulo = clave(Campo(rs, "IDARTICULO"));
+    memoria.costoDe.insert(articulo, MonedaDeBase(rs.value(QStringLiteral("COSTO"))));
+    if (!rs.value(QStringLiteral("CUENTACONTABLEC")).isNull())
+        memoria.cuentaDe.insert(articulo, Campo(rs, "CUENTACONTABLEC"));
+}
 
 size_t qHash(const LineaAsiento& linea, size_t seed)
 {

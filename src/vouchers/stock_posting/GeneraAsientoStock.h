@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+namespace ado {
+class Recordset;
+}
+
 namespace controls {
 class FlexGrid;
 }
@@ -67,6 +71,10 @@ struct MemoriaAsiento {
     std::optional<QDate> dia;
     QString fechaLiteral;
 };
+
+// Takes an article's inventory account and cost from a row of V_MA_ARTICULOS
+// read with IDARTICULO, CUENTACONTABLEC and COSTO.
+void AnotaArticulo(MemoriaAsiento& memoria, const ado::Recordset& rs);
 
 // GeneraAsientoStock as statements, prepared or as text, remembering its
 // look-ups in `memoria` for the later calls of the same posting.

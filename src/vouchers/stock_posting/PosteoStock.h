@@ -18,6 +18,8 @@ class ClsCmnCptes;
 
 namespace vouchers::stock {
 
+struct MemoriaAsiento;
+
 // The posting leaves early; the reason was shown already.
 struct SalidaPosteo {};
 
@@ -79,7 +81,9 @@ void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double
 
 // The supplier accounts and costs of the grid's articles, read in a few
 // look-ups; an article not found there is looked up on its own when needed.
-void LeeArticulosDeGrilla(PosteoStock& s);
+// The same look-ups give the rows' entries (`asiento`) the articles'
+// inventory accounts and costs.
+void LeeArticulosDeGrilla(PosteoStock& s, MemoriaAsiento& asiento);
 // The article's supplier account and cost, read once per call.
 QString CuentaProveedorArticulo(PosteoStock& s, const QString& articulo25);
 vb::Currency CostoArticulo(PosteoStock& s, const QString& articulo25);
