@@ -36,6 +36,10 @@ Currency Currency::fromDouble(double value)
 {
     if (!std::isfinite(value))
         throw VbError(errnum::Overflow, QStringLiteral("Overflow"));
+    // A whole number well inside the range needs no digits written out.
+    constexpr double kSafeWhole = 9e14;
+    if (std::fabs(value) < kSafeWhole && std::trunc(value) == value)
+        return Currency(static_cast<qint64>(value) * Scale);
     return checked(scaledOf(DecimalDigits::of(value)));
 }
 

@@ -23,24 +23,39 @@ namespace {
 const QString kNull = QStringLiteral("NULL");
 const QString kEnGrilla = QStringLiteral("ELDELGRID");
 
-// Codigo4 and Util.FormateaCodigo at width 4, each answer kept for the call
-// (a code already at its width is its own answer).
-QString codigo4(PosteoStock& s, const QString& valor)
+// Few codes come by in a posting: a short list looked through costs less
+// than hashing them. Past its room a code is written anew.
+constexpr size_t kCodigosRecordados = 16;
+
+QString recordado(std::vector<std::pair<QString, QString>>& recordados, const QString& valor,
+                  QString (*calcula)(const QString&))
 {
+    // A code already at its width is its own answer.
     if (EsCodigo(valor, 4))
         return valor;
-    auto conocido = s.codigos4.constFind(valor);
-    if (conocido == s.codigos4.cend())
-        conocido = s.codigos4.insert(valor, Codigo4(valor));
-    return *conocido;
+    for (const auto& [de, codigo] : recordados)
+        if (de == valor)
+            return codigo;
+    QString codigo = calcula(valor);
+    if (recordados.size() < kCodigosRecordados)
+        recordados.emplace_back(valor, codigo);
+    return codigo;
+}
+
+QString formatoDe(const QString& valor)
+{
+    return startup::gUtil().FormateaCodigo(valor, 4);
+}
+
+// Codigo4 and Util.FormateaCodigo at width 4, each answer kept for the call.
+QString codigo4(PosteoStock& s, const QString& valor)
+{
+    return recordado(s.codigos4, valor, Codigo4);
 }
 
 QString formato4(PosteoStock& s, const QString& valor)
 {
-    auto conocido = s.formatos4.constFind(valor);
-    if (conocido == s.formatos4.cend())
-        conocido = s.formatos4.insert(valor, startup::gUtil().FormateaCodigo(valor, 4));
-    return *conocido;
+    return recordado(s.formatos4, valor, formatoDe);
 }
 
 void loteOSerie(SentenciaStock& f, const char* columna, const QString& v)

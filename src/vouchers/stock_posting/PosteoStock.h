@@ -5,8 +5,11 @@
 #include "vouchers/stock_posting/SentenciaStock.h"
 
 #include <QHash>
-#include <functional>
 #include <QString>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace controls {
 class FlexGrid;
@@ -61,10 +64,10 @@ struct PosteoStock {
     // Look-ups of the call, by article.
     QHash<QString, QString> cuentaArticulo;
     QHash<QString, vb::Currency> costoArticulo;
-    // Codes brought to width 4 in this call, by the text they came from:
+    // Codes brought to width 4 in this call, after the text they came from:
     // the movements ask for the same few again and again.
-    QHash<QString, QString> codigos4;
-    QHash<QString, QString> formatos4;
+    std::vector<std::pair<QString, QString>> codigos4;
+    std::vector<std::pair<QString, QString>> formatos4;
     // The input voucher the last discharge run took.
     QString ultimoInsumos;
     // Hands a statement on: appended to SqlTemp, or run at once (a failure

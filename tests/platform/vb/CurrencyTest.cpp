@@ -18,10 +18,14 @@ TEST(Currency, FromDoubleRoundsHalvesToEvenOnTheDecimalDigits)
         {1.00005, 10000},  {1.00015, 10002}, {-1.00005, -10000}, {-1.00015, -10002},
         {1.00006, 10001},  {0.1, 1000},      {1234.5678, 12345678}, {0, 0},
         {-922337203685477.0, -9223372036854770000},
+        // Whole numbers on both sides of where they skip the digits.
+        {-0.0, 0}, {7, 70000}, {-3, -30000}, {899999999999999.0, 8999999999999990000},
+        {900000000000000.0, 9000000000000000000}, {922337203685477.0, 9223372036854770000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Currency::fromDouble(c.in).scaled(), c.scaled) << c.in;
     EXPECT_THROW(Currency::fromDouble(1e16), vb::VbError);
+    EXPECT_THROW(Currency::fromDouble(922337203685478.0), vb::VbError);
     EXPECT_THROW(Currency::fromDouble(std::numeric_limits<double>::infinity()), vb::VbError);
 }
 
