@@ -69,6 +69,8 @@ std::optional<Currency> Currency::fromText(const QString& text, QChar decimalSep
 
 QString Currency::toString(QChar decimalSeparator) const
 {
+    if (m_value % Scale == 0)
+        return QString::number(m_value / Scale);
     const DecimalDigits d = DecimalDigits::ofScaled(m_value, 4);
     std::string fraction = d.fractionPart(4);
     fraction.erase(fraction.find_last_not_of('0') + 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vouchers/stock_posting/SentenciaStock.h"
+#include "vouchers/stock_posting/TablaTexto.h"
 
 #include "platform/vb/Currency.h"
 
@@ -48,7 +49,9 @@ struct LineaAsiento {
     bool operator==(const LineaAsiento&) const = default;
 };
 
-size_t qHash(const LineaAsiento& linea, size_t seed = 0);
+struct HashLinea {
+    size_t operator()(const LineaAsiento& linea) const;
+};
 
 // What the entries of one posting call look up once, row after row: signs,
 // settings, counter accounts and registration types, the articles' accounts
@@ -61,11 +64,11 @@ struct MemoriaAsiento {
     QHash<QString, QString> ajuste;
     // By movement type and motive.
     QHash<std::pair<short, QString>, std::pair<QString, QString>> contrapartida;
-    QHash<QString, QString> tipoReg;
-    QHash<QString, QString> cuentaDe;
-    QHash<QString, vb::Currency> costoDe;
+    TablaTexto<QString> tipoReg;
+    TablaTexto<QString> cuentaDe;
+    TablaTexto<vb::Currency> costoDe;
     // Each line known to be written, with the condition its updates write.
-    QHash<LineaAsiento, SentenciaStock> lineas;
+    std::unordered_map<LineaAsiento, SentenciaStock, HashLinea> lineas;
     // The last date read and its literal.
     QString fecha;
     std::optional<QDate> dia;

@@ -1,6 +1,7 @@
 #include "vouchers/stock_posting/LecturaArticulos.h"
 
 #include "vouchers/stock_posting/LiteralesStock.h"
+#include "vouchers/stock_posting/TablaTexto.h"
 
 #include "numbering/NumberingText.h"
 #include "startup/GlobalModule.h"
@@ -8,7 +9,6 @@
 #include "db/DB_Dll.h"
 #include "platform/ado/Recordset.h"
 
-#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -27,12 +27,10 @@ void LeeArticulos(const std::vector<QString>& todos, const QString& columnas,
 {
     // A grid names an article on many rows: each is asked for once.
     std::vector<QString> codigos;
-    QSet<QString> vistos;
+    ConjuntoTexto vistos;
     for (const QString& codigo : todos)
-        if (!vistos.contains(codigo)) {
-            vistos.insert(codigo);
+        if (vistos.insert(codigo).second)
             codigos.push_back(codigo);
-        }
     for (size_t desde = 0; desde < codigos.size(); desde += kArticulosPorConsulta) {
         QStringList literales;
         for (size_t i = desde; i < std::min(codigos.size(), desde + kArticulosPorConsulta); ++i)

@@ -156,9 +156,12 @@ bool Igual(const QString& a, const QString& b)
 
 bool EnLista(const QString& tc, std::initializer_list<const char*> lista)
 {
-    for (const char* t : lista)
-        if (Igual(tc, QLatin1String(t)))
+    // Compared as Latin-1, without making a text of each type.
+    for (const char* t : lista) {
+        const QLatin1String tipo(t);
+        if (tc.size() == tipo.size() && tc.compare(tipo, Qt::CaseInsensitive) == 0)
             return true;
+    }
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "vouchers/stock_posting/ItemsFila.h"
 #include "vouchers/stock_posting/ParametrosStock.h"
 #include "vouchers/stock_posting/SentenciaStock.h"
+#include "vouchers/stock_posting/TablaTexto.h"
 
 #include <QHash>
 #include <QString>
@@ -62,8 +63,8 @@ struct PosteoStock {
     // The deposit each row left in the first pass (a transfer's way back).
     QHash<int, QString> depositoPrimeraPasada;
     // Look-ups of the call, by article.
-    QHash<QString, QString> cuentaArticulo;
-    QHash<QString, vb::Currency> costoArticulo;
+    TablaTexto<QString> cuentaArticulo;
+    TablaTexto<vb::Currency> costoArticulo;
     // Codes brought to width 4 in this call, after the text they came from:
     // the movements ask for the same few again and again.
     std::vector<std::pair<QString, QString>> codigos4;

@@ -70,6 +70,9 @@ TEST(Currency, ToText)
     EXPECT_EQ(Currency::fromScaled(12345000).toString(QLatin1Char(',')), QStringLiteral("1234,5"));
     EXPECT_EQ(Currency::fromScaled(-1).toString(), QStringLiteral("-0.0001"));
     EXPECT_EQ(Currency::fromScaled(120000).toString(), QStringLiteral("12"));
+    EXPECT_EQ(Currency::fromScaled(-120000).toString(QLatin1Char(',')), QStringLiteral("-12"));
+    EXPECT_EQ(Currency::fromScaled(0).toString(), QStringLiteral("0"));
+    EXPECT_EQ(Currency::fromScaled(9223372036854770000).toString(), QStringLiteral("922337203685477"));
     EXPECT_EQ(Currency::fromScaled(std::numeric_limits<qint64>::min()).toString(),
               QStringLiteral("-922337203685477.5808"));
     EXPECT_DOUBLE_EQ(Currency::fromScaled(-12345).toDouble(), -1.2345);

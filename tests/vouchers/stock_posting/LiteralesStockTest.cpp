@@ -9,7 +9,9 @@
 
 using vouchers::stock::Codigo25;
 using vouchers::stock::Codigo4;
+using vouchers::stock::EnLista;
 using vouchers::stock::EsCodigo;
+using vouchers::stock::Igual;
 
 namespace {
 
@@ -28,6 +30,20 @@ TEST(CodigoStockTest, CodesAreWhatTheUtilityWritesOnTheTrimmedText)
         EXPECT_EQ(EsCodigo(valor, 4), Codigo4(valor) == valor) << caso;
         EXPECT_EQ(EsCodigo(valor, 25), Codigo25(valor) == valor) << caso;
     }
+}
+
+// Types and words match whatever their case, and only whole.
+TEST(CodigoStockTest, TypesAndWordsMatchWithoutRegardToCase)
+{
+    EXPECT_TRUE(EnLista(QStringLiteral("ajp"), {"IR", "AJP", "SI"}));
+    EXPECT_TRUE(EnLista(QStringLiteral("Si"), {"IR", "AJP", "SI"}));
+    EXPECT_FALSE(EnLista(QStringLiteral("AJ"), {"IR", "AJP"}));
+    EXPECT_FALSE(EnLista(QStringLiteral("AJPX"), {"IR", "AJP"}));
+    EXPECT_FALSE(EnLista(QStringLiteral("AJP "), {"AJP"}));
+    EXPECT_FALSE(EnLista(QString(), {"AJP"}));
+    EXPECT_TRUE(Igual(QStringLiteral("pordefault"), QStringLiteral("PorDefault")));
+    EXPECT_FALSE(Igual(QStringLiteral("PorDefault "), QStringLiteral("PorDefault")));
+    EXPECT_TRUE(Igual(QStringLiteral("Ñandú"), QStringLiteral("ñANDÚ")));
 }
 
 } // namespace
