@@ -340,7 +340,7 @@ private:
     {
         if (const SentenciaStock* donde = SoloRegistro != 0 ? lineaEscrita(linea) : nullptr) {
             SentenciaStock update(preparada);
-            update.sql(QStringLiteral("UPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + ")).literal(Numero(linea.importe));
+            update.sql(QStringLiteral("UPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + ")).numero(vb::Currency::fromDouble(linea.importe));
             update.agrega(*donde);
             return update;
         }

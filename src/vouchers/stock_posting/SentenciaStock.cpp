@@ -23,6 +23,16 @@ QVariant valorDe(const QString& literal)
     return entero ? QVariant(numero) : QVariant(literal);
 }
 
+bool esEntero(vb::Currency valor)
+{
+    return valor.scaled() % vb::Currency::Scale == 0;
+}
+
+QVariant enteroDe(vb::Currency valor)
+{
+    return QVariant(qlonglong(valor.scaled() / vb::Currency::Scale));
+}
+
 } // namespace
 
 // Room for a usual statement and its values at once, instead of growing
@@ -72,6 +82,15 @@ SentenciaStock& SentenciaStock::texto(const QString& valor)
         return literal(Texto(valor));
     m_texto += QLatin1Char('?');
     m_valores.append(valor);
+    return *this;
+}
+
+SentenciaStock& SentenciaStock::numero(vb::Currency valor)
+{
+    if (!m_preparada || !esEntero(valor))
+        return literal(valor.toString());
+    m_texto += QLatin1Char('?');
+    m_valores.append(enteroDe(valor));
     return *this;
 }
 
@@ -150,12 +169,12 @@ void SentenciaStock::columnaDecimal(const char* nombre, double valor)
 
 void SentenciaStock::columnaNumero(const char* nombre, vb::Currency valor)
 {
-    if (!m_preparada || valor.scaled() % vb::Currency::Scale != 0) {
+    if (!m_preparada || !esEntero(valor)) {
         columna(nombre, valor.toString());
         return;
     }
     m_forma.push_back(nombre);
-    m_valores.append(QVariant(qlonglong(valor.scaled() / vb::Currency::Scale)));
+    m_valores.append(enteroDe(valor));
 }
 
 void SentenciaStock::cierraInsert()

@@ -36,6 +36,8 @@ public:
     SentenciaStock& literal(const QString& literal);
     // A text value: its literal Texto(valor), or bound as it stands.
     SentenciaStock& texto(const QString& valor);
+    // A number's literal Numero(valor); a whole one is bound as that number.
+    SentenciaStock& numero(vb::Currency valor);
     // Another statement's text and values after this one's, in the same mode.
     SentenciaStock& agrega(const SentenciaStock& otra);
 

@@ -67,4 +67,27 @@ TEST_F(SentenciaStockTest, PreparedRowsStoreWhatTheirLiteralsStore)
     }
 }
 
+// A number added to a statement, as an update of the entry adds its amount.
+TEST_F(SentenciaStockTest, PreparedNumbersStoreWhatTheirLiteralsStore)
+{
+    for (const double importe : {15.0, -3.0, 0.0, 12.5, -0.0001, 1234567.1234}) {
+        const vb::Currency valor = vb::Currency::fromDouble(importe);
+        SentenciaStock texto, preparada(true);
+        for (SentenciaStock* s : {&texto, &preparada}) {
+            s->sql(QStringLiteral("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, CANTIDAD, EQUIV_UDBASE) VALUES ("))
+                .texto(QStringLiteral("AJP"))
+                .sql(QStringLiteral(","))
+                .texto(QStringLiteral("000100000001X"))
+                .sql(QStringLiteral(","))
+                .numero(valor)
+                .sql(QStringLiteral(","))
+                .numero(valor)
+                .sql(QStringLiteral(")"));
+        }
+        EXPECT_TRUE(texto.texto().contains(Numero(importe))) << importe;
+        EXPECT_EQ(preparada.valores().size(), 4);
+        EXPECT_EQ(guardada(texto), guardada(preparada)) << importe;
+    }
+}
+
 } // namespace
