@@ -43,9 +43,10 @@ void LeeArticulosDeGrilla(PosteoStock& s, MemoriaAsiento& asiento)
     LeeArticulos(codigos, QStringLiteral("IDARTICULO, CUENTAPROVEEDOR, COSTO, CUENTACONTABLEC"),
                  [&](const ado::Recordset& rs) {
                      const QString clave = claveArticulo(Campo(rs, "IDARTICULO"));
-                     s.cuentaArticulo.insert_or_assign(clave, cuentaOnulo(vb::Trim(Campo(rs, "CUENTAPROVEEDOR"))));
-                     s.costoArticulo.insert_or_assign(clave, MonedaDeBase(rs.value(QStringLiteral("COSTO"))));
                      AnotaArticulo(asiento, rs);
+                     s.cuentaArticulo.insert_or_assign(clave, cuentaOnulo(vb::Trim(Campo(rs, "CUENTAPROVEEDOR"))));
+                     // The cost as the entry took it: read once.
+                     s.costoArticulo.insert_or_assign(clave, asiento.costoDe.at(clave));
                  });
     asiento.articulosLeidos = true;
 }
