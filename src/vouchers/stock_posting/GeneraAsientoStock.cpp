@@ -166,13 +166,13 @@ private:
     void cuentaDeContrapartida()
     {
         const std::pair<short, QString> clave{TipoMov, clave4(motivo)};
-        if (const auto conocida = memoria.contrapartida.constFind(clave); conocida != memoria.contrapartida.cend()) {
-            contrapartida = conocida->first;
-            detalle = conocida->second;
+        if (const auto conocida = memoria.contrapartida.find(clave); conocida != memoria.contrapartida.end()) {
+            contrapartida = conocida->second.first;
+            detalle = conocida->second.second;
             return;
         }
         leeContrapartida();
-        memoria.contrapartida.insert(clave, {contrapartida, detalle});
+        memoria.contrapartida.insert_or_assign(clave, std::pair{contrapartida, detalle});
     }
 
     void leeContrapartida()

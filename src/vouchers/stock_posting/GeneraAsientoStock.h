@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -62,8 +63,8 @@ struct MemoriaAsiento {
     bool articulosLeidos = false;
     QHash<QString, short> signo;
     QHash<QString, QString> ajuste;
-    // By movement type and motive.
-    QHash<std::pair<short, QString>, std::pair<QString, QString>> contrapartida;
+    // By movement type and motive: a posting meets one or two.
+    std::map<std::pair<short, QString>, std::pair<QString, QString>> contrapartida;
     TablaTexto<QString> tipoReg;
     TablaTexto<QString> cuentaDe;
     TablaTexto<vb::Currency> costoDe;
