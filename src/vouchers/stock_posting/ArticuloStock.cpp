@@ -13,6 +13,8 @@
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
 
+#include <QSet>
+
 
 namespace vouchers::stock {
 
@@ -33,20 +35,22 @@ QString cuentaOnulo(const QString& cuenta)
 void LeeArticulosDeGrilla(PosteoStock& s, MemoriaAsiento& asiento)
 {
     std::vector<QString> codigos;
-    ConjuntoTexto vistos;
+    QSet<vb::TextKey> vistos;
     for (int fila = 1; fila < s.grid.Rows(); ++fila) {
         const QString codigo = Codigo25(vb::Trim(s.grid.TextMatrix(fila, ColArticulo)));
         const QString clave = claveArticulo(codigo);
-        if (!clave.isEmpty() && vistos.insert(clave).second)
-            codigos.push_back(codigo);
+        if (clave.isEmpty() || vistos.contains(clave))
+            continue;
+        vistos.insert(clave);
+        codigos.push_back(codigo);
     }
     LeeArticulos(codigos, QStringLiteral("IDARTICULO, CUENTAPROVEEDOR, COSTO, CUENTACONTABLEC"),
                  [&](const ado::Recordset& rs) {
                      const QString clave = claveArticulo(Campo(rs, "IDARTICULO"));
                      AnotaArticulo(asiento, rs);
-                     s.cuentaArticulo.insert_or_assign(clave, cuentaOnulo(vb::Trim(Campo(rs, "CUENTAPROVEEDOR"))));
+                     s.cuentaArticulo.insert(clave, cuentaOnulo(vb::Trim(Campo(rs, "CUENTAPROVEEDOR"))));
                      // The cost as the entry took it: read once.
-                     s.costoArticulo.insert_or_assign(clave, asiento.costoDe.at(clave));
+                     s.costoArticulo.insert(clave, asiento.costoDe.value(clave));
                  });
     asiento.articulosLeidos = true;
 }
@@ -54,26 +58,26 @@ void LeeArticulosDeGrilla(PosteoStock& s, MemoriaAsiento& asiento)
 QString CuentaProveedorArticulo(PosteoStock& s, const QString& articulo25)
 {
     const QString clave = claveArticulo(articulo25);
-    if (const auto leida = s.cuentaArticulo.find(clave); leida != s.cuentaArticulo.end())
-        return leida->second;
+    if (const auto leida = s.cuentaArticulo.constFind(clave); leida != s.cuentaArticulo.cend())
+        return *leida;
     const QString cuenta = vb::Trim(
         startup::gUtil()
             .ValorCampo(startup::gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo25,
                                                   QStringLiteral("CUENTAPROVEEDOR"), QStringLiteral("IDARTICULO"), 8,
                                                   QString(), true, false))
             .toString());
-    return s.cuentaArticulo.insert_or_assign(clave, cuentaOnulo(cuenta)).first->second;
+    return *s.cuentaArticulo.insert(clave, cuentaOnulo(cuenta));
 }
 
 vb::Currency CostoArticulo(PosteoStock& s, const QString& articulo25)
 {
     const QString clave = claveArticulo(articulo25);
-    if (const auto leido = s.costoArticulo.find(clave); leido != s.costoArticulo.end())
-        return leido->second;
+    if (const auto leido = s.costoArticulo.constFind(clave); leido != s.costoArticulo.cend())
+        return *leido;
     const QVariant costo = startup::gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo25,
                                                      QStringLiteral("Costo"), QStringLiteral("idarticulo"), 8,
                                                      QString(), false, false);
-    return s.costoArticulo.insert_or_assign(clave, MonedaDeBase(costo)).first->second;
+    return *s.costoArticulo.insert(clave, MonedaDeBase(costo));
 }
 
 } // namespace vouchers::stock

@@ -212,13 +212,13 @@ private:
             }
         }
         const QString claveTC = clave4(TC);
-        if (const auto leido = memoria.tipoReg.find(claveTC); leido != memoria.tipoReg.end()) {
-            tipoReg = leido->second;
+        if (const auto leido = memoria.tipoReg.constFind(claveTC); leido != memoria.tipoReg.cend()) {
+            tipoReg = *leido;
             return;
         }
         tipoReg = numbering::ObtieneTipoRegCont(TC);
         if (!tipoReg.isEmpty())
-            memoria.tipoReg.insert_or_assign(claveTC, tipoReg);
+            memoria.tipoReg.insert(claveTC, tipoReg);
         if (tipoReg.isEmpty()) {
             informa(QStringLiteral("No se ha informado El Tipo de Registro que generará el Asiento, corrija esto "
                                    "desde configuración y vuelva a intentarlo"));
@@ -267,11 +267,11 @@ private:
         }
         std::map<QString, std::pair<QString, vb::Currency>> cuentas;
         for (size_t i = 0; i < filas.size(); ++i) {
-            const auto cuenta = memoria.cuentaDe.find(clave(codigos[i]));
-            if (cuenta == memoria.cuentaDe.end())
+            const auto cuenta = memoria.cuentaDe.constFind(clave(codigos[i]));
+            if (cuenta == memoria.cuentaDe.cend())
                 continue;
-            auto& total = cuentas[clave(cuenta->second)];
-            total.first = cuenta->second;
+            auto& total = cuentas[clave(*cuenta)];
+            total.first = *cuenta;
             total.second += importeDeFila(filas[i], codigos[i]);
         }
         double totalAsiento = 0;
@@ -329,8 +329,7 @@ private:
     {
         vb::Currency unitario = Moneda(grid.TextMatrix(fila, columna));
         if (columna == ColCosto && unitario == vb::Currency())
-            if (const auto costo = memoria.costoDe.find(clave(codigo)); costo != memoria.costoDe.end())
-                unitario = costo->second;
+            unitario = memoria.costoDe.value(clave(codigo));
         return unitario * Moneda(grid.TextMatrix(fila, ColCantidad));
     }
 
@@ -400,12 +399,12 @@ private:
     const SentenciaStock* lineaEscrita(const Linea& linea)
     {
         const LineaAsiento clave{TC, Suc, Nro, letra, linea.cuenta, linea.lado};
-        if (const auto escrita = memoria.lineas.find(clave); escrita != memoria.lineas.end())
-            return &escrita->second;
+        if (const auto escrita = memoria.lineas.constFind(clave); escrita != memoria.lineas.cend())
+            return &*escrita;
         SentenciaStock donde(preparada);
         condicion(donde, linea);
-        const auto escrita = memoria.lineas.emplace(clave, donde).first;
-        return existeLinea(linea) ? &escrita->second : nullptr;
+        const auto escrita = memoria.lineas.insert(clave, donde);
+        return existeLinea(linea) ? &*escrita : nullptr;
     }
 
     bool existeLinea(const Linea& linea) const
@@ -464,14 +463,14 @@ namespace stock {
 void AnotaArticulo(MemoriaAsiento& memoria, const ado::Recordset& rs)
 {
     const QString articulo = clave(Campo(rs, "IDARTICULO"));
-    memoria.costoDe.insert_or_assign(articulo, MonedaDeBase(rs.value(QStringLiteral("COSTO"))));
+    memoria.costoDe.insert(articulo, MonedaDeBase(rs.value(QStringLiteral("COSTO"))));
     if (!rs.value(QStringLiteral("CUENTACONTABLEC")).isNull())
-        memoria.cuentaDe.insert_or_assign(articulo, Campo(rs, "CUENTACONTABLEC"));
+        memoria.cuentaDe.insert(articulo, Campo(rs, "CUENTACONTABLEC"));
 }
 
-size_t HashLinea::operator()(const LineaAsiento& linea) const
+size_t qHash(const LineaAsiento& linea, size_t seed) noexcept
 {
-    return HashTexto()(linea.cuenta) * 31 + HashTexto()(linea.lado);
+    return qHash(vb::TextKey(linea.cuenta)) * 31 + qHash(vb::TextKey(linea.lado), seed);
 }
 
 std::vector<SentenciaStock> SentenciasAsientoStock(ClsCmnCptes& cmn, controls::FlexGrid& grid, QString& eMotivoStock,

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "vouchers/stock_posting/SentenciaStock.h"
-#include "vouchers/stock_posting/TablaTexto.h"
 
 #include "platform/vb/Currency.h"
+#include "platform/vb/TextKey.h"
 
 #include <QDate>
 #include <QHash>
@@ -50,9 +50,7 @@ struct LineaAsiento {
     bool operator==(const LineaAsiento&) const = default;
 };
 
-struct HashLinea {
-    size_t operator()(const LineaAsiento& linea) const;
-};
+size_t qHash(const LineaAsiento& linea, size_t seed = 0) noexcept;
 
 // What the entries of one posting call look up once, row after row: signs,
 // settings, counter accounts and registration types, the articles' accounts
@@ -65,11 +63,11 @@ struct MemoriaAsiento {
     QHash<QString, QString> ajuste;
     // By movement type and motive: a posting meets one or two.
     std::map<std::pair<short, QString>, std::pair<QString, QString>> contrapartida;
-    TablaTexto<QString> tipoReg;
-    TablaTexto<QString> cuentaDe;
-    TablaTexto<vb::Currency> costoDe;
+    QHash<vb::TextKey, QString> tipoReg;
+    QHash<vb::TextKey, QString> cuentaDe;
+    QHash<vb::TextKey, vb::Currency> costoDe;
     // Each line known to be written, with the condition its updates write.
-    std::unordered_map<LineaAsiento, SentenciaStock, HashLinea> lineas;
+    QHash<LineaAsiento, SentenciaStock> lineas;
     // The last date read and its literal.
     QString fecha;
     std::optional<QDate> dia;

@@ -1,13 +1,15 @@
 #include "vouchers/stock_posting/LecturaArticulos.h"
 
 #include "vouchers/stock_posting/LiteralesStock.h"
-#include "vouchers/stock_posting/TablaTexto.h"
 
 #include "numbering/NumberingText.h"
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
 #include "platform/ado/Recordset.h"
+#include "platform/vb/TextKey.h"
+
+#include <QSet>
 
 #include <QStringList>
 
@@ -27,10 +29,12 @@ void LeeArticulos(const std::vector<QString>& todos, const QString& columnas,
 {
     // A grid names an article on many rows: each is asked for once.
     std::vector<QString> codigos;
-    ConjuntoTexto vistos;
+    QSet<vb::TextKey> vistos;
     for (const QString& codigo : todos)
-        if (vistos.insert(codigo).second)
+        if (!vistos.contains(codigo)) {
+            vistos.insert(codigo);
             codigos.push_back(codigo);
+        }
     for (size_t desde = 0; desde < codigos.size(); desde += kArticulosPorConsulta) {
         QStringList literales;
         for (size_t i = desde; i < std::min(codigos.size(), desde + kArticulosPorConsulta); ++i)

@@ -3,7 +3,8 @@
 #include "vouchers/stock_posting/ItemsFila.h"
 #include "vouchers/stock_posting/ParametrosStock.h"
 #include "vouchers/stock_posting/SentenciaStock.h"
-#include "vouchers/stock_posting/TablaTexto.h"
+
+#include "platform/vb/TextKey.h"
 
 #include <QHash>
 #include <QString>
@@ -63,8 +64,8 @@ struct PosteoStock {
     // The deposit each row left in the first pass (a transfer's way back).
     QHash<int, QString> depositoPrimeraPasada;
     // Look-ups of the call, by article.
-    TablaTexto<QString> cuentaArticulo;
-    TablaTexto<vb::Currency> costoArticulo;
+    QHash<vb::TextKey, QString> cuentaArticulo;
+    QHash<vb::TextKey, vb::Currency> costoArticulo;
     // Codes brought to width 4 in this call, after the text they came from:
     // the movements ask for the same few again and again.
     std::vector<std::pair<QString, QString>> codigos4;
