@@ -4,7 +4,6 @@
 #include "lookups/ModeloArbol.h"
 #include "db/DB_Dll.h"
 #include "platform/controls/KeyCodes.h"
-#include "platform/controls/TextStore.h"
 #include "platform/controls/Twips.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
@@ -30,20 +29,15 @@ vb::ErrorReporter avisoDe(const QString& rutina)
     return [rutina](const vb::VbError& e) { return startup::AvisoError(e, std::nullopt, rutina); };
 }
 
-// Where a field's text is read, row after row.
-struct EspacioTexto {
-    std::vector<char16_t> decodificado;
-    QString otro;
-};
-
-// A field's text: a text decoded straight from the recordset's bytes.
-QStringView leeTexto(const ado::Field& campo, EspacioTexto& espacio)
+// A field's text: the recordset's own bytes, or else its value as a text
+// made in `otro`.
+ModeloArbol::Texto leeTexto(const ado::Field& campo, QString& otro)
 {
     const QByteArrayView utf8 = campo.Utf8();
     if (!utf8.isNull())
-        return controls::TextStore::decodeUtf8(utf8, espacio.decodificado);
-    espacio.otro = campo.Text();
-    return espacio.otro;
+        return utf8;
+    otro = campo.Text();
+    return QStringView(otro);
 }
 
 } // namespace
@@ -174,20 +168,18 @@ void Lib_FrmCons3Tree::agregaFilas(ado::Recordset& rs, const QString& rutina, bo
     const ado::Fields campos = rs.fields();
     const bool conDescripcion = campos.Count() > 1;
     m_modelo->reserva(rs.RecordCount());
-    EspacioTexto espacioCodigo;
-    EspacioTexto espacioDescripcion;
-    std::vector<char16_t> espacioPliegue;
+    QString otroCodigo;
+    QString otraDescripcion;
     while (!rs.Eof()) {
         try {
-            const QStringView codigo = leeTexto(campos.Item(0), espacioCodigo);
-            const QStringView sinCaso = ModeloArbol::pliega(codigo, espacioPliegue);
+            const ModeloArbol::Texto codigo = leeTexto(campos.Item(0), otroCodigo);
             const int padre = familias ? padreFamilia(campos) : -1;
-            const QStringView descripcion = conDescripcion ? leeTexto(campos.Item(1), espacioDescripcion)
-                                                           : QStringView();
+            const ModeloArbol::Texto descripcion =
+                conDescripcion ? leeTexto(campos.Item(1), otraDescripcion) : ModeloArbol::Texto(QStringView());
             if (familias)
-                m_modelo->agrega(codigo, descripcion, padre, sinCaso);
+                m_modelo->agrega(codigo, descripcion, padre);
             else
-                m_modelo->agregaBajoPrefijo(codigo, descripcion, sinCaso);
+                m_modelo->agregaBajoPrefijo(codigo, descripcion);
             rs.MoveNext();
         } catch (const vb::VbError& error) {
             const int respuesta = startup::AvisoError(error, std::nullopt, rutina);

@@ -97,7 +97,7 @@ void ModeloArbol::comienza(bool conMarcas, const QString& textoRaiz)
     m_conMarcas = conMarcas;
     limpia();
     m_raices.push_back(0);
-    agregaNodo({}, textoRaiz, -1, {});
+    agregaNodo(guardaTextos(QStringView(), QStringView(textoRaiz)));
 }
 
 void ModeloArbol::reserva(qsizetype nodos)
@@ -223,18 +223,27 @@ void ModeloArbol::vacia()
 }
 
 // A code after every other one is new and needs no look-up.
-int ModeloArbol::agrega(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso)
+int ModeloArbol::agrega(Texto codigo, Texto descripcion, int padre)
 {
-    if (vaAlFinal(sinCaso))
-        return agregaNodo(codigo, descripcion, padre, sinCaso);
-    return agregaConTabla(codigo, descripcion, padre, sinCaso);
+    const qsizetype textosAntes = m_textos.size();
+    Nodo nodo = guardaTextos(codigo, descripcion);
+    nodo.padre = padre;
+    if (vaAlFinal(vista(nodo.sinCaso)))
+        return agregaNodo(nodo);
+    return agregaConTabla(nodo, textosAntes);
 }
 
-int ModeloArbol::agregaBajoPrefijo(QStringView codigo, QStringView descripcion, QStringView sinCaso)
+int ModeloArbol::agregaBajoPrefijo(Texto codigo, Texto descripcion)
 {
-    if (vaAlFinal(sinCaso))
-        return agregaNodo(codigo, descripcion, padrePorCadena(sinCaso), sinCaso);
-    return agregaConTabla(codigo, descripcion, padrePorTabla(sinCaso), sinCaso);
+    const qsizetype textosAntes = m_textos.size();
+    Nodo nodo = guardaTextos(codigo, descripcion);
+    const QStringView sinCaso = vista(nodo.sinCaso);
+    if (vaAlFinal(sinCaso)) {
+        nodo.padre = padrePorCadena(sinCaso);
+        return agregaNodo(nodo);
+    }
+    nodo.padre = padrePorTabla(sinCaso);
+    return agregaConTabla(nodo, textosAntes);
 }
 
 // For a code after every other one of a tree built by leading parts: every
@@ -262,34 +271,50 @@ int ModeloArbol::padrePorTabla(QStringView sinCaso) const
 
 // Any other code is checked against the table, which from then on follows
 // every node added.
-int ModeloArbol::agregaConTabla(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso)
+int ModeloArbol::agregaConTabla(Nodo nodo, qsizetype textosAntes)
 {
     m_ascendentes = false;
     ponAlDia();
     agrandaTabla(static_cast<size_t>(cantidad()) + 1);
+    const QStringView sinCaso = vista(nodo.sinCaso);
     const quint32 hash = hashDe(sinCaso);
     const size_t i = casilla(sinCaso, hash);
-    for (int n = m_tabla[i].nodo; n >= 0; n = m_siguienteIgual[n])
-        if (vista(m_nodos[n].codigo) == codigo)
-            throw vb::VbError(35602, QStringLiteral("La clave no es única en la colección: A") + codigo.toString());
-    const int nodo = agregaNodo(codigo, descripcion, padre, sinCaso);
-    ponEnTabla(nodo, hash, i);
+    const QStringView codigo = vista(nodo.codigo);
+    for (int n = m_tabla[i].nodo; n >= 0; n = m_siguienteIgual[n]) {
+        if (vista(m_nodos[n].codigo) == codigo) {
+            const QString clave = codigo.toString();
+            m_textos.truncate(textosAntes);
+            throw vb::VbError(35602, QStringLiteral("La clave no es única en la colección: A") + clave);
+        }
+    }
+    const int agregado = agregaNodo(nodo);
+    ponEnTabla(agregado, hash, i);
+    return agregado;
+}
+
+ModeloArbol::Nodo ModeloArbol::guardaTextos(Texto codigo, Texto descripcion)
+{
+    Nodo nodo;
+    nodo.codigo = guarda(codigo);
+    const QStringView propio = vista(nodo.codigo);
+    const QStringView sinCaso = pliega(propio, m_espacioPliegue);
+    nodo.sinCaso = sinCaso.utf16() == propio.utf16() || mismoTexto(sinCaso, propio) ? nodo.codigo : m_textos.append(sinCaso);
+    nodo.descripcion = guarda(descripcion);
     return nodo;
 }
 
-// The root has no parent and is the only node at the top.
-int ModeloArbol::agregaNodo(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso)
+controls::TextStore::Span ModeloArbol::guarda(Texto texto)
 {
-    const int nodo = cantidad();
-    Nodo& n = m_nodos.emplace_back();
-    n.padre = padre;
-    n.fila = padre < 0 ? 0 : m_cuentaHijos[padre]++;
+    return texto.utf8.isNull() ? m_textos.append(texto.texto) : m_textos.appendUtf8(texto.utf8);
+}
+
+// The root has no parent and is the only node at the top.
+int ModeloArbol::agregaNodo(Nodo nodo)
+{
+    nodo.fila = nodo.padre < 0 ? 0 : m_cuentaHijos[nodo.padre]++;
+    m_nodos.push_back(nodo);
     m_cuentaHijos.push_back(0);
-    n.codigo = m_textos.append(codigo);
-    const bool mismo = sinCaso.utf16() == codigo.utf16() && sinCaso.size() == codigo.size();
-    n.sinCaso = mismo || mismoTexto(sinCaso, codigo) ? n.codigo : m_textos.append(sinCaso);
-    n.descripcion = m_textos.append(descripcion);
-    return nodo;
+    return ultimo();
 }
 
 QString ModeloArbol::texto(int nodo) const

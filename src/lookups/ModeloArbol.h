@@ -22,24 +22,29 @@ class ModeloArbol : public QAbstractItemModel {
 public:
     explicit ModeloArbol(QObject* parent = nullptr);
 
-    // A code with its letter case folded, as the tree compares codes: the
-    // code itself when folding leaves it as it is, else written in `espacio`
-    // (grown when short, reused).
-    static QStringView pliega(QStringView codigo, std::vector<char16_t>& espacio);
+    // A text given to the tree: UTF-8 bytes, decoded straight into its store
+    // (decoding them into a buffer and copying that cost more than all the
+    // rest of a row), or else a text.
+    struct Texto {
+        Texto(QStringView texto) : texto(texto) {}
+        Texto(QByteArrayView utf8) : utf8(utf8) {}
+        QByteArrayView utf8;
+        QStringView texto; // when utf8 is null
+    };
 
     // Empties the tree and starts a new one with its root; nodes added until
     // termina() reach the view at once.
     void comienza(bool conMarcas, const QString& textoRaiz);
     // Room for that many more nodes.
     void reserva(qsizetype nodos);
-    // Adds a node as the last child of `padre` and returns its number;
-    // `sinCaso` is the code folded (pliega). Raises VbError for a key already
-    // in the tree (an empty code is the root's).
-    int agrega(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso);
-    // The same under the node with the longest folded code that begins
-    // `sinCaso`, the first added among equals; the root (whose code is empty)
-    // at the least.
-    int agregaBajoPrefijo(QStringView codigo, QStringView descripcion, QStringView sinCaso);
+    // Adds a node as the last child of `padre` and returns its number.
+    // Raises VbError for a key already in the tree (an empty code is the
+    // root's).
+    int agrega(Texto codigo, Texto descripcion, int padre);
+    // The same under the node with the longest code that begins this one,
+    // letter case folded, the first added among equals; the root (whose code
+    // is empty) at the least.
+    int agregaBajoPrefijo(Texto codigo, Texto descripcion);
     void termina();
     void vacia();
 
@@ -72,6 +77,20 @@ signals:
     void marcadoPorUsuario(int nodo);
 
 private:
+    // The record of a node, its texts already in the store.
+    struct Nodo {
+        controls::TextStore::Span codigo;
+        controls::TextStore::Span sinCaso;
+        controls::TextStore::Span descripcion;
+        int padre = -1;
+        int fila = 0; // under its parent
+    };
+
+    // A code with its letter case folded, as the tree compares codes: the
+    // code itself when folding leaves it as it is, else written in `espacio`
+    // (grown when short, reused).
+    static QStringView pliega(QStringView codigo, std::vector<char16_t>& espacio);
+
     std::span<const int> hijosDe(int nodo) const;
 
     void limpia();
@@ -82,8 +101,14 @@ private:
     int ultimo() const { return cantidad() - 1; }
     int padrePorCadena(QStringView sinCaso) const;
     int padrePorTabla(QStringView sinCaso) const;
-    int agregaConTabla(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso);
-    int agregaNodo(QStringView codigo, QStringView descripcion, int padre, QStringView sinCaso);
+    // A new node's code, folded code and description put at the end of the
+    // store; the node is not in the tree yet.
+    Nodo guardaTextos(Texto codigo, Texto descripcion);
+    controls::TextStore::Span guarda(Texto texto);
+    // Adds the node unless its key is in the tree already; else takes its
+    // texts back out of the store and raises VbError.
+    int agregaConTabla(Nodo nodo, qsizetype textosAntes);
+    int agregaNodo(Nodo nodo);
     QStringView vista(controls::TextStore::Span span) const { return m_textos.view(span); }
     QStringView sinCaso(int nodo) const { return vista(m_nodos[nodo].sinCaso); }
     // A slot of the folded-code table: a node and its code's hash, so that a
@@ -105,13 +130,7 @@ private:
     // description one after another (a string per node cost an allocation
     // per node).
     controls::TextStore m_textos;
-    struct Nodo {
-        controls::TextStore::Span codigo;
-        controls::TextStore::Span sinCaso;
-        controls::TextStore::Span descripcion;
-        int padre = -1;
-        int fila = 0; // under its parent
-    };
+    std::vector<char16_t> m_espacioPliegue;
     std::vector<Nodo> m_nodos;
     // The children of every node in one block, laid out when the tree is
     // finished (an allocation per node cost more than the rest of a node):

@@ -199,6 +199,16 @@ TEST_F(ArbolTest, DuplicateCodeIsReportedAndSkipped)
     prompts.expect(QStringLiteral("A1"), vbIgnore);
     carga(filas({"1", "1", "2"}));
     EXPECT_EQ(padres(w), (Padres{{"1", ""}, {"2", ""}}));
+    EXPECT_EQ(w.Nodos().texto(1), QStringLiteral("1 - D1"));
+    EXPECT_EQ(w.Nodos().texto(2), QStringLiteral("2 - D2"));
+}
+
+// Codes the database gives as numbers are read as their text.
+TEST_F(ArbolTest, NumericCodesAreReadAsText)
+{
+    carga(QStringLiteral("SELECT 1 AS CODIGO, 'Uno' AS DESCRIPCION UNION ALL SELECT 12, 'Doce'"));
+    EXPECT_EQ(padres(w), (Padres{{"1", ""}, {"12", "1"}}));
+    EXPECT_EQ(w.Nodos().texto(2), QStringLiteral("12 - Doce"));
 }
 
 TEST_F(ArbolTest, ServiceShowsTheTreeAndCopiesItsAnswer)
@@ -221,10 +231,7 @@ TEST(ModeloArbolTest, CodesOutOfOrderAreFoundAsTheTableGrows)
 {
     ModeloArbol m;
     m.comienza(false, QStringLiteral("Consulta..."));
-    std::vector<char16_t> espacio;
-    const auto agrega = [&](const QString& codigo) {
-        return m.agregaBajoPrefijo(codigo, codigo, ModeloArbol::pliega(codigo, espacio));
-    };
+    const auto agrega = [&](const QString& codigo) { return m.agregaBajoPrefijo(QStringView(codigo), QStringView(codigo)); };
     for (int a = 9; a >= 0; --a) {
         agrega(QString::number(a));
         for (int b = 9; b >= 0; --b)

@@ -36,6 +36,8 @@ public:
     qsizetype size() const { return m_size; }
     void reserve(qsizetype characters);
     void clear() { m_size = 0; }
+    // Drops the texts added since the store held `characters`.
+    void truncate(qsizetype characters) { m_size = characters; }
 
 private:
     // Room for `length` more characters at the end; returns where they go.
