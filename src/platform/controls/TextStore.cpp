@@ -70,11 +70,4 @@ TextStore::Span TextStore::appendUtf8(QByteArrayView utf8)
     return spanFrom(start);
 }
 
-QStringView TextStore::decodeUtf8(QByteArrayView utf8, std::vector<char16_t>& room)
-{
-    if (room.size() < static_cast<size_t>(utf8.size()))
-        room.resize(static_cast<size_t>(utf8.size()));
-    return QStringView(room.data(), decode(utf8, room.data()));
-}
-
 } // namespace controls

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <vector>
 
 namespace controls {
 
@@ -29,9 +28,6 @@ public:
     QStringView view(Span span) const { return QStringView(m_data.get() + span.start, span.length); }
     // A null QString for an empty text.
     QString text(Span span) const { return span.length ? view(span).toString() : QString(); }
-
-    // The text of UTF-8 bytes in `room` (grown when short, reused).
-    static QStringView decodeUtf8(QByteArrayView utf8, std::vector<char16_t>& room);
 
     qsizetype size() const { return m_size; }
     void reserve(qsizetype characters);

@@ -20,11 +20,6 @@ TEST(TextStoreTest, KeepsEveryTextWhateverItsForm)
     EXPECT_EQ(store.text(acentos), QString::fromUtf8("Ñandú añejo"));
     EXPECT_TRUE(store.text(vacio).isEmpty());
     EXPECT_EQ(store.view(plano), u"Tuerca");
-
-    std::vector<char16_t> espacio(40, u'x');
-    EXPECT_EQ(TextStore::decodeUtf8(QByteArrayView("Ñu"), espacio), QString::fromUtf8("Ñu"));
-    EXPECT_EQ(TextStore::decodeUtf8(QByteArrayView("un texto más largo que el anterior, más que su espacio"), espacio),
-              QString::fromUtf8("un texto más largo que el anterior, más que su espacio"));
 }
 
 // A text of the store copied into it again while the buffer grows (and
