@@ -6,13 +6,15 @@
 #include <string>
 
 // The usual console table, keeping each benchmark's time by name so that a
-// program can print ratios when the runs are over (in Finalize).
+// program can print ratios when the runs are over (in Finalize). A benchmark
+// run with repetitions is known by the median of its runs.
 class TimesReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                m_times[run.run_name.str()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 
