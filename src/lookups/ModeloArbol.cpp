@@ -298,7 +298,9 @@ ModeloArbol::Nodo ModeloArbol::guardaTextos(Texto codigo, Texto descripcion)
     nodo.codigo = guarda(codigo);
     const QStringView propio = vista(nodo.codigo);
     const QStringView sinCaso = pliega(propio, m_espacioPliegue);
-    nodo.sinCaso = sinCaso.utf16() == propio.utf16() || mismoTexto(sinCaso, propio) ? nodo.codigo : m_textos.append(sinCaso);
+    // A code that folding leaves as it is serves as its own folded form.
+    const bool igual = sinCaso.utf16() == propio.utf16() || mismoTexto(sinCaso, propio);
+    nodo.sinCaso = igual ? nodo.codigo : m_textos.append(sinCaso);
     nodo.descripcion = guarda(descripcion);
     return nodo;
 }
