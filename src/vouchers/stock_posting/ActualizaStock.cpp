@@ -17,6 +17,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/dravont2/Util.h"
+#include "platform/ui/EventPacer.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/StepRunner.h"
@@ -26,7 +27,6 @@
 #include "ui_shared/PendingEvents.h"
 #include "ui_shared/ProgressSign.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -43,11 +43,6 @@ const QString kEnGrilla = QStringLiteral("ELDELGRID");
 const QString kAviso = QStringLiteral("Aviso al operador");
 // Characters of a movement statement, about.
 constexpr qsizetype kLargoMovimiento = 800;
-// Inside the item loop pending events run once this many milliseconds have
-// passed since they last ran: the window repaints and the sign moves as
-// often as a person can see, without a trip through the event loop for
-// every statement.
-constexpr qint64 kMsEntreEventos = 5;
 
 bool esSI(const QString& clave)
 {
@@ -109,12 +104,15 @@ private:
     void eventos()
     {
         ui_shared::runPendingEventsFor(m_cartel ? ui_shared::gDisplay().ventana() : nullptr);
-        m_desdeEventos.start();
+        m_eventos.ran();
     }
 
+    // Inside the item loop the window repaints and the sign moves as often
+    // as a person can see, without a trip through the event loop for every
+    // statement.
     void eventosDelBucle()
     {
-        if (!m_desdeEventos.isValid() || m_desdeEventos.elapsed() >= kMsEntreEventos)
+        if (m_eventos.due())
             eventos();
     }
 
@@ -438,7 +436,7 @@ private:
     const QString m_numero;
     const QString m_letra;
     bool m_cartel = false;
-    QElapsedTimer m_desdeEventos;
+    ui::EventPacer m_eventos;
     bool m_loteING = false;
     bool m_loteINGOP = false;
     bool m_irObligatorio = false;
