@@ -42,10 +42,14 @@ public:
     bool isBOF() const { return rows.isEmpty() || position < 0; }
     bool isEOF() const { return rows.isEmpty() || position >= rows.size(); }
 
+    // Names that differ in length never match, whatever their case (a
+    // caseless comparison folds one UTF-16 unit to one): most columns are
+    // passed over without a character compared.
     int indexOf(const QString& name) const
     {
         for (int i = 0; i < columns.size(); ++i) {
-            if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            const QString& column = columns[i].name;
+            if (column.size() == name.size() && column.compare(name, Qt::CaseInsensitive) == 0)
                 return i;
         }
         return -1;

@@ -1,5 +1,6 @@
 #include "platform/ado/ResultRows.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ado {
@@ -95,6 +96,10 @@ void ResultRows::setDateTime(qsizetype row, int column, QDate date, QTime time)
 void ResultRows::append(const Row& values)
 {
     Q_ASSERT(values.size() == m_columns);
+    // Room for the whole row at once, still growing by doubling.
+    const size_t needed = m_others.size() + size_t(values.size());
+    if (needed > m_others.capacity())
+        m_others.reserve(std::max(needed, 2 * m_others.capacity()));
     for (const QVariant& v : values)
         addVariant(v);
 }

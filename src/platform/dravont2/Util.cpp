@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QVarLengthArray>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -138,6 +140,26 @@ QString plainNumberOf(const QVariant& value)
     return plainNumber(value.toString(), r.decimalSeparator, r.groupSeparator);
 }
 
+// The value of a plain number text, as QString::toDouble reads it (both
+// round correctly), without the locale machinery that costs it a
+// microsecond and more per number. A text too long for the buffer, or one
+// the reading does not take whole, is left to QString::toDouble.
+double plainToDouble(const QString& plain)
+{
+    std::array<char, 64> ascii;
+    if (plain.size() > qsizetype(ascii.size()))
+        return plain.toDouble();
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        if (plain[i].unicode() > 0x7F)
+            return plain.toDouble();
+        ascii[size_t(i)] = char(plain[i].unicode());
+    }
+    const char* const end = ascii.data() + plain.size();
+    double value = 0;
+    const auto [read, error] = std::from_chars(ascii.data(), end, value);
+    return error == std::errc() && read == end ? value : plain.toDouble();
+}
+
 bool onlyDigits(const QString& text)
 {
     if (text.isEmpty())
@@ -167,7 +189,7 @@ vb::Currency Util::ValorMoneda(const QVariant& texto) const
 
 double Util::ValorDoble(const QVariant& texto) const
 {
-    return plainNumberOf(texto).toDouble();
+    return plainToDouble(plainNumberOf(texto));
 }
 
 bool Util::EsNumero(const QVariant& valor) const

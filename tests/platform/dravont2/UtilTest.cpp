@@ -77,6 +77,9 @@ TEST(Util, ValorDobleAndValorEntero)
     EXPECT_DOUBLE_EQ(util.ValorDoble(QStringLiteral("1.234,5")), 1234.5);
     EXPECT_DOUBLE_EQ(util.ValorDoble(QStringLiteral("-0,125")), -0.125);
     EXPECT_DOUBLE_EQ(util.ValorDoble(QStringLiteral("x")), 0.0);
+    EXPECT_EQ(util.ValorDoble(QStringLiteral("-0,1")), -0.1);
+    EXPECT_EQ(util.ValorDoble(QStringLiteral("1") + QString(80, QLatin1Char('0'))), 1e80);
+    EXPECT_EQ(util.ValorDoble(QStringLiteral("0,") + QString(70, QLatin1Char('0')) + QStringLiteral("3")), 3e-71);
     EXPECT_EQ(util.ValorEntero(QStringLiteral(" 7")), 7);
     EXPECT_EQ(util.ValorEntero(QStringLiteral("2,5")), 2);    // halves to even
     EXPECT_EQ(util.ValorEntero(QStringLiteral("3,5")), 4);
