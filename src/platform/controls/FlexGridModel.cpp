@@ -22,6 +22,12 @@ Qt::Alignment qtAlignment(int code)
     return horizontal[code / 3] | vertical[code % 3];
 }
 
+const QList<int>& displayRole()
+{
+    static const QList<int> roles{Qt::DisplayRole};
+    return roles;
+}
+
 const QColor& fixedColor()
 {
     static const QColor grey(0xC0, 0xC0, 0xC0);
@@ -103,9 +109,34 @@ void FlexGridModel::setText(int row, int col, const QString& text)
         emit headerDataChanged(Qt::Horizontal, col, col);
         return;
     }
-    static const QList<int> display{Qt::DisplayRole};
+    if (m_batches > 0) {
+        m_pending |= QRect(col, row, 1, 1);
+        return;
+    }
     const QModelIndex changed = index(row - headerRows(), col);
-    emit dataChanged(changed, changed, display);
+    emit dataChanged(changed, changed, displayRole());
+}
+
+FlexGridModel::Batch::Batch(FlexGridModel& model) : m_model(model)
+{
+    ++m_model.m_batches;
+}
+
+FlexGridModel::Batch::~Batch()
+{
+    if (--m_model.m_batches == 0)
+        m_model.announceBatch();
+}
+
+// The cells written during the batch that are still there.
+void FlexGridModel::announceBatch()
+{
+    const QRect written = m_pending & QRect(0, headerRows(), m_cols, rows() - headerRows());
+    m_pending = QRect();
+    if (written.isEmpty())
+        return;
+    emit dataChanged(index(written.top() - headerRows(), written.left()),
+                     index(written.bottom() - headerRows(), written.right()), displayRole());
 }
 
 std::optional<long> FlexGridModel::backColor(int row, int col) const

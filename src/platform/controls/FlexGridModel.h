@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -49,6 +50,21 @@ public:
     // Every text and colour emptied; sizes and alignments stay.
     void clear();
 
+    // While a batch lives, the texts written below the header are announced
+    // once, when the outermost batch ends, as one range of cells: a long fill
+    // writes tens of thousands of cells one by one. What the cells hold is
+    // read back at once, as ever.
+    class Batch {
+    public:
+        explicit Batch(FlexGridModel& model);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        FlexGridModel& m_model;
+    };
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -60,6 +76,7 @@ private:
     bool isFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
     QVariant cellData(int row, int col, int role) const;
     void dropColors(int fromRow, int fromCol);
+    void announceBatch();
 
     std::vector<std::vector<QString>> m_cells;
     std::vector<int> m_alignments;
@@ -68,6 +85,8 @@ private:
     int m_cols = 0;
     int m_fixedRows = 0;
     int m_fixedCols = 0;
+    int m_batches = 0;
+    QRect m_pending; // grid rows and columns written during the batch
 };
 
 } // namespace controls

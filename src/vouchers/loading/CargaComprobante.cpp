@@ -71,6 +71,10 @@ bool CargaComprobante::ejecutar()
     // A voucher without lines must not leave the previous call's order behind.
     m_cmn.NPP_Cliente.clear();
     m_cmn.NPP_IDCpte.clear();
+    // The grids hear of the cells written once, when the load ends.
+    const controls::FlexGridModel::Batch tareas(m_tareas.cells());
+    const controls::FlexGridModel::Batch articulos(m_articulos.cells());
+    const controls::FlexGridModel::Batch otros(m_otros.cells());
     try {
         if (!m_op.Compras && !esEntero(m_IdComplemento)) {
             startup::gUtil().MuestraError(

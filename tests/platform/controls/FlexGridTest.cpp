@@ -90,6 +90,38 @@ TEST_F(FlexGridTest, ACellChangedIsAnnouncedAndReadsBackAsWritten)
     EXPECT_EQ(changes.size(), 4);
 }
 
+// Texts written during a batch read back at once and are announced when the
+// outermost batch ends, as the one range they span among the rows still
+// there; the header row is announced as ever.
+TEST_F(FlexGridTest, ABatchAnnouncesItsCellsOnceWhenItEnds)
+{
+    QSignalSpy changes(&grid.cells(), &QAbstractItemModel::dataChanged);
+    QSignalSpy header(&grid.cells(), &QAbstractItemModel::headerDataChanged);
+    {
+        const controls::FlexGridModel::Batch batch(grid.cells());
+        {
+            const controls::FlexGridModel::Batch inner(grid.cells());
+            grid.setTextMatrix(2, 3, QStringLiteral("a"));
+        }
+        grid.setTextMatrix(0, 1, QStringLiteral("title"));
+        grid.setTextMatrix(7, 1, QStringLiteral("b"));
+        grid.setTextMatrix(9, 2, QStringLiteral("gone"));
+        EXPECT_EQ(grid.TextMatrix(2, 3), QStringLiteral("a"));
+        EXPECT_TRUE(changes.isEmpty());
+        grid.setRows(8);
+    }
+    EXPECT_EQ(header.size(), 1);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0][0].value<QModelIndex>(), grid.cells().index(1, 1));
+    EXPECT_EQ(changes[0][1].value<QModelIndex>(), grid.cells().index(6, 3));
+
+    { // nothing written, nothing announced
+        const controls::FlexGridModel::Batch batch(grid.cells());
+        grid.setTextMatrix(7, 1, QStringLiteral("b"));
+    }
+    EXPECT_EQ(changes.size(), 1);
+}
+
 TEST_F(FlexGridTest, ColumnWidthsComeBackInTwipsAsSet)
 {
     for (int twips : {0, 1, 7, 22, 1234, 1441, 5775}) {
