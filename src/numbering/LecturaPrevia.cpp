@@ -46,7 +46,9 @@ QStringList ListasEnLiteral(const QStringList& codigos)
         }
         if (enLista++ > 0)
             lista += QLatin1Char(',');
-        lista += QLatin1Char('\'') + Texto(codigo) + QLatin1Char('\'');
+        lista += QLatin1Char('\'');
+        lista += Texto(codigo);
+        lista += QLatin1Char('\'');
     }
     if (enLista > 0)
         listas << lista;

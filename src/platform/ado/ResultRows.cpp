@@ -17,8 +17,18 @@ qint64 dateKey(QDate date, QTime time)
 } // namespace
 
 ResultRows::ResultRows(int columns)
-    : m_columns(columns), m_lastText(size_t(columns)), m_textCache(size_t(columns)), m_dateCache(size_t(columns))
+    : m_columns(columns)
 {
+}
+
+// The per-column memories are made when a column first needs one: a result
+// of one row, or without texts or dates, needs few or none of them.
+template <typename T>
+T& ResultRows::perColumn(std::vector<T>& memory, int column) const
+{
+    if (memory.empty())
+        memory.resize(size_t(m_columns));
+    return memory[size_t(column)];
 }
 
 // A text equal to the one above it in the same column shares its bytes, so
@@ -31,7 +41,7 @@ ResultRows::Cell ResultRows::textCell(QByteArrayView utf8, int column)
         c.bits = kNullText;
         return c;
     }
-    Cell& last = m_lastText[size_t(column)];
+    Cell& last = perColumn(m_lastText, column);
     if (last.kind == Kind::Text && bytesOf(last) == utf8)
         return last;
     const size_t size = size_t(utf8.size());
@@ -129,7 +139,7 @@ QString ResultRows::textOf(const Cell& c, int column) const
         return QString();
     if ((c.bits & kLongText) == 0)
         return QString::fromUtf8("", 0);
-    TextCache& cache = m_textCache[size_t(column)];
+    TextCache& cache = perColumn(m_textCache, column);
     if (cache.bits != c.bits) {
         cache.value = QString::fromUtf8(bytesOf(c));
         cache.bits = c.bits;
@@ -141,7 +151,7 @@ QString ResultRows::textOf(const Cell& c, int column) const
 // rest of a cell; the ones made are kept per column, up to a limit.
 QDateTime ResultRows::dateOf(const Cell& c, int column) const
 {
-    QHash<qint64, QDateTime>& made = m_dateCache[size_t(column)];
+    QHash<qint64, QDateTime>& made = perColumn(m_dateCache, column);
     const auto found = made.constFind(c.integer);
     if (found != made.constEnd())
         return *found;

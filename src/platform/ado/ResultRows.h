@@ -127,6 +127,8 @@ private:
         if (++m_fillColumn == m_columns)
             m_fillColumn = 0;
     }
+    template <typename T>
+    T& perColumn(std::vector<T>& memory, int column) const;
     QByteArrayView bytesOf(const Cell& c) const;
     Cell textCell(QByteArrayView utf8, int column);
     Cell dateCell(QDate date, QTime time);

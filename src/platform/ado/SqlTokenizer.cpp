@@ -161,7 +161,11 @@ Tokens tokenize(const QString& s)
 
 QString join(const Tokens& tokens)
 {
+    qsizetype size = 0;
+    for (const Token& t : tokens)
+        size += t.text.size() + t.after.size();
     QString out;
+    out.reserve(size);
     for (const Token& t : tokens) {
         out += t.text;
         out += t.after;
