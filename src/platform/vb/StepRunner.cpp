@@ -19,15 +19,22 @@ StepRunner& StepRunner::onLeave(std::function<void()> cleanup)
     return *this;
 }
 
+// The steps are run where they stand, not copied: a routine runs its steps
+// often, and copying a step may allocate.
 bool StepRunner::run(std::initializer_list<Step> steps)
 {
-    return run(std::vector<Step>(steps));
+    return runSteps(std::span<const Step>(steps.begin(), steps.size()));
+}
+
+bool StepRunner::run(const std::vector<Step>& steps)
+{
+    return runSteps(steps);
 }
 
 // Only VbError is trapped, as the classic handler only met runtime errors;
 // any other exception is a fault of the program and passes through untouched
 // (onLeave does not run for it).
-bool StepRunner::run(const std::vector<Step>& steps)
+bool StepRunner::runSteps(std::span<const Step> steps)
 {
     for (const Step& step : steps) {
         for (;;) {

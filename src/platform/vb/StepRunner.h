@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace vb {
@@ -40,6 +41,8 @@ public:
     int lastAnswer() const { return m_lastAnswer; }
 
 private:
+    bool runSteps(std::span<const Step> steps);
+
     OnError m_policy;
     ErrorReporter m_report;
     std::function<void()> m_onLeave;
