@@ -27,7 +27,7 @@ constexpr int kPeso = 64;
 
 bool mismaUnidad(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return vb::SameText(a, b);
 }
 
 // The number as the regional settings write it, without grouping.

@@ -2,6 +2,7 @@
 
 #include "platform/ado/Backend.h"
 #include "platform/ado/Types.h"
+#include "platform/vb/Strings.h"
 
 #include <QStringList>
 
@@ -42,14 +43,12 @@ public:
     bool isBOF() const { return rows.isEmpty() || position < 0; }
     bool isEOF() const { return rows.isEmpty() || position >= rows.size(); }
 
-    // Names that differ in length never match, whatever their case (a
-    // caseless comparison folds one UTF-16 unit to one): most columns are
-    // passed over without a character compared.
+    // Case ignored; names of another length are passed over without a
+    // character compared.
     int indexOf(const QString& name) const
     {
         for (int i = 0; i < columns.size(); ++i) {
-            const QString& column = columns[i].name;
-            if (column.size() == name.size() && column.compare(name, Qt::CaseInsensitive) == 0)
+            if (vb::SameText(columns[i].name, name))
                 return i;
         }
         return -1;

@@ -49,6 +49,10 @@ QString CStr(double value)
 {
     if (value == 0)
         return QStringLiteral("0");
+    // A whole number under 10^15 is written as its digits, as 'g' with 15
+    // digits writes it, without the general conversion's cost.
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value)
+        return QString::number(qint64(value));
     QString text = QString::number(value, 'g', 15);
     text.replace(QLatin1Char('e'), QLatin1Char('E'));
     const QChar decimal = formatSymbols().decimal;

@@ -27,4 +27,24 @@ QString Trim(const QString& text)
     return LTrim(RTrim(text));
 }
 
+// Caseless equality keeps the length (each UTF-16 unit folds to one), and
+// an ASCII letter is the same as another ASCII character only in its other
+// case; any other difference is left to the full comparison.
+bool SameText(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x > 0x7F || y > 0x7F)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if ((x | 0x20) != (y | 0x20) || (x | 0x20) < u'a' || (x | 0x20) > u'z')
+            return false;
+    }
+    return true;
+}
+
 } // namespace vb

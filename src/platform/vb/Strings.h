@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace vb {
 
@@ -8,5 +9,10 @@ namespace vb {
 QString Trim(const QString& text);
 QString LTrim(const QString& text);
 QString RTrim(const QString& text);
+
+// a.compare(b, Qt::CaseInsensitive) == 0, without folding each character
+// through the Unicode tables where the two differ only in ASCII letters, as
+// column names and codes do.
+bool SameText(QStringView a, QStringView b);
 
 } // namespace vb

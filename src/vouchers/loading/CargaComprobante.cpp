@@ -280,7 +280,7 @@ int CargaComprobante::columna(const ado::Recordset& rs, const QString& campo) co
         return campos.Item(campo).index();
     const int hallada = posiciones->busca(campo);
     if (hallada >= 0
-        && (!articulo || (hallada < campos.Count() && campos[hallada].Name().compare(campo, Qt::CaseInsensitive) == 0)))
+        && (!articulo || (hallada < campos.Count() && vb::SameText(campos[hallada].Name(), campo))))
         return hallada;
     const int posicion = campos.Item(campo).index();
     posiciones->guarda(campo, posicion);

@@ -23,7 +23,7 @@ QString flag(bool valor)
 
 bool mismoTexto(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return vb::SameText(a, b);
 }
 
 } // namespace

@@ -67,6 +67,28 @@ TEST(Trim, RemovesBlanksOnly)
     EXPECT_EQ(vb::Trim(QStringLiteral("    ")), QString());
 }
 
+// SameText answers as the caseless QString comparison does, also where a
+// character outside ASCII folds to an ASCII letter (the Kelvin sign) and
+// where two punctuation marks differ by the case bit alone.
+TEST(SameText, AnswersAsTheCaselessComparison)
+{
+    const std::pair<QString, QString> pares[] = {
+        {QStringLiteral("IdArticulo"), QStringLiteral("IDARTICULO")},
+        {QStringLiteral("exento"), QStringLiteral("exenta")},
+        {QStringLiteral("a@"), QStringLiteral("a`")},
+        {QStringLiteral("[x"), QStringLiteral("{X")},
+        {QStringLiteral("Ab"), QStringLiteral("Abc")},
+        {QString(), QStringLiteral("")},
+        {QStringLiteral("\u212Ag"), QStringLiteral("kG")},
+        {QStringLiteral("CAMI\u00D3N"), QStringLiteral("cami\u00F3n")},
+        {QStringLiteral("CAMI\u00D3N"), QStringLiteral("camion")},
+        {QStringLiteral("\u00DF"), QStringLiteral("ss")},
+    };
+    for (const auto& [a, b] : pares)
+        EXPECT_EQ(vb::SameText(a, b), a.compare(b, Qt::CaseInsensitive) == 0) << a.toStdString() << " / " << b.toStdString();
+    EXPECT_TRUE(vb::SameText(QStringLiteral("\u212A"), QStringLiteral("k"))) << "the Kelvin sign folds to k";
+}
+
 TEST(PlainDecimal, WritesDigitsWithAPointAndNoExponent)
 {
     const struct {

@@ -32,6 +32,8 @@ TEST_F(NumberTextTest, WriterUsesTheRegionalSeparatorWithoutGrouping)
         {0, "0"},               {-0.0, "0"},           {1234567.5, "1234567,5"},
         {10.0 / 3, "3,33333333333333"},                {0.0001, "0,0001"},
         {0.00001, "1E-05"},     {1e15, "1E+15"},       {123456789012345, "123456789012345"},
+        {-1e6, "-1000000"},     {1e14, "100000000000000"},                     {-999999999999999, "-999999999999999"},
+        {-1e15, "-1E+15"},      {1e15 - 0.5, "1E+15"},
     };
     for (const auto& [valor, texto] : casos)
         EXPECT_EQ(vb::CStr(valor), QString::fromLatin1(texto)) << valor;
