@@ -147,7 +147,7 @@ private:
     void ratio(const char* nombre, int chico, int grande)
     {
         const std::string base = std::string(nombre) + "/";
-        const std::string medianas = "/repeats:5_median";
+        const std::string medianas = "/repeats:5";
         const double a = time(base + std::to_string(chico) + medianas);
         const double b = time(base + std::to_string(grande) + medianas);
         if (a > 0)

@@ -160,7 +160,7 @@ public:
     void Finalize() override
     {
         TimesReporter::Finalize();
-        const std::string mediana = "/repeats:5_median";
+        const std::string mediana = "/repeats:5";
         const double floor = time("BM_RawReadLines" + mediana);
         if (floor > 0)
             std::cout << "load / raw read:                 " << time("BM_Load1000Lines/iterations:5" + mediana) / floor

@@ -168,7 +168,7 @@ public:
     {
         TimesReporter::Finalize();
         for (const char* tipo : {"Scot", "Oc"}) {
-            const std::string medianas = "/iterations:10/repeats:5_median";
+            const std::string medianas = "/iterations:10/repeats:5";
             const double alone = time(std::string("BM_") + tipo + "Statement" + medianas);
             const double filled = time(std::string("BM_") + tipo + "Fill" + medianas);
             if (alone > 0)
