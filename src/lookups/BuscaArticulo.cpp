@@ -104,6 +104,17 @@ QString porCodigoProveedorTecleado(const QString& codigo, const QString& cuenta)
         + Literal(vb::Trim(codigo)) + QStringLiteral(" and CuentaProveedor = ") + Literal(cuenta);
 }
 
+// The steps of one resolution, and room for all of them.
+constexpr std::size_t kPasos = 32;
+
+// Appends steps made in place: copied out of a braced list, each step would
+// be made twice.
+template <typename... Pasos>
+void agrega(std::vector<vb::Step>& pasos, Pasos&&... nuevos)
+{
+    (pasos.emplace_back(std::forward<Pasos>(nuevos)), ...);
+}
+
 // Voucher types that take articles of any business unit.
 const QStringList& tiposSinControlUNegocio()
 {
@@ -284,7 +295,9 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
     const QString cuenta = vb::Trim(CtaProveedor);
     const QString lista = startup::gUtil().FormateaCodigo(vb::Trim(ListaPrecios), 4);
 
-    std::vector<vb::Step> pasos{
+    std::vector<vb::Step> pasos;
+    pasos.reserve(kPasos);
+    agrega(pasos,
         [&] { formas.CalculaDivisor(); },
         [&] {
             UnidadBase.clear();
@@ -293,13 +306,12 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
         [&] {
             if (CodArticulo.size() <= 3)
                 PorCodigoBarra = false;
-        },
-    };
+        });
     for (vb::Step& paso : formas.Lectura(CodArticulo, CantidadLeida, ImporteLeido, LoteLeido))
         pasos.push_back(std::move(paso));
 
     // The article's own codes, up to the first row.
-    pasos.insert(pasos.end(), {
+    agrega(pasos,
         [&] {
             r->primeraPorBarra = PorCodigoBarra;
             if (PorCodigoBarra)
@@ -320,11 +332,10 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
         [&] {
             if (r->hallado)
                 CodArticulo = r->IdArticulo();
-        },
-    });
+        });
 
     // The supplier's codes: those of the price list first, when one is given.
-    pasos.insert(pasos.end(), {
+    agrega(pasos,
         [&] { r->porProveedor = !r->hallado && !cuenta.isEmpty(); },
         [&] {
             if (r->porProveedor && !vb::Trim(ListaPrecios).isEmpty())
@@ -349,10 +360,9 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
         [&] {
             if (r->porProveedor && r->hallado)
                 CodArticulo = r->IdArticulo();
-        },
-    });
+        });
 
-    pasos.insert(pasos.end(), {
+    agrega(pasos,
         [&] { r->Devuelve(); },
         [&] {
             ado::Recordset& rs = r->rs();
@@ -376,8 +386,8 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
                 AvisoUNegocio = 2;
             }
         },
-        [&] { formas.AplicaUnidadPeso(UnidadBase, CantidadLeida); },
-    });
+        [&] { formas.AplicaUnidadPeso(UnidadBase, CantidadLeida); }
+    );
 
     const bool completo =
         vb::StepRunner(vb::OnError::Report, [](const vb::VbError& e) { return startup::AvisoError(e); }).run(pasos);
