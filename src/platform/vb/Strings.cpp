@@ -24,6 +24,10 @@ QString RTrim(const QString& text)
 
 QString Trim(const QString& text)
 {
+    // Nothing to take off (most texts): the text itself, as the two trims
+    // would give it back, without their copies.
+    if (text.isEmpty() || (text.front() != kBlank && text.back() != kBlank))
+        return text;
     return LTrim(RTrim(text));
 }
 

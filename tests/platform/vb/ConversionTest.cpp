@@ -65,6 +65,10 @@ TEST(Trim, RemovesBlanksOnly)
     EXPECT_EQ(vb::LTrim(QStringLiteral("  a  ")), QStringLiteral("a  "));
     EXPECT_EQ(vb::RTrim(QStringLiteral("  a  ")), QStringLiteral("  a"));
     EXPECT_EQ(vb::Trim(QStringLiteral("    ")), QString());
+    EXPECT_EQ(vb::Trim(QStringLiteral("a  b")), QStringLiteral("a  b"));
+    EXPECT_EQ(vb::Trim(QStringLiteral(" ")), QString());
+    EXPECT_TRUE(vb::Trim(QString()).isNull());
+    EXPECT_FALSE(vb::Trim(QString::fromLatin1("")).isNull());
 }
 
 // SameText answers as the caseless QString comparison does, also where a
