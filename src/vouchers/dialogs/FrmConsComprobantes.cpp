@@ -151,7 +151,7 @@ void FrmConsComprobantes::llenaFilas(ado::Recordset& rs)
     if (rs.BOF() && rs.Eof())
         return;
     FilasConsulta armador(rs, m_tipo);
-    QHash<QString, int> imagenes;
+    QHash<vb::TextKey, int> imagenes; // a few keys asked once per row
     controls::ListView::ListItemList::Batch filas(ListView1);
     ui::BusyGuard guarda(this);
     ui::EventPacer eventos;
@@ -170,7 +170,7 @@ void FrmConsComprobantes::llenaFilas(ado::Recordset& rs)
     }
 }
 
-int FrmConsComprobantes::indiceImagen(const QString& clave, QHash<QString, int>& imagenes)
+int FrmConsComprobantes::indiceImagen(const QString& clave, QHash<vb::TextKey, int>& imagenes)
 {
     if (clave.isEmpty())
         return 0;
