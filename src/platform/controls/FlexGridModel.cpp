@@ -47,7 +47,10 @@ void FlexGridModel::setRows(int rows)
     if (rows > old) {
         if (rows - 1 >= shown)
             beginInsertRows({}, qMax(old - shown, 0), rows - 1 - shown);
-        m_cells.resize(rows, std::vector<QString>(m_cols));
+        // Each new row made empty in place, not copied from a model row.
+        m_cells.resize(rows);
+        for (auto row = m_cells.begin() + old; row != m_cells.end(); ++row)
+            row->resize(m_cols);
         if (rows - 1 >= shown)
             endInsertRows();
         return;
