@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <cstring>
+#include <utility>
 
 namespace lookups {
 
@@ -244,10 +245,11 @@ bool ArticulosLeidos::leeTodas(const QStringList& formas)
         for (int c = 0; c < campos.Count(); ++c)
             m_columnas.append({campos[c].Name(), campos[c].Type(), campos[c].DefinedSize(), {}, {}});
         for (; !rs.Eof(); rs.MoveNext()) {
-            ado::Row fila(campos.Count());
+            ado::Row fila;
+            fila.reserve(campos.Count());
             for (int c = 0; c < campos.Count(); ++c)
-                fila[c] = campos[c].Value();
-            m_filas.insert(numbering::ClaveCodigo(campos[id].Text()), fila);
+                fila.append(campos[c].Value());
+            m_filas.insert(numbering::ClaveCodigo(campos[id].Text()), std::move(fila));
         }
     }
     return true;
