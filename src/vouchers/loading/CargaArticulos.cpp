@@ -21,8 +21,6 @@ namespace vouchers {
 
 namespace {
 
-constexpr qint64 kMsEntreEventos = 5;
-
 QString codigoArticulo(const QString& IdArticulo)
 {
     return startup::gUtil().FormateaCodigo(vb::Trim(IdArticulo), 25);
@@ -288,15 +286,14 @@ double CargaComprobante::aplicadoQ1()
     return aplicado;
 }
 
-// Pending window events run once this many milliseconds have passed since
-// they last ran: the window keeps up as often as a person can see, without a
-// trip through the event loop for every line.
+// Pending window events run as often as a person can see, without a trip
+// through the event loop for every line.
 void CargaComprobante::eventosPendientes()
 {
-    if (m_desdeEventos.isValid() && m_desdeEventos.elapsed() < kMsEntreEventos)
+    if (!m_eventos.due())
         return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    m_desdeEventos.start();
+    m_eventos.ran();
 }
 
 // One read for all the voucher's articles in place of one per line; an

@@ -6,11 +6,11 @@
 #include "vouchers/loading/ReglasDestino.h"
 
 #include "platform/ado/Recordset.h"
+#include "platform/ui/EventPacer.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/TextKey.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -202,7 +202,7 @@ private:
     std::optional<Listas> m_listas;
     // Article type descriptions already read in this call.
     QHash<vb::TextKey, QString> m_tiposArticulo;
-    QElapsedTimer m_desdeEventos;
+    ui::EventPacer m_eventos;
     short m_reparto = 0;
     double m_aplicado = 0;
     double m_pendiente = 0;
