@@ -42,60 +42,74 @@ QStringList formas(const QString& codigo)
     return {alineado, tal};
 }
 
-QString compara(const QString& columna, const char* igual, const QString& codigo)
+// `sql` followed by a code column compared with a code, built in one piece.
+QString compara(QString sql, const QString& columna, const char* igual, const QString& codigo)
 {
     const QStringList f = formas(codigo);
-    if (f.size() == 1)
-        return columna + QLatin1String(igual) + Literal(f[0]);
-    return columna + QStringLiteral(" IN (") + Literal(f[0]) + QStringLiteral(", ") + Literal(f[1]) + QLatin1Char(')');
+    qsizetype largo = sql.size() + columna.size() + 16;
+    for (const QString& forma : f)
+        largo += forma.size() + 4;
+    sql.reserve(largo);
+    sql += columna;
+    if (f.size() == 1) {
+        sql += QLatin1String(igual);
+        AgregaLiteral(sql, f[0]);
+        return sql;
+    }
+    sql += QStringLiteral(" IN (");
+    AgregaLiteral(sql, f[0]);
+    sql += QStringLiteral(", ");
+    AgregaLiteral(sql, f[1]);
+    sql += QLatin1Char(')');
+    return sql;
 }
 
 // The statements on the article view; the blanks inside are the suite's own.
 QString porCodigo(const QString& codigo)
 {
-    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE ")
-        + compara(QStringLiteral("IDARTICULO"), " = ", codigo);
+    return compara(QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE "),
+                   QStringLiteral("IDARTICULO"), " = ", codigo);
 }
 
 QString porBarraPrimero(const QString& codigo)
 {
-    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE FROM V_MA_ARTICULOS WHERE ")
-        + compara(QStringLiteral("codigobarra"), " =  ", codigo);
+    return compara(QStringLiteral("SELECT *,IDUNIDAD AS UDBASE FROM V_MA_ARTICULOS WHERE "),
+                   QStringLiteral("codigobarra"), " =  ", codigo);
 }
 
 QString porBarra(const QString& codigo)
 {
-    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE ")
-        + compara(QStringLiteral("codigobarra"), " =  ", codigo);
+    return compara(QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE "),
+                   QStringLiteral("codigobarra"), " =  ", codigo);
 }
 
 // A bar code with a unit of its own: the row's last column is that unit, or
 // the article's own when it has none.
 QString porBarraConUnidad(const char* columna, const char* unidad, const QString& codigo)
 {
-    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE , ISNULL(%1,IDUNIDAD) AS IDUNIDAD FROM V_MA_ARTICULOS WHERE ")
-               .arg(QLatin1String(unidad))
-        + compara(QLatin1String(columna), " = ", codigo);
+    return compara(QStringLiteral("SELECT *,IDUNIDAD AS UDBASE , ISNULL(%1,IDUNIDAD) AS IDUNIDAD FROM V_MA_ARTICULOS WHERE ")
+                       .arg(QLatin1String(unidad)),
+                   QLatin1String(columna), " = ", codigo);
 }
 
 QString porLista(const QString& codigo, const QString& lista)
 {
-    return QStringLiteral("SELECT IDARTICULO,IDARTICULOPROVEEDOR,idunidad as UdBase FROM V_MA_PRECIOS WHERE ")
-        + compara(QStringLiteral("IDARTICULOPROVEEDOR"), " = ", codigo) + QStringLiteral(" and IDLISTA = ")
-        + Literal(lista) + QStringLiteral(" AND TIPOLISTA = 'C'");
+    return compara(QStringLiteral("SELECT IDARTICULO,IDARTICULOPROVEEDOR,idunidad as UdBase FROM V_MA_PRECIOS WHERE "),
+                   QStringLiteral("IDARTICULOPROVEEDOR"), " = ", codigo)
+        + QStringLiteral(" and IDLISTA = ") + Literal(lista) + QStringLiteral(" AND TIPOLISTA = 'C'");
 }
 
 QString porArticuloListado(const QString& codigo)
 {
-    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE ")
-        + compara(QStringLiteral("idarticulo"), " = ", codigo);
+    return compara(QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE "),
+                   QStringLiteral("idarticulo"), " = ", codigo);
 }
 
 QString porCodigoProveedor(const QString& codigo, const QString& cuenta)
 {
-    return QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE ")
-        + compara(QStringLiteral("CodigoArtProveedor"), " = ", codigo) + QStringLiteral(" and CuentaProveedor = ")
-        + Literal(cuenta);
+    return compara(QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE "),
+                   QStringLiteral("CodigoArtProveedor"), " = ", codigo)
+        + QStringLiteral(" and CuentaProveedor = ") + Literal(cuenta);
 }
 
 // The supplier's code as typed, trimmed, not fitted to the article width.

@@ -33,7 +33,19 @@ void RecordsetTrabajo::Devuelve()
 
 QString Literal(const QString& texto)
 {
-    return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    QString sql;
+    AgregaLiteral(sql, texto);
+    return sql;
+}
+
+void AgregaLiteral(QString& sql, const QString& texto)
+{
+    sql += QLatin1Char('\'');
+    if (texto.contains(QLatin1Char('\'')))
+        sql += QString(texto).replace(QLatin1Char('\''), QStringLiteral("''"));
+    else
+        sql += texto;
+    sql += QLatin1Char('\'');
 }
 
 } // namespace lookups

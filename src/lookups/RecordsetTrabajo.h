@@ -31,5 +31,7 @@ private:
 
 // A text literal with its single quotes doubled.
 QString Literal(const QString& texto);
+// Literal(texto) appended to `sql`.
+void AgregaLiteral(QString& sql, const QString& texto);
 
 } // namespace lookups
