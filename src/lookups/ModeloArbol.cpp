@@ -10,17 +10,10 @@ namespace lookups {
 
 namespace {
 
-// FNV-1a over the UTF-16 units, its bits mixed at the end: codes of digits
-// alone differ in few bits, and the table takes its slot from the low ones.
+// The unseeded hash of the project's text keys: codes are short.
 quint32 hashDe(QStringView texto)
 {
-    quint32 h = 2166136261u;
-    for (const QChar c : texto)
-        h = (h ^ c.unicode()) * 16777619u;
-    h ^= h >> 16;
-    h *= 0x85ebca6bu;
-    h ^= h >> 13;
-    return h;
+    return static_cast<quint32>(qHash(texto, 0));
 }
 
 // Codes are short: a plain loop beats a call to memcmp.

@@ -6,8 +6,7 @@ using vouchers::PosicionesCampos;
 
 namespace {
 
-// A literal's position is found again by its address, a built name by its
-// text; a literal and a built text of the same name answer alike.
+// A literal and a built text of the same name answer alike.
 TEST(PosicionesCampos, LiteralsAndBuiltNamesAnswerAlike)
 {
     PosicionesCampos posiciones;
