@@ -68,7 +68,7 @@ void CargaComprobante::cargaArticulos()
         return;
     m_primera = true;
     pasos({
-        [&] { m_reparto = static_cast<short>(vb::CInt(vb::Val(valor(m_cabecera, QStringLiteral("IdReparto"))))); },
+        [&] { m_reparto = static_cast<short>(vb::CInt(vb::Val(valor(m_cabecera, Campo::IdReparto)))); },
         [&] { avisaLimite(); },
     });
     // The articles and their unit equivalences are read for all the lines at
@@ -94,7 +94,7 @@ QStringList CargaComprobante::codigosDeLineas()
     QStringList codigos;
     m_articulosLineas.clear();
     for (; !m_lineas.Eof(); m_lineas.MoveNext()) {
-        m_articulosLineas << valor(m_lineas, QStringLiteral("IdArticulo"));
+        m_articulosLineas << valor(m_lineas, Campo::IdArticulo);
         codigos << vb::Trim(m_articulosLineas.last());
     }
     m_lineas.MoveFirst();
@@ -106,14 +106,14 @@ bool CargaComprobante::tomaLinea()
 {
     bool salta = false;
     pasos({[&] {
-        salta = vb::Val(valor(m_lineas, QStringLiteral("Recepcion"))) == -999 && !m_cmn.NPP_Cliente.isEmpty();
+        salta = vb::Val(valor(m_lineas, Campo::Recepcion)) == -999 && !m_cmn.NPP_Cliente.isEmpty();
     }});
     if (salta)
         return true;
     if (m_modoUNegocio == 2)
         m_primera = true;
     if (!m_primera && esHost("Quenzal")) {
-        pasos({[&] { salta = m_cmn.ExisteEnGrid(m_articulos, valor(m_lineas, QStringLiteral("IdArticulo"))); }});
+        pasos({[&] { salta = m_cmn.ExisteEnGrid(m_articulos, valor(m_lineas, Campo::IdArticulo)); }});
         if (salta)
             return true;
     }
@@ -140,7 +140,7 @@ bool CargaComprobante::tomaLinea()
 // line takes no row of its own.
 bool CargaComprobante::preparaLinea(bool anadida)
 {
-    const QString codigo = recortado(m_lineas, QStringLiteral("IdArticulo"));
+    const QString codigo = recortado(m_lineas, Campo::IdArticulo);
     if (!esHost("Quistrel") && m_reparto == -1) {
         // A distribution voucher lists an article once per destination.
         const QString clave = codigo.toCaseFolded();
@@ -177,8 +177,8 @@ void CargaComprobante::cantidadesPendientes()
 {
     m_aplicado = 0;
     m_pendiente = 0;
-    const double q = linNum(QStringLiteral("Cantidad"));
-    const QString articulo = valor(m_lineas, QStringLiteral("IdArticulo"));
+    const double q = linNum(Campo::Cantidad);
+    const QString articulo = valor(m_lineas, Campo::IdArticulo);
     const QString tc = vb::Trim(m_TC).toUpper();
     const bool ventas = !m_op.Compras;
     const bool reparto = m_reparto == -1;
@@ -214,8 +214,8 @@ void CargaComprobante::cantidadesPendientes()
         m_pendiente = pendienteReparto();
         m_aplicado = q - m_pendiente;
     } else if (ventas && reparto) {
-        const QVariant preparada = linCrudo(QStringLiteral("Cantidadpreparada"));
-        const double prep = linNum(QStringLiteral("Cantidadpreparada"));
+        const QVariant preparada = linCrudo(Campo::CantidadPreparada);
+        const double prep = linNum(Campo::CantidadPreparada);
         if (preparada.isNull()) {
             m_pendiente = q;
         } else if (esTC("PR")) {
@@ -223,8 +223,8 @@ void CargaComprobante::cantidadesPendientes()
             if (m_pendiente > q)
                 m_pendiente = q;
             m_aplicado = prep;
-        } else if (moneda(m_lineas, QStringLiteral("CANTIDADAFACTURAR")).scaled() > 0) {
-            m_aplicado = q - linNum(QStringLiteral("CANTIDADAFACTURAR"));
+        } else if (moneda(m_lineas, Campo::CantidadAFacturar).scaled() > 0) {
+            m_aplicado = q - linNum(Campo::CantidadAFacturar);
             m_pendiente = q - prep;
         } else {
             m_pendiente = q - prep;
@@ -281,7 +281,7 @@ double CargaComprobante::aplicadoQ1()
     if (!m_aplicados)
         leeAplicados();
     const double aplicado =
-        m_aplicados->value(numbering::ClaveCodigo(codigoArticulo(valor(m_lineas, QStringLiteral("IdArticulo")))), 0);
+        m_aplicados->value(numbering::ClaveCodigo(codigoArticulo(valor(m_lineas, Campo::IdArticulo))), 0);
     eventosPendientes();
     return aplicado;
 }

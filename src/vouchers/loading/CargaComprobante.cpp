@@ -98,7 +98,7 @@ bool CargaComprobante::ejecutar()
             [&] { abreRecordsets(); },
             [&] {
                 if (!m_sistemaCompras)
-                    m_op.IdRepartoRM = static_cast<short>(vb::CInt(vb::Val(valor(m_cabecera, QStringLiteral("IdReparto")))));
+                    m_op.IdRepartoRM = static_cast<short>(vb::CInt(vb::Val(valor(m_cabecera, Campo::IdReparto))));
             },
             [&] { cargaTareas(); },
             [&] { cargaArticulos(); },
@@ -240,8 +240,8 @@ void CargaComprobante::avisaLimite()
         m_cmn.NPP_IDCpte.clear();
         return;
     }
-    m_cmn.NPP_Cliente = valor(m_cabecera, QStringLiteral("Cuenta"));
-    m_cmn.NPP_IDCpte = valor(m_cabecera, QStringLiteral("IdComprobante"));
+    m_cmn.NPP_Cliente = valor(m_cabecera, Campo::Cuenta);
+    m_cmn.NPP_IDCpte = valor(m_cabecera, Campo::IdComprobante);
     const long hojas = n / m_limite + (n % m_limite ? 1 : 0);
     ui::prompter().MsgBox(QStringLiteral("Recuerde que para facturar este pedido completo necesita ")
                               + QString::number(hojas) + QStringLiteral(" Hojas (El sistema tiene configurado ")
@@ -259,43 +259,41 @@ void CargaComprobante::cierraRecordsets()
 
 // ---- values --------------------------------------------------------------
 
-QVariant CargaComprobante::crudo(const ado::Recordset& rs, const QString& campo) const
+int CargaComprobante::columna(const ado::Recordset& rs, Campo campo) const
 {
-    return rs[columna(rs, campo)].Value();
+    if (&rs == &m_lineas)
+        return m_columnasLineas.en(rs, campo);
+    if (&rs == &m_cabecera)
+        return m_columnasCabecera.en(rs, campo);
+    // The article is read anew for every line.
+    if (m_articulo && &rs == m_articulo.get())
+        return m_columnasArticulo.comprobadaEn(rs, campo);
+    return columna(rs, nombre(campo));
 }
 
-// A line is read field by field, by name, dozens of times: the positions in
-// the voucher's own recordsets are looked up once (they are cleared when the
-// recordsets are opened), those in the article's recordset checked against
-// the name, since each line's look-up fills it anew.
-int CargaComprobante::columna(const ado::Recordset& rs, const QString& campo) const
+int CargaComprobante::columna(const ado::Recordset& rs, const QString& campo)
 {
-    const ado::Fields campos = rs.fields();
-    const bool articulo = m_articulo && &rs == m_articulo.get();
-    PosicionesCampos* posiciones = &rs == &m_lineas ? &m_columnasLineas
-                                   : &rs == &m_cabecera ? &m_columnasCabecera
-                                   : articulo ? &m_columnasArticulo
-                                              : nullptr;
-    if (!posiciones)
-        return campos.Item(campo).index();
-    const int hallada = posiciones->busca(campo);
-    if (hallada >= 0
-        && (!articulo || (hallada < campos.Count() && vb::SameText(campos[hallada].Name(), campo))))
-        return hallada;
-    const int posicion = campos.Item(campo).index();
-    posiciones->guarda(campo, posicion);
-    return posicion;
+    return rs.fields().Item(campo).index();
 }
 
-QString CargaComprobante::valor(const ado::Recordset& rs, const QString& campo) const
+// A line's values are read several times each: each is read once per line.
+QVariant CargaComprobante::crudoEn(const ado::Recordset& rs, int columna) const
 {
     if (&rs != &m_lineas)
-        return textoValor(crudo(rs, campo));
-    // A line's texts are read several times each: each is made once per line.
-    const int columna = this->columna(rs, campo);
+        return rs[columna].Value();
+    std::optional<QVariant>& v = memoLinea(m_linea.valores, columna);
+    if (!v)
+        v = rs[columna].Value();
+    return *v;
+}
+
+QString CargaComprobante::valorEn(const ado::Recordset& rs, int columna) const
+{
+    if (&rs != &m_lineas)
+        return textoValor(crudoEn(rs, columna));
     std::optional<QString>& texto = memoLinea(m_linea.textos, columna);
     if (!texto) {
-        const QVariant v = rs[columna].Value();
+        const QVariant v = crudoEn(rs, columna);
         texto = v.isNull() ? QString() : startup::gUtil().EsNumero(v) ? textoNumero(v.toDouble()) : v.toString();
     }
     return *texto;
@@ -317,6 +315,7 @@ std::optional<T>& CargaComprobante::memoLinea(std::vector<std::optional<T>>& mem
 {
     const long posicion = m_lineas.AbsolutePosition();
     if (posicion != m_linea.posicion) {
+        m_linea.valores.clear();
         m_linea.numeros.clear();
         m_linea.textos.clear();
         m_linea.posicion = posicion;
@@ -326,25 +325,18 @@ std::optional<T>& CargaComprobante::memoLinea(std::vector<std::optional<T>>& mem
     return memo[std::size_t(columna)];
 }
 
-QString CargaComprobante::recortado(const ado::Recordset& rs, const QString& campo) const
+vb::Currency CargaComprobante::monedaDe(const QVariant& v) const
 {
-    return vb::Trim(valor(rs, campo));
+    return startup::gUtil().ValorMoneda(v);
 }
 
-vb::Currency CargaComprobante::moneda(const ado::Recordset& rs, const QString& campo) const
-{
-    return startup::gUtil().ValorMoneda(crudo(rs, campo));
-}
-
-double CargaComprobante::numero(const ado::Recordset& rs, const QString& campo) const
+double CargaComprobante::numeroEn(const ado::Recordset& rs, int columna) const
 {
     if (&rs != &m_lineas)
-        return startup::gUtil().ValorDoble(crudo(rs, campo));
-    // A line's numbers are read several times each: each is made once per line.
-    const int columna = this->columna(rs, campo);
+        return startup::gUtil().ValorDoble(crudoEn(rs, columna));
     std::optional<double>& numero = memoLinea(m_linea.numeros, columna);
     if (!numero)
-        numero = startup::gUtil().ValorDoble(rs[columna].Value());
+        numero = startup::gUtil().ValorDoble(crudoEn(rs, columna));
     return *numero;
 }
 
@@ -355,12 +347,6 @@ vb::Currency CargaComprobante::importeDe(const QString& texto) const
     if (leido == m_importes.cend())
         leido = m_importes.insert(texto, startup::gUtil().ValorMoneda(texto));
     return *leido;
-}
-
-// A stored flag: true when it holds a value other than 0.
-bool CargaComprobante::marca(const ado::Recordset& rs, const QString& campo) const
-{
-    return marcaDe(crudo(rs, campo));
 }
 
 bool CargaComprobante::marcaDe(const QVariant& v) const
@@ -380,10 +366,8 @@ QString CargaComprobante::importeConvertido(const ado::Recordset& rs, const QStr
 
 bool CargaComprobante::mismoImporte(const ado::Recordset& linea) const
 {
-    const QString sinIva = QStringLiteral("Importe_S_IVA");
-    const QString importe = QStringLiteral("importe");
-    return !crudo(linea, sinIva).isNull() && !crudo(linea, importe).isNull()
-           && numero(linea, sinIva) == numero(linea, importe);
+    return !crudo(linea, Campo::ImporteSinIva).isNull() && !crudo(linea, Campo::Importe).isNull()
+           && numero(linea, Campo::ImporteSinIva) == numero(linea, Campo::Importe);
 }
 
 // ---- the article grid ---------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "platform/ui/EventPacer.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/TextKey.h"
 
 #include <QHash>
@@ -91,7 +92,7 @@ private:
     void listaYPreciosFinales();
     bool listaConIva();
     void leeListas();
-    void precioFinal(const QString& total);
+    void precioFinal(Campo total);
     QString totalGravado() const;
     void lotesEImpuestos();
     void medidasMaderera();
@@ -99,26 +100,40 @@ private:
     void cierreFila();
 
     // ---- values of the stored line, the header and the article --------------
-    QVariant crudo(const ado::Recordset& rs, const QString& campo) const;
-    int columna(const ado::Recordset& rs, const QString& campo) const;
+    // A field is named by a Campo in the header, the lines and the article,
+    // whose positions are kept; by its name in any other recordset.
+    int columna(const ado::Recordset& rs, Campo campo) const;
+    static int columna(const ado::Recordset& rs, const QString& campo);
+    template <typename Nombre>
+    QVariant crudo(const ado::Recordset& rs, const Nombre& campo) const { return crudoEn(rs, columna(rs, campo)); }
     // The null-safe value as cell text: numbers in the regional form.
-    QString valor(const ado::Recordset& rs, const QString& campo) const;
+    template <typename Nombre>
+    QString valor(const ado::Recordset& rs, const Nombre& campo) const { return valorEn(rs, columna(rs, campo)); }
+    template <typename Nombre>
+    QString recortado(const ado::Recordset& rs, const Nombre& campo) const { return vb::Trim(valor(rs, campo)); }
+    template <typename Nombre>
+    vb::Currency moneda(const ado::Recordset& rs, const Nombre& campo) const { return monedaDe(crudo(rs, campo)); }
+    template <typename Nombre>
+    double numero(const ado::Recordset& rs, const Nombre& campo) const { return numeroEn(rs, columna(rs, campo)); }
+    // A stored flag: true when it holds a value other than 0.
+    template <typename Nombre>
+    bool marca(const ado::Recordset& rs, const Nombre& campo) const { return marcaDe(crudo(rs, campo)); }
+    QVariant crudoEn(const ado::Recordset& rs, int columna) const;
+    QString valorEn(const ado::Recordset& rs, int columna) const;
+    double numeroEn(const ado::Recordset& rs, int columna) const;
     QString textoNumero(double numero) const;
     template <typename T>
     std::optional<T>& memoLinea(std::vector<std::optional<T>>& memo, int columna) const;
-    QString recortado(const ado::Recordset& rs, const QString& campo) const;
-    vb::Currency moneda(const ado::Recordset& rs, const QString& campo) const;
-    double numero(const ado::Recordset& rs, const QString& campo) const;
+    vb::Currency monedaDe(const QVariant& v) const;
     // A text as an amount (Util.ValorMoneda).
     vb::Currency importeDe(const QString& texto) const;
-    bool marca(const ado::Recordset& rs, const QString& campo) const;
     bool marcaDe(const QVariant& v) const;
     // The stored price carries no tax: Importe_S_IVA and importe both set and equal.
     bool mismoImporte(const ado::Recordset& linea) const;
-    QString lin(const QString& campo) const { return recortado(m_lineas, campo); }
-    QVariant linCrudo(const QString& campo) const { return crudo(m_lineas, campo); }
-    double linNum(const QString& campo) const { return numero(m_lineas, campo); }
-    double cotizacion() const { return numero(m_cabecera, QStringLiteral("Cotizacion")); }
+    QString lin(Campo campo) const { return recortado(m_lineas, campo); }
+    QVariant linCrudo(Campo campo) const { return crudo(m_lineas, campo); }
+    double linNum(Campo campo) const { return numero(m_lineas, campo); }
+    double cotizacion() const { return numero(m_cabecera, Campo::Cotizacion); }
 
     // ---- the article grid ----------------------------------------------------
     QString celda(int col) const;
@@ -174,16 +189,17 @@ private:
         QHash<vb::TextKey, double> entregado;
     };
     std::optional<Repartos> m_repartos;
-    // The current line's numbers and texts already made, by column, and the
-    // line's position they belong to (0: none).
+    // The current line's values, numbers and texts already made, by column,
+    // and the line's position they belong to (0: none).
     struct MemoLinea {
         long posicion = 0;
+        std::vector<std::optional<QVariant>> valores;
         std::vector<std::optional<double>> numeros;
         std::vector<std::optional<QString>> textos;
     };
     mutable MemoLinea m_linea;
     mutable QHash<double, QString> m_textosNumero;
-    // Column positions of the header, the lines and the article, by name.
+    // Field positions in the header, the lines and the article.
     mutable PosicionesCampos m_columnasCabecera;
     mutable PosicionesCampos m_columnasLineas;
     mutable PosicionesCampos m_columnasArticulo;

@@ -34,11 +34,11 @@ void CargaComprobante::filaArticulo()
     if (m_reglas.niega)
         m_niega = true;
     pasos({
-        [&] { pone(ColArticulo, lin(QStringLiteral("IdArticulo"))); },
-        [&] { pone(ColDescripcion, lin(QStringLiteral("Descripcion"))); },
-        [&] { pone(ColUnidad, lin(lineaDePeso() ? QStringLiteral("IdUnidadBase") : QStringLiteral("IdUnidad"))); },
-        [&] { pone(ColUnidadOrigen, lin(QStringLiteral("IdUnidad"))); },
-        [&] { pone(ColSecuenciaOrigen, lin(QStringLiteral("Secuencia"))); },
+        [&] { pone(ColArticulo, lin(Campo::IdArticulo)); },
+        [&] { pone(ColDescripcion, lin(Campo::Descripcion)); },
+        [&] { pone(ColUnidad, lin(lineaDePeso() ? Campo::IdUnidadBase : Campo::IdUnidad)); },
+        [&] { pone(ColUnidadOrigen, lin(Campo::IdUnidad)); },
+        [&] { pone(ColSecuenciaOrigen, lin(Campo::Secuencia)); },
     });
     unidadesYCantidad();
     preciosLinea();
@@ -52,13 +52,13 @@ void CargaComprobante::filaArticulo()
 bool CargaComprobante::lineaDePeso() const
 {
     const QString kg = vb::Trim(startup::gUnidadKG);
-    return mismoTexto(lin(QStringLiteral("TC")), QStringLiteral("NP")) && mismoTexto(lin(QStringLiteral("IdUnidadBase")), kg)
-           && !mismoTexto(lin(QStringLiteral("IdUnidad")), kg);
+    return mismoTexto(lin(Campo::TC), QStringLiteral("NP")) && mismoTexto(lin(Campo::IdUnidadBase), kg)
+           && !mismoTexto(lin(Campo::IdUnidad), kg);
 }
 
 void CargaComprobante::unidadesYCantidad()
 {
-    const QString cantidad = QStringLiteral("Cantidad");
+    const Campo cantidad = Campo::Cantidad;
     pasos({
         [&] {
             if (m_niega)
@@ -72,7 +72,7 @@ void CargaComprobante::unidadesYCantidad()
             if (esHost("Quenzal"))
                 pone(ColCantidad, textoNumero(m_pendiente));
             else if (lineaDePeso())
-                pone(ColCantidad, lin(QStringLiteral("CANT_KG")));
+                pone(ColCantidad, lin(Campo::CantKg));
             else
                 pone(ColCantidad, textoNumero(linNum(cantidad) - m_aplicado));
             // A negative delivery note of which nothing is applied keeps its sign.
@@ -80,43 +80,43 @@ void CargaComprobante::unidadesYCantidad()
             if (importeDe(celda(ColCantidad)).scaled() < 0 && !rmNegativo)
                 pone(ColCantidad, QStringLiteral("0"));
         },
-        [&] { pone(ColUnidadEquiv, lin(QStringLiteral("IdUnidadBase"))); },
+        [&] { pone(ColUnidadEquiv, lin(Campo::IdUnidadBase)); },
         [&] {
             if (esHost("Quenzal"))
                 pone(ColCantidadEquiv, textoNumero(m_pendiente));
             else if (esHost("Quistrel"))
                 pone(ColCantidadEquiv, celda(ColCantidad));
             else
-                pone(ColCantidadEquiv, lin(QStringLiteral("CantidadUd")));
+                pone(ColCantidadEquiv, lin(Campo::CantidadUd));
         },
     });
 }
 
 void CargaComprobante::preciosLinea()
 {
-    const QString importe = QStringLiteral("importe");
-    const QString sinIva = QStringLiteral("Importe_S_IVA");
+    const Campo importe = Campo::Importe;
+    const Campo sinIva = Campo::ImporteSinIva;
     pasos({
         [&] {
             if (m_op.ConvertirMoneda)
                 pone(ColImporte, textoNumero(linNum(importe) * cotizacion()));
-            else if (recortado(m_cabecera, QStringLiteral("CondicionIva")) == QLatin1String("1") && !linCrudo(importe).isNull()
+            else if (recortado(m_cabecera, Campo::CondicionIva) == QLatin1String("1") && !linCrudo(importe).isNull()
                      && !linCrudo(sinIva).isNull() && linNum(importe) > linNum(sinIva) && !m_preciosFinales)
                 pone(ColImporte, lin(sinIva));
             else
                 pone(ColImporte, lin(importe));
         },
         [&] {
-            const QVariant exento = linCrudo(QStringLiteral("exento"));
-            if (exento.isNull() || marca(m_lineas, QStringLiteral("exento")))
+            const QVariant exento = linCrudo(Campo::Exento);
+            if (exento.isNull() || marca(m_lineas, Campo::Exento))
                 return;
-            const QString letra = numbering::ObtieneLetraComprobante(m_condIva, valor(m_cabecera, QStringLiteral("CondicionIva")));
+            const QString letra = numbering::ObtieneLetraComprobante(m_condIva, valor(m_cabecera, Campo::CondicionIva));
             if (letra != QLatin1String("B"))
                 return;
             if (m_op.ConvertirMoneda)
                 pone(ColPrecioConIVA, textoNumero(linNum(importe) * cotizacion()));
             else if (m_preciosFinales)
-                pone(ColPrecioConIVA, textoNumero(linNum(importe) - linNum(QStringLiteral("Impuestos"))));
+                pone(ColPrecioConIVA, textoNumero(linNum(importe) - linNum(Campo::Impuestos)));
             else
                 pone(ColPrecioConIVA, lin(importe));
         },
@@ -124,12 +124,12 @@ void CargaComprobante::preciosLinea()
     if (m_sistemaCompras)
         return;
     pasos({
-        [&] { pone(ColPorcDto, lin(QStringLiteral("PorcDto"))); },
-        [&] { pone(ColLista, lin(QStringLiteral("IdLista"))); },
-        [&] { pone(ColEnComodato, valor(m_cabecera, QStringLiteral("EnComodato")) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0")); },
+        [&] { pone(ColPorcDto, lin(Campo::PorcDto)); },
+        [&] { pone(ColLista, lin(Campo::IdLista)); },
+        [&] { pone(ColEnComodato, valor(m_cabecera, Campo::EnComodato) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0")); },
         [&] {
             if (m_depositoEnCptes)
-                pone(ColDeposito, lin(QStringLiteral("IdDeposito")));
+                pone(ColDeposito, lin(Campo::IdDeposito));
         },
     });
 }
@@ -140,32 +140,32 @@ void CargaComprobante::datosArticulo()
     if (!m_hallado)
         return;
     const ado::Recordset& art = *m_articulo;
-    auto bandera = [&](int col, const QString& campo) { pone(col, flag(marca(art, campo))); };
+    auto bandera = [&](int col, Campo campo) { pone(col, flag(marca(art, campo))); };
     pasos({
-        [&] { pone(ColIdTipo, descripcionTipo(valor(art, QStringLiteral("idTipo")))); },
-        [&] { pone(ColPresentacion, recortado(art, QStringLiteral("Presentacion"))); },
-        [&] { bandera(ColEsExento, QStringLiteral("exento")); },
-        [&] { bandera(ColPideSerie, QStringLiteral("UsaSerie")); },
+        [&] { pone(ColIdTipo, descripcionTipo(valor(art, Campo::IdTipo))); },
+        [&] { pone(ColPresentacion, recortado(art, Campo::Presentacion)); },
+        [&] { bandera(ColEsExento, Campo::Exento); },
+        [&] { bandera(ColPideSerie, Campo::UsaSerie); },
         [&] {
-            bandera(ColPideLote, QStringLiteral("UsaLote"));
+            bandera(ColPideLote, Campo::UsaLote);
             if (startup::gAsignacionAutomaticaDeLoteING || startup::gAsignacionAutomaticaDeLoteINGOP)
                 pone(ColPideLote, QStringLiteral("-1"));
         },
-        [&] { bandera(ColPerecedero, QStringLiteral("Perecedero")); },
+        [&] { bandera(ColPerecedero, Campo::Perecedero); },
         [&] { pone(ColCoeficiente, QStringLiteral("1")); },
         [&] { pone(ColTipoCoeficiente, QStringLiteral("*")); },
-        [&] { bandera(ColPideTalle, QStringLiteral("UsaTalle")); },
-        [&] { bandera(ColPideEquivalencia, QStringLiteral("PIDEEQUIVALENCIA")); },
-        [&] { bandera(ColPesable, QStringLiteral("pesable")); },
-        [&] { pone(ColCodigoBarra, recortado(art, QStringLiteral("CodigoBarra"))); },
-        [&] { pone(ColCuentaContable, recortado(art, QStringLiteral("CuentaContable"))); },
-        [&] { pone(ColCodigoProveedor, recortado(art, QStringLiteral("CodigoArtProveedor"))); },
+        [&] { bandera(ColPideTalle, Campo::UsaTalle); },
+        [&] { bandera(ColPideEquivalencia, Campo::PideEquivalencia); },
+        [&] { bandera(ColPesable, Campo::Pesable); },
+        [&] { pone(ColCodigoBarra, recortado(art, Campo::CodigoBarra)); },
+        [&] { pone(ColCuentaContable, recortado(art, Campo::CuentaContable)); },
+        [&] { pone(ColCodigoProveedor, recortado(art, Campo::CodigoArtProveedor)); },
         [&] {
-            pone(ColIVA, valor(art, QStringLiteral("TasaIVA")));
+            pone(ColIVA, valor(art, Campo::TasaIva));
             if (importeDe(celda(ColIVA)).scaled() == 0)
                 pone(ColIVA, textoNumero(m_cmn.piva()));
         },
-        [&] { pone(ColImporteSinIVAOrigen, lin(QStringLiteral("Importe_S_IVA"))); },
+        [&] { pone(ColImporteSinIVAOrigen, lin(Campo::ImporteSinIva)); },
     });
 }
 
@@ -189,10 +189,10 @@ QString CargaComprobante::descripcionTipo(const QString& idTipo)
 // The unit coefficient of a line kept in a unit other than its base unit.
 void CargaComprobante::coeficiente()
 {
-    const QString campo = m_sistemaCompras ? QStringLiteral("Equiv_UDBase") : QStringLiteral("CantidadUd");
+    const Campo campo = m_sistemaCompras ? Campo::EquivUdBase : Campo::CantidadUd;
     pasos({[&] {
-        const QVariant base = linCrudo(QStringLiteral("IdUnidadBase"));
-        const QVariant unidad = linCrudo(QStringLiteral("IdUnidad"));
+        const QVariant base = linCrudo(Campo::IdUnidadBase);
+        const QVariant unidad = linCrudo(Campo::IdUnidad);
         if (linCrudo(campo).isNull())
             pone(ColCoeficiente, QStringLiteral("1"));
         else if (!base.isNull() && !unidad.isNull() && !mismoTexto(base.toString(), unidad.toString()))

@@ -34,14 +34,14 @@ void CargaComprobante::importesFila()
 {
     pasos({
         [&] {
-            if (linCrudo(QStringLiteral("IdUnidadBase")).isNull())
+            if (linCrudo(Campo::IdUnidadBase).isNull())
                 pone(ColUnidadBase, celda(ColUnidad));
             else
-                pone(ColUnidadBase, lin(QStringLiteral("IdUnidadBase")));
+                pone(ColUnidadBase, lin(Campo::IdUnidadBase));
         },
         [&] {
-            if (!linCrudo(QStringLiteral("Presentacion")).isNull())
-                pone(ColPresentacion, lin(QStringLiteral("Presentacion")));
+            if (!linCrudo(Campo::Presentacion).isNull())
+                pone(ColPresentacion, lin(Campo::Presentacion));
         },
     });
     importesLinea();
@@ -58,11 +58,11 @@ void CargaComprobante::importesLinea()
     if (m_op.ConvertirMoneda) {
         auto convertido = [&](int col, double importe) { pone(col, vb::Trim(textoNumero(importe * cotizacion()))); };
         pasos({
-            [&] { convertido(ColCosto, linNum(QStringLiteral("Costo"))); },
-            [&] { convertido(ColPrecioSinIVA, linNum(QStringLiteral("Importe_S_IVA"))); },
-            [&] { convertido(ColImpuestos, linNum(QStringLiteral("Impuestos"))); },
-            [&] { convertido(ColITC, moneda(m_lineas, QStringLiteral("iTC")).toDouble()); },
-            [&] { convertido(ColTotal, linNum(QStringLiteral("Total"))); },
+            [&] { convertido(ColCosto, linNum(Campo::Costo)); },
+            [&] { convertido(ColPrecioSinIVA, linNum(Campo::ImporteSinIva)); },
+            [&] { convertido(ColImpuestos, linNum(Campo::Impuestos)); },
+            [&] { convertido(ColITC, moneda(m_lineas, Campo::ITC).toDouble()); },
+            [&] { convertido(ColTotal, linNum(Campo::Total)); },
         });
         return;
     }
@@ -70,22 +70,22 @@ void CargaComprobante::importesLinea()
         [&] {
             // A purchase line is loaded at the article's current cost.
             if (!m_sistemaCompras)
-                pone(ColCosto, lin(QStringLiteral("Costo")));
+                pone(ColCosto, lin(Campo::Costo));
             else
-                pone(ColCosto, m_hallado ? recortado(*m_articulo, QStringLiteral("Costo")) : QString());
+                pone(ColCosto, m_hallado ? recortado(*m_articulo, Campo::Costo) : QString());
         },
-        [&] { pone(ColPrecioSinIVA, lin(QStringLiteral("Importe_S_IVA"))); },
-        [&] { pone(ColImpuestos, lin(QStringLiteral("Impuestos"))); },
-        [&] { pone(ColITC, lin(QStringLiteral("iTC"))); },
-        [&] { pone(ColTotal, lin(QStringLiteral("Total"))); },
+        [&] { pone(ColPrecioSinIVA, lin(Campo::ImporteSinIva)); },
+        [&] { pone(ColImpuestos, lin(Campo::Impuestos)); },
+        [&] { pone(ColITC, lin(Campo::ITC)); },
+        [&] { pone(ColTotal, lin(Campo::Total)); },
     });
 }
 
 void CargaComprobante::listaYPreciosFinales()
 {
-    const QString totalFinal = QStringLiteral("TotalFinal");
-    const QString total = QStringLiteral("Total");
-    if (!linCrudo(QStringLiteral("IdLista")).isNull()) {
+    const Campo totalFinal = Campo::TotalFinal;
+    const Campo total = Campo::Total;
+    if (!linCrudo(Campo::IdLista).isNull()) {
         pasos({[&] { pone(ColListaConIVA, listaConIva() ? QStringLiteral("-1") : QStringLiteral("0")); }});
         if (m_reglas.conservaPreciosLista)
             return;
@@ -100,7 +100,7 @@ void CargaComprobante::listaYPreciosFinales()
         [&] {
             if (linNum(total) <= 0)
                 precioFinal(totalFinal);
-            else if (moneda(m_lineas, QStringLiteral("PorcDto")).scaled() <= 0)
+            else if (moneda(m_lineas, Campo::PorcDto).scaled() <= 0)
                 precioFinal(total);
         },
     });
@@ -112,8 +112,8 @@ void CargaComprobante::listaYPreciosFinales()
 // rows) is read by itself.
 bool CargaComprobante::listaConIva()
 {
-    const QString articulo = valor(m_lineas, QStringLiteral("IdArticulo"));
-    const QString lista = startup::gUtil().FormateaCodigo(valor(m_lineas, QStringLiteral("IdLista")), 4);
+    const QString articulo = valor(m_lineas, Campo::IdArticulo);
+    const QString lista = startup::gUtil().FormateaCodigo(valor(m_lineas, Campo::IdLista), 4);
     if (!m_listas)
         leeListas();
     const QString clave = numbering::ClaveCodigo(articulo) + QChar(0x1F) + numbering::ClaveCodigo(lista);
@@ -152,9 +152,9 @@ void CargaComprobante::leeListas()
 }
 
 // The unit price from a stored total; a line of quantity 0 keeps its price.
-void CargaComprobante::precioFinal(const QString& total)
+void CargaComprobante::precioFinal(Campo total)
 {
-    const double cantidad = linNum(QStringLiteral("Cantidad"));
+    const double cantidad = linNum(Campo::Cantidad);
     if (cantidad == 0)
         return;
     pone(ColImporte, startup::FmtMoneda(vb::Trim(textoNumero(linNum(total) / cantidad)), -1, false));
@@ -169,19 +169,19 @@ QString CargaComprobante::totalGravado() const
 
 void CargaComprobante::lotesEImpuestos()
 {
-    if (!mismoTexto(lin(QStringLiteral("TC")), QStringLiteral("NP")))
+    if (!mismoTexto(lin(Campo::TC), QStringLiteral("NP")))
         pasos({
-            [&] { pone(ColNroLote, lin(QStringLiteral("Nro_Lote"))); },
-            [&] { pone(ColNroSerie, lin(QStringLiteral("Nro_Serie"))); },
-            [&] { pone(ColLoteAduana, lin(QStringLiteral("ControladoPor"))); },
-            [&] { pone(ColLoteOrigen, lin(QStringLiteral("IdOrigen"))); },
+            [&] { pone(ColNroLote, lin(Campo::NroLote)); },
+            [&] { pone(ColNroSerie, lin(Campo::NroSerie)); },
+            [&] { pone(ColLoteAduana, lin(Campo::ControladoPor)); },
+            [&] { pone(ColLoteOrigen, lin(Campo::IdOrigen)); },
         });
-    pasos({[&] { pone(ColEsExento, marca(m_lineas, QStringLiteral("exento")) ? QStringLiteral("-1") : QStringLiteral("0")); }});
+    pasos({[&] { pone(ColEsExento, marca(m_lineas, Campo::Exento) ? QStringLiteral("-1") : QStringLiteral("0")); }});
     if (!m_sistemaCompras) {
         pasos({
             [&] {
-                if (importeDe(lin(QStringLiteral("AlicIVA"))).scaled() > 0)
-                    pone(ColIVA, lin(QStringLiteral("AlicIVA")));
+                if (importeDe(lin(Campo::AlicIva)).scaled() > 0)
+                    pone(ColIVA, lin(Campo::AlicIva));
             },
             [&] {
                 pone(ColTotalMostrado, m_preciosFinales ? textoMoneda(importeDe(celda(ColTotal)))
@@ -191,19 +191,19 @@ void CargaComprobante::lotesEImpuestos()
     } else {
         pasos({
             [&] {
-                const QString lista = QStringLiteral("Precio_Lista");
+                const Campo lista = Campo::PrecioLista;
                 if (linCrudo(lista).isNull())
                     return;
                 pone(ColPrecioLista, m_op.ConvertirMoneda ? textoNumero(linNum(lista) * cotizacion()) : valor(m_lineas, lista));
             },
             [&] { pone(ColTotalMostrado, totalGravado()); },
-            [&] { pone(ColCodigoProveedorOrigen, valor(m_lineas, QStringLiteral("CodigoArtProveedor"))); },
+            [&] { pone(ColCodigoProveedorOrigen, valor(m_lineas, Campo::CodigoArtProveedor)); },
         });
     }
     pasos({
         [&] {
             pone(ColRestoPorAplicar, vb::Trim(textoNumero(esHost("Quenzal") ? m_pendiente
-                                                                        : linNum(QStringLiteral("Cantidad")) - m_aplicado)));
+                                                                        : linNum(Campo::Cantidad) - m_aplicado)));
         },
         [&] { pone(ColNumeroOrigen, vb::Trim(m_SucNroLetra)); },
     });
@@ -216,7 +216,7 @@ void CargaComprobante::medidasMaderera()
     bool medidas = false;
     pasos({
         [&] {
-            QString pide = m_hallado ? recortado(*m_articulo, QStringLiteral("PIDEMEDIDAS")) : QString();
+            QString pide = m_hallado ? recortado(*m_articulo, Campo::PideMedidas) : QString();
             if (pide.isEmpty())
                 pide = QStringLiteral("FALSO");
             medidas = startup::TextoABooleano(pide, true);
@@ -225,12 +225,12 @@ void CargaComprobante::medidasMaderera()
     });
     if (medidas)
         pasos({
-            [&] { pone(ColEspesor, lin(QStringLiteral("Espesor"))); },
-            [&] { pone(ColAncho, lin(QStringLiteral("Ancho"))); },
-            [&] { pone(ColUnidadOrigen, lin(QStringLiteral("IdUnidad"))); },
+            [&] { pone(ColEspesor, lin(Campo::Espesor)); },
+            [&] { pone(ColAncho, lin(Campo::Ancho)); },
+            [&] { pone(ColUnidadOrigen, lin(Campo::IdUnidad)); },
             [&] {
                 if (mismoTexto(celda(ColUnidad), startup::gMadTiras))
-                    pone(ColCoeficiente, lin(QStringLiteral("Equiv_UDBase")));
+                    pone(ColCoeficiente, lin(Campo::EquivUdBase));
                 else
                     pintaBlanco(ColCoeficiente);
             },
@@ -238,12 +238,12 @@ void CargaComprobante::medidasMaderera()
     else
         pasos({[&] { pintaBlanco(ColEspesor); }, [&] { pintaBlanco(ColAncho); }, [&] { pintaBlanco(ColCoeficiente); }});
     pasos({
-        [&] { pone(ColUnidadPrecio, lin(QStringLiteral("Ud_Pr"))); },
+        [&] { pone(ColUnidadPrecio, lin(Campo::UdPr)); },
         [&] {
             if (m_op.ConvertirMoneda)
-                pone(ColImporteUd, vb::Trim(textoNumero(linNum(QStringLiteral("Importe_Ud")) * cotizacion())));
+                pone(ColImporteUd, vb::Trim(textoNumero(linNum(Campo::ImporteUd) * cotizacion())));
             else
-                pone(ColImporteUd, lin(QStringLiteral("Importe_Ud")));
+                pone(ColImporteUd, lin(Campo::ImporteUd));
         },
         [&] { m_fila = m_fusion.fusiona(m_articulos); },
     });
@@ -263,25 +263,25 @@ void CargaComprobante::cierreFila()
 {
     pasos({
         [&] {
-            const bool pedidoEnPeso = mismoTexto(lin(QStringLiteral("TC")), QStringLiteral("NP"))
-                                      && mismoTexto(lin(QStringLiteral("IdUnidadBase")), vb::Trim(startup::gUnidadKG));
-            pone(ColBultos, valor(m_lineas, pedidoEnPeso ? QStringLiteral("Equiv_UDBase") : QStringLiteral("Cant_BL")));
+            const bool pedidoEnPeso = mismoTexto(lin(Campo::TC), QStringLiteral("NP"))
+                                      && mismoTexto(lin(Campo::IdUnidadBase), vb::Trim(startup::gUnidadKG));
+            pone(ColBultos, valor(m_lineas, pedidoEnPeso ? Campo::EquivUdBase : Campo::CantBl));
         },
-        [&] { pone(ColCantidadPeso, valor(m_lineas, QStringLiteral("CANT_KG"))); },
-        [&] { pone(ColCantidadVolumen, valor(m_lineas, QStringLiteral("CANT_M3"))); },
+        [&] { pone(ColCantidadPeso, valor(m_lineas, Campo::CantKg)); },
+        [&] { pone(ColCantidadVolumen, valor(m_lineas, Campo::CantM3)); },
         [&] {
             // Article marks need the article: a line whose article is gone gets none.
             if (!m_hallado || !m_reglas.proforma)
                 return;
-            const QString d = recortado(*m_articulo, QStringLiteral("Descripabrev"));
+            const QString d = recortado(*m_articulo, Campo::DescripAbrev);
             if (mismoTexto(d, QStringLiteral("PROFORMA")))
                 pone(ColEsExento, QStringLiteral("1"));
             else if (d.size() > 8 && mismoTexto(d.left(8), QStringLiteral("PROFORMA")))
                 pone(ColIVA, d.mid(8));
         },
         [&] {
-            if (m_hallado && recortado(m_cabecera, QStringLiteral("CondicionIva")) == QLatin1String("3")
-                && mismoTexto(recortado(*m_articulo, QStringLiteral("procedencia")), QStringLiteral("EXENTO LEY")))
+            if (m_hallado && recortado(m_cabecera, Campo::CondicionIva) == QLatin1String("3")
+                && mismoTexto(recortado(*m_articulo, Campo::Procedencia), QStringLiteral("EXENTO LEY")))
                 pone(ColEsExento, QStringLiteral("1"));
         },
         [&] {

@@ -1,22 +1,30 @@
 #include "vouchers/loading/PosicionesCampos.h"
 
+#include "platform/ado/Recordset.h"
+#include "platform/vb/Strings.h"
+
 namespace vouchers {
 
-int PosicionesCampos::busca(const QString& campo) const
+int PosicionesCampos::en(const ado::Recordset& rs, Campo campo)
 {
-    return m_nombres.value(campo, -1);
+    int& posicion = m_posiciones[std::size_t(campo)];
+    if (posicion < 0)
+        posicion = rs.fields().Item(nombre(campo)).index();
+    return posicion;
 }
 
-// The name is kept as a copy of its own: a text made over another's bytes
-// (a literal, raw data) may change with them.
-void PosicionesCampos::guarda(const QString& campo, int posicion)
+int PosicionesCampos::comprobadaEn(const ado::Recordset& rs, Campo campo)
 {
-    m_nombres.insert(QString(campo.constData(), campo.size()), posicion);
+    const ado::Fields campos = rs.fields();
+    int& posicion = m_posiciones[std::size_t(campo)];
+    if (posicion < 0 || posicion >= campos.Count() || !vb::SameText(campos[posicion].Name(), nombre(campo)))
+        posicion = campos.Item(nombre(campo)).index();
+    return posicion;
 }
 
 void PosicionesCampos::clear()
 {
-    m_nombres.clear();
+    m_posiciones.fill(-1);
 }
 
 } // namespace vouchers

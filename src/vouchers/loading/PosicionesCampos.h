@@ -1,24 +1,32 @@
 #pragma once
 
-#include "platform/vb/TextKey.h"
+#include "vouchers/loading/Campo.h"
 
-#include <QHash>
-#include <QString>
+#include <array>
+
+namespace ado {
+class Recordset;
+}
 
 namespace vouchers {
 
-// Column positions of one recordset by field name, as a load looks them up
-// tens of thousands of times. The names are short, so they are keyed by the
-// unseeded text key.
+// The positions of the fields a load reads in one of its recordsets, each
+// looked up by name the first time it is read after clear(): a line is read
+// field by field dozens of times.
 class PosicionesCampos {
 public:
-    // The position remembered for `campo`; -1 when there is none.
-    int busca(const QString& campo) const;
-    void guarda(const QString& campo, int posicion);
+    PosicionesCampos() { clear(); }
+
+    // The position of `campo` in `rs`; an unknown name raises as the
+    // recordset does.
+    int en(const ado::Recordset& rs, Campo campo);
+    // The same for a recordset made anew for every line: the kept position
+    // holds while the field there still has the name.
+    int comprobadaEn(const ado::Recordset& rs, Campo campo);
     void clear();
 
 private:
-    QHash<vb::TextKey, int> m_nombres;
+    std::array<int, kCampos> m_posiciones;
 };
 
 } // namespace vouchers

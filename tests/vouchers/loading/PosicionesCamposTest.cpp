@@ -1,40 +1,70 @@
 #include "vouchers/loading/PosicionesCampos.h"
 
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/vb/VbError.h"
+#include "support/TempDatabase.h"
+
 #include <gtest/gtest.h>
 
+using vouchers::Campo;
 using vouchers::PosicionesCampos;
 
 namespace {
 
-// A literal and a built text of the same name answer alike.
-TEST(PosicionesCampos, LiteralsAndBuiltNamesAnswerAlike)
-{
+class PosicionesCamposTest : public ::testing::Test {
+protected:
+    ado::Recordset lee(const char* sql) { return db.gestion().Execute(QString::fromLatin1(sql)); }
+
+    testkit::TempDatabase db;
     PosicionesCampos posiciones;
-    EXPECT_EQ(posiciones.busca(QStringLiteral("Cantidad")), -1);
-    posiciones.guarda(QStringLiteral("Cantidad"), 4);
-    posiciones.guarda(QString::fromLatin1("Importe"), 7);
-    EXPECT_EQ(posiciones.busca(QStringLiteral("Cantidad")), 4);
-    EXPECT_EQ(posiciones.busca(QString::fromLatin1("Cantidad")), 4);
-    EXPECT_EQ(posiciones.busca(QStringLiteral("Importe")), 7);
-    EXPECT_EQ(posiciones.busca(QStringLiteral("Importe")), 7);
+};
+
+// A position is looked up by the name, case ignored, and kept until cleared,
+// whatever recordset it is asked of.
+TEST_F(PosicionesCamposTest, APositionIsKeptUntilCleared)
+{
+    const ado::Recordset primero = lee("SELECT 1 AS CANTIDAD, 'x' AS tc");
+    const ado::Recordset segundo = lee("SELECT 'x' AS TC, 1 AS cantidad");
+    EXPECT_EQ(posiciones.en(primero, Campo::Cantidad), 0);
+    EXPECT_EQ(posiciones.en(primero, Campo::TC), 1);
+    EXPECT_EQ(posiciones.en(segundo, Campo::TC), 1);
     posiciones.clear();
-    EXPECT_EQ(posiciones.busca(QStringLiteral("Cantidad")), -1);
-    EXPECT_EQ(posiciones.busca(QStringLiteral("Importe")), -1);
+    EXPECT_EQ(posiciones.en(segundo, Campo::TC), 0);
+    EXPECT_EQ(posiciones.en(segundo, Campo::Cantidad), 1);
 }
 
-// A text nobody owns whose address came to hold another name is not taken
-// for the name it held before.
-TEST(PosicionesCampos, AnAddressHoldingAnotherNameIsNotTakenForTheFirst)
+// A checked position follows the name into a recordset of other columns,
+// shorter ones included.
+TEST_F(PosicionesCamposTest, ACheckedPositionFollowsTheName)
 {
-    PosicionesCampos posiciones;
-    QChar texto[] = {QLatin1Char('T'), QLatin1Char('C')};
-    posiciones.guarda(QString::fromRawData(texto, 2), 3);
-    EXPECT_EQ(posiciones.busca(QString::fromRawData(texto, 2)), 3);
-    texto[1] = QLatin1Char('X');
-    EXPECT_EQ(posiciones.busca(QString::fromRawData(texto, 2)), -1);
-    posiciones.guarda(QString::fromRawData(texto, 2), 5);
-    EXPECT_EQ(posiciones.busca(QString::fromRawData(texto, 1)), -1) << "the same address, a shorter name";
-    EXPECT_EQ(posiciones.busca(QStringLiteral("TC")), 3);
+    const ado::Recordset primero = lee("SELECT 1 AS COSTO, 'x' AS TasaIva");
+    const ado::Recordset segundo = lee("SELECT 'x' AS TASAIVA, 1 AS Costo");
+    const ado::Recordset corto = lee("SELECT 'x' AS tasaiva");
+    EXPECT_EQ(posiciones.comprobadaEn(primero, Campo::TasaIva), 1);
+    EXPECT_EQ(posiciones.comprobadaEn(primero, Campo::Costo), 0);
+    EXPECT_EQ(posiciones.comprobadaEn(segundo, Campo::TasaIva), 0);
+    EXPECT_EQ(posiciones.comprobadaEn(segundo, Campo::Costo), 1);
+    EXPECT_EQ(posiciones.comprobadaEn(primero, Campo::TasaIva), 1);
+    EXPECT_EQ(posiciones.comprobadaEn(corto, Campo::TasaIva), 0);
+}
+
+// A field the recordset lacks raises as the recordset does, and leaves no
+// position behind.
+TEST_F(PosicionesCamposTest, AMissingFieldRaisesAndKeepsNothing)
+{
+    const ado::Recordset sin = lee("SELECT 1 AS Otro");
+    const ado::Recordset con = lee("SELECT 1 AS Otro, 2 AS Total");
+    for (auto busca : {&PosicionesCampos::en, &PosicionesCampos::comprobadaEn}) {
+        try {
+            (posiciones.*busca)(sin, Campo::Total);
+            ADD_FAILURE() << "no error for a missing field";
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.number(), vb::errnum::ItemNotFound);
+        }
+        EXPECT_EQ((posiciones.*busca)(con, Campo::Total), 1);
+        posiciones.clear();
+    }
 }
 
 } // namespace

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+
+namespace vouchers {
+
+// The fields a load reads from the voucher's header, its lines and each
+// line's article. Their positions are looked up once per opened recordset
+// (PosicionesCampos), so a read is an index into a small table.
+enum class Campo {
+    // the stored line
+    IdArticulo,
+    Descripcion,
+    IdUnidad,
+    IdUnidadBase,
+    Secuencia,
+    TC,
+    Recepcion,
+    Cantidad,
+    CantidadUd,
+    CantidadPreparada,
+    CantidadAFacturar,
+    CantKg,
+    CantM3,
+    CantBl,
+    EquivUdBase,
+    Importe,
+    ImporteSinIva,
+    Impuestos,
+    ITC,
+    Total,
+    TotalFinal,
+    Costo,
+    PorcDto,
+    AlicIva,
+    PrecioLista,
+    Exento,
+    IdLista,
+    IdDeposito,
+    Presentacion,
+    NroLote,
+    NroSerie,
+    ControladoPor,
+    IdOrigen,
+    CodigoArtProveedor,
+    Espesor,
+    Ancho,
+    UdPr,
+    ImporteUd,
+    // the header
+    IdReparto,
+    Cuenta,
+    IdComprobante,
+    Cotizacion,
+    CondicionIva,
+    EnComodato,
+    // the article
+    IdTipo,
+    UsaSerie,
+    UsaLote,
+    UsaTalle,
+    Perecedero,
+    PideEquivalencia,
+    Pesable,
+    CodigoBarra,
+    CuentaContable,
+    TasaIva,
+    PideMedidas,
+    DescripAbrev,
+    Procedencia,
+};
+
+inline constexpr std::size_t kCampos = std::size_t(Campo::Procedencia) + 1;
+
+// The field's name as the database knows it (case ignored).
+const QString& nombre(Campo campo);
+
+} // namespace vouchers
