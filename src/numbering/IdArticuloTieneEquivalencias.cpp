@@ -10,6 +10,8 @@
 #include "platform/vb/VbError.h"
 #include "startup/GlobalModule.h"
 
+#include <optional>
+
 namespace numbering {
 
 namespace {
@@ -31,6 +33,32 @@ double coeficienteDe(const QVariant& valor)
     if (valor.isNull())
         throw vb::VbError(kUsoInvalidoDeNulo, QStringLiteral("Invalid use of Null"));
     return ValDe(valor);
+}
+
+// The answer of an article read ahead whose base unit is given: no statement,
+// so no step can fail, except on a row whose Coefficient is Null, which is left
+// to the routine's steps to report (nullopt).
+std::optional<bool> respuestaLeida(const EquivalenciasLeidas& leidas, const EquivalenciasLeidas::Filas& filas,
+                                   const QString& UdEquiv, QString& Operador, const QString& UdBase,
+                                   double& Coeficiente, bool& SinUnidadBase)
+{
+    if (vb::Trim(UdBase).isEmpty()) {
+        SinUnidadBase = true;
+        return false;
+    }
+    const QVariant* leida = leidas.coeficiente(filas, UdBase, UdEquiv);
+    const char* operador = "/";
+    if (!leida) {
+        leida = leidas.coeficiente(filas, UdEquiv, UdBase);
+        operador = "*";
+    }
+    if (!leida)
+        return false;
+    if (leida->isNull())
+        return std::nullopt;
+    Coeficiente = ValDe(*leida);
+    Operador = QLatin1String(operador);
+    return true;
 }
 
 } // namespace
@@ -58,6 +86,11 @@ bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& UdEq
     // A voucher load reads its articles' rows ahead; any other article is read here.
     const EquivalenciasLeidas* leidas = EquivalenciasLeidas::actual();
     const EquivalenciasLeidas::Filas* previa = leidas ? leidas->articulo(IdArticulo) : nullptr;
+    if (previa && !UdBase.isEmpty()) {
+        if (const std::optional<bool> respuesta =
+                respuestaLeida(*leidas, *previa, UdEquiv, Operador, UdBase, Coeficiente, SinUnidadBase))
+            return *respuesta;
+    }
     const QVariant* leida = nullptr;
     const auto busca = [&](const QString& unidad, const QString& equivalente) {
         if (previa)
