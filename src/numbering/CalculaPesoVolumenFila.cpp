@@ -8,6 +8,7 @@
 #include "startup/AjustesCargados.h"
 #include "startup/GlobalModule.h"
 
+#include <cmath>
 #include <optional>
 
 namespace numbering {
@@ -30,9 +31,13 @@ bool mismaUnidad(const QString& a, const QString& b)
     return vb::SameText(a, b);
 }
 
-// The number as the regional settings write it, without grouping.
+// The number as the regional settings write it, without grouping. A whole
+// number of up to fifteen digits (nearly every measure, 0 for an article
+// without equivalence) is written by its digits alone, as it reads anyway.
 QString textoRegional(double valor)
 {
+    if (std::abs(valor) < 1e15 && valor == std::trunc(valor))
+        return QString::number(static_cast<qint64>(valor));
     return QString::number(valor, 'g', 15).replace(QLatin1Char('.'), win::regional().decimalSeparator);
 }
 

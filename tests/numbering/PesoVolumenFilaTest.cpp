@@ -62,6 +62,7 @@ TEST_F(PesoVolumenTest, MeasuresConvertedOrTakenFromTheLine)
     };
     std::vector<Case> cases = {
         {"converted in the regional format", row("UN", "5", "", ""), {"2,5", "1,25", "10"}},
+        {"returned quantity keeps its sign", row("UN", "-5", "", ""), {"-2,5", "-1,25", "-10"}},
         {"line asks for an equivalence: packages kept", row("UN", "4", "", "", "-1"), {"2", "old", "8"}},
         {"unit case ignored", row("un", "4", "bl", "3"), {"2", "3", "8"}},
         {"line kept in the volume unit", row("M3", "4", "m3", "9"), {"4", "0", "0"}},
