@@ -154,6 +154,7 @@ void FlexGrid::scheduleViewSync()
 void FlexGrid::syncView()
 {
     m_syncPending = false;
+    m_model.announceRows();
     const int viewRow = m_row - m_model.headerRows();
     const QModelIndex index = viewRow >= 0 ? m_model.index(viewRow, m_col) : QModelIndex();
     m_syncing = true;
@@ -180,6 +181,7 @@ void FlexGrid::setTopRow(int row)
 {
     checkRow(row);
     // The scroll range follows rows added since the last layout.
+    m_model.announceRows();
     updateGeometries();
     verticalScrollBar()->setValue(row - m_model.headerRows());
 }
@@ -240,9 +242,16 @@ int FlexGrid::CellLeft() const
     return pixelsToTwips(viewport()->x() + columnViewportPosition(m_col));
 }
 
+// The view places only the rows it was told of.
+void FlexGrid::placeRows() const
+{
+    const_cast<FlexGridModel&>(m_model).announceRows();
+}
+
 int FlexGrid::CellTop() const
 {
     checkCell(m_row, m_col);
+    placeRows();
     if (m_row < m_model.headerRows())
         return pixelsToTwips(horizontalHeader()->y());
     return pixelsToTwips(viewport()->y() + rowViewportPosition(m_row - m_model.headerRows()));
@@ -257,6 +266,7 @@ int FlexGrid::CellWidth() const
 int FlexGrid::CellHeight() const
 {
     checkCell(m_row, m_col);
+    placeRows();
     if (m_row < m_model.headerRows())
         return pixelsToTwips(horizontalHeader()->height());
     return pixelsToTwips(rowHeight(m_row - m_model.headerRows()));

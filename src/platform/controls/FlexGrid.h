@@ -101,6 +101,7 @@ private:
     void checkRow(int row) const;
     void checkCol(int col) const;
     void checkCell(int row, int col) const;
+    void placeRows() const;
     void moveTo(int row, int col);
     void scheduleViewSync();
     void syncView();

@@ -43,18 +43,19 @@ void FlexGridModel::setRows(int rows)
     const int old = this->rows();
     if (rows == old)
         return;
-    const int shown = headerRows();
     if (rows > old) {
-        if (rows - 1 >= shown)
-            beginInsertRows({}, qMax(old - shown, 0), rows - 1 - shown);
+        if (m_unannouncedFrom < 0)
+            m_unannouncedFrom = old;
         // Each new row made empty in place, not copied from a model row.
         m_cells.resize(rows);
         for (auto row = m_cells.begin() + old; row != m_cells.end(); ++row)
             row->resize(m_cols);
-        if (rows - 1 >= shown)
-            endInsertRows();
+        if (m_batches == 0)
+            announceRows();
         return;
     }
+    announceRows();
+    const int shown = headerRows();
     if (old - 1 >= shown)
         beginRemoveRows({}, qMax(rows - shown, 0), old - 1 - shown);
     m_cells.resize(rows);
@@ -63,6 +64,20 @@ void FlexGridModel::setRows(int rows)
         endRemoveRows();
     if (rows < shown)
         emit headerDataChanged(Qt::Horizontal, 0, qMax(m_cols - 1, 0));
+}
+
+void FlexGridModel::announceRows()
+{
+    if (m_unannouncedFrom < 0)
+        return;
+    const int shown = headerRows();
+    const int last = rows() - 1 - shown;
+    // The views count the rows they know of until the insertion is done.
+    if (last >= 0)
+        beginInsertRows({}, qMax(m_unannouncedFrom - shown, 0), last);
+    m_unannouncedFrom = -1;
+    if (last >= 0)
+        endInsertRows();
 }
 
 void FlexGridModel::setCols(int cols)
@@ -88,6 +103,7 @@ void FlexGridModel::setCols(int cols)
 
 void FlexGridModel::setFixedRows(int rows)
 {
+    announceRows();
     beginResetModel();
     m_fixedRows = rows;
     endResetModel();
@@ -127,8 +143,10 @@ FlexGridModel::Batch::Batch(FlexGridModel& model) : m_model(model)
 
 FlexGridModel::Batch::~Batch()
 {
-    if (--m_model.m_batches == 0)
+    if (--m_model.m_batches == 0) {
+        m_model.announceRows();
         m_model.announceBatch();
+    }
 }
 
 // The cells written during the batch that are still there.
@@ -153,7 +171,7 @@ std::optional<long> FlexGridModel::backColor(int row, int col) const
 void FlexGridModel::setBackColor(int row, int col, long bgr)
 {
     m_colors.insert(key(row, col), bgr);
-    if (row >= headerRows())
+    if (row >= headerRows() && row < announcedRows())
         emit dataChanged(index(row - headerRows(), col), index(row - headerRows(), col), {Qt::BackgroundRole});
 }
 
@@ -168,7 +186,7 @@ std::optional<long> FlexGridModel::foreColor(int row, int col) const
 void FlexGridModel::setForeColor(int row, int col, long bgr)
 {
     m_foreColors.insert(key(row, col), bgr);
-    if (row >= headerRows())
+    if (row >= headerRows() && row < announcedRows())
         emit dataChanged(index(row - headerRows(), col), index(row - headerRows(), col), {Qt::ForegroundRole});
 }
 
@@ -208,7 +226,7 @@ void FlexGridModel::dropColors(int fromRow, int fromCol)
 
 int FlexGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : qMax(rows() - headerRows(), 0);
+    return parent.isValid() ? 0 : qMax(announcedRows() - headerRows(), 0);
 }
 
 int FlexGridModel::columnCount(const QModelIndex& parent) const

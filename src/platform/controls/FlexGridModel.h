@@ -50,10 +50,16 @@ public:
     // Every text and colour emptied; sizes and alignments stay.
     void clear();
 
-    // While a batch lives, the texts written below the header are announced
-    // once, when the outermost batch ends, as one range of cells: a long fill
-    // writes tens of thousands of cells one by one. What the cells hold is
-    // read back at once, as ever.
+    // Rows added during a batch announced now, for a view that must place
+    // them before the batch ends.
+    void announceRows();
+
+    // While a batch lives, the rows added and the texts written below the
+    // header are announced once, when the outermost batch ends, as one range
+    // of rows and one of cells: a long fill adds its rows one by one and
+    // writes tens of thousands of cells. What the cells hold, and how many
+    // rows there are, is read back at once, as ever; views see the rows
+    // added when they are announced.
     class Batch {
     public:
         explicit Batch(FlexGridModel& model);
@@ -74,6 +80,8 @@ public:
 private:
     static quint64 key(int row, int col) { return (static_cast<quint64>(row) << 32) | static_cast<quint32>(col); }
     bool isFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
+    // The grid rows the views know of.
+    int announcedRows() const { return m_unannouncedFrom >= 0 ? m_unannouncedFrom : rows(); }
     QVariant cellData(int row, int col, int role) const;
     void dropColors(int fromRow, int fromCol);
     void announceBatch();
@@ -87,6 +95,7 @@ private:
     int m_fixedCols = 0;
     int m_batches = 0;
     QRect m_pending; // grid rows and columns written during the batch
+    int m_unannouncedFrom = -1; // first grid row added and not announced; -1 for none
 };
 
 } // namespace controls

@@ -1,6 +1,7 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/vb/VbError.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -120,6 +121,48 @@ TEST_F(FlexGridTest, ABatchAnnouncesItsCellsOnceWhenItEnds)
         grid.setTextMatrix(7, 1, QStringLiteral("b"));
     }
     EXPECT_EQ(changes.size(), 1);
+}
+
+// Rows added during a batch count for the grid at once and reach the views
+// in one insertion when the batch ends, or earlier when a view must place a
+// row; the model stays consistent for a view all along.
+TEST_F(FlexGridTest, ABatchAnnouncesItsRowsOnceWhenItEnds)
+{
+    QAbstractItemModelTester tester(&grid.cells(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserted(&grid.cells(), &QAbstractItemModel::rowsInserted);
+    const auto fill = [&](int to) {
+        for (int rows = grid.Rows() + 1; rows <= to; ++rows) {
+            grid.setRows(rows);
+            grid.setTextMatrix(rows - 1, 1, QString::number(rows));
+            grid.setRow(rows - 1);
+            grid.setCellBackColor(255);
+        }
+    };
+    {
+        const controls::FlexGridModel::Batch batch(grid.cells());
+        fill(14);
+        EXPECT_EQ(grid.Rows(), 14);
+        EXPECT_EQ(grid.TextMatrix(13, 1), QStringLiteral("14"));
+        EXPECT_EQ(grid.cells().rowCount(), 9);
+        EXPECT_TRUE(inserted.isEmpty());
+    }
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 9);
+    EXPECT_EQ(inserted[0][2].toInt(), 12);
+    EXPECT_EQ(grid.cells().data(grid.cells().index(12, 1), Qt::DisplayRole).toString(), QStringLiteral("14"));
+    const int top = grid.CellTop();
+
+    grid.setRows(10);
+    {
+        const controls::FlexGridModel::Batch batch(grid.cells());
+        fill(14);
+        EXPECT_EQ(grid.CellTop(), top) << "placed before the batch ends";
+        fill(16);
+        grid.setRows(12);
+        EXPECT_EQ(grid.cells().rowCount(), 11) << "rows removed reach the views at once";
+    }
+    EXPECT_EQ(grid.cells().rowCount(), 11);
+    EXPECT_EQ(grid.TextMatrix(11, 1), QStringLiteral("12"));
 }
 
 TEST_F(FlexGridTest, ColumnWidthsComeBackInTwipsAsSet)
