@@ -63,22 +63,14 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent)
     m_col = 1;
 }
 
-void FlexGrid::checkRow(int row) const
+void FlexGrid::invalidRow()
 {
-    if (row < 0 || row >= Rows())
-        invalid(InvalidRowValue, "Invalid Row value");
+    invalid(InvalidRowValue, "Invalid Row value");
 }
 
-void FlexGrid::checkCol(int col) const
+void FlexGrid::invalidCol()
 {
-    if (col < 0 || col >= Cols())
-        invalid(InvalidColValue, "Invalid Col value");
-}
-
-void FlexGrid::checkCell(int row, int col) const
-{
-    checkRow(row);
-    checkCol(col);
+    invalid(InvalidColValue, "Invalid Col value");
 }
 
 void FlexGrid::setRows(int rows)

@@ -98,9 +98,24 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
-    void checkRow(int row) const;
-    void checkCol(int col) const;
-    void checkCell(int row, int col) const;
+    // Inline: every cell read and write checks its cell.
+    void checkRow(int row) const
+    {
+        if (row < 0 || row >= Rows())
+            invalidRow();
+    }
+    void checkCol(int col) const
+    {
+        if (col < 0 || col >= Cols())
+            invalidCol();
+    }
+    void checkCell(int row, int col) const
+    {
+        checkRow(row);
+        checkCol(col);
+    }
+    [[noreturn]] static void invalidRow();
+    [[noreturn]] static void invalidCol();
     void placeRows() const;
     void moveTo(int row, int col);
     void scheduleViewSync();

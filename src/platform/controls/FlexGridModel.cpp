@@ -124,12 +124,26 @@ void FlexGridModel::setText(int row, int col, const QString& text)
     if (cell.isNull() == text.isNull() && cell == text)
         return;
     cell = text;
+    if (row >= headerRows() && m_batches > 0)
+        holdBack(row, col);
+    else
+        announceText(row, col);
+}
+
+// The batch's range grown by hand: the cells of a fill mostly fall inside it.
+void FlexGridModel::holdBack(int row, int col)
+{
+    if (m_pending.isNull())
+        m_pending.setCoords(col, row, col, row);
+    else
+        m_pending.setCoords(qMin(m_pending.left(), col), qMin(m_pending.top(), row), qMax(m_pending.right(), col),
+                            qMax(m_pending.bottom(), row));
+}
+
+void FlexGridModel::announceText(int row, int col)
+{
     if (row < headerRows()) {
         emit headerDataChanged(Qt::Horizontal, col, col);
-        return;
-    }
-    if (m_batches > 0) {
-        m_pending |= QRect(col, row, 1, 1);
         return;
     }
     const QModelIndex changed = index(row - headerRows(), col);

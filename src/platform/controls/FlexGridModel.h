@@ -83,6 +83,8 @@ private:
     // The grid rows the views know of.
     int announcedRows() const { return m_unannouncedFrom >= 0 ? m_unannouncedFrom : rows(); }
     QVariant cellData(int row, int col, int role) const;
+    void holdBack(int row, int col);
+    void announceText(int row, int col);
     void dropColors(int fromRow, int fromCol);
     void announceBatch();
 
