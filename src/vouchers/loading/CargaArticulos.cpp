@@ -79,7 +79,7 @@ void CargaComprobante::cargaArticulos()
     const lookups::ArticulosLeidos articulos(codigos);
     const numbering::EquivalenciasLeidas equivalencias(codigos);
     while (!fin && tomaLinea())
-        pasos({[&] { m_lineas.MoveNext(); }, [&] { fin = m_lineas.Eof(); }});
+        pasos({[&] { siguienteLinea(); }, [&] { fin = m_lineas.Eof(); }});
     // Exactly one empty row for entry at the end, whatever the last line did.
     pasos({[&] {
         if (!vb::Trim(m_articulos.TextMatrix(ultima(), ColArticulo)).isEmpty())
@@ -93,11 +93,11 @@ QStringList CargaComprobante::codigosDeLineas()
 {
     QStringList codigos;
     m_articulosLineas.clear();
-    for (; !m_lineas.Eof(); m_lineas.MoveNext()) {
+    for (; !m_lineas.Eof(); siguienteLinea()) {
         m_articulosLineas << valor(m_lineas, Campo::IdArticulo);
         codigos << vb::Trim(m_articulosLineas.last());
     }
-    m_lineas.MoveFirst();
+    primeraLinea();
     return codigos;
 }
 

@@ -201,12 +201,24 @@ void CargaComprobante::abreRecordsets()
         db.AbrirRecordset(sql, m_lineas);
     }
     // The lines may have been opened again.
-    m_linea.posicion = 0;
+    ++m_linea.linea;
     m_columnasLineas.clear();
     m_columnasCabecera.clear();
     sql = QStringLiteral("SELECT * FROM ") + m_prefijo + QStringLiteral("MV_CPTE_Observ  ") + m_filtro
           + QStringLiteral(" AND TIPO_OBS ='OC' ") + orden;
     db.AbrirRecordset(sql, m_observ);
+}
+
+void CargaComprobante::primeraLinea()
+{
+    m_lineas.MoveFirst();
+    ++m_linea.linea;
+}
+
+void CargaComprobante::siguienteLinea()
+{
+    m_lineas.MoveNext();
+    ++m_linea.linea;
 }
 
 // The order of the lines; the invoicing query leaves out what an order has
@@ -268,35 +280,58 @@ int CargaComprobante::columna(const ado::Recordset& rs, Campo campo) const
     // The article is read anew for every line.
     if (m_articulo && &rs == m_articulo.get())
         return m_columnasArticulo.comprobadaEn(rs, campo);
-    return columna(rs, nombre(campo));
+    return rs.fields().Item(nombre(campo)).index();
 }
 
-int CargaComprobante::columna(const ado::Recordset& rs, const QString& campo)
+QVariant CargaComprobante::crudo(const ado::Recordset& rs, Campo campo) const
 {
-    return rs.fields().Item(campo).index();
+    if (&rs == &m_lineas)
+        return leido(campo).valor;
+    return rs[columna(rs, campo)].Value();
 }
 
-// A line's values are read several times each: each is read once per line.
-QVariant CargaComprobante::crudoEn(const ado::Recordset& rs, int columna) const
+CargaComprobante::Leido& CargaComprobante::leido(Campo campo) const
 {
-    if (&rs != &m_lineas)
-        return rs[columna].Value();
-    std::optional<QVariant>& v = memoLinea(m_linea.valores, columna);
-    if (!v)
-        v = rs[columna].Value();
-    return *v;
-}
-
-QString CargaComprobante::valorEn(const ado::Recordset& rs, int columna) const
-{
-    if (&rs != &m_lineas)
-        return textoValor(crudoEn(rs, columna));
-    std::optional<QString>& texto = memoLinea(m_linea.textos, columna);
-    if (!texto) {
-        const QVariant v = crudoEn(rs, columna);
-        texto = v.isNull() ? QString() : startup::gUtil().EsNumero(v) ? textoNumero(v.toDouble()) : v.toString();
+    Leido& leido = m_linea.campos[std::size_t(campo)];
+    if (leido.linea != m_linea.linea) {
+        leido.valor = m_lineas[columna(m_lineas, campo)].Value();
+        leido.texto.reset();
+        leido.numero.reset();
+        leido.linea = m_linea.linea;
     }
-    return *texto;
+    return leido;
+}
+
+QString CargaComprobante::valor(const ado::Recordset& rs, Campo campo) const
+{
+    if (&rs != &m_lineas)
+        return textoDe(crudo(rs, campo));
+    Leido& leido = this->leido(campo);
+    if (!leido.texto)
+        leido.texto = textoDe(leido.valor);
+    return *leido.texto;
+}
+
+double CargaComprobante::numero(const ado::Recordset& rs, Campo campo) const
+{
+    if (&rs != &m_lineas)
+        return numeroDe(crudo(rs, campo));
+    Leido& leido = this->leido(campo);
+    if (!leido.numero)
+        leido.numero = numeroDe(leido.valor);
+    return *leido.numero;
+}
+
+QString CargaComprobante::textoDe(const QVariant& v) const
+{
+    if (v.isNull())
+        return {};
+    return startup::gUtil().EsNumero(v) ? textoNumero(v.toDouble()) : v.toString();
+}
+
+double CargaComprobante::numeroDe(const QVariant& v) const
+{
+    return startup::gUtil().ValorDoble(v);
 }
 
 // The regional text of a number (vb::CStr); a voucher repeats a few numbers.
@@ -308,36 +343,9 @@ QString CargaComprobante::textoNumero(double numero) const
     return *hecho;
 }
 
-// The current line's entry of a memo by column; every memo starts empty on
-// each line.
-template <typename T>
-std::optional<T>& CargaComprobante::memoLinea(std::vector<std::optional<T>>& memo, int columna) const
-{
-    const long posicion = m_lineas.AbsolutePosition();
-    if (posicion != m_linea.posicion) {
-        m_linea.valores.clear();
-        m_linea.numeros.clear();
-        m_linea.textos.clear();
-        m_linea.posicion = posicion;
-    }
-    if (memo.size() <= std::size_t(columna))
-        memo.resize(std::size_t(columna) + 1);
-    return memo[std::size_t(columna)];
-}
-
 vb::Currency CargaComprobante::monedaDe(const QVariant& v) const
 {
     return startup::gUtil().ValorMoneda(v);
-}
-
-double CargaComprobante::numeroEn(const ado::Recordset& rs, int columna) const
-{
-    if (&rs != &m_lineas)
-        return startup::gUtil().ValorDoble(crudoEn(rs, columna));
-    std::optional<double>& numero = memoLinea(m_linea.numeros, columna);
-    if (!numero)
-        numero = startup::gUtil().ValorDoble(crudoEn(rs, columna));
-    return *numero;
 }
 
 // The cells of a voucher repeat a few amounts: each text is read once per call.

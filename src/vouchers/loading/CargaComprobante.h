@@ -18,11 +18,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace vouchers {
 
@@ -51,6 +51,9 @@ private:
     void leeLimiteLineas();
     void armaFiltro();
     void abreRecordsets();
+    // The lines' cursor moved: the fields read on the line before are forgotten.
+    void primeraLinea();
+    void siguienteLinea();
     QString sentenciaLineas(bool segunda) const;
     void avisaLimite();
     void cierraRecordsets();
@@ -101,29 +104,28 @@ private:
 
     // ---- values of the stored line, the header and the article --------------
     // A field is named by a Campo in the header, the lines and the article,
-    // whose positions are kept; by its name in any other recordset.
+    // whose positions are kept, and by its name in any other recordset. A
+    // line's fields are read, and made into text or number, once per line.
     int columna(const ado::Recordset& rs, Campo campo) const;
-    static int columna(const ado::Recordset& rs, const QString& campo);
-    template <typename Nombre>
-    QVariant crudo(const ado::Recordset& rs, const Nombre& campo) const { return crudoEn(rs, columna(rs, campo)); }
+    QVariant crudo(const ado::Recordset& rs, Campo campo) const;
+    QVariant crudo(const ado::Recordset& rs, const QString& campo) const { return rs[campo].Value(); }
     // The null-safe value as cell text: numbers in the regional form.
-    template <typename Nombre>
-    QString valor(const ado::Recordset& rs, const Nombre& campo) const { return valorEn(rs, columna(rs, campo)); }
+    QString valor(const ado::Recordset& rs, Campo campo) const;
+    QString valor(const ado::Recordset& rs, const QString& campo) const { return textoDe(crudo(rs, campo)); }
+    double numero(const ado::Recordset& rs, Campo campo) const;
+    double numero(const ado::Recordset& rs, const QString& campo) const { return numeroDe(crudo(rs, campo)); }
     template <typename Nombre>
     QString recortado(const ado::Recordset& rs, const Nombre& campo) const { return vb::Trim(valor(rs, campo)); }
     template <typename Nombre>
     vb::Currency moneda(const ado::Recordset& rs, const Nombre& campo) const { return monedaDe(crudo(rs, campo)); }
-    template <typename Nombre>
-    double numero(const ado::Recordset& rs, const Nombre& campo) const { return numeroEn(rs, columna(rs, campo)); }
     // A stored flag: true when it holds a value other than 0.
     template <typename Nombre>
     bool marca(const ado::Recordset& rs, const Nombre& campo) const { return marcaDe(crudo(rs, campo)); }
-    QVariant crudoEn(const ado::Recordset& rs, int columna) const;
-    QString valorEn(const ado::Recordset& rs, int columna) const;
-    double numeroEn(const ado::Recordset& rs, int columna) const;
+    struct Leido;
+    Leido& leido(Campo campo) const;
+    QString textoDe(const QVariant& v) const;
+    double numeroDe(const QVariant& v) const;
     QString textoNumero(double numero) const;
-    template <typename T>
-    std::optional<T>& memoLinea(std::vector<std::optional<T>>& memo, int columna) const;
     vb::Currency monedaDe(const QVariant& v) const;
     // A text as an amount (Util.ValorMoneda).
     vb::Currency importeDe(const QString& texto) const;
@@ -189,13 +191,19 @@ private:
         QHash<vb::TextKey, double> entregado;
     };
     std::optional<Repartos> m_repartos;
-    // The current line's values, numbers and texts already made, by column,
-    // and the line's position they belong to (0: none).
+    // A field of the current line as read, with its text and its number once
+    // they are made.
+    struct Leido {
+        unsigned linea = 0; // the line it was read on
+        QVariant valor;
+        std::optional<QString> texto;
+        std::optional<double> numero;
+    };
+    // The lines' fields read on the current line; `linea` counts the moves of
+    // the lines' cursor, so a field read on another line is read again.
     struct MemoLinea {
-        long posicion = 0;
-        std::vector<std::optional<QVariant>> valores;
-        std::vector<std::optional<double>> numeros;
-        std::vector<std::optional<QString>> textos;
+        unsigned linea = 1;
+        std::array<Leido, kCampos> campos;
     };
     mutable MemoLinea m_linea;
     mutable QHash<double, QString> m_textosNumero;

@@ -1,22 +1,12 @@
 #include "vouchers/loading/TextoCelda.h"
 
-#include "platform/dravont2/Util.h"
-#include "platform/vb/NumberText.h"
 #include "platform/win/Regional.h"
-#include "startup/GlobalModule.h"
 
 namespace vouchers {
 
 QString textoMoneda(vb::Currency valor)
 {
     return valor.toString(win::regional().decimalSeparator);
-}
-
-QString textoValor(const QVariant& valor)
-{
-    if (valor.isNull())
-        return {};
-    return startup::gUtil().EsNumero(valor) ? vb::CStr(valor.toDouble()) : valor.toString();
 }
 
 QString textoFecha(const QVariant& valor)

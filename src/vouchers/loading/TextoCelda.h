@@ -10,8 +10,6 @@
 namespace vouchers {
 
 QString textoMoneda(vb::Currency valor);
-// A field value as text: a number in the regional form, Null as "".
-QString textoValor(const QVariant& valor);
 // A stored date as its regional text (win::dateText).
 QString textoFecha(const QVariant& valor);
 // The text as the inside of an SQL text literal: every single quote doubled.
