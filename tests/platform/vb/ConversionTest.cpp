@@ -93,6 +93,26 @@ TEST(SameText, AnswersAsTheCaselessComparison)
     EXPECT_TRUE(vb::SameText(QStringLiteral("\u212A"), QStringLiteral("k"))) << "the Kelvin sign folds to k";
 }
 
+// Every pair of ASCII characters, at every place of a text long enough to be
+// read a few units at a time, and after a letter outside ASCII.
+TEST(SameText, AnswersAsTheCaselessComparisonForEveryAsciiPair)
+{
+    const QString base = QStringLiteral("aBcDeFgHi");
+    for (const QString& prefijo : {QString(), QStringLiteral("\u00D1")}) {
+        for (qsizetype at = 0; at < base.size(); ++at) {
+            for (char16_t x = 0; x < 0x80; ++x) {
+                for (char16_t y = 0; y < 0x80; ++y) {
+                    QString a = prefijo + base, b = prefijo + base.toUpper();
+                    a[prefijo.size() + at] = QChar(x);
+                    b[prefijo.size() + at] = QChar(y);
+                    ASSERT_EQ(vb::SameText(a, b), a.compare(b, Qt::CaseInsensitive) == 0)
+                        << int(x) << " / " << int(y) << " at " << at << (prefijo.isEmpty() ? "" : " after a non-ASCII letter");
+                }
+            }
+        }
+    }
+}
+
 TEST(PlainDecimal, WritesDigitsWithAPointAndNoExponent)
 {
     const struct {
