@@ -361,6 +361,9 @@ bool CargaComprobante::marcaDe(const QVariant& v) const
 {
     if (v.isNull())
         return false;
+    // A bit answers as its text, "true" or "false", would.
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
     return startup::gUtil().EsNumero(v) ? v.toDouble() != 0 : startup::TextoABooleano(v.toString(), false);
 }
 

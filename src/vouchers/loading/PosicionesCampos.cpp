@@ -1,7 +1,6 @@
 #include "vouchers/loading/PosicionesCampos.h"
 
 #include "platform/ado/Recordset.h"
-#include "platform/vb/Strings.h"
 
 namespace vouchers {
 
@@ -17,8 +16,12 @@ int PosicionesCampos::comprobadaEn(const ado::Recordset& rs, Campo campo)
 {
     const ado::Fields campos = rs.fields();
     int& posicion = m_posiciones[std::size_t(campo)];
-    if (posicion < 0 || posicion >= campos.Count() || !vb::SameText(campos[posicion].Name(), nombre(campo)))
-        posicion = campos.Item(nombre(campo)).index();
+    QString& hallado = m_hallados[std::size_t(campo)];
+    if (posicion >= 0 && posicion < campos.Count() && campos[posicion].Name() == hallado)
+        return posicion;
+    const ado::Field campoHallado = campos.Item(nombre(campo));
+    posicion = campoHallado.index();
+    hallado = campoHallado.Name();
     return posicion;
 }
 

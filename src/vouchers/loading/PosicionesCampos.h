@@ -21,12 +21,13 @@ public:
     // recordset does.
     int en(const ado::Recordset& rs, Campo campo);
     // The same for a recordset made anew for every line: the kept position
-    // holds while the field there still has the name.
+    // holds while the field there has the name it had when it was found.
     int comprobadaEn(const ado::Recordset& rs, Campo campo);
     void clear();
 
 private:
     std::array<int, kCampos> m_posiciones;
+    std::array<QString, kCampos> m_hallados; // the names as comprobadaEn found them
 };
 
 } // namespace vouchers
