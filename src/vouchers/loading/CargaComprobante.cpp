@@ -18,6 +18,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace vouchers {
 
 namespace {
@@ -329,9 +331,21 @@ QString CargaComprobante::textoDe(const QVariant& v) const
     return startup::gUtil().EsNumero(v) ? textoNumero(v.toDouble()) : v.toString();
 }
 
+// A stored number is read through its fixed text (Util.ValorDoble); a voucher
+// repeats a few numbers, so each is read once per call. Zero keeps its sign
+// and a number without digits is read every time.
 double CargaComprobante::numeroDe(const QVariant& v) const
 {
-    return startup::gUtil().ValorDoble(v);
+    dravont2::Util& util = startup::gUtil();
+    if (!util.EsNumero(v))
+        return util.ValorDoble(v);
+    const double numero = v.toDouble();
+    if (numero == 0 || !std::isfinite(numero))
+        return util.ValorDoble(v);
+    auto leido = m_numeros.constFind(numero);
+    if (leido == m_numeros.cend())
+        leido = m_numeros.insert(numero, util.ValorDoble(v));
+    return *leido;
 }
 
 // The regional text of a number (vb::CStr); a voucher repeats a few numbers.

@@ -207,6 +207,7 @@ private:
     };
     mutable MemoLinea m_linea;
     mutable QHash<double, QString> m_textosNumero;
+    mutable QHash<double, double> m_numeros;
     // Field positions in the header, the lines and the article.
     mutable PosicionesCampos m_columnasCabecera;
     mutable PosicionesCampos m_columnasLineas;
