@@ -280,8 +280,11 @@ double CargaComprobante::aplicadoQ1()
 {
     if (!m_aplicados)
         leeAplicados();
+    // Nothing recorded (most vouchers): no key to make.
     const double aplicado =
-        m_aplicados->value(numbering::ClaveCodigo(codigoArticulo(valor(m_lineas, Campo::IdArticulo))), 0);
+        m_aplicados->isEmpty()
+            ? 0
+            : m_aplicados->value(numbering::ClaveCodigo(codigoArticulo(valor(m_lineas, Campo::IdArticulo))), 0);
     eventosPendientes();
     return aplicado;
 }
