@@ -55,16 +55,15 @@ CargaComprobante::CargaComprobante(ClsCmnCptes& cmn, const QString& TC, const QS
                                    controls::FlexGrid& articulos, controls::FlexGrid& otros,
                                    OpcionesCarga& opciones)
     : m_cmn(cmn), m_TC(TC), m_SucNroLetra(SucNroLetra), m_IdComplemento(IdComplemento), m_tareas(tareas),
-      m_articulos(articulos), m_otros(otros), m_op(opciones), m_reglas(ReglasDestino::para(TC, opciones.CpteDestino))
+      m_articulos(articulos), m_otros(otros), m_op(opciones), m_reglas(ReglasDestino::para(TC, opciones.CpteDestino)),
+      m_pasos(vb::OnError::Report,
+              [](const vb::VbError& error) { return startup::gUtil().MuestraError(error, {}, kRutina); })
 {
 }
 
 void CargaComprobante::pasos(std::initializer_list<vb::Step> steps)
 {
-    vb::StepRunner runner(vb::OnError::Report, [](const vb::VbError& error) {
-        return startup::gUtil().MuestraError(error, {}, kRutina);
-    });
-    if (!runner.run(steps))
+    if (!m_pasos.run(steps))
         throw Abandono{};
 }
 

@@ -153,6 +153,9 @@ private:
     controls::FlexGrid& m_otros;
     OpcionesCarga& m_op;
     ReglasDestino m_reglas;
+    // Runs every step of the load under the routine's error box; the load
+    // never reads the last error it keeps.
+    vb::StepRunner m_pasos;
 
     // settings
     bool m_preciosFinales = false;
