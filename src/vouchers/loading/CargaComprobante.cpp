@@ -202,9 +202,8 @@ void CargaComprobante::abreRecordsets()
         db.AbrirRecordset(sql, m_lineas);
     }
     // The lines may have been opened again.
-    ++m_linea.linea;
-    m_columnasLineas.clear();
-    m_columnasCabecera.clear();
+    m_leidosLineas.abierto();
+    m_leidosCabecera.abierto();
     sql = QStringLiteral("SELECT * FROM ") + m_prefijo + QStringLiteral("MV_CPTE_Observ  ") + m_filtro
           + QStringLiteral(" AND TIPO_OBS ='OC' ") + orden;
     db.AbrirRecordset(sql, m_observ);
@@ -213,13 +212,13 @@ void CargaComprobante::abreRecordsets()
 void CargaComprobante::primeraLinea()
 {
     m_lineas.MoveFirst();
-    ++m_linea.linea;
+    m_leidosLineas.otraFila();
 }
 
 void CargaComprobante::siguienteLinea()
 {
     m_lineas.MoveNext();
-    ++m_linea.linea;
+    m_leidosLineas.otraFila();
 }
 
 // The order of the lines; the invoicing query leaves out what an order has
@@ -272,42 +271,34 @@ void CargaComprobante::cierraRecordsets()
 
 // ---- values --------------------------------------------------------------
 
+// Only the article's positions are wanted here: the lines and the header
+// are read through their kept fields.
 int CargaComprobante::columna(const ado::Recordset& rs, Campo campo) const
 {
-    if (&rs == &m_lineas)
-        return m_columnasLineas.en(rs, campo);
-    if (&rs == &m_cabecera)
-        return m_columnasCabecera.en(rs, campo);
     // The article is read anew for every line.
     if (m_articulo && &rs == m_articulo.get())
         return m_columnasArticulo.comprobadaEn(rs, campo);
     return rs.fields().Item(nombre(campo)).index();
 }
 
-QVariant CargaComprobante::crudo(const ado::Recordset& rs, Campo campo) const
+CamposLeidos* CargaComprobante::leidos(const ado::Recordset& rs) const
 {
-    if (&rs == &m_lineas)
-        return leido(campo).valor;
-    return rs[columna(rs, campo)].Value();
+    return &rs == &m_lineas ? &m_leidosLineas : &rs == &m_cabecera ? &m_leidosCabecera : nullptr;
 }
 
-CargaComprobante::Leido& CargaComprobante::leido(Campo campo) const
+QVariant CargaComprobante::crudo(const ado::Recordset& rs, Campo campo) const
 {
-    Leido& leido = m_linea.campos[std::size_t(campo)];
-    if (leido.linea != m_linea.linea) {
-        leido.valor = m_lineas[columna(m_lineas, campo)].Value();
-        leido.texto.reset();
-        leido.numero.reset();
-        leido.linea = m_linea.linea;
-    }
-    return leido;
+    if (CamposLeidos* campos = leidos(rs))
+        return campos->de(rs, campo).valor;
+    return rs[columna(rs, campo)].Value();
 }
 
 QString CargaComprobante::valor(const ado::Recordset& rs, Campo campo) const
 {
-    if (&rs != &m_lineas)
+    CamposLeidos* campos = leidos(rs);
+    if (!campos)
         return textoDe(crudo(rs, campo));
-    Leido& leido = this->leido(campo);
+    CamposLeidos::Leido& leido = campos->de(rs, campo);
     if (!leido.texto)
         leido.texto = textoDe(leido.valor);
     return *leido.texto;
@@ -315,9 +306,10 @@ QString CargaComprobante::valor(const ado::Recordset& rs, Campo campo) const
 
 double CargaComprobante::numero(const ado::Recordset& rs, Campo campo) const
 {
-    if (&rs != &m_lineas)
+    CamposLeidos* campos = leidos(rs);
+    if (!campos)
         return numeroDe(crudo(rs, campo));
-    Leido& leido = this->leido(campo);
+    CamposLeidos::Leido& leido = campos->de(rs, campo);
     if (!leido.numero)
         leido.numero = numeroDe(leido.valor);
     return *leido.numero;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vouchers/loading/AsignarDatosComprobante.h"
+#include "vouchers/loading/CamposLeidos.h"
 #include "vouchers/loading/FusionLineas.h"
 #include "vouchers/loading/PosicionesCampos.h"
 #include "vouchers/loading/ReglasDestino.h"
@@ -18,7 +19,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <array>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -104,8 +104,9 @@ private:
 
     // ---- values of the stored line, the header and the article --------------
     // A field is named by a Campo in the header, the lines and the article,
-    // whose positions are kept, and by its name in any other recordset. A
-    // line's fields are read, and made into text or number, once per line.
+    // whose positions are kept, and by its name in any other recordset. The
+    // header's and the line's fields are read, and made into text or number,
+    // once per row.
     int columna(const ado::Recordset& rs, Campo campo) const;
     QVariant crudo(const ado::Recordset& rs, Campo campo) const;
     QVariant crudo(const ado::Recordset& rs, const QString& campo) const { return rs[campo].Value(); }
@@ -121,8 +122,8 @@ private:
     // A stored flag: true when it holds a value other than 0.
     template <typename Nombre>
     bool marca(const ado::Recordset& rs, const Nombre& campo) const { return marcaDe(crudo(rs, campo)); }
-    struct Leido;
-    Leido& leido(Campo campo) const;
+    // The kept fields of the lines or the header; nullptr for another recordset.
+    CamposLeidos* leidos(const ado::Recordset& rs) const;
     QString textoDe(const QVariant& v) const;
     double numeroDe(const QVariant& v) const;
     QString textoNumero(double numero) const;
@@ -194,26 +195,12 @@ private:
         QHash<vb::TextKey, double> entregado;
     };
     std::optional<Repartos> m_repartos;
-    // A field of the current line as read, with its text and its number once
-    // they are made.
-    struct Leido {
-        unsigned linea = 0; // the line it was read on
-        QVariant valor;
-        std::optional<QString> texto;
-        std::optional<double> numero;
-    };
-    // The lines' fields read on the current line; `linea` counts the moves of
-    // the lines' cursor, so a field read on another line is read again.
-    struct MemoLinea {
-        unsigned linea = 1;
-        std::array<Leido, kCampos> campos;
-    };
-    mutable MemoLinea m_linea;
+    // The fields of the current line and of the header, as read.
+    mutable CamposLeidos m_leidosLineas;
+    mutable CamposLeidos m_leidosCabecera;
     mutable QHash<double, QString> m_textosNumero;
     mutable QHash<double, double> m_numeros;
-    // Field positions in the header, the lines and the article.
-    mutable PosicionesCampos m_columnasCabecera;
-    mutable PosicionesCampos m_columnasLineas;
+    // Field positions in the article.
     mutable PosicionesCampos m_columnasArticulo;
     mutable QString m_programa;   // the running program's name, once asked
     mutable QHash<vb::TextKey, vb::Currency> m_importes;
