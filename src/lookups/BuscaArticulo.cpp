@@ -219,6 +219,7 @@ ArticulosLeidos::ArticulosLeidos(const QStringList& codigos)
             m_leidas.insert(numbering::ClaveCodigo(forma));
     } else {
         m_filas.clear();
+        m_lecturas.clear();
     }
     gArticulosLeidos = this;
 }
@@ -253,25 +254,21 @@ bool ArticulosLeidos::leeTodas(const QStringList& formas)
                     + QLatin1Char(')'),
                 rs))
             return false;
-        const ado::Fields campos = rs.fields();
-        const int id = campos.indexOf(QStringLiteral("IDARTICULO"));
-        m_columnas.clear();
-        for (int c = 0; c < campos.Count(); ++c)
-            m_columnas.append({campos[c].Name(), campos[c].Type(), campos[c].DefinedSize(), {}, {}});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            ado::Row fila;
-            fila.reserve(campos.Count());
-            for (int c = 0; c < campos.Count(); ++c)
-                fila.append(campos[c].Value());
-            m_filas.insert(numbering::ClaveCodigo(campos[id].Text()), std::move(fila));
-        }
+        const int id = rs.fields().indexOf(QStringLiteral("IDARTICULO"));
+        if (id < 0)
+            return false;
+        m_lecturas.push_back(rs.takeResult());
+        const ado::ResultRows& filas = m_lecturas.back().rows;
+        const qsizetype lectura = qsizetype(m_lecturas.size()) - 1;
+        for (qsizetype fila = 0; fila < filas.size(); ++fila)
+            m_filas.insert(numbering::ClaveCodigo(filas.string(fila, id)), Ubicacion{lectura, fila});
     }
     return true;
 }
 
 bool ArticulosLeidos::abre(const QString& codigo, const QString& sql, ado::Recordset& rs) const
 {
-    const ado::Row* fila = nullptr;
+    const Ubicacion* fila = nullptr;
     for (const QString& forma : formas(codigo)) {
         const QString clave = numbering::ClaveCodigo(forma);
         if (!m_leidas.contains(clave))
@@ -286,11 +283,12 @@ bool ArticulosLeidos::abre(const QString& codigo, const QString& sql, ado::Recor
     }
     if (!fila)
         return false;
+    const ado::ResultSet& leida = m_lecturas[size_t(fila->lectura)];
     ado::ResultSet resultado;
     resultado.hasRows = true;
-    resultado.columns = m_columnas;
-    resultado.rows = ado::ResultRows(int(m_columnas.size()));
-    resultado.rows.append(*fila);
+    resultado.columns = leida.columns;
+    resultado.rows = ado::ResultRows(int(leida.columns.size()));
+    resultado.rows.appendRowOf(leida.rows, fila->fila);
     db::DB_Dll& db = startup::gDB();
     db.CierraRecordset(rs);
     rs.attach(&db.gCnn(), sql, new ado::RecordsetData(std::move(resultado), ado::adLockReadOnly));

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace ado {
 class Recordset;
@@ -69,8 +70,14 @@ public:
 private:
     bool leeTodas(const QStringList& formas);
 
-    QVector<ado::ColumnInfo> m_columnas;
-    QHash<vb::TextKey, ado::Row> m_filas; // by the code as the database compares it
+    // A row of one of the results read, kept as fetched.
+    struct Ubicacion {
+        qsizetype lectura;
+        qsizetype fila;
+    };
+
+    std::vector<ado::ResultSet> m_lecturas;
+    QHash<vb::TextKey, Ubicacion> m_filas; // by the code as the database compares it
     QSet<vb::TextKey> m_leidas;           // the forms asked for
     bool m_programaDeVentas;
     bool m_programaMaestroArticulos;

@@ -91,6 +91,18 @@ void Recordset::Close()
     d.reset();
 }
 
+ResultSet Recordset::takeResult()
+{
+    if (open().editMode != adEditNone)
+        raiseAdoError(en::OperationNotAllowed);
+    ResultSet result;
+    result.hasRows = true;
+    result.columns = std::move(d->columns);
+    result.rows = std::move(d->rows);
+    d.reset();
+    return result;
+}
+
 Recordset Recordset::NextRecordset()
 {
     std::vector<ResultSet> later = std::move(open().laterResults);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ado/Backend.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Types.h"
 
@@ -36,6 +37,9 @@ public:
               CursorTypeEnum cursorType = adOpenForwardOnly,
               LockTypeEnum lockType = adLockReadOnly);
     void Close();                        // raises 3704 when closed, 3219 during an edit
+    // Closes the recordset, as Close does, and hands over its columns and
+    // rows as they stand; the batch's later result sets are dropped.
+    ResultSet takeResult();
     // Closes this recordset and returns the batch's next result set; a closed
     // recordset when there is none.
     Recordset NextRecordset();

@@ -114,6 +114,25 @@ void ResultRows::append(const Row& values)
         addVariant(v);
 }
 
+void ResultRows::appendRowOf(const ResultRows& other, qsizetype row)
+{
+    Q_ASSERT(other.m_columns == m_columns);
+    for (int c = 0; c < m_columns; ++c) {
+        const Cell from = other.cell(row, c);
+        switch (from.kind) {
+        case Kind::Text:
+            add(textCell(other.bytesOf(from), c));
+            break;
+        case Kind::Variant:
+            add(variantCell(other.m_others[size_t(from.bits)]));
+            break;
+        default:
+            add(from);
+            break;
+        }
+    }
+}
+
 void ResultRows::replace(qsizetype row, const Row& values)
 {
     Q_ASSERT(values.size() == m_columns);

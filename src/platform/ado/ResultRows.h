@@ -59,6 +59,9 @@ public:
     void append(const Row& values);
     void replace(qsizetype row, const Row& values);
     void removeAt(qsizetype row);
+    // Appends row `row` of `other` (as many columns as this) cell by cell:
+    // texts copied as bytes, nothing turned into a QVariant on the way.
+    void appendRowOf(const ResultRows& other, qsizetype row);
 
     // Filling row after row, one cell after another, as a fetch does.
     void addNull() { push(Kind::Null, 0); }

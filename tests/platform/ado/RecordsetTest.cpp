@@ -280,3 +280,25 @@ TEST_F(RecordsetTest, OpenRaisesWhenAlreadyOpenAndOpensABareTableName)
     bound.Open(QStringLiteral("SELECT NOMBRE FROM KEYED WHERE CODIGO = ?"), cnn, {QStringLiteral("0002")});
     EXPECT_EQ(bound.value(QStringLiteral("NOMBRE")).toString(), QStringLiteral("Tuerca"));
 }
+
+// The result handed over holds every row and column as fetched, whatever row
+// the recordset stood on; the recordset is closed after it, and a closed or
+// edited one hands nothing over.
+TEST_F(RecordsetTest, TakeResultHandsOverTheRowsAndClosesTheRecordset)
+{
+    Recordset rs = open(QStringLiteral("SELECT CODIGO, NOMBRE, ALTA FROM KEYED ORDER BY CODIGO"));
+    rs.MoveNext();
+    const ado::ResultSet result = rs.takeResult();
+    EXPECT_EQ(rs.State(), ado::adStateClosed);
+    ASSERT_EQ(result.columns.size(), 3);
+    EXPECT_EQ(result.columns[1].name, QStringLiteral("NOMBRE"));
+    ASSERT_EQ(result.rows.size(), 2);
+    EXPECT_EQ(result.rows.value(0, 0).toString(), QStringLiteral("0001"));
+    EXPECT_EQ(result.rows.value(1, 1).toString(), QStringLiteral("Tuerca"));
+    EXPECT_EQ(result.rows.value(0, 2).toDateTime(), QDateTime(QDate(2024, 1, 31), QTime(10, 20, 30)));
+    EXPECT_EQ(errorOf([&] { rs.takeResult(); }), en::ObjectClosed);
+
+    Recordset editado = open(QStringLiteral("SELECT * FROM KEYED"), ado::adLockOptimistic);
+    editado.AddNew();
+    EXPECT_EQ(errorOf([&] { editado.takeResult(); }), en::OperationNotAllowed);
+}

@@ -153,3 +153,37 @@ TEST(ResultRows, EditedRowsKeepTheirValuesAndOrder)
 }
 
 } // namespace
+
+// A row copied from another result reads back as it read there, cell by cell
+// and kind by kind, whatever rows stand before it in either result.
+TEST(ResultRows, RowCopiedFromAnotherReadsBackTheSame)
+{
+    ResultRows from(6);
+    for (int r = 0; r < 3; ++r) {
+        from.addInt(r);
+        from.addText(r == 1 ? QByteArrayView("S\xC3\xAD \xC3\xB1" "and\xC3\xBA  ") : QByteArrayView("igual"));
+        from.addText(r == 1 ? QByteArrayView() : QByteArrayView("", 0));
+        from.addDateTime(QDate(2024, 2, 29), QTime(13, 45, r));
+        from.addVariant(QByteArray("\x00\x01", 2));
+        if (r == 1)
+            from.addNull();
+        else
+            from.addText(QByteArray(70000, char('a' + r)));
+    }
+    ResultRows to(6);
+    for (const qsizetype r : {qsizetype(2), qsizetype(1), qsizetype(0), qsizetype(0)})
+        to.appendRowOf(from, r);
+    ASSERT_EQ(to.size(), 4);
+    const qsizetype origen[] = {2, 1, 0, 0};
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 6; ++c) {
+            SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
+            const QVariant esperado = from.value(origen[r], c);
+            EXPECT_EQ(to.kind(r, c), from.kind(origen[r], c));
+            EXPECT_EQ(to.value(r, c).typeId(), esperado.typeId());
+            EXPECT_EQ(to.value(r, c), esperado);
+            EXPECT_EQ(to.string(r, c).isNull(), from.string(origen[r], c).isNull());
+            EXPECT_EQ(to.text(r, c), from.text(origen[r], c));
+        }
+    }
+}
