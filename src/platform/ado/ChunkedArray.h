@@ -16,7 +16,7 @@ class ChunkedArray {
     static_assert(std::is_trivially_copyable_v<T>, "ChunkedArray holds plain values only");
 
 public:
-    static constexpr size_t kFirstShift = 10;
+    static constexpr size_t kFirstShift = 6;
 
     ChunkedArray() = default;
     ChunkedArray(const ChunkedArray& other) { *this = other; }

@@ -15,7 +15,7 @@ namespace ado {
 // block and position. A text longer than a block gets a block of its own.
 class TextArena {
 public:
-    static constexpr size_t kBlock = 64 * 1024;
+    static constexpr size_t kBlock = 1024;
     static constexpr int kPositionBits = 24;
     static constexpr size_t kLargestBlock = size_t(1) << kPositionBits;
 
