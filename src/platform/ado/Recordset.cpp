@@ -16,6 +16,12 @@ namespace {
 // A bare table name opens the whole table, as the classic layer does.
 QString commandFor(const QString& source, long options)
 {
+    if (options == adCmdTable)
+        return QStringLiteral("SELECT * FROM ") + source.trimmed();
+    // A statement has blanks between its words; only a text without them is
+    // read as SQL to tell whether it is a bare name.
+    if (QStringView(source).trimmed().contains(u' '))
+        return source;
     int names = 0;
     bool other = false;
     for (const sql::Token& t : sql::tokenize(source)) {
@@ -24,9 +30,8 @@ QString commandFor(const QString& source, long options)
         else if (!t.isBlank() && !t.isSymbol(QLatin1StringView(".")))
             other = true;
     }
-    const bool bareName = names >= 1 && names <= 2 && !other
-        && !source.trimmed().contains(u' ');
-    if (options == adCmdTable || bareName)
+    const bool bareName = names >= 1 && names <= 2 && !other;
+    if (bareName)
         return QStringLiteral("SELECT * FROM ") + source.trimmed();
     return source;
 }
