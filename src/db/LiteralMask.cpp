@@ -1,5 +1,7 @@
 #include "db/LiteralMask.h"
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -18,18 +20,20 @@ bool isToken(QChar high, QChar low)
 
 } // namespace
 
-LiteralMask::LiteralMask(const QString& sql)
+LiteralMask::LiteralMask(const QString& sql) : m_sql(sql)
 {
     m_text.reserve(sql.size());
     const qsizetype n = sql.size();
     for (qsizetype i = 0; i < n;) {
-        if (sql[i] != QLatin1Char('\'')) {
-            m_text += sql[i++];
-            continue;
+        const qsizetype quote = sql.indexOf(QLatin1Char('\''), i);
+        if (quote < 0) {
+            m_text += QStringView(sql).sliced(i);
+            break;
         }
+        m_text += QStringView(sql).sliced(i, quote - i);
         // A literal runs to the next apostrophe that is not doubled; one left
         // open runs to the end of the text.
-        qsizetype j = i + 1;
+        qsizetype j = quote + 1;
         while (j < n) {
             if (sql[j] == QLatin1Char('\'')) {
                 if (j + 1 < n && sql[j + 1] == QLatin1Char('\'')) {
@@ -40,11 +44,10 @@ LiteralMask::LiteralMask(const QString& sql)
             }
             ++j;
         }
-        const QString content = sql.mid(i + 1, j - i - 1);
         m_text += QLatin1Char('\'');
-        if (!content.isEmpty()) {
-            m_text += tokenFor(static_cast<int>(m_contents.size()));
-            m_contents << content;
+        if (j > quote + 1) {
+            appendToken(m_contents.size());
+            m_contents.append({quote + 1, j - quote - 1});
         }
         if (j < n)
             m_text += QLatin1Char('\'');
@@ -52,29 +55,29 @@ LiteralMask::LiteralMask(const QString& sql)
     }
 }
 
-QString LiteralMask::tokenFor(int index) const
+void LiteralMask::appendToken(qsizetype index)
 {
-    QString token;
-    token += QChar(static_cast<char16_t>(kHigh + index / kBase));
-    token += QChar(static_cast<char16_t>(kLow + index % kBase));
-    return token;
+    m_text += QChar(static_cast<char16_t>(kHigh + index / kBase));
+    m_text += QChar(static_cast<char16_t>(kLow + index % kBase));
 }
 
 QString LiteralMask::restore(const QString& masked) const
 {
     QString out;
-    out.reserve(masked.size());
-    for (qsizetype i = 0; i < masked.size(); ++i) {
-        if (i + 1 < masked.size() && isToken(masked[i], masked[i + 1])) {
-            const int index = (masked[i].unicode() - kHigh) * kBase + (masked[i + 1].unicode() - kLow);
-            if (index < m_contents.size()) {
-                out += m_contents[index];
-                ++i;
-                continue;
-            }
-        }
-        out += masked[i];
+    out.reserve(std::max(masked.size(), masked.size() + m_sql.size() - m_text.size()));
+    qsizetype copied = 0; // masked text up to here is in `out`
+    for (qsizetype i = 0; i + 1 < masked.size(); ++i) {
+        if (!isToken(masked[i], masked[i + 1]))
+            continue;
+        const qsizetype index = (masked[i].unicode() - kHigh) * kBase + (masked[i + 1].unicode() - kLow);
+        if (index >= m_contents.size())
+            continue;
+        out += QStringView(masked).sliced(copied, i - copied);
+        out += QStringView(m_sql).sliced(m_contents[index].first, m_contents[index].second);
+        ++i;
+        copied = i + 1;
     }
+    out += QStringView(masked).sliced(copied);
     return out;
 }
 

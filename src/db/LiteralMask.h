@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace db {
 
 // The statement rewriters work on the text with the inside of every string
@@ -22,10 +24,11 @@ public:
     QString restore(const QString& masked) const;
 
 private:
-    QString tokenFor(int index) const;
+    void appendToken(qsizetype index);
 
+    QString m_sql;                                  // the text as given
     QString m_text;
-    QStringList m_contents;
+    QList<std::pair<qsizetype, qsizetype>> m_contents; // each literal's start and length in m_sql
 };
 
 // `sql` with every occurrence of `what` outside string literals removed,

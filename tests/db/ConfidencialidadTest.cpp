@@ -117,6 +117,25 @@ TEST_F(Confidentiality, StatementRoutinesRemoveMarkersOutsideLiteralsOnly)
     EXPECT_EQ(db.gCnn().errors().Count(), 0);
 }
 
+// Literals come back as they were, whatever their shape: empty, with
+// doubled quotes, non-ASCII, left open at the end, and more of them than one
+// character of their hidden form counts.
+TEST_F(Confidentiality, LiteralsOfEveryShapeComeBackUnchanged)
+{
+    db.gEsAdmin = true;
+    expectRewrites(db, {{"SELECT '' , 'a''b''', @Admin_X FROM T", "SELECT '' , 'a''b''', X FROM T"},
+                        {"SELECT @Admin_X WHERE A = 'ñandú @Admin_ ", "SELECT X WHERE A = 'ñandú @Admin_ "},
+                        {"SELECT 'x'''", "SELECT 'x'''"}});
+    QString muchos = QStringLiteral("SELECT @Admin_X WHERE A IN (");
+    QString esperado = QStringLiteral("SELECT X WHERE A IN (");
+    for (int i = 0; i < 2100; ++i) {
+        const QString literal = QStringLiteral("'@Admin_%1 ',").arg(i);
+        muchos += literal;
+        esperado += literal;
+    }
+    EXPECT_EQ(db.SS_TSinonimos(muchos + u')'), esperado + u')');
+}
+
 // Tables and columns of a SQLite database.
 class SchemaChecks : public ::testing::Test {
 protected:
