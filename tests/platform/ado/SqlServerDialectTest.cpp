@@ -63,6 +63,12 @@ TEST(SqlServerDialect, RewritesEachConstruct)
          "SELECT  * FROM T WHERE LTRIM(RTRIM(B)) ='x' COLLATE SQLSERVER LIMIT 1"},
         {"SELECT A FROM T WHERE B = (SELECT TOP 1 B FROM U WHERE C = 'x')",
          "SELECT A FROM T WHERE B = (SELECT  B FROM U WHERE C = 'x' COLLATE SQLSERVER LIMIT 1)"},
+        {"SELECT A FROM T WHERE B < 'a' OR B > 'b' OR B <= 'c' OR B >= 'd' OR B != 'e' OR B !< 'f' OR B !> 'g'",
+         "SELECT A FROM T WHERE B < 'a' COLLATE SQLSERVER OR B > 'b' COLLATE SQLSERVER OR B <= 'c' COLLATE SQLSERVER "
+         "OR B >= 'd' COLLATE SQLSERVER OR B != 'e' COLLATE SQLSERVER OR B !< 'f' COLLATE SQLSERVER "
+         "OR B !> 'g' COLLATE SQLSERVER"},
+        {"SELECT A FROM T WHERE B IN ('a','b') OR C LIKE 'c' OR 'd' || B = E",
+         "SELECT A FROM T WHERE B IN ('a','b') OR C LIKE 'c' OR 'd' || B = E"},
         {"BEGIN TRANSACTION", "BEGIN"},
         {"begin tran", "BEGIN"},
         {"COMMIT TRANSACTION", "COMMIT"},

@@ -25,15 +25,26 @@ bool inList(const Token& t, std::initializer_list<const char*> words)
     return false;
 }
 
+// =, <, >, <>, <=, >=, !=, !< and !>, read by their characters: every
+// literal of a long IN list asks about the commas beside it.
 bool isComparison(const Token& t)
 {
-    if (t.kind != TokenKind::Symbol)
+    if (t.kind != TokenKind::Symbol || t.text.isEmpty() || t.text.size() > 2)
         return false;
-    for (const char* op : {"=", "<>", "!=", "<", ">", "<=", ">=", "!<", "!>"}) {
-        if (t.text == QLatin1StringView(op))
-            return true;
+    const char16_t first = t.text[0].unicode();
+    if (t.text.size() == 1)
+        return first == u'=' || first == u'<' || first == u'>';
+    const char16_t second = t.text[1].unicode();
+    switch (first) {
+    case u'<':
+        return second == u'>' || second == u'=';
+    case u'>':
+        return second == u'=';
+    case u'!':
+        return second == u'=' || second == u'<' || second == u'>';
+    default:
+        return false;
     }
-    return false;
 }
 
 // Words that begin a statement or a clause, so never a transaction name or
