@@ -94,9 +94,10 @@ QString pieceOf(const QString& s, qsizetype start, qsizetype length)
     return s.mid(start, length);
 }
 
-} // namespace
-
-void scan(const QString& s, const std::function<void(TokenKind, qsizetype, qsizetype)>& piece)
+// The pieces of `s` handed to `piece` in order; a template, so that the
+// tokenizer's own use pays no call through a std::function per piece.
+template <typename Piece>
+void scanPieces(const QString& s, Piece&& piece)
 {
     qsizetype i = 0;
     const qsizetype n = s.size();
@@ -149,11 +150,18 @@ void scan(const QString& s, const std::function<void(TokenKind, qsizetype, qsize
     }
 }
 
+} // namespace
+
+void scan(const QString& s, const std::function<void(TokenKind, qsizetype, qsizetype)>& piece)
+{
+    scanPieces(s, piece);
+}
+
 Tokens tokenize(const QString& s)
 {
     Tokens out;
     out.reserve(s.size() / 4 + 16); // about one token per word and blank
-    scan(s, [&](TokenKind kind, qsizetype start, qsizetype length) {
+    scanPieces(s, [&](TokenKind kind, qsizetype start, qsizetype length) {
         out.append(Token{kind, pieceOf(s, start, length), {}});
     });
     return out;
