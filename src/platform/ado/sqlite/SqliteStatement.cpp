@@ -64,42 +64,45 @@ std::optional<DateAndTime> parseDateTime(QByteArrayView text)
     return DateAndTime{date, time};
 }
 
-QByteArrayView textOf(sqlite3_stmt* st, int c)
+// A cell is read through its value object: one call into the statement per
+// cell instead of one for the type and more for the value. The connection is
+// used from one thread, as the value object asks.
+QByteArrayView textOf(sqlite3_value* v)
 {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-    return QByteArrayView(text, sqlite3_column_bytes(st, c));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QByteArrayView(text, sqlite3_value_bytes(v));
 }
 
-void addStored(ResultRows& into, sqlite3_stmt* st, int c, int storage)
+void addStored(ResultRows& into, sqlite3_value* v, int storage)
 {
     switch (storage) {
     case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_column_int64(st, c);
-        if (v >= INT_MIN && v <= INT_MAX)
-            into.addInt(int(v));
+        const qint64 i = sqlite3_value_int64(v);
+        if (i >= INT_MIN && i <= INT_MAX)
+            into.addInt(int(i));
         else
-            into.addBigInt(v);
+            into.addBigInt(i);
         break;
     }
     case SQLITE_FLOAT:
-        into.addDouble(sqlite3_column_double(st, c));
+        into.addDouble(sqlite3_value_double(v));
         break;
     case SQLITE_BLOB: {
-        const auto* blob = static_cast<const char*>(sqlite3_column_blob(st, c));
-        into.addVariant(QByteArray(blob, sqlite3_column_bytes(st, c)));
+        const auto* blob = static_cast<const char*>(sqlite3_value_blob(v));
+        into.addVariant(QByteArray(blob, sqlite3_value_bytes(v)));
         break;
     }
     default:
-        into.addText(textOf(st, c));
+        into.addText(textOf(v));
         break;
     }
 }
 
-void addDate(ResultRows& into, sqlite3_stmt* st, int c, int storage)
+void addDate(ResultRows& into, sqlite3_value* v, int storage)
 {
     if (storage != SQLITE_TEXT)
-        return addStored(into, st, c, storage);
-    const QByteArrayView text = textOf(st, c);
+        return addStored(into, v, storage);
+    const QByteArrayView text = textOf(v);
     if (const auto parsed = parseDateTime(text))
         into.addDateTime(parsed->date, parsed->time);
     else
@@ -109,35 +112,36 @@ void addDate(ResultRows& into, sqlite3_stmt* st, int c, int storage)
 // One cell, read as the column's declared type asks.
 void addCell(ResultRows& into, sqlite3_stmt* st, int c, ValueKind kind)
 {
-    const int storage = sqlite3_column_type(st, c);
+    sqlite3_value* const v = sqlite3_column_value(st, c);
+    const int storage = sqlite3_value_type(v);
     if (storage == SQLITE_NULL)
         return into.addNull();
     switch (kind) {
     case ValueKind::Text:
         if (storage == SQLITE_BLOB)
             break;
-        return into.addText(textOf(st, c));
+        return into.addText(textOf(v));
     case ValueKind::Integer:
         if (storage == SQLITE_INTEGER)
-            return into.addInt(int(sqlite3_column_int64(st, c)));
+            return into.addInt(int(sqlite3_value_int64(v)));
         break;
     case ValueKind::BigInteger:
         if (storage == SQLITE_INTEGER)
-            return into.addBigInt(sqlite3_column_int64(st, c));
+            return into.addBigInt(sqlite3_value_int64(v));
         break;
     case ValueKind::Boolean:
         if (storage == SQLITE_INTEGER)
-            return into.addBool(sqlite3_column_int64(st, c) != 0);
+            return into.addBool(sqlite3_value_int64(v) != 0);
         break;
     case ValueKind::Double:
         if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-            return into.addDouble(sqlite3_column_double(st, c));
+            return into.addDouble(sqlite3_value_double(v));
         break;
     case ValueKind::DateTime:
-        return addDate(into, st, c, storage);
+        return addDate(into, v, storage);
     case ValueKind::Time:
         if (storage == SQLITE_TEXT) {
-            const QTime t = QTime::fromString(QString::fromUtf8(textOf(st, c)), Qt::ISODateWithMs);
+            const QTime t = QTime::fromString(QString::fromUtf8(textOf(v)), Qt::ISODateWithMs);
             if (t.isValid())
                 return into.addVariant(t);
         }
@@ -146,7 +150,7 @@ void addCell(ResultRows& into, sqlite3_stmt* st, int c, ValueKind kind)
     case ValueKind::Inferred:
         break;
     }
-    addStored(into, st, c, storage);
+    addStored(into, v, storage);
 }
 
 // A computed column takes its type from the values it holds; texts that are
