@@ -21,12 +21,27 @@ constexpr qsizetype kPorLista = 400;
 
 } // namespace
 
+// An ASCII code folds by its capitals alone; one without capitals or
+// trailing blanks comes back as it is, without a copy.
 QString ClaveCodigo(const QString& codigo)
 {
     qsizetype n = codigo.size();
     while (n > 0 && codigo.at(n - 1) == QLatin1Char(' '))
         --n;
-    return codigo.left(n).toCaseFolded();
+    const QStringView texto = QStringView(codigo).first(n);
+    bool capitales = false;
+    for (const QChar c : texto) {
+        if (c.unicode() >= 0x80)
+            return texto.toString().toCaseFolded();
+        capitales = capitales || (c >= u'A' && c <= u'Z');
+    }
+    if (!capitales)
+        return codigo.left(n);
+    QString clave(n, Qt::Uninitialized);
+    QChar* out = clave.data();
+    for (const QChar c : texto)
+        *out++ = c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+    return clave;
 }
 
 QStringList ListasEnLiteral(const QStringList& codigos)
