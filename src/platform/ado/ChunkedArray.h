@@ -2,7 +2,9 @@
 
 #include "platform/ado/LargeBlock.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -51,6 +53,21 @@ public:
             startChunk();
         *m_next++ = value;
         ++m_size;
+    }
+
+    // Appends `count` values, copied in runs that fill one block after another.
+    void append(const T* values, size_t count)
+    {
+        while (count > 0) {
+            if (m_next == m_end)
+                startChunk();
+            const size_t run = std::min(count, size_t(m_end - m_next));
+            std::memcpy(m_next, values, run * sizeof(T));
+            m_next += run;
+            m_size += run;
+            values += run;
+            count -= run;
+        }
     }
 
     // Removes `count` values from `first` on; the later ones move up.

@@ -1,5 +1,7 @@
 #include "platform/ado/ResultRows.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cstring>
 
@@ -116,21 +118,20 @@ void ResultRows::append(const Row& values)
 
 void ResultRows::appendRowOf(const ResultRows& other, qsizetype row)
 {
-    Q_ASSERT(other.m_columns == m_columns);
+    Q_ASSERT(other.m_columns == m_columns && m_fillColumn == 0);
+    QVarLengthArray<quint64, 64> values(m_columns);
+    QVarLengthArray<Kind, 64> kinds(m_columns);
     for (int c = 0; c < m_columns; ++c) {
-        const Cell from = other.cell(row, c);
-        switch (from.kind) {
-        case Kind::Text:
-            add(textCell(other.bytesOf(from), c));
-            break;
-        case Kind::Variant:
-            add(variantCell(other.m_others[size_t(from.bits)]));
-            break;
-        default:
-            add(from);
-            break;
-        }
+        Cell cell = other.cell(row, c);
+        if (cell.kind == Kind::Text)
+            cell = textCell(other.bytesOf(cell), c);
+        else if (cell.kind == Kind::Variant)
+            cell = variantCell(other.m_others[size_t(cell.bits)]);
+        values[c] = cell.bits;
+        kinds[c] = cell.kind;
     }
+    m_values.append(values.data(), size_t(m_columns));
+    m_kinds.append(kinds.data(), size_t(m_columns));
 }
 
 void ResultRows::replace(qsizetype row, const Row& values)

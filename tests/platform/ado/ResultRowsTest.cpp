@@ -170,20 +170,23 @@ TEST(ResultRows, RowCopiedFromAnotherReadsBackTheSame)
         else
             from.addText(QByteArray(70000, char('a' + r)));
     }
-    ResultRows to(6);
-    for (const qsizetype r : {qsizetype(2), qsizetype(1), qsizetype(0), qsizetype(0)})
-        to.appendRowOf(from, r);
-    ASSERT_EQ(to.size(), 4);
+    // Enough rows for some of them to straddle the storage's inner blocks.
     const qsizetype origen[] = {2, 1, 0, 0};
-    for (int r = 0; r < 4; ++r) {
+    const int filas = 60;
+    ResultRows to(6);
+    for (int r = 0; r < filas; ++r)
+        to.appendRowOf(from, origen[r % 4]);
+    ASSERT_EQ(to.size(), filas);
+    for (int r = 0; r < filas; ++r) {
         for (int c = 0; c < 6; ++c) {
             SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
-            const QVariant esperado = from.value(origen[r], c);
-            EXPECT_EQ(to.kind(r, c), from.kind(origen[r], c));
+            const qsizetype o = origen[r % 4];
+            const QVariant esperado = from.value(o, c);
+            EXPECT_EQ(to.kind(r, c), from.kind(o, c));
             EXPECT_EQ(to.value(r, c).typeId(), esperado.typeId());
             EXPECT_EQ(to.value(r, c), esperado);
-            EXPECT_EQ(to.string(r, c).isNull(), from.string(origen[r], c).isNull());
-            EXPECT_EQ(to.text(r, c), from.text(origen[r], c));
+            EXPECT_EQ(to.string(r, c).isNull(), from.string(o, c).isNull());
+            EXPECT_EQ(to.text(r, c), from.text(o, c));
         }
     }
 }
