@@ -50,19 +50,26 @@ QStringList ListasEnLiteral(const QStringList& codigos)
     QSet<vb::TextKey> vistos;
     QString lista;
     qsizetype enLista = 0;
+    vistos.reserve(codigos.size());
     for (const QString& codigo : codigos) {
-        if (vistos.contains(codigo))
-            continue;
+        const qsizetype antes = vistos.size();
         vistos.insert(codigo);
+        if (vistos.size() == antes)
+            continue;
         if (enLista == kPorLista) {
             listas << lista;
-            lista.clear();
+            lista = QString();
             enLista = 0;
         }
-        if (enLista++ > 0)
+        if (enLista++ == 0)
+            lista.reserve(kPorLista * (codigo.size() + 4));
+        else
             lista += QLatin1Char(',');
         lista += QLatin1Char('\'');
-        lista += Texto(codigo);
+        if (codigo.contains(QLatin1Char('\'')))
+            lista += Texto(codigo);
+        else
+            lista += codigo;
         lista += QLatin1Char('\'');
     }
     if (enLista > 0)
