@@ -344,7 +344,7 @@ char* SqliteStatement::room(qsizetype bytes)
 void SqliteStatement::fetchAll(ResultSet& into)
 {
     const int n = columnCount();
-    QVector<ValueKind> kinds(n);
+    std::vector<ValueKind> kinds(static_cast<size_t>(n)); // read per cell: no shared copy to check
     into.columns.resize(n);
     into.rows = ResultRows(n);
     for (int c = 0; c < n; ++c) {
