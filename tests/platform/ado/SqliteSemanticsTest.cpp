@@ -75,6 +75,10 @@ TEST_F(SqliteSemantics, CollationOrdersTextsLikeTheServer)
         {"é", "f", 1},
         {"x\xF0\x90\x90\x80", "X\xF0\x90\x90\xA8", 0}, // U+10400 folds to U+10428
         {"\xEF\xBD\x9A", "\xF0\x9F\x98\x80", 1},      // U+FF5A after U+1F600: UTF-16 order
+        {"        abcdefgh", "        ABCDEFGI  ", -1}, // past a run of equal blanks
+        {"ABCDEFGHIJ", "abcdefghij  ", 0},
+        {"ñandúñandú1", "ÑANDÚñandú2", -1},
+        {"12345678ñ", "12345678N", 1},
     };
     for (const auto& c : cases) {
         const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -137,9 +138,18 @@ int compareSqlServer(void*, int n1, const void* p1, int n2, const void* p2)
     n1 = withoutTrailingBlanks(a, n1);
     n2 = withoutTrailingBlanks(b, n2);
     const int common = std::min(n1, n2);
+    // Eight equal ASCII bytes at a time first: codes right-aligned in their
+    // width begin with the same run of blanks.
+    int i = 0;
+    for (quint64 wa, wb; i + 8 <= common; i += 8) {
+        std::memcpy(&wa, a + i, 8);
+        std::memcpy(&wb, b + i, 8);
+        if (wa != wb || (wa & 0x8080808080808080ULL) != 0)
+            break;
+    }
     // Plain ASCII is folded byte by byte; the order is the same as the
     // Unicode comparison below gives for such texts.
-    for (int i = 0; i < common; ++i) {
+    for (; i < common; ++i) {
         const auto ca = static_cast<unsigned char>(a[i]);
         const auto cb = static_cast<unsigned char>(b[i]);
         if (ca >= 0x80 || cb >= 0x80)
