@@ -170,11 +170,10 @@ public:
         const QString sql = porCodigo(m_cod);
         // The read-ahead serves read-only rows only.
         const ArticulosLeidos* leidos = m_soloLectura ? ArticulosLeidos::actual() : nullptr;
-        if (!leidos || !leidos->abre(m_cod, sql, m_trabajo.rs())) {
+        if (!leidos || !leidos->abre(m_cod, sql, m_trabajo.rs(), m_unidadBase)) {
             hallado = Abre(sql);
             return;
         }
-        m_unidadBase = startup::gUtil().ValorCampo(m_trabajo.rs()[QStringLiteral("UdBase")]).toString();
         hallado = true;
     }
     const QString& Codigo() const { return m_cod; }
@@ -255,10 +254,11 @@ bool ArticulosLeidos::leeTodas(const QStringList& formas)
                 rs))
             return false;
         const int id = rs.fields().indexOf(QStringLiteral("IDARTICULO"));
-        if (id < 0)
+        const int udBase = rs.fields().indexOf(QStringLiteral("UdBase"));
+        if (id < 0 || udBase < 0)
             return false;
-        m_lecturas.push_back(rs.takeResult());
-        const ado::ResultRows& filas = m_lecturas.back().rows;
+        m_lecturas.push_back({rs.takeResult(), udBase});
+        const ado::ResultRows& filas = m_lecturas.back().filas.rows;
         const qsizetype lectura = qsizetype(m_lecturas.size()) - 1;
         for (qsizetype fila = 0; fila < filas.size(); ++fila)
             m_filas.insert(numbering::ClaveCodigo(filas.string(fila, id)), Ubicacion{lectura, fila});
@@ -266,7 +266,7 @@ bool ArticulosLeidos::leeTodas(const QStringList& formas)
     return true;
 }
 
-bool ArticulosLeidos::abre(const QString& codigo, const QString& sql, ado::Recordset& rs) const
+bool ArticulosLeidos::abre(const QString& codigo, const QString& sql, ado::Recordset& rs, QString& unidadBase) const
 {
     const Ubicacion* fila = nullptr;
     for (const QString& forma : formas(codigo)) {
@@ -283,7 +283,8 @@ bool ArticulosLeidos::abre(const QString& codigo, const QString& sql, ado::Recor
     }
     if (!fila)
         return false;
-    const ado::ResultSet& leida = m_lecturas[size_t(fila->lectura)];
+    const Lectura& lectura = m_lecturas[size_t(fila->lectura)];
+    const ado::ResultSet& leida = lectura.filas;
     ado::ResultSet resultado;
     resultado.hasRows = true;
     resultado.columns = leida.columns;
@@ -292,6 +293,8 @@ bool ArticulosLeidos::abre(const QString& codigo, const QString& sql, ado::Recor
     db::DB_Dll& db = startup::gDB();
     db.CierraRecordset(rs);
     rs.attach(&db.gCnn(), sql, new ado::RecordsetData(std::move(resultado), ado::adLockReadOnly));
+    // The field's value as text, Null as a null text.
+    unidadBase = leida.rows.string(fila->fila, lectura.udBase);
     return true;
 }
 

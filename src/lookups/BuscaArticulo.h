@@ -60,8 +60,9 @@ public:
     static const ArticulosLeidos* actual();
 
     // Puts into `rs` the row the search by article code finds for `codigo`,
-    // as the statement `sql` would have; false when it cannot tell.
-    bool abre(const QString& codigo, const QString& sql, ado::Recordset& rs) const;
+    // as the statement `sql` would have, and its UDBASE as text into
+    // `unidadBase`; false when it cannot tell.
+    bool abre(const QString& codigo, const QString& sql, ado::Recordset& rs, QString& unidadBase) const;
     // startup::EsProgramaDe for the sales or the article-master programs:
     // while a read-ahead is in force, as the settings said when it was made,
     // so the settings file is not looked at once per article.
@@ -76,7 +77,12 @@ private:
         qsizetype fila;
     };
 
-    std::vector<ado::ResultSet> m_lecturas;
+    struct Lectura {
+        ado::ResultSet filas;
+        int udBase; // the column of the base unit
+    };
+
+    std::vector<Lectura> m_lecturas;
     QHash<vb::TextKey, Ubicacion> m_filas; // by the code as the database compares it
     QSet<vb::TextKey> m_leidas;           // the forms asked for
     bool m_programaDeVentas;

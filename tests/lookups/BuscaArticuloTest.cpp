@@ -314,3 +314,36 @@ TEST_F(BuscaArticuloTest, AbortAfterAFailedStatementAnswersFalse)
 }
 
 } // namespace
+
+// A search by article code that the read-ahead answers leaves what the
+// statement would have: the code, the description, the base unit (Null
+// included) and the row, for codes in another case, with trailing blanks,
+// of digits at their width, with non-ASCII letters, and not there at all.
+TEST_F(BuscaArticuloTest, TheReadAheadAnswersAsTheStatement)
+{
+    insert(QStringLiteral("V_MA_ARTICULOS"),
+           {{QStringLiteral("IDARTICULO"), QStringLiteral("SINUD")}, {QStringLiteral("DESCRIPCION"), QStringLiteral("Sin unidad")}});
+    articulo({{"IDARTICULO", "ÑU1"}, {"DESCRIPCION", "Ñandú"}, {"IDUNIDAD", "ÑU"}});
+    const QStringList codigos = {QStringLiteral("abc1 "), QStringLiteral("123"), QStringLiteral("SINUD"),
+                                 QStringLiteral("ñu1"), QStringLiteral("NADA")};
+    auto busca = [&](const QString& codigo) {
+        Llamada l;
+        l.codigo = codigo;
+        const bool hallado = l.busca();
+        QStringList fila;
+        for (int c = 0; hallado && c < l.rs->fields().Count(); ++c)
+            fila << l.rs->fields().Item(c).Value().toString();
+        return QStringList{QString::number(hallado), l.codigo, l.descripcion, l.unidad,
+                           QString::number(l.unidad.isNull()), fila.join(QLatin1Char('|'))};
+    };
+    QList<QStringList> sinLectura;
+    for (const QString& codigo : codigos)
+        sinLectura << busca(codigo);
+    const qsizetype antes = recorder.state().statements.size();
+    const ArticulosLeidos leidos(codigos);
+    for (int i = 0; i < codigos.size(); ++i)
+        EXPECT_EQ(busca(codigos[i]), sinLectura[i]) << qPrintable(codigos[i]);
+    EXPECT_EQ(recorder.state().statements.mid(antes).filter(QStringLiteral("IDARTICULO = ")).size(), 1)
+        << "only the code that is not there is read again";
+    EXPECT_EQ(sinLectura[2][4], QStringLiteral("1")) << "a Null base unit is a null text";
+}
