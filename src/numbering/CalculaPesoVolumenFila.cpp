@@ -1,5 +1,6 @@
 #include "numbering/Stock.h"
 
+#include "numbering/EquivalenciasLeidas.h"
 #include "numbering/GridCells.h"
 
 #include "platform/dravont2/Util.h"
@@ -55,6 +56,8 @@ public:
         // Read once for the three measures: none of them writes the quantity.
         if (!m_cantidad)
             m_cantidad = startup::gUtil().ValorMoneda(celda(kCantidad)).toDouble();
+        if (sinEquivalencias(base) && vb::Trim(unidad).compare(base, Qt::CaseInsensitive) != 0)
+            return QStringLiteral("0");
         return textoRegional(ConvierteAEquivalencia(celda(kArticulo), base, *m_cantidad, unidad));
     }
 
@@ -67,8 +70,24 @@ public:
     }
 
 private:
+    // An article read ahead without a single equivalence converts into no
+    // unit but its own (most articles): the row's measures need no routine.
+    // Without a base unit the routine looks the article's up.
+    bool sinEquivalencias(const QString& base)
+    {
+        if (base.isEmpty())
+            return false;
+        if (!m_sinEquivalencias) {
+            const EquivalenciasLeidas* leidas = EquivalenciasLeidas::actual();
+            const EquivalenciasLeidas::Filas* filas = leidas ? leidas->articulo(celda(kArticulo)) : nullptr;
+            m_sinEquivalencias = filas && filas->isEmpty();
+        }
+        return *m_sinEquivalencias;
+    }
+
     GridCells& m_grilla;
     std::optional<double> m_cantidad;
+    std::optional<bool> m_sinEquivalencias;
 };
 
 } // namespace

@@ -1,12 +1,14 @@
 // Volume, package and weight quantities of an article-grid row.
 #include "NumberingFixture.h"
 
+#include "numbering/EquivalenciasLeidas.h"
 #include "numbering/GridCells.h"
 #include "numbering/Stock.h"
 #include "startup/AjustesCargados.h"
 
 #include <QHash>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -28,6 +30,7 @@ protected:
         startup::gUnidadBL = QStringLiteral("BL");
         startup::gUnidadKG = QStringLiteral("KG");
         insert(QStringLiteral("V_MA_ARTICULOS"), {{"IDARTICULO", "A"}, {"IDUNIDAD", "UN"}});
+        insert(QStringLiteral("V_MA_ARTICULOS"), {{"IDARTICULO", "B"}, {"IDUNIDAD", "UN"}});
         for (const auto& [ud, coef] : {std::pair{"M3", 0.5}, std::pair{"BL", 0.25}, std::pair{"KG", 2.0}})
             insert(QStringLiteral("S_TA_EQUIV"),
                    {{"IDARTICULO", "A"}, {"IDUNIDAD", "UN"}, {"IDUNIDAD_EQUIV", ud}, {"COEFICIENTE", coef}});
@@ -36,10 +39,10 @@ protected:
     // Row 1 with unit, quantity, equivalence unit and quantity, and column 94;
     // columns 62 to 64 start as "old".
     MemoryGrid row(const QString& ud, const QString& cant, const QString& udEquiv, const QString& cantEquiv,
-                   const QString& pide = {})
+                   const QString& pide = {}, const QString& articulo = QStringLiteral("A"))
     {
         MemoryGrid g;
-        const std::vector<std::pair<int, QString>> values = {{0, "A"},       {5, ud},         {7, cant},
+        const std::vector<std::pair<int, QString>> values = {{0, articulo},  {5, ud},         {7, cant},
                                                              {9, udEquiv},   {10, cantEquiv}, {94, pide},
                                                              {62, "old"},    {63, "old"},     {64, "old"}};
         for (const auto& [col, text] : values)
@@ -72,6 +75,38 @@ TEST_F(PesoVolumenTest, MeasuresConvertedOrTakenFromTheLine)
         SCOPED_TRACE(c.name);
         numbering::CalculaPesoVolumenFila(c.grid);
         EXPECT_EQ(measures(c.grid), c.want);
+    }
+}
+
+// A voucher load reads its articles' equivalences ahead (the table emptied
+// after that read, so the answers can only come from it): the measures are
+// the same. B has no equivalence: its quantity goes only into its own unit.
+TEST_F(PesoVolumenTest, SameMeasuresWithTheArticlesReadAhead)
+{
+    struct Case {
+        const char* name;
+        MemoryGrid grid;
+        QStringList want; // volume, packages, weight
+    };
+    startup::gUnidadKG = QStringLiteral(" kg ");
+    for (const bool previa : {false, true}) {
+        std::optional<numbering::EquivalenciasLeidas> leidas;
+        if (previa) {
+            leidas.emplace(QStringList{QStringLiteral("A"), QStringLiteral("B")});
+            run(QStringLiteral("DELETE FROM S_TA_EQUIV"));
+        }
+        std::vector<Case> cases = {
+            {"converted", row("UN", "5", "", ""), {"2,5", "1,25", "10"}},
+            {"no equivalence", row("UN", "5", "", "", {}, "B"), {"0", "0", "0"}},
+            {"no equivalence, own unit with blanks around", row("KG", "5", "", "", {}, "B"), {"0", "0", "5"}},
+            {"no equivalence, quantity 0", row("KG", "0", "", "", {}, "B"), {"0", "0", "0"}},
+            {"no equivalence, packages kept", row("UN", "5", "", "", "-1", "B"), {"0", "old", "0"}},
+        };
+        for (Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (previa ? " read ahead" : ""));
+            numbering::CalculaPesoVolumenFila(c.grid);
+            EXPECT_EQ(measures(c.grid), c.want);
+        }
     }
 }
 
