@@ -317,6 +317,18 @@ double CargaComprobante::numero(const ado::Recordset& rs, Campo campo) const
 
 QString CargaComprobante::textoDe(const QVariant& v) const
 {
+    // A field is mostly Null, a text or a real number: those are answered
+    // from the value as it is held.
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        return {};
+    case QMetaType::QString:
+        return *static_cast<const QString*>(v.constData());
+    case QMetaType::Double:
+        return textoNumero(*static_cast<const double*>(v.constData()));
+    default:
+        break;
+    }
     if (v.isNull())
         return {};
     return startup::gUtil().EsNumero(v) ? textoNumero(v.toDouble()) : v.toString();
