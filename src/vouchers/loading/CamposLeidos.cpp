@@ -10,6 +10,7 @@ CamposLeidos::Leido& CamposLeidos::de(const ado::Recordset& rs, Campo campo)
     if (entrada.fila != m_fila) {
         entrada.leido.valor = rs[m_posiciones.en(rs, campo)].Value();
         entrada.leido.texto.reset();
+        entrada.leido.recortado.reset();
         entrada.leido.numero.reset();
         entrada.fila = m_fila;
     }

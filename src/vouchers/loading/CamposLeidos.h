@@ -23,6 +23,7 @@ public:
     struct Leido {
         QVariant valor;
         std::optional<QString> texto;
+        std::optional<QString> recortado; // the text without the blanks around it
         std::optional<double> numero;
     };
 

@@ -298,10 +298,22 @@ QString CargaComprobante::valor(const ado::Recordset& rs, Campo campo) const
     CamposLeidos* campos = leidos(rs);
     if (!campos)
         return textoDe(crudo(rs, campo));
-    CamposLeidos::Leido& leido = campos->de(rs, campo);
+    return textoLeido(campos->de(rs, campo));
+}
+
+const QString& CargaComprobante::textoLeido(CamposLeidos::Leido& leido) const
+{
     if (!leido.texto)
         leido.texto = textoDe(leido.valor);
     return *leido.texto;
+}
+
+const QString& CargaComprobante::lin(Campo campo) const
+{
+    CamposLeidos::Leido& leido = m_leidosLineas.de(m_lineas, campo);
+    if (!leido.recortado)
+        leido.recortado = vb::Trim(textoLeido(leido));
+    return *leido.recortado;
 }
 
 double CargaComprobante::numero(const ado::Recordset& rs, Campo campo) const

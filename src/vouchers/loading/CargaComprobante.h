@@ -124,6 +124,8 @@ private:
     bool marca(const ado::Recordset& rs, const Nombre& campo) const { return marcaDe(crudo(rs, campo)); }
     // The kept fields of the lines or the header; nullptr for another recordset.
     CamposLeidos* leidos(const ado::Recordset& rs) const;
+    // A kept field's text, made the first time it is asked for on the row.
+    const QString& textoLeido(CamposLeidos::Leido& leido) const;
     QString textoDe(const QVariant& v) const;
     double numeroDe(const QVariant& v) const;
     QString textoNumero(double numero) const;
@@ -133,7 +135,8 @@ private:
     bool marcaDe(const QVariant& v) const;
     // The stored price carries no tax: Importe_S_IVA and importe both set and equal.
     bool mismoImporte(const ado::Recordset& linea) const;
-    QString lin(Campo campo) const { return recortado(m_lineas, campo); }
+    // The line's field as trimmed text, kept for the rest of the row.
+    const QString& lin(Campo campo) const;
     QVariant linCrudo(Campo campo) const { return crudo(m_lineas, campo); }
     double linNum(Campo campo) const { return numero(m_lineas, campo); }
     double cotizacion() const { return numero(m_cabecera, Campo::Cotizacion); }
