@@ -329,8 +329,8 @@ double CargaComprobante::numero(const ado::Recordset& rs, Campo campo) const
 
 QString CargaComprobante::textoDe(const QVariant& v) const
 {
-    // A field is mostly Null, a text or a real number: those are answered
-    // from the value as it is held.
+    // A field is mostly Null, a text or a number: those are answered from
+    // the value as it is held.
     switch (v.typeId()) {
     case QMetaType::UnknownType:
         return {};
@@ -338,6 +338,10 @@ QString CargaComprobante::textoDe(const QVariant& v) const
         return *static_cast<const QString*>(v.constData());
     case QMetaType::Double:
         return textoNumero(*static_cast<const double*>(v.constData()));
+    case QMetaType::Int:
+        return textoNumero(double(*static_cast<const int*>(v.constData())));
+    case QMetaType::LongLong:
+        return textoNumero(double(*static_cast<const qlonglong*>(v.constData())));
     default:
         break;
     }
