@@ -2,6 +2,8 @@
 
 #include "platform/ado/LargeBlock.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -91,7 +93,8 @@ private:
     }
 
     // Moves the write position to the block after the full one (made when new).
-    void startChunk()
+    // Kept out of line, so that a push stays small enough to be inlined.
+    Q_NEVER_INLINE void startChunk()
     {
         if (m_size == m_capacity) {
             const size_t length = size_t(1) << (kFirstShift + m_chunks.size());

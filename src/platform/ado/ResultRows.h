@@ -123,7 +123,8 @@ private:
         c.kind = kind;
         add(c);
     }
-    void add(const Cell& c)
+    // Once per cell of a fetch: inlined into every filling routine.
+    Q_ALWAYS_INLINE void add(const Cell& c)
     {
         m_values.push_back(c.bits);
         m_kinds.push_back(c.kind);
