@@ -3,6 +3,7 @@
 #include "lookups/FormasCodigoArticulo.h"
 #include "lookups/RecordsetTrabajo.h"
 #include "numbering/LecturaPrevia.h"
+#include "numbering/NumberingText.h"
 #include "startup/ProgramasSuite.h"
 
 #include "db/DB_Dll.h"
@@ -42,10 +43,10 @@ QStringList formas(const QString& codigo)
     return {alineado, tal};
 }
 
-// `sql` followed by a code column compared with a code, built in one piece.
-QString compara(QString sql, const QString& columna, const char* igual, const QString& codigo)
+// `sql` followed by a code column compared with the forms of a code, built in
+// one piece.
+QString comparaFormas(QString sql, const QString& columna, const char* igual, const QStringList& f)
 {
-    const QStringList f = formas(codigo);
     qsizetype largo = sql.size() + columna.size() + 16;
     for (const QString& forma : f)
         largo += forma.size() + 4;
@@ -53,22 +54,33 @@ QString compara(QString sql, const QString& columna, const char* igual, const QS
     sql += columna;
     if (f.size() == 1) {
         sql += QLatin1String(igual);
-        AgregaLiteral(sql, f[0]);
+        numbering::AgregaLiteral(sql, f[0]);
         return sql;
     }
     sql += QStringLiteral(" IN (");
-    AgregaLiteral(sql, f[0]);
+    numbering::AgregaLiteral(sql, f[0]);
     sql += QStringLiteral(", ");
-    AgregaLiteral(sql, f[1]);
+    numbering::AgregaLiteral(sql, f[1]);
     sql += QLatin1Char(')');
     return sql;
 }
 
+// `sql` followed by a code column compared with a code.
+QString compara(QString sql, const QString& columna, const char* igual, const QString& codigo)
+{
+    return comparaFormas(std::move(sql), columna, igual, formas(codigo));
+}
+
 // The statements on the article view; the blanks inside are the suite's own.
+QString porFormasDeCodigo(const QStringList& f)
+{
+    return comparaFormas(QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE "),
+                         QStringLiteral("IDARTICULO"), " = ", f);
+}
+
 QString porCodigo(const QString& codigo)
 {
-    return compara(QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE "),
-                   QStringLiteral("IDARTICULO"), " = ", codigo);
+    return porFormasDeCodigo(formas(codigo));
 }
 
 QString porBarraPrimero(const QString& codigo)
@@ -167,10 +179,11 @@ public:
     {
         if (hallado)
             return;
-        const QString sql = porCodigo(m_cod);
+        const QStringList f = formas(m_cod);
+        const QString sql = porFormasDeCodigo(f);
         // The read-ahead serves read-only rows only.
         const ArticulosLeidos* leidos = m_soloLectura ? ArticulosLeidos::actual() : nullptr;
-        if (!leidos || !leidos->abre(m_cod, sql, m_trabajo.rs(), m_unidadBase)) {
+        if (!leidos || !leidos->abre(f, sql, m_trabajo.rs(), m_unidadBase)) {
             hallado = Abre(sql);
             return;
         }
@@ -266,10 +279,11 @@ bool ArticulosLeidos::leeTodas(const QStringList& formas)
     return true;
 }
 
-bool ArticulosLeidos::abre(const QString& codigo, const QString& sql, ado::Recordset& rs, QString& unidadBase) const
+bool ArticulosLeidos::abre(const QStringList& formas, const QString& sql, ado::Recordset& rs,
+                           QString& unidadBase) const
 {
     const Ubicacion* fila = nullptr;
-    for (const QString& forma : formas(codigo)) {
+    for (const QString& forma : formas) {
         const QString clave = numbering::ClaveCodigo(forma);
         if (!m_leidas.contains(clave))
             return false;

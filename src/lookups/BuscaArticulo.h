@@ -59,10 +59,11 @@ public:
     // The one in force, or nullptr.
     static const ArticulosLeidos* actual();
 
-    // Puts into `rs` the row the search by article code finds for `codigo`,
-    // as the statement `sql` would have, and its UDBASE as text into
-    // `unidadBase`; false when it cannot tell.
-    bool abre(const QString& codigo, const QString& sql, ado::Recordset& rs, QString& unidadBase) const;
+    // Puts into `rs` the row the search by article code finds for a code
+    // given by its `formas` (as the search compares them), as the statement
+    // `sql` would have, and its UDBASE as text into `unidadBase`; false when
+    // it cannot tell.
+    bool abre(const QStringList& formas, const QString& sql, ado::Recordset& rs, QString& unidadBase) const;
     // startup::EsProgramaDe for the sales or the article-master programs:
     // while a read-ahead is in force, as the settings said when it was made,
     // so the settings file is not looked at once per article.

@@ -1,6 +1,7 @@
 #include "lookups/RecordsetTrabajo.h"
 
 #include "db/DB_Dll.h"
+#include "numbering/NumberingText.h"
 #include "startup/GlobalModule.h"
 
 namespace lookups {
@@ -34,18 +35,8 @@ void RecordsetTrabajo::Devuelve()
 QString Literal(const QString& texto)
 {
     QString sql;
-    AgregaLiteral(sql, texto);
+    numbering::AgregaLiteral(sql, texto);
     return sql;
-}
-
-void AgregaLiteral(QString& sql, const QString& texto)
-{
-    sql += QLatin1Char('\'');
-    if (texto.contains(QLatin1Char('\'')))
-        sql += QString(texto).replace(QLatin1Char('\''), QStringLiteral("''"));
-    else
-        sql += texto;
-    sql += QLatin1Char('\'');
 }
 
 } // namespace lookups

@@ -31,7 +31,5 @@ private:
 
 // A text literal with its single quotes doubled.
 QString Literal(const QString& texto);
-// Literal(texto) appended to `sql`.
-void AgregaLiteral(QString& sql, const QString& texto);
 
 } // namespace lookups

@@ -65,12 +65,7 @@ QStringList ListasEnLiteral(const QStringList& codigos)
             lista.reserve(kPorLista * (codigo.size() + 4));
         else
             lista += QLatin1Char(',');
-        lista += QLatin1Char('\'');
-        if (codigo.contains(QLatin1Char('\'')))
-            lista += Texto(codigo);
-        else
-            lista += codigo;
-        lista += QLatin1Char('\'');
+        AgregaLiteral(lista, codigo);
     }
     if (enLista > 0)
         listas << lista;

@@ -15,8 +15,6 @@
 #include <cmath>
 #include <limits>
 
-#include <limits>
-
 #include <sys/stat.h>
 
 using dravont2::Util;
