@@ -108,11 +108,18 @@ bool onlyBlanks(const char* text)
     return true;
 }
 
+// Left ready for the next run whatever this one does: a statement still
+// active would hold the transaction's end back.
+struct ResetAfterRun {
+    SqliteStatement& statement;
+    ~ResetAfterRun() { statement.reset(); }
+};
+
 // One statement of the database it was read on, run again and again.
 class SqlitePrepared : public Backend::Prepared {
 public:
-    SqlitePrepared(const SqliteBackend& owner, std::unique_ptr<SqliteStatement> statement)
-        : m_owner(owner), m_db(owner.handle()), m_statement(std::move(statement))
+    SqlitePrepared(const SqliteBackend& owner, StatementCache& kept, std::unique_ptr<SqliteStatement> statement)
+        : m_owner(owner), m_kept(kept), m_db(owner.handle()), m_statement(std::move(statement))
     {
     }
 
@@ -123,18 +130,17 @@ public:
                                   m_owner.providerName(), QStringLiteral("HY000"));
         checkParameterCount(m_statement->parameterCount(), int(params.size()), m_owner.providerName());
         const Deadline deadline(m_db, timeoutSeconds);
-        // Left ready for the next run whatever this one does: a statement
-        // still active would hold the transaction's end back.
-        struct Reset {
-            SqliteStatement& statement;
-            ~Reset() { statement.reset(); }
-        } reset{*m_statement};
+        const ResetAfterRun reset{*m_statement};
         m_statement->bind(params, 0);
-        return m_statement->run();
+        const long changed = m_statement->run();
+        if (!m_statement->readOnly())
+            m_kept.clear();
+        return changed;
     }
 
 private:
     const SqliteBackend& m_owner;
+    StatementCache& m_kept;
     sqlite3* m_db;
     std::unique_ptr<SqliteStatement> m_statement;
 };
@@ -149,6 +155,7 @@ SqliteBackend::SqliteBackend(const QString& folder, const QString& provider)
 
 SqliteBackend::~SqliteBackend()
 {
+    m_kept.clear();
     sqlite3_close_v2(m_db);
 }
 
@@ -207,6 +214,7 @@ void SqliteBackend::attach(const QString& path, const QString& database)
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 30000); // a lock outside any command: the default command time-out
     registerSqlServerFunctions(db);
+    m_kept.clear();
     std::swap(m_db, db); // the old handle, if any, is closed by `closer`
     try {
         runPlain(QStringLiteral("SELECT count(*) FROM sqlite_master")); // fails on a file that is no database
@@ -242,31 +250,82 @@ ResultSet SqliteBackend::runQuery(const QString& sql, const QVariantList& params
     return result;
 }
 
+// A text run before is served by the statement kept from that run, unless
+// the schema changed under it: the translation read the columns' declared
+// types, so the text is then translated again.
 ResultSet SqliteBackend::execute(const QString& sql, const QVariantList& params, int timeoutSeconds)
 {
-    sql::Tokens tokens = sql::tokenize(sql);
-    checkParameterCount(markerCount(tokens), int(params.size()), m_provider);
+    StatementCache::Kept* kept = m_kept.find(sql);
+    sql::Tokens tokens;
+    if (!kept)
+        tokens = sql::tokenize(sql);
+    const int markers = kept ? kept->markers : markerCount(tokens);
+    checkParameterCount(markers, int(params.size()), m_provider);
     const Deadline deadline(m_db, timeoutSeconds);
+    if (kept) {
+        if (std::optional<ResultSet> result = runKept(*kept, params))
+            return std::move(*result);
+        m_kept.clear();
+        tokens = sql::tokenize(sql);
+    }
+    return runText(sql, markers, translated(std::move(tokens)), params);
+}
+
+// Nothing when SQLite read the statement again; the rows read then are of
+// the old translation.
+std::optional<ResultSet> SqliteBackend::runKept(StatementCache::Kept& kept, const QVariantList& params)
+{
+    SqliteStatement& statement = *kept.statement;
+    ResultSet result;
+    try {
+        const ResetAfterRun reset{statement};
+        statement.bind(params, 0);
+        statement.fetchAll(result);
+    } catch (...) {
+        m_kept.clear();
+        throw;
+    }
+    if (statement.takeReprepared())
+        return std::nullopt;
+    result.hasRows = true;
+    return result;
+}
+
+// Runs the statements of the text in turn; a text of one read-only
+// statement that returns rows is kept for its next run.
+ResultSet SqliteBackend::runText(const QString& sql, int markers, const QStringList& texts,
+                                 const QVariantList& params)
+{
     ResultSet result;
     int nextParam = 0;
-    for (const QString& text : translated(std::move(tokens))) {
+    int statements = 0;
+    for (const QString& text : texts) {
         const QByteArray utf8 = text.toUtf8();
         const char* tail = utf8.constData();
         const char* const end = tail + utf8.size();
         while (tail < end) {
-            SqliteStatement statement(m_db, tail, int(end - tail), &tail, m_provider);
-            if (statement.isEmpty())
+            auto statement = std::make_unique<SqliteStatement>(m_db, tail, int(end - tail), &tail, m_provider);
+            if (statement->isEmpty())
                 continue;
-            statement.bind(params, nextParam);
-            nextParam += statement.parameterCount();
-            if (statement.columnCount() > 0 && !result.hasRows) {
-                statement.fetchAll(result);
+            const bool only = statements++ == 0 && texts.size() == 1 && onlyBlanks(tail);
+            statement->bind(params, nextParam);
+            nextParam += statement->parameterCount();
+            const bool readOnly = statement->readOnly();
+            if (statement->columnCount() > 0 && !result.hasRows) {
+                statement->fetchAll(result);
                 result.hasRows = true;
-                continue;
+                if (readOnly && only) {
+                    statement->reset();
+                    statement->takeReprepared();
+                    m_kept.keep(sql, {std::move(statement), markers});
+                }
+            } else {
+                const long changed = statement->run();
+                if (changed >= 0)
+                    result.recordsAffected = std::max(result.recordsAffected, 0L) + changed;
             }
-            const long changed = statement.run();
-            if (changed >= 0)
-                result.recordsAffected = std::max(result.recordsAffected, 0L) + changed;
+            if (!readOnly)
+                m_kept.clear();
         }
     }
     return result;
@@ -282,7 +341,7 @@ std::unique_ptr<Backend::Prepared> SqliteBackend::prepare(const QString& sql)
     auto statement = std::make_unique<SqliteStatement>(m_db, utf8.constData(), int(utf8.size()), &tail, m_provider);
     if (statement->isEmpty() || !onlyBlanks(tail))
         return Backend::prepare(sql);
-    return std::make_unique<SqlitePrepared>(*this, std::move(statement));
+    return std::make_unique<SqlitePrepared>(*this, m_kept, std::move(statement));
 }
 
 // The statements of a text in SQLite's dialect; a text the dialect refuses

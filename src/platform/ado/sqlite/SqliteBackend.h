@@ -2,8 +2,11 @@
 
 #include "platform/ado/Backend.h"
 #include "platform/ado/SqlTokenizer.h"
+#include "platform/ado/sqlite/StatementCache.h"
 
 #include <QHash>
+
+#include <optional>
 
 struct sqlite3;
 
@@ -42,6 +45,8 @@ private:
     QString databaseFile(const QString& name) const;
     void attach(const QString& path, const QString& database);
     void runPlain(const QString& sql);
+    std::optional<ResultSet> runKept(StatementCache::Kept& kept, const QVariantList& params);
+    ResultSet runText(const QString& sql, int markers, const QStringList& texts, const QVariantList& params);
     QStringList translated(sql::Tokens tokens);
     QHash<QString, bool> columnKinds(const QString& table);
     ResultSet runQuery(const QString& sql, const QVariantList& params = {});
@@ -51,6 +56,9 @@ private:
     QString m_database;
     QString m_provider;
     long m_isolationLevel = adXactReadCommitted;
+    // Emptied after any statement that may change the schema, and before
+    // the handle closes.
+    StatementCache m_kept{32};
 };
 
 } // namespace ado::sqlite

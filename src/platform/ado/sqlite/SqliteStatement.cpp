@@ -284,6 +284,16 @@ int SqliteStatement::columnCount() const
     return sqlite3_column_count(m_stmt);
 }
 
+bool SqliteStatement::readOnly() const
+{
+    return sqlite3_stmt_readonly(m_stmt) != 0;
+}
+
+bool SqliteStatement::takeReprepared()
+{
+    return sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 1) > 0;
+}
+
 void SqliteStatement::bind(const QVariantList& params, int first)
 {
     const int n = parameterCount();

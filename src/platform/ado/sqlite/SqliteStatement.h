@@ -25,6 +25,11 @@ public:
     bool isEmpty() const { return m_stmt == nullptr; } // only blanks or comments
     int parameterCount() const;
     int columnCount() const;
+    // Changes nothing in the database (a query, a transaction statement).
+    bool readOnly() const;
+    // Whether SQLite read the statement again since the last call, as it
+    // does when the schema changed under it.
+    bool takeReprepared();
 
     // Binds params[first ..] to the markers, in order. Texts stay in the
     // statement's own buffer until reset(): no copy per value.

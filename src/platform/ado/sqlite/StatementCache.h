@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/ado/sqlite/SqliteStatement.h"
+
+#include <QHash>
+#include <QString>
+
+#include <list>
+#include <memory>
+#include <utility>
+
+namespace ado::sqlite {
+
+// The statements of the texts run most lately on one connection, kept
+// prepared for the next run of the same text: a text whose values come
+// bound to its "?" markers is tokenized, translated and prepared once. Only
+// a text of one read-only statement that returns rows is kept; past
+// `capacity` texts the one run longest ago is finalized. The owner empties
+// the cache whenever the schema may have changed and before its connection
+// closes.
+class StatementCache {
+public:
+    struct Kept {
+        std::unique_ptr<SqliteStatement> statement; // reset, no values bound
+        int markers;                                // "?" markers of the text as given
+    };
+
+    explicit StatementCache(qsizetype capacity) : m_capacity(capacity) {}
+
+    // The statement kept for exactly this text, now the newest; nullptr
+    // when there is none.
+    Kept* find(const QString& sql);
+    void keep(const QString& sql, Kept kept);
+    void forget(const QString& sql);
+    void clear();
+
+private:
+    using Entries = std::list<std::pair<QString, Kept>>;
+
+    qsizetype m_capacity;
+    Entries m_entries; // newest first
+    QHash<QString, Entries::iterator> m_index;
+};
+
+} // namespace ado::sqlite

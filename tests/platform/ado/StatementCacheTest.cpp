@@ -1,0 +1,124 @@
+#include "AdoFixture.h"
+
+#include "platform/ado/sqlite/StatementCache.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// A text run again is served by the statement kept from its first run:
+// these tests run each text more than once and change what it depends on
+// between the runs.
+class KeptStatements : public AdoFixture {
+protected:
+    void SetUp() override
+    {
+        AdoFixture::SetUp();
+        cnn.Execute(QStringLiteral("CREATE TABLE T (I INTEGER, A INTEGER, B INTEGER)"));
+        cnn.Execute(QStringLiteral("INSERT INTO T VALUES (1, 2, 3)"));
+    }
+
+    // Every row of a statement, its columns joined by "|", its rows by ";".
+    QString rows(const QString& sql, const QVariantList& params = {})
+    {
+        ado::Recordset rs = cnn.Execute(sql, params);
+        QStringList out;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList row;
+            for (int c = 0; c < rs.fields().Count(); ++c)
+                row << rs[c].Value().toString();
+            out << row.join(QLatin1Char('|'));
+        }
+        return out.join(QLatin1Char(';'));
+    }
+
+    // "+" adds numbers and joins texts: which one the translation chose
+    // depends on the columns' declared types.
+    const QString suma = QStringLiteral("SELECT A + B FROM T WHERE I = ?");
+};
+
+TEST_F(KeptStatements, EachRunAnswersWithItsOwnValues)
+{
+    cnn.Execute(QStringLiteral("CREATE TABLE C (ID VARCHAR(10) COLLATE SQLSERVER, N INTEGER)"));
+    cnn.Execute(QStringLiteral("INSERT INTO C VALUES ('a', 1), ('O''B', 2), ('', 3), (NULL, 4), ('b', 5)"));
+    const QString sql = QStringLiteral("SELECT N FROM C WHERE ID IN (?, ?, ?) ORDER BY N");
+    const QVariant null;
+    const struct {
+        QVariantList values;
+        const char* expected;
+    } cases[] = {
+        {{QStringLiteral("A "), QStringLiteral("b"), null}, "1;5"},
+        {{QStringLiteral("o'b"), null, null}, "2"},           // a quote is a value, not SQL
+        {{null, null, null}, ""},                             // Null matches no row, not even a Null one
+        {{QString(""), QStringLiteral("zz"), null}, "3"},
+        {{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("B")}, "1;5"},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : cases)
+            EXPECT_EQ(rows(sql, c.values), QString::fromUtf8(c.expected)) << c.values.first().toString().toStdString();
+    }
+    // Too few values is still the server's error, and the text runs after it.
+    EXPECT_EQ(errorOf([&] { cnn.Execute(sql, QVariantList{QStringLiteral("a")}); }), -2147217904);
+    EXPECT_EQ(rows(sql, {QStringLiteral("b"), null, null}), QStringLiteral("5"));
+}
+
+TEST_F(KeptStatements, SchemaChangedOnAnotherLinkIsSeen)
+{
+    EXPECT_EQ(rows(suma, {1}), QStringLiteral("5"));
+    ado::Connection otro;
+    otro.Open(connectionString());
+    otro.Execute(QStringLiteral("DROP TABLE T"));
+    otro.Execute(QStringLiteral("CREATE TABLE T (I INTEGER, A VARCHAR(5), B VARCHAR(5))"));
+    otro.Execute(QStringLiteral("INSERT INTO T VALUES (1, '2', '3')"));
+    EXPECT_EQ(rows(suma, {1}), QStringLiteral("23"));
+
+    const QString todas = QStringLiteral("SELECT * FROM T WHERE I = ?");
+    EXPECT_EQ(rows(todas, {1}), QStringLiteral("1|2|3"));
+    otro.Execute(QStringLiteral("ALTER TABLE T ADD COLUMN C VARCHAR(5) DEFAULT 'x'"));
+    EXPECT_EQ(rows(todas, {1}), QStringLiteral("1|2|3|x"));
+}
+
+// A table of the link's own that hides one of the database changes what a
+// text names without changing the database's schema.
+TEST_F(KeptStatements, SchemaChangedOnTheSameLinkIsSeen)
+{
+    EXPECT_EQ(rows(suma, {1}), QStringLiteral("5"));
+    cnn.Execute(QStringLiteral("CREATE TEMP TABLE T (I INTEGER, A VARCHAR(5), B VARCHAR(5))"));
+    cnn.Execute(QStringLiteral("INSERT INTO T VALUES (1, '7', '8')"));
+    EXPECT_EQ(rows(suma, {1}), QStringLiteral("78"));
+    cnn.Execute(QStringLiteral("DROP TABLE temp.T"));
+    EXPECT_EQ(rows(suma, {1}), QStringLiteral("5"));
+}
+
+TEST_F(KeptStatements, RowsWrittenBetweenRunsAreRead)
+{
+    EXPECT_EQ(rows(suma, {2}), QString());
+    cnn.Execute(QStringLiteral("INSERT INTO T VALUES (2, 10, 20)"));
+    EXPECT_EQ(rows(suma, {2}), QStringLiteral("30"));
+}
+
+TEST(StatementCache, DropsTheTextRunLongestAgo)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    {
+        const auto statement = [db] {
+            const char* tail = nullptr;
+            return std::make_unique<ado::sqlite::SqliteStatement>(db, "SELECT 1", 8, &tail, QStringLiteral("p"));
+        };
+        ado::sqlite::StatementCache cache(2);
+        cache.keep(QStringLiteral("a"), {statement(), 0});
+        cache.keep(QStringLiteral("b"), {statement(), 0});
+        EXPECT_NE(cache.find(QStringLiteral("a")), nullptr); // now newer than "b"
+        cache.keep(QStringLiteral("c"), {statement(), 1});
+        EXPECT_EQ(cache.find(QStringLiteral("b")), nullptr);
+        EXPECT_NE(cache.find(QStringLiteral("a")), nullptr);
+        ASSERT_NE(cache.find(QStringLiteral("c")), nullptr);
+        EXPECT_EQ(cache.find(QStringLiteral("c"))->markers, 1);
+        cache.clear();
+        EXPECT_EQ(cache.find(QStringLiteral("a")), nullptr);
+    }
+    EXPECT_EQ(sqlite3_close(db), SQLITE_OK); // every kept statement finalized
+}
+
+} // namespace
