@@ -259,24 +259,20 @@ bool ArticulosLeidos::esProgramaDe(const char* seccion)
 // False when a list cannot be read: the object then answers no code.
 bool ArticulosLeidos::leeTodas(const QStringList& formas)
 {
-    for (const QString& lista : numbering::ListasEnLiteral(formas)) {
-        ado::Recordset rs;
-        if (!numbering::LeeSinAviso(
-                QStringLiteral("SELECT *,IDUNIDAD AS UDBASE FROM V_MA_ARTICULOS WHERE IDARTICULO IN (") + lista
-                    + QLatin1Char(')'),
-                rs))
-            return false;
-        const int id = rs.fields().indexOf(QStringLiteral("IDARTICULO"));
-        const int udBase = rs.fields().indexOf(QStringLiteral("UdBase"));
-        if (id < 0 || udBase < 0)
-            return false;
-        m_lecturas.push_back({rs.takeResult(), udBase});
-        const ado::ResultRows& filas = m_lecturas.back().filas.rows;
-        const qsizetype lectura = qsizetype(m_lecturas.size()) - 1;
-        for (qsizetype fila = 0; fila < filas.size(); ++fila)
-            m_filas.insert(numbering::ClaveCodigo(filas.string(fila, id)), Ubicacion{lectura, fila});
-    }
-    return true;
+    return numbering::LeePorListas(
+        QStringLiteral("SELECT *,IDUNIDAD AS UDBASE FROM V_MA_ARTICULOS WHERE IDARTICULO IN ("), formas,
+        [this](ado::Recordset& rs) {
+            const int id = rs.fields().indexOf(QStringLiteral("IDARTICULO"));
+            const int udBase = rs.fields().indexOf(QStringLiteral("UdBase"));
+            if (id < 0 || udBase < 0)
+                return false;
+            m_lecturas.push_back({rs.takeResult(), udBase});
+            const ado::ResultRows& filas = m_lecturas.back().filas.rows;
+            const qsizetype lectura = qsizetype(m_lecturas.size()) - 1;
+            for (qsizetype fila = 0; fila < filas.size(); ++fila)
+                m_filas.insert(numbering::ClaveCodigo(filas.string(fila, id)), Ubicacion{lectura, fila});
+            return true;
+        });
 }
 
 bool ArticulosLeidos::abre(const QStringList& formas, const QString& sql, ado::Recordset& rs,

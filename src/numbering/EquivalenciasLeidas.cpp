@@ -51,20 +51,20 @@ const EquivalenciasLeidas* EquivalenciasLeidas::actual()
 // False when a list cannot be read: the object then covers no article.
 bool EquivalenciasLeidas::leeTodas(const QStringList& codigos)
 {
-    for (const QString& lista : ListasEnLiteral(codigos)) {
-        ado::Recordset rs;
-        if (!LeeSinAviso(QStringLiteral("SELECT IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE FROM  S_TA_EQUIV  "
-                                        "with(nolock)  WHERE IDARTICULO IN (")
-                             + lista + QLatin1Char(')'),
-                         rs))
-            return false;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            Filas& filas = m_articulos[ClaveCodigo(rs[0].Text())];
-            const QString unidades = claveUnidades(ClaveCodigo(rs[1].Text()), ClaveCodigo(rs[2].Text()));
-            if (!filas.contains(unidades))
-                filas.insert(unidades, rs[3].Value());
-        }
-    }
+    const bool leidas = LeePorListas(
+        QStringLiteral("SELECT IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE FROM  S_TA_EQUIV  with(nolock)  "
+                       "WHERE IDARTICULO IN ("),
+        codigos, [this](ado::Recordset& rs) {
+            for (; !rs.Eof(); rs.MoveNext()) {
+                Filas& filas = m_articulos[ClaveCodigo(rs[0].Text())];
+                const QString unidades = claveUnidades(ClaveCodigo(rs[1].Text()), ClaveCodigo(rs[2].Text()));
+                if (!filas.contains(unidades))
+                    filas.insert(unidades, rs[3].Value());
+            }
+            return true;
+        });
+    if (!leidas)
+        return false;
     // An article without rows is read ahead all the same: it has none.
     for (const QString& codigo : codigos)
         m_articulos[ClaveCodigo(codigo)];

@@ -12,12 +12,51 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace numbering {
 
 namespace {
 
 // Far below what any server takes in one IN list.
 constexpr qsizetype kPorLista = 400;
+// The lengths a list of markers takes: a short voucher binds a short list,
+// and a read-ahead has a handful of texts at most.
+constexpr qsizetype kLargos[] = {16, 64, kPorLista};
+
+// The codes each once, in their first order.
+QStringList distintos(const QStringList& codigos)
+{
+    QStringList unicos;
+    QSet<vb::TextKey> vistos;
+    vistos.reserve(codigos.size());
+    for (const QString& codigo : codigos) {
+        const qsizetype antes = vistos.size();
+        vistos.insert(codigo);
+        if (vistos.size() != antes)
+            unicos << codigo;
+    }
+    return unicos;
+}
+
+// The shortest list length that holds `codigos` values.
+qsizetype largoLista(qsizetype codigos)
+{
+    for (const qsizetype largo : kLargos) {
+        if (codigos <= largo)
+            return largo;
+    }
+    return kPorLista;
+}
+
+QString marcas(qsizetype cuantas)
+{
+    QString texto;
+    texto.reserve(2 * cuantas);
+    for (qsizetype i = 0; i < cuantas; ++i)
+        texto += i == 0 ? QLatin1String("?") : QLatin1String(",?");
+    return texto;
+}
 
 } // namespace
 
@@ -47,32 +86,22 @@ QString ClaveCodigo(const QString& codigo)
 QStringList ListasEnLiteral(const QStringList& codigos)
 {
     QStringList listas;
-    QSet<vb::TextKey> vistos;
-    QString lista;
-    qsizetype enLista = 0;
-    vistos.reserve(codigos.size());
-    for (const QString& codigo : codigos) {
-        const qsizetype antes = vistos.size();
-        vistos.insert(codigo);
-        if (vistos.size() == antes)
-            continue;
-        if (enLista == kPorLista) {
-            listas << lista;
-            lista = QString();
-            enLista = 0;
+    const QStringList unicos = distintos(codigos);
+    for (qsizetype desde = 0; desde < unicos.size(); desde += kPorLista) {
+        const qsizetype hasta = std::min(desde + kPorLista, unicos.size());
+        QString lista;
+        lista.reserve((hasta - desde) * (unicos[desde].size() + 4));
+        for (qsizetype i = desde; i < hasta; ++i) {
+            if (i > desde)
+                lista += QLatin1Char(',');
+            AgregaLiteral(lista, unicos[i]);
         }
-        if (enLista++ == 0)
-            lista.reserve(kPorLista * (codigo.size() + 4));
-        else
-            lista += QLatin1Char(',');
-        AgregaLiteral(lista, codigo);
-    }
-    if (enLista > 0)
         listas << lista;
+    }
     return listas;
 }
 
-bool LeeSinAviso(const QString& sql, ado::Recordset& rs)
+bool LeeSinAviso(const QString& sql, ado::Recordset& rs, const QVariantList& valores)
 {
     db::DB_Dll& db = startup::gDB();
     ado::Connection& cnn = db.gCnn();
@@ -82,12 +111,27 @@ bool LeeSinAviso(const QString& sql, ado::Recordset& rs)
             texto = db.ORACLE_Dicc(texto);
         if (rs.State() != ado::adStateClosed)
             rs.Close();
-        rs.Open(texto, cnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        rs.Open(texto, cnn, valores, ado::adOpenForwardOnly, ado::adLockReadOnly);
         return true;
     } catch (const vb::VbError&) {
         cnn.errors().Clear();
         return false;
     }
+}
+
+bool LeePorListas(const QString& inicio, const QStringList& codigos,
+                  const std::function<bool(ado::Recordset&)>& lectura)
+{
+    const QStringList unicos = distintos(codigos);
+    for (qsizetype desde = 0; desde < unicos.size(); desde += kPorLista) {
+        const qsizetype cuantos = std::min(kPorLista, unicos.size() - desde);
+        QVariantList valores(unicos.cbegin() + desde, unicos.cbegin() + desde + cuantos);
+        valores.resize(largoLista(cuantos)); // Null to the end
+        ado::Recordset rs;
+        if (!LeeSinAviso(inicio + marcas(valores.size()) + QLatin1Char(')'), rs, valores) || !lectura(rs))
+            return false;
+    }
+    return true;
 }
 
 } // namespace numbering

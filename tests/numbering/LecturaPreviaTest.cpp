@@ -1,6 +1,15 @@
+#include "NumberingFixture.h"
+
 #include "numbering/LecturaPrevia.h"
 
+#include "db/DB_Dll.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "startup/GlobalModule.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -26,6 +35,56 @@ TEST(ClaveCodigo, FoldsCaseAndDropsTrailingBlanksOnly)
         const QString codigo = QString::fromUtf8(caso.codigo);
         EXPECT_EQ(numbering::ClaveCodigo(codigo), QString::fromUtf8(caso.clave)) << caso.codigo;
     }
+}
+
+} // namespace
+
+namespace {
+
+using LeePorListas = NumberingTest;
+
+// 400 codes fill the first list; the second holds the one code left, padded
+// with Null. A code given twice is read once, a quote is part of the value,
+// and the padding finds neither a Null nor an empty code.
+TEST_F(LeePorListas, ReadsEachCodeOnceAndNothingElse)
+{
+    run(QStringLiteral("CREATE TABLE C (ID VARCHAR(25) COLLATE SQLSERVER, N INTEGER)"));
+    run(QStringLiteral("INSERT INTO C VALUES ('O''B', 1), ('K0', 2), ('k399  ', 3), ('K7', 4), (NULL, 5), ('', 6), "
+                       "('X', 7)"));
+    QStringList codigos;
+    for (int i = 0; i < 400; ++i)
+        codigos << QStringLiteral("K%1").arg(i);
+    codigos << QStringLiteral("K7") << QStringLiteral("O'B");
+    std::vector<QStringList> lecturas;
+    EXPECT_TRUE(numbering::LeePorListas(QStringLiteral("SELECT N FROM C WHERE ID IN ("), codigos,
+                                        [&](ado::Recordset& rs) {
+                                            QStringList filas;
+                                            for (; !rs.Eof(); rs.MoveNext())
+                                                filas << rs[0].Value().toString();
+                                            filas.sort();
+                                            lecturas.push_back(filas);
+                                            return true;
+                                        }));
+    const std::vector<QStringList> esperadas = {{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},
+                                                {QStringLiteral("1")}};
+    EXPECT_EQ(lecturas, esperadas);
+}
+
+// A failed list and a reader that gives up both end the read with false,
+// without a box and with the connection's errors cleared.
+TEST_F(LeePorListas, GivesUpWithoutAWord)
+{
+    int lecturas = 0;
+    EXPECT_FALSE(numbering::LeePorListas(QStringLiteral("SELECT N FROM NO_HAY WHERE ID IN ("), {QStringLiteral("a")},
+                                         [&](ado::Recordset&) { ++lecturas; return true; }));
+    EXPECT_EQ(lecturas, 0);
+    EXPECT_EQ(startup::gDB().gCnn().errors().Count(), 0);
+    QStringList codigos;
+    for (int i = 0; i < 401; ++i)
+        codigos << QString::number(i);
+    EXPECT_FALSE(numbering::LeePorListas(QStringLiteral("SELECT IDARTICULO FROM S_TA_EQUIV WHERE IDARTICULO IN ("),
+                                         codigos, [&](ado::Recordset&) { ++lecturas; return false; }));
+    EXPECT_EQ(lecturas, 1);
 }
 
 } // namespace

@@ -138,4 +138,19 @@ TEST_F(PostgresConnection, SpanishTextRoundTripsThroughParametersAndLiterals)
     }
 }
 
+// A read-ahead's list of codes: values bound to an IN list, the unused
+// places Null, which match no row.
+TEST_F(PostgresConnection, InListOfBoundValuesPaddedWithNull)
+{
+    cnn->Execute(QStringLiteral("INSERT INTO articulo VALUES (1, 'O''Hara'), (2, 'b'), (3, NULL), (4, '')"));
+    const QString sql = QStringLiteral("SELECT id FROM articulo WHERE nombre IN (?, ?, ?, ?) ORDER BY id");
+    const QVariant null;
+    ado::Recordset rs = cnn->Execute(sql, {QStringLiteral("O'Hara"), QStringLiteral("b"), null, null});
+    QList<int> ids;
+    for (; !rs.Eof(); rs.MoveNext())
+        ids << rs.value(QStringLiteral("id")).toInt();
+    EXPECT_EQ(ids, QList<int>({1, 2}));
+    EXPECT_EQ(cnn->Execute(sql, {null, null, null, null}).RecordCount(), 0);
+}
+
 } // namespace

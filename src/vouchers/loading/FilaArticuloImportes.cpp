@@ -132,20 +132,21 @@ void CargaComprobante::leeListas()
 {
     m_listas.emplace();
     Listas leidas;
-    for (const QString& codigos : numbering::ListasEnLiteral(m_articulosLineas)) {
-        ado::Recordset rs;
-        if (!numbering::LeeSinAviso(QStringLiteral("SELECT IDARTICULO, IDLISTA, CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE "
-                                                   "TIPOLISTA = 'V' AND IDARTICULO IN (")
-                                        + codigos + QLatin1Char(')'),
-                                    rs))
-            return;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QString clave = numbering::ClaveCodigo(rs[0].Text()) + QChar(0x1F) + numbering::ClaveCodigo(rs[1].Text());
-            if (leidas.conIva.contains(clave))
-                leidas.dobles.insert(clave);
-            leidas.conIva.insert(clave, rs[2].Value());
-        }
-    }
+    const bool completas = numbering::LeePorListas(
+        QStringLiteral("SELECT IDARTICULO, IDLISTA, CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE TIPOLISTA = 'V' AND "
+                       "IDARTICULO IN ("),
+        m_articulosLineas, [&leidas](ado::Recordset& rs) {
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QString clave =
+                    numbering::ClaveCodigo(rs[0].Text()) + QChar(0x1F) + numbering::ClaveCodigo(rs[1].Text());
+                if (leidas.conIva.contains(clave))
+                    leidas.dobles.insert(clave);
+                leidas.conIva.insert(clave, rs[2].Value());
+            }
+            return true;
+        });
+    if (!completas)
+        return;
     for (const QString& articulo : std::as_const(m_articulosLineas))
         leidas.articulos.insert(numbering::ClaveCodigo(articulo));
     m_listas = std::move(leidas);
