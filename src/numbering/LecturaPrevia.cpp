@@ -22,7 +22,7 @@ namespace {
 constexpr qsizetype kPorLista = 400;
 // The lengths a list of markers takes: a short voucher binds a short list,
 // and a read-ahead has a handful of texts at most.
-constexpr qsizetype kLargos[] = {16, 64, kPorLista};
+constexpr qsizetype kLargos[] = {16, 32, 64, 128, 256, kPorLista};
 
 // The codes each once, in their first order.
 QStringList distintos(const QStringList& codigos)

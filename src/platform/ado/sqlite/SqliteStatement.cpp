@@ -351,22 +351,34 @@ char* SqliteStatement::room(qsizetype bytes)
     return at;
 }
 
-void SqliteStatement::fetchAll(ResultSet& into)
+// What the result's columns are: read once, as a statement kept for many
+// runs is dropped when SQLite has to read it again.
+void SqliteStatement::describe()
 {
     const int n = columnCount();
-    std::vector<ValueKind> kinds(static_cast<size_t>(n)); // read per cell: no shared copy to check
-    into.columns.resize(n);
-    into.rows = ResultRows(n);
+    m_columns.resize(n);
+    m_kinds.resize(static_cast<size_t>(n));
     for (int c = 0; c < n; ++c) {
         const ColumnType type = columnTypeFromDeclared(QString::fromUtf8(sqlite3_column_decltype(m_stmt, c)));
-        ColumnInfo& column = into.columns[c];
+        ColumnInfo& column = m_columns[c];
         column.name = QString::fromUtf8(sqlite3_column_name(m_stmt, c));
         column.type = type.type;
         column.definedSize = type.size;
         column.baseTable = QString::fromUtf8(sqlite3_column_table_name(m_stmt, c));
         column.baseColumn = QString::fromUtf8(sqlite3_column_origin_name(m_stmt, c));
-        kinds[c] = type.kind;
+        m_kinds[c] = type.kind;
     }
+    m_described = true;
+}
+
+void SqliteStatement::fetchAll(ResultSet& into)
+{
+    if (!m_described)
+        describe();
+    const int n = int(m_kinds.size());
+    const ValueKind* const kinds = m_kinds.data();
+    into.columns = m_columns;
+    into.rows = ResultRows(n);
     for (;;) {
         const int rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_DONE)

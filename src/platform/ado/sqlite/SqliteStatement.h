@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ado/Backend.h"
+#include "platform/ado/sqlite/SqliteColumnType.h"
 
 #include <QByteArray>
 
@@ -44,6 +45,7 @@ public:
 
 private:
     [[noreturn]] void fail(int rc) const;
+    void describe();
     int bindText(int marker, const QString& text);
     char* room(qsizetype bytes);
 
@@ -52,6 +54,10 @@ private:
     QString m_provider;
     // Whether a run reports the rows it changed, read once.
     int m_changesRows = -1;
+    // The result's columns and how their cells are read, read once.
+    bool m_described = false;
+    QVector<ColumnInfo> m_columns;
+    std::vector<ValueKind> m_kinds;
     // The UTF-8 of the bound texts; a buffer outgrown while values are bound
     // is kept until reset() unbinds them.
     QByteArray m_texts;
