@@ -294,17 +294,12 @@ bool ArticulosLeidos::abre(const QStringList& formas, const QString& sql, ado::R
     if (!fila)
         return false;
     const Lectura& lectura = m_lecturas[size_t(fila->lectura)];
-    const ado::ResultSet& leida = lectura.filas;
-    ado::ResultSet resultado;
-    resultado.hasRows = true;
-    resultado.columns = leida.columns;
-    resultado.rows = ado::ResultRows(int(leida.columns.size()));
-    resultado.rows.appendRowOf(leida.rows, fila->fila);
     db::DB_Dll& db = startup::gDB();
     db.CierraRecordset(rs);
-    rs.attach(&db.gCnn(), sql, new ado::RecordsetData(std::move(resultado), ado::adLockReadOnly));
+    // The row is shown where it was read, not copied.
+    rs.attach(&db.gCnn(), sql, new ado::RecordsetData(lectura.compartida, fila->fila));
     // The field's value as text, Null as a null text.
-    unidadBase = leida.rows.string(fila->fila, lectura.udBase);
+    unidadBase = lectura.filas.rows.string(fila->fila, lectura.udBase);
     return true;
 }
 

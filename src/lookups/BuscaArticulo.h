@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ado {
@@ -78,8 +79,15 @@ private:
         qsizetype fila;
     };
 
+    // A result read, held with the recordsets that show its rows.
     struct Lectura {
-        ado::ResultSet filas;
+        Lectura(ado::ResultSet leida, int columnaUdBase)
+            : compartida(std::make_shared<const ado::ResultSet>(std::move(leida))), filas(*compartida),
+              udBase(columnaUdBase)
+        {
+        }
+        std::shared_ptr<const ado::ResultSet> compartida;
+        const ado::ResultSet& filas;
         int udBase; // the column of the base unit
     };
 

@@ -347,3 +347,27 @@ TEST_F(BuscaArticuloTest, TheReadAheadAnswersAsTheStatement)
         << "only the code that is not there is read again";
     EXPECT_EQ(sinLectura[2][4], QStringLiteral("1")) << "a Null base unit is a null text";
 }
+
+// The row a read-ahead gave stays in the caller's recordset, readable and
+// movable, after the read-ahead ends; the next search closes it as usual.
+TEST_F(BuscaArticuloTest, TheReadAheadsRowOutlivesTheReadAhead)
+{
+    Llamada l;
+    l.codigo = QStringLiteral("XYZ");
+    {
+        const ArticulosLeidos leidos({QStringLiteral("XYZ"), QStringLiteral("ABC1")});
+        ASSERT_TRUE(l.busca());
+    }
+    ASSERT_TRUE(l.rs);
+    EXPECT_EQ(l.rs->RecordCount(), 1);
+    EXPECT_EQ(l.rs->value(QStringLiteral("Descripcion")).toString(), QStringLiteral("Codigo XYZ"));
+    EXPECT_EQ(l.rs->Source(), QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE IDARTICULO = 'XYZ'"));
+    l.rs->MoveNext();
+    EXPECT_TRUE(l.rs->Eof());
+    l.rs->MoveFirst();
+    EXPECT_EQ(l.rs->value(QStringLiteral("IdArticulo")).toString(), QStringLiteral("XYZ"));
+
+    l.codigo = QStringLiteral("ABC1");
+    ASSERT_TRUE(l.busca());
+    EXPECT_EQ(l.descripcion, QStringLiteral("Codigo ABC1"));
+}

@@ -36,6 +36,15 @@ QString commandFor(const QString& source, long options)
     return source;
 }
 
+// A copy of the rows a recordset shows of a result it shares.
+ResultRows rowsShown(const RecordsetData& data)
+{
+    ResultRows shown(data.rows.columnCount());
+    for (int row = data.first; row < data.end(); ++row)
+        shown.appendRowOf(data.rows, row);
+    return shown;
+}
+
 bool writable(LockTypeEnum lock)
 {
     return lock == adLockPessimistic || lock == adLockOptimistic || lock == adLockBatchOptimistic;
@@ -103,7 +112,7 @@ ResultSet Recordset::takeResult()
     ResultSet result;
     result.hasRows = true;
     result.columns = std::move(d->columns);
-    result.rows = std::move(d->rows);
+    result.rows = d->sharesRows() ? rowsShown(*d) : std::move(d->own);
     d.reset();
     return result;
 }
@@ -142,18 +151,18 @@ void Recordset::finishEdit()
 void Recordset::MoveFirst()
 {
     finishEdit();
-    if (d->rows.isEmpty())
+    if (d->count() == 0)
         raiseAdoError(en::BofOrEof);
-    d->position = 0;
+    d->position = d->first;
     d->currentDeleted = false;
 }
 
 void Recordset::MoveLast()
 {
     finishEdit();
-    if (d->rows.isEmpty())
+    if (d->count() == 0)
         raiseAdoError(en::BofOrEof);
-    d->position = int(d->rows.size()) - 1;
+    d->position = d->end() - 1;
     d->currentDeleted = false;
 }
 
@@ -179,12 +188,12 @@ void Recordset::MovePrevious()
 
 long Recordset::RecordCount() const
 {
-    return d ? long(d->rows.size()) : -1;
+    return d ? long(d->count()) : -1;
 }
 
 long Recordset::AbsolutePosition() const
 {
-    return open().atRow() ? d->position + 1 : -1;
+    return open().atRow() ? d->position - d->first + 1 : -1;
 }
 
 Fields Recordset::fields() const
@@ -209,11 +218,11 @@ void Recordset::Update()
     RecordsetData& data = open();
     if (data.editMode == adEditAdd) {
         RecordsetWriter::insertRow(data);
-        data.rows.append(data.buffer);
-        data.position = int(data.rows.size()) - 1;
+        data.own.append(data.buffer);
+        data.position = int(data.own.size()) - 1;
     } else if (data.editMode == adEditInProgress) {
         RecordsetWriter::updateRow(data);
-        data.rows.replace(data.position, data.buffer);
+        data.own.replace(data.position, data.buffer);
     }
     data.editMode = adEditNone;
     data.buffer.clear();
@@ -241,7 +250,7 @@ void Recordset::Delete()
         raiseAdoError(en::BofOrEof);
     data.editMode = adEditNone;
     RecordsetWriter::deleteRow(data);
-    data.rows.removeAt(data.position);
+    data.own.removeAt(data.position);
     data.currentDeleted = true;
 }
 

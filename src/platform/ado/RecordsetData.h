@@ -6,29 +6,43 @@
 
 #include <QStringList>
 
+#include <memory>
+
 namespace ado {
 
 class Connection;
 
 // The rows and cursor of an open recordset (internal to the data layer).
+// A recordset either owns its rows or shows, read-only, one row of a result
+// kept elsewhere: it then holds that result with the keeper, so the row
+// stays readable however long the recordset outlives the one that kept it.
 class RecordsetData {
 public:
     RecordsetData(ResultSet result, LockTypeEnum lock)
-        : columns(std::move(result.columns)), rows(std::move(result.rows)), lockType(lock),
+        : columns(std::move(result.columns)), own(std::move(result.rows)), rows(own), lockType(lock),
           laterResults(std::move(result.laterResults))
     {
-        if (rows.isEmpty() && rows.columnCount() != columns.size())
-            rows = ResultRows(int(columns.size())); // a result given without cells
+        if (own.isEmpty() && own.columnCount() != columns.size())
+            own = ResultRows(int(columns.size())); // a result given without cells
     }
+    // Row `row` of `kept`, shown without a copy, read-only.
+    RecordsetData(std::shared_ptr<const ResultSet> kept, qsizetype row)
+        : columns(kept->columns), rows(kept->rows), lockType(adLockReadOnly), position(int(row)),
+          first(int(row)), shown(1), m_kept(std::move(kept))
+    {
+    }
+    RecordsetData(const RecordsetData&) = delete;
+    RecordsetData& operator=(const RecordsetData&) = delete;
 
     Connection* connection = nullptr;
     QString source;
     QVector<ColumnInfo> columns;
-    ResultRows rows;
+    ResultRows own;                // the rows of a recordset that owns them, the only ones written
+    const ResultRows& rows;        // the rows read: `own` or the kept result's
     LockTypeEnum lockType;
     std::vector<ResultSet> laterResults; // the batch's next result sets, in order
 
-    int position = 0;              // current row; -1 before the first, rows.size() after the last
+    int position = 0;              // current row; first - 1 before the first, end() after the last
     bool currentDeleted = false;   // the current row was deleted; the next move stays here
     int editMode = adEditNone;
     Row buffer;                    // the row being edited or added
@@ -39,9 +53,15 @@ public:
     QStringList keyColumns;        // its primary key, read on the first write
     bool keyRead = false;
 
-    bool atRow() const { return position >= 0 && position < rows.size() && !currentDeleted; }
-    bool isBOF() const { return rows.isEmpty() || position < 0; }
-    bool isEOF() const { return rows.isEmpty() || position >= rows.size(); }
+    // The rows shown are rows first to end() - 1 of `rows`.
+    int first = 0;
+    int end() const { return shown < 0 ? int(rows.size()) : first + shown; }
+    int count() const { return end() - first; }
+    bool sharesRows() const { return m_kept != nullptr; }
+
+    bool atRow() const { return position >= first && position < end() && !currentDeleted; }
+    bool isBOF() const { return count() == 0 || position < first; }
+    bool isEOF() const { return count() == 0 || position >= end(); }
 
     // Case ignored; names of another length are passed over without a
     // character compared.
@@ -53,6 +73,10 @@ public:
         }
         return -1;
     }
+
+private:
+    int shown = -1;                // how many rows from `first`; -1 for all of them
+    std::shared_ptr<const ResultSet> m_kept;
 };
 
 } // namespace ado
