@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace lookups {
@@ -131,17 +132,6 @@ QString porCodigoProveedorTecleado(const QString& codigo, const QString& cuenta)
         + Literal(vb::Trim(codigo)) + QStringLiteral(" and CuentaProveedor = ") + Literal(cuenta);
 }
 
-// The steps of one resolution, and room for all of them.
-constexpr std::size_t kPasos = 32;
-
-// Appends steps made in place: copied out of a braced list, each step would
-// be made twice.
-template <typename... Pasos>
-void agrega(std::vector<vb::Step>& pasos, Pasos&&... nuevos)
-{
-    (pasos.emplace_back(std::forward<Pasos>(nuevos)), ...);
-}
-
 // Voucher types that take articles of any business unit.
 const QStringList& tiposSinControlUNegocio()
 {
@@ -149,69 +139,193 @@ const QStringList& tiposSinControlUNegocio()
     return tipos;
 }
 
-// One resolution: the caller's arguments and what the steps share.
-class Resolucion {
-public:
-    Resolucion(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArticulo, bool SoloLectura,
-               QString& UnidadBase)
-        : m_cod(CodArticulo), m_trabajo(RsArticulo, SoloLectura), m_unidadBase(UnidadBase), m_soloLectura(SoloLectura)
-    {
-    }
-
-    // Runs the statement; on a row the base unit follows it.
-    bool Abre(const QString& sql)
-    {
-        const bool fila = m_trabajo.Abre(sql);
-        if (fila)
-            m_unidadBase = startup::gUtil().ValorCampo(m_trabajo.rs()[QStringLiteral("UdBase")]).toString();
-        return fila;
-    }
-    // The next statement of a chain that stops at the first row; its text is
-    // built only when it runs.
-    template <typename Sentencia>
-    void Busca(const Sentencia& sentencia)
-    {
-        if (!hallado)
-            hallado = Abre(sentencia());
-    }
-    // The search by article code, answered by the read-ahead when it can.
-    void BuscaPorCodigo()
-    {
-        if (hallado)
-            return;
-        const QStringList f = formas(m_cod);
-        const QString sql = porFormasDeCodigo(f);
-        // The read-ahead serves read-only rows only.
-        const ArticulosLeidos* leidos = m_soloLectura ? ArticulosLeidos::actual() : nullptr;
-        if (!leidos || !leidos->abre(f, sql, m_trabajo.rs(), m_unidadBase)) {
-            hallado = Abre(sql);
-            return;
-        }
-        hallado = true;
-    }
-    const QString& Codigo() const { return m_cod; }
-    QString IdArticulo() { return startup::gUtil().ValorCampo(m_trabajo.rs()[QStringLiteral("IdArticulo")]).toString(); }
-    ado::Recordset& rs() { return m_trabajo.rs(); }
-    void Devuelve() { m_trabajo.Devuelve(); }
-
-    bool hallado = false;
-    bool primeraPorBarra = false;
-    bool porProveedor = false;   // the article's own codes found nothing and a supplier was given
-    bool listado = false;        // the price list named an article
-
-private:
-    QString& m_cod;
-    RecordsetTrabajo m_trabajo;
-    QString& m_unidadBase;
-    bool m_soloLectura;
-};
-
 bool esOtraUnidadDeNegocio(ado::Recordset& rs, const QString& TipoCpte)
 {
     if (tiposSinControlUNegocio().contains(TipoCpte, Qt::CaseInsensitive))
         return false;
     const QVariant tipo = rs.value(QStringLiteral("idTipo"));
     return !tipo.isNull() && tipo.toString().compare(startup::gUNegocio, Qt::CaseInsensitive) != 0;
+}
+
+// One resolution: the caller's arguments and what the steps share.
+struct Resolucion {
+    Resolucion(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArticulo, bool SoloLectura,
+               bool& PorCodigoBarra, QString& DescArticulo, const QString& CtaProveedor, QString& UnidadBase,
+               const QString& ListaPrecios, double& CantidadLeida, vb::Currency& ImporteLeido,
+               QString& LoteLeido, const QString& TipoCpte, short& AvisoUNegocio)
+        : cod(CodArticulo), soloLectura(SoloLectura), porCodigoBarra(PorCodigoBarra), descripcion(DescArticulo),
+          cuenta(vb::Trim(CtaProveedor)), unidadBase(UnidadBase), listaPrecios(ListaPrecios), tipoCpte(TipoCpte),
+          avisoUNegocio(AvisoUNegocio), lector(CodArticulo, CantidadLeida, ImporteLeido, LoteLeido),
+          trabajo(RsArticulo, SoloLectura)
+    {
+    }
+
+    // Runs the statement; on a row the base unit follows it.
+    bool Abre(const QString& sql)
+    {
+        const bool fila = trabajo.Abre(sql);
+        if (fila)
+            unidadBase = rs()[QStringLiteral("UdBase")].Text();
+        return fila;
+    }
+    // The next statement of a chain that stops at the first row, made from
+    // the code only when it runs.
+    void Busca(QString (*sentencia)(const QString& codigo))
+    {
+        if (!hallado)
+            hallado = Abre(sentencia(cod));
+    }
+    // The search by article code, answered by the read-ahead when it can.
+    void BuscaPorCodigo()
+    {
+        if (hallado)
+            return;
+        const QStringList f = formas(cod);
+        const QString sql = porFormasDeCodigo(f);
+        // The read-ahead serves read-only rows only.
+        const ArticulosLeidos* leidos = soloLectura ? ArticulosLeidos::actual() : nullptr;
+        if (!leidos || !leidos->abre(f, sql, rs(), unidadBase)) {
+            hallado = Abre(sql);
+            return;
+        }
+        hallado = true;
+    }
+    // The article's price list, fitted to its width.
+    QString Lista() const { return startup::gUtil().FormateaCodigo(vb::Trim(listaPrecios), 4); }
+    // The IdArticulo of the row, Null as a null text.
+    QString IdArticulo() { return rs()[QStringLiteral("IdArticulo")].Text(); }
+    void LeeDescripcion()
+    {
+        if (rs().BOF() || rs().Eof())
+            return;
+        const QVariant valor = rs().value(QStringLiteral("Descripcion"));
+        if (valor.isNull())
+            throw vb::VbError(kUsoInvalidoDeNull, QStringLiteral("Invalid use of Null"));
+        descripcion = valor.toString();
+    }
+    // In the sales programs, an article of another business unit.
+    void ControlaUnidadDeNegocio()
+    {
+        if (!hallado || !startup::gRazonSocialPorUneg || !ArticulosLeidos::esProgramaDe(startup::kProgramasVentas)
+            || !esOtraUnidadDeNegocio(rs(), tipoCpte))
+            return;
+        if (avisoUNegocio == 0) {
+            ui::prompter().MsgBox(
+                QStringLiteral("Este articulo pertenece a una unidad de negocio distinta a la seleccionada"),
+                ui::style::vbOKOnly);
+            hallado = false;
+        } else if (avisoUNegocio == 1) {
+            avisoUNegocio = 2;
+        }
+    }
+    ado::Recordset& rs() { return trabajo.rs(); }
+
+    QString& cod;
+    const bool soloLectura;
+    bool& porCodigoBarra;
+    QString& descripcion;
+    const QString cuenta;
+    QString& unidadBase;
+    const QString& listaPrecios;
+    const QString& tipoCpte;
+    short& avisoUNegocio;
+    FormasCodigoArticulo lector; // the forms the typed code may take
+    RecordsetTrabajo trabajo;
+    bool hallado = false;
+    bool primeraPorBarra = false;
+    bool porProveedor = false;   // the article's own codes found nothing and a supplier was given
+    bool listado = false;        // the price list named an article
+};
+
+using Paso = void (*)(Resolucion&);
+
+template <int N>
+void lectura(Resolucion& r)
+{
+    r.lector.Lee(N);
+}
+static_assert(FormasCodigoArticulo::kPasosLectura == 7, "the reading steps listed below");
+
+// The steps of a resolution, in their order; each is a step of the runner.
+constexpr Paso kPasos[] = {
+    [](Resolucion& r) { r.lector.CalculaDivisor(); },
+    [](Resolucion& r) { r.unidadBase.clear(); },
+    [](Resolucion& r) {
+        if (r.cod.size() <= 3)
+            r.porCodigoBarra = false;
+    },
+    lectura<0>, lectura<1>, lectura<2>, lectura<3>, lectura<4>, lectura<5>, lectura<6>,
+    // The article's own codes, up to the first row.
+    [](Resolucion& r) {
+        r.primeraPorBarra = r.porCodigoBarra;
+        if (r.porCodigoBarra)
+            r.Busca(porBarraPrimero);
+        else
+            r.BuscaPorCodigo();
+    },
+    [](Resolucion& r) { r.Busca(porBarra); },
+    [](Resolucion& r) {
+        r.Busca([](const QString& c) { return porBarraConUnidad("CODIGOBARRADUN", "UD_TTE", c); });
+    },
+    [](Resolucion& r) {
+        r.Busca([](const QString& c) { return porBarraConUnidad("CODIGOBARRA1", "UMCB1", c); });
+    },
+    [](Resolucion& r) {
+        r.Busca([](const QString& c) { return porBarraConUnidad("CODIGOBARRA2", "UMCB2", c); });
+    },
+    [](Resolucion& r) {
+        r.Busca([](const QString& c) { return porBarraConUnidad("CODIGOBARRA3", "UMCB3", c); });
+    },
+    [](Resolucion& r) {
+        r.Busca([](const QString& c) { return porBarraConUnidad("CODIGOBARRA4", "UMCB4", c); });
+    },
+    [](Resolucion& r) {
+        if (r.primeraPorBarra)
+            r.Busca(porCodigo);
+    },
+    [](Resolucion& r) {
+        if (r.hallado)
+            r.cod = r.IdArticulo();
+    },
+    // The supplier's codes: those of the price list first, when one is given.
+    [](Resolucion& r) { r.porProveedor = !r.hallado && !r.cuenta.isEmpty(); },
+    [](Resolucion& r) {
+        if (r.porProveedor && !vb::Trim(r.listaPrecios).isEmpty())
+            r.listado = r.Abre(porLista(r.cod, r.Lista()));
+    },
+    [](Resolucion& r) {
+        if (r.listado)
+            r.cod = r.IdArticulo();
+    },
+    [](Resolucion& r) {
+        if (r.listado)
+            r.hallado = r.Abre(porArticuloListado(r.cod));
+    },
+    [](Resolucion& r) {
+        if (r.porProveedor && !r.listado)
+            r.hallado = r.Abre(porCodigoProveedor(r.cod, r.cuenta));
+    },
+    [](Resolucion& r) {
+        if (r.porProveedor && !r.hallado && r.cod.contains(QLatin1Char('.')))
+            r.hallado = r.Abre(porCodigoProveedorTecleado(r.cod, r.cuenta));
+    },
+    [](Resolucion& r) {
+        if (r.porProveedor && r.hallado)
+            r.cod = r.IdArticulo();
+    },
+    [](Resolucion& r) { r.trabajo.Devuelve(); },
+    [](Resolucion& r) { r.LeeDescripcion(); },
+    [](Resolucion& r) { r.ControlaUnidadDeNegocio(); },
+    [](Resolucion& r) { r.lector.AplicaUnidadPeso(r.unidadBase); },
+};
+
+// Runs the steps under the common error box; each step holds no more than
+// the resolution, so making them allocates nothing.
+template <std::size_t... I>
+bool corre(Resolucion& r, std::index_sequence<I...>)
+{
+    return vb::StepRunner(vb::OnError::Report, [](const vb::VbError& e) { return startup::AvisoError(e); })
+        .run({vb::Step([&r] { kPasos[I](r); })...});
 }
 
 const ArticulosLeidos* gArticulosLeidos = nullptr;
@@ -311,109 +425,9 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
 {
     if (vb::Trim(CodArticulo).isEmpty())
         return false;
-
-    FormasCodigoArticulo formas;
-    std::unique_ptr<Resolucion> r;
-    const QString cuenta = vb::Trim(CtaProveedor);
-    const QString lista = startup::gUtil().FormateaCodigo(vb::Trim(ListaPrecios), 4);
-
-    std::vector<vb::Step> pasos;
-    pasos.reserve(kPasos);
-    agrega(pasos,
-        [&] { formas.CalculaDivisor(); },
-        [&] {
-            UnidadBase.clear();
-            r = std::make_unique<Resolucion>(CodArticulo, RsArticulo, SoloLectura, UnidadBase);
-        },
-        [&] {
-            if (CodArticulo.size() <= 3)
-                PorCodigoBarra = false;
-        });
-    for (vb::Step& paso : formas.Lectura(CodArticulo, CantidadLeida, ImporteLeido, LoteLeido))
-        pasos.push_back(std::move(paso));
-
-    // The article's own codes, up to the first row.
-    agrega(pasos,
-        [&] {
-            r->primeraPorBarra = PorCodigoBarra;
-            if (PorCodigoBarra)
-                r->Busca([&] { return porBarraPrimero(r->Codigo()); });
-            else
-                r->BuscaPorCodigo();
-        },
-        [&] { r->Busca([&] { return porBarra(r->Codigo()); }); },
-        [&] { r->Busca([&] { return porBarraConUnidad("CODIGOBARRADUN", "UD_TTE", r->Codigo()); }); },
-        [&] { r->Busca([&] { return porBarraConUnidad("CODIGOBARRA1", "UMCB1", r->Codigo()); }); },
-        [&] { r->Busca([&] { return porBarraConUnidad("CODIGOBARRA2", "UMCB2", r->Codigo()); }); },
-        [&] { r->Busca([&] { return porBarraConUnidad("CODIGOBARRA3", "UMCB3", r->Codigo()); }); },
-        [&] { r->Busca([&] { return porBarraConUnidad("CODIGOBARRA4", "UMCB4", r->Codigo()); }); },
-        [&] {
-            if (r->primeraPorBarra)
-                r->Busca([&] { return porCodigo(r->Codigo()); });
-        },
-        [&] {
-            if (r->hallado)
-                CodArticulo = r->IdArticulo();
-        });
-
-    // The supplier's codes: those of the price list first, when one is given.
-    agrega(pasos,
-        [&] { r->porProveedor = !r->hallado && !cuenta.isEmpty(); },
-        [&] {
-            if (r->porProveedor && !vb::Trim(ListaPrecios).isEmpty())
-                r->listado = r->Abre(porLista(r->Codigo(), lista));
-        },
-        [&] {
-            if (r->listado)
-                CodArticulo = r->IdArticulo();
-        },
-        [&] {
-            if (r->listado)
-                r->hallado = r->Abre(porArticuloListado(r->Codigo()));
-        },
-        [&] {
-            if (r->porProveedor && !r->listado)
-                r->hallado = r->Abre(porCodigoProveedor(r->Codigo(), cuenta));
-        },
-        [&] {
-            if (r->porProveedor && !r->hallado && CodArticulo.contains(QLatin1Char('.')))
-                r->hallado = r->Abre(porCodigoProveedorTecleado(CodArticulo, cuenta));
-        },
-        [&] {
-            if (r->porProveedor && r->hallado)
-                CodArticulo = r->IdArticulo();
-        });
-
-    agrega(pasos,
-        [&] { r->Devuelve(); },
-        [&] {
-            ado::Recordset& rs = r->rs();
-            if (rs.BOF() || rs.Eof())
-                return;
-            const QVariant descripcion = rs.value(QStringLiteral("Descripcion"));
-            if (descripcion.isNull())
-                throw vb::VbError(kUsoInvalidoDeNull, QStringLiteral("Invalid use of Null"));
-            DescArticulo = descripcion.toString();
-        },
-        [&] {
-            if (!r->hallado || !startup::gRazonSocialPorUneg || !ArticulosLeidos::esProgramaDe(startup::kProgramasVentas)
-                || !esOtraUnidadDeNegocio(r->rs(), TipoCpte))
-                return;
-            if (AvisoUNegocio == 0) {
-                ui::prompter().MsgBox(
-                    QStringLiteral("Este articulo pertenece a una unidad de negocio distinta a la seleccionada"),
-                    ui::style::vbOKOnly);
-                r->hallado = false;
-            } else if (AvisoUNegocio == 1) {
-                AvisoUNegocio = 2;
-            }
-        },
-        [&] { formas.AplicaUnidadPeso(UnidadBase, CantidadLeida); }
-    );
-
-    const bool completo =
-        vb::StepRunner(vb::OnError::Report, [](const vb::VbError& e) { return startup::AvisoError(e); }).run(pasos);
-    return completo && r && r->hallado;
+    Resolucion r(CodArticulo, RsArticulo, SoloLectura, PorCodigoBarra, DescArticulo, CtaProveedor, UnidadBase,
+                 ListaPrecios, CantidadLeida, ImporteLeido, LoteLeido, TipoCpte, AvisoUNegocio);
+    return corre(r, std::make_index_sequence<std::size(kPasos)>()) && r.hallado;
 }
 
 } // namespace lookups

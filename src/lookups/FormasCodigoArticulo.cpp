@@ -110,6 +110,12 @@ const FilaMascara* buscaMascara(const QString& mascara)
 
 } // namespace
 
+FormasCodigoArticulo::FormasCodigoArticulo(QString& CodArticulo, double& CantidadLeida,
+                                           vb::Currency& ImporteLeido, QString& LoteLeido)
+    : m_cod(CodArticulo), m_cantidad(CantidadLeida), m_importe(ImporteLeido), m_lote(LoteLeido)
+{
+}
+
 void FormasCodigoArticulo::CalculaDivisor()
 {
     static constexpr std::array<long, 5> divisores{1, 10, 100, 1000, 10000};
@@ -120,93 +126,68 @@ void FormasCodigoArticulo::CalculaDivisor()
             m_divisor = divisores[i];
 }
 
-std::vector<vb::Step> FormasCodigoArticulo::Lectura(QString& CodArticulo, double& CantidadLeida,
-                                                    vb::Currency& ImporteLeido, QString& LoteLeido)
+void FormasCodigoArticulo::Lee(int paso)
 {
-    return {
-        [this] { m_esMaestroArticulos = ArticulosLeidos::esProgramaDe(startup::kProgramasMaestroArticulos); },
-        [this, &CodArticulo, &CantidadLeida] { LeePrefijoCantidad(CodArticulo, CantidadLeida); },
-        [this, &CodArticulo, &LoteLeido] { LeePrefijoLote(CodArticulo, LoteLeido); },
-        [this, &CodArticulo] { LeeCodigoBalanza(CodArticulo); },
-        [this, &CodArticulo] {
-            if (TomaCodigo())
-                CodArticulo = Tramo(m_fila->codigoDesde, m_fila->codigoHasta);
-        },
-        [this, &CantidadLeida] {
-            if (!m_fila)
-                return;
-            switch (m_fila->cantidad) {
-            case Cantidad::Signo:
-                CantidadLeida = m_signo;
-                break;
-            case Cantidad::Peso:
-                CantidadLeida = ValorLeido() / 1000.0 * m_signo;
-                break;
-            case Cantidad::CantidadQ:
-                CantidadLeida = Divide(ValorLeido()) * m_signo;
-                break;
-            case Cantidad::SinCambio:
-                break;
-            }
-        },
-        [this, &ImporteLeido] {
-            if (!m_fila || m_fila->importe == Importe::SinCambio)
-                return;
-            const vb::Currency importe =
-                TomaCodigo() ? vb::Currency::fromDouble(Divide(ValorLeido())) : ImporteLeido;
-            ImporteLeido = (m_fila->importe == Importe::ConSigno && m_signo < 0) ? -importe : importe;
-        },
-    };
+    using F = FormasCodigoArticulo;
+    static constexpr std::array<void (F::*)(), kPasosLectura> pasos{
+        &F::LeePrograma, &F::LeePrefijoCantidad, &F::LeePrefijoLote, &F::LeeCodigoBalanza,
+        &F::TomaCodigoBalanza, &F::LeeCantidad, &F::LeeImporte};
+    (this->*pasos[size_t(paso)])();
 }
 
-void FormasCodigoArticulo::AplicaUnidadPeso(const QString& UnidadBase, double& CantidadLeida) const
+void FormasCodigoArticulo::AplicaUnidadPeso(const QString& UnidadBase)
 {
     if (igual(gMascaraBalanza, kMascaraCantidad)
         && vb::Trim(UnidadBase).compare(vb::Trim(startup::gUnidadKG), Qt::CaseInsensitive) != 0)
-        CantidadLeida = m_signo;
+        m_cantidad = m_signo;
+}
+
+void FormasCodigoArticulo::LeePrograma()
+{
+    m_esMaestroArticulos = ArticulosLeidos::esProgramaDe(startup::kProgramasMaestroArticulos);
 }
 
 // "3*ABC": the quantity before the first "*"; a quantity of 0 leaves the code
 // as typed.
-void FormasCodigoArticulo::LeePrefijoCantidad(QString& CodArticulo, double& CantidadLeida) const
+void FormasCodigoArticulo::LeePrefijoCantidad()
 {
-    const qsizetype asterisco = CodArticulo.indexOf(QLatin1Char('*'));
-    if (asterisco < 0 || CodArticulo.size() < 3 || m_esMaestroArticulos)
+    const qsizetype asterisco = m_cod.indexOf(QLatin1Char('*'));
+    if (asterisco < 0 || m_cod.size() < 3 || m_esMaestroArticulos)
         return;
-    CantidadLeida = startup::gUtil().ValorMoneda(CodArticulo.left(asterisco)).toDouble();
-    if (CantidadLeida != 0)
-        CodArticulo = vb::Trim(CodArticulo.mid(asterisco + 1));
+    m_cantidad = startup::gUtil().ValorMoneda(m_cod.left(asterisco)).toDouble();
+    if (m_cantidad != 0)
+        m_cod = vb::Trim(m_cod.mid(asterisco + 1));
 }
 
 // "12A345" (lot 12, code 345) or "A345" (lot to be assigned, code 345).
-void FormasCodigoArticulo::LeePrefijoLote(QString& CodArticulo, QString& LoteLeido) const
+void FormasCodigoArticulo::LeePrefijoLote()
 {
     if (!startup::gAsignacionAutomaticaDeLoteING && !startup::gAsignacionAutomaticaDeLoteINGOP)
         return;
-    const qsizetype p = CodArticulo.indexOf(QLatin1Char('A'), 0, Qt::CaseInsensitive);
-    if (CodArticulo.size() < 3 || p < 0 || m_esMaestroArticulos)
+    const qsizetype p = m_cod.indexOf(QLatin1Char('A'), 0, Qt::CaseInsensitive);
+    if (m_cod.size() < 3 || p < 0 || m_esMaestroArticulos)
         return;
-    const QString antes = CodArticulo.left(p);
-    const QString despues = CodArticulo.mid(p + 1);
+    const QString antes = m_cod.left(p);
+    const QString despues = m_cod.mid(p + 1);
     if (!esNumero(despues))
         return;
     if (esNumero(antes)) {
-        LoteLeido = vb::Trim(antes);
-        CodArticulo = vb::Trim(despues);
+        m_lote = vb::Trim(antes);
+        m_cod = vb::Trim(despues);
     } else if (p == 0) {
-        LoteLeido.clear();
-        CodArticulo = vb::Trim(despues);
+        m_lote.clear();
+        m_cod = vb::Trim(despues);
     }
 }
 
 // Finds the sign and where the mask's characters start; the sign is taken
 // off the code.
-void FormasCodigoArticulo::LeeCodigoBalanza(QString& CodArticulo)
+void FormasCodigoArticulo::LeeCodigoBalanza()
 {
     m_signo = 1;
-    if (!esCodigoBalanza(CodArticulo))
+    if (!esCodigoBalanza(m_cod))
         return;
-    QString codigo = CodArticulo;
+    QString codigo = m_cod;
     m_inicio = 2;
     if (vb::Trim(codigo).size() == 13 && codigo.startsWith(QLatin1Char('-'))) {
         codigo.remove(0, 1);
@@ -224,10 +205,43 @@ void FormasCodigoArticulo::LeeCodigoBalanza(QString& CodArticulo)
     }
     if (codigo.size() == 12)
         m_inicio = 1;
-    CodArticulo = codigo;
+    m_cod = codigo;
     m_texto = codigo;
     m_largoValido = codigo.size() == 12 || codigo.size() == 13;
     m_fila = buscaMascara(gMascaraBalanza);
+}
+
+void FormasCodigoArticulo::TomaCodigoBalanza()
+{
+    if (TomaCodigo())
+        m_cod = Tramo(m_fila->codigoDesde, m_fila->codigoHasta);
+}
+
+void FormasCodigoArticulo::LeeCantidad()
+{
+    if (!m_fila)
+        return;
+    switch (m_fila->cantidad) {
+    case Cantidad::Signo:
+        m_cantidad = m_signo;
+        break;
+    case Cantidad::Peso:
+        m_cantidad = ValorLeido() / 1000.0 * m_signo;
+        break;
+    case Cantidad::CantidadQ:
+        m_cantidad = Divide(ValorLeido()) * m_signo;
+        break;
+    case Cantidad::SinCambio:
+        break;
+    }
+}
+
+void FormasCodigoArticulo::LeeImporte()
+{
+    if (!m_fila || m_fila->importe == Importe::SinCambio)
+        return;
+    const vb::Currency importe = TomaCodigo() ? vb::Currency::fromDouble(Divide(ValorLeido())) : m_importe;
+    m_importe = (m_fila->importe == Importe::ConSigno && m_signo < 0) ? -importe : importe;
 }
 
 bool FormasCodigoArticulo::TomaCodigo() const

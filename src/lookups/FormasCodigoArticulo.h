@@ -1,11 +1,8 @@
 #pragma once
 
 #include "platform/vb/Currency.h"
-#include "platform/vb/StepRunner.h"
 
 #include <QString>
-
-#include <vector>
 
 namespace lookups {
 
@@ -24,30 +21,43 @@ extern QString gDecimalesBalanza;
 // resolution.
 class FormasCodigoArticulo {
 public:
+    // The caller's arguments that the reading steps read and write; they
+    // must outlive the object.
+    FormasCodigoArticulo(QString& CodArticulo, double& CantidadLeida, vb::Currency& ImporteLeido,
+                         QString& LoteLeido);
+
     // The divisor of the scale values: 1, 10, 100, 1000 or 10000 for 0 to 4
     // decimals; 0 (no divisor) for any other count, so that a value that
     // needs it fails with a division by zero.
     void CalculaDivisor();
 
-    // The reading steps, in their order, for the caller's step runner. They
-    // take the extra parts off `CodArticulo` and write what they read into
-    // the other arguments; the arguments must outlive the steps.
-    std::vector<vb::Step> Lectura(QString& CodArticulo, double& CantidadLeida, vb::Currency& ImporteLeido,
-                                  QString& LoteLeido);
+    // The reading steps, run one by one in their order (0 to kPasosLectura
+    // - 1), each as a step of the caller's step runner. They take the extra
+    // parts off the code and write what they read into the other arguments.
+    static constexpr int kPasosLectura = 7;
+    void Lee(int paso);
 
     // After the search: with the quantity mask of the scale and a base unit
     // other than the weight unit, the quantity is just the sign.
-    void AplicaUnidadPeso(const QString& UnidadBase, double& CantidadLeida) const;
+    void AplicaUnidadPeso(const QString& UnidadBase);
 
 private:
-    void LeePrefijoCantidad(QString& CodArticulo, double& CantidadLeida) const;
-    void LeePrefijoLote(QString& CodArticulo, QString& LoteLeido) const;
-    void LeeCodigoBalanza(QString& CodArticulo);
+    void LeePrograma();
+    void LeePrefijoCantidad();
+    void LeePrefijoLote();
+    void LeeCodigoBalanza();
+    void TomaCodigoBalanza();
+    void LeeCantidad();
+    void LeeImporte();
     bool TomaCodigo() const;
     QString Tramo(int desde, int hasta) const;
     double ValorLeido() const;
     double Divide(double valor) const;
 
+    QString& m_cod;
+    double& m_cantidad;
+    vb::Currency& m_importe;
+    QString& m_lote;
     int m_signo = 1;
     long m_divisor = 1;
     int m_inicio = 2;                       // position of the mask's first character
