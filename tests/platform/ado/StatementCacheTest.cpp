@@ -1,5 +1,6 @@
 #include "AdoFixture.h"
 
+#include "platform/ado/sqlite/SqliteBackend.h"
 #include "platform/ado/sqlite/StatementCache.h"
 
 #include <sqlite3.h>
@@ -30,6 +31,16 @@ protected:
             out << row.join(QLatin1Char('|'));
         }
         return out.join(QLatin1Char(';'));
+    }
+
+    // The statements the connection holds prepared.
+    int prepared()
+    {
+        const auto* backend = dynamic_cast<ado::sqlite::SqliteBackend*>(cnn.backend());
+        int n = 0;
+        for (sqlite3_stmt* st = sqlite3_next_stmt(backend->handle(), nullptr); st; st = sqlite3_next_stmt(backend->handle(), st))
+            ++n;
+        return n;
     }
 
     // "+" adds numbers and joins texts: which one the translation chose
@@ -95,6 +106,24 @@ TEST_F(KeptStatements, RowsWrittenBetweenRunsAreRead)
     EXPECT_EQ(rows(suma, {2}), QString());
     cnn.Execute(QStringLiteral("INSERT INTO T VALUES (2, 10, 20)"));
     EXPECT_EQ(rows(suma, {2}), QStringLiteral("30"));
+}
+
+// Only read-only texts of one statement that returns rows are kept, 32 of
+// them at most, and a statement that writes drops them all.
+TEST_F(KeptStatements, WhatIsKeptAndWhatDropsIt)
+{
+    rows(suma, {1});
+    rows(QStringLiteral("SELECT 1 AS A; SELECT 2 AS B"));
+    cnn.Execute(QStringLiteral("UPDATE T SET A = A WHERE I = ?"), {7});
+    EXPECT_EQ(prepared(), 0);
+    rows(suma, {1});
+    rows(QStringLiteral("SELECT I FROM T"));
+    EXPECT_EQ(prepared(), 2);
+    cnn.Execute(QStringLiteral("INSERT INTO T VALUES (3, 4, 5)"));
+    EXPECT_EQ(prepared(), 0);
+    for (int i = 0; i < 40; ++i)
+        rows(QStringLiteral("SELECT I FROM T WHERE I = %1").arg(i));
+    EXPECT_EQ(prepared(), 32);
 }
 
 TEST(StatementCache, DropsTheTextRunLongestAgo)
