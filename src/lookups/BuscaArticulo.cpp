@@ -341,6 +341,7 @@ ArticulosLeidos::ArticulosLeidos(const QStringList& codigos)
     for (const QString& codigo : codigos)
         todas << formas(startup::gUtil().FormateaCodigo(vb::Trim(codigo), 25));
     if (leeTodas(todas)) {
+        m_leidas.reserve(todas.size());
         for (const QString& forma : todas)
             m_leidas.insert(numbering::ClaveCodigo(forma));
     } else {
@@ -373,6 +374,7 @@ bool ArticulosLeidos::esProgramaDe(const char* seccion)
 // False when a list cannot be read: the object then answers no code.
 bool ArticulosLeidos::leeTodas(const QStringList& formas)
 {
+    m_filas.reserve(formas.size());
     return numbering::LeePorListas(
         QStringLiteral("SELECT *,IDUNIDAD AS UDBASE FROM V_MA_ARTICULOS WHERE IDARTICULO IN ("), formas,
         [this](ado::Recordset& rs) {

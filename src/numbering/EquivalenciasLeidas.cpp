@@ -66,6 +66,7 @@ bool EquivalenciasLeidas::leeTodas(const QStringList& codigos)
     if (!leidas)
         return false;
     // An article without rows is read ahead all the same: it has none.
+    m_articulos.reserve(codigos.size());
     for (const QString& codigo : codigos)
         m_articulos[ClaveCodigo(codigo)];
     return true;
