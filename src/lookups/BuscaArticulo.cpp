@@ -181,14 +181,9 @@ struct Resolucion {
         if (hallado)
             return;
         const QStringList f = formas(cod);
-        const QString sql = porFormasDeCodigo(f);
         // The read-ahead serves read-only rows only.
         const ArticulosLeidos* leidos = soloLectura ? ArticulosLeidos::actual() : nullptr;
-        if (!leidos || !leidos->abre(f, sql, rs(), unidadBase)) {
-            hallado = Abre(sql);
-            return;
-        }
-        hallado = true;
+        hallado = (leidos && leidos->abre(f, rs(), unidadBase)) || Abre(porFormasDeCodigo(f));
     }
     // The article's price list, fitted to its width.
     QString Lista() const { return startup::gUtil().FormateaCodigo(vb::Trim(listaPrecios), 4); }
@@ -198,7 +193,13 @@ struct Resolucion {
     {
         if (rs().BOF() || rs().Eof())
             return;
-        const QVariant valor = rs().value(QStringLiteral("Descripcion"));
+        const ado::Field campo = rs()[QStringLiteral("Descripcion")];
+        // A text is taken as it is kept; Null and other values through the value.
+        if (!campo.Utf8().isNull()) {
+            descripcion = campo.Text();
+            return;
+        }
+        const QVariant valor = campo.Value();
         if (valor.isNull())
             throw vb::VbError(kUsoInvalidoDeNull, QStringLiteral("Invalid use of Null"));
         descripcion = valor.toString();
@@ -391,8 +392,7 @@ bool ArticulosLeidos::leeTodas(const QStringList& formas)
         });
 }
 
-bool ArticulosLeidos::abre(const QStringList& formas, const QString& sql, ado::Recordset& rs,
-                           QString& unidadBase) const
+bool ArticulosLeidos::abre(const QStringList& formas, ado::Recordset& rs, QString& unidadBase) const
 {
     const Ubicacion* fila = nullptr;
     for (const QString& forma : formas) {
@@ -411,9 +411,12 @@ bool ArticulosLeidos::abre(const QStringList& formas, const QString& sql, ado::R
         return false;
     const Lectura& lectura = m_lecturas[size_t(fila->lectura)];
     db::DB_Dll& db = startup::gDB();
-    db.CierraRecordset(rs);
+    if (rs.State() != ado::adStateClosed)
+        db.CierraRecordset(rs);
     // The row is shown where it was read, not copied.
-    rs.attach(&db.gCnn(), sql, new ado::RecordsetData(lectura.compartida, fila->fila));
+    auto mostrada = std::make_unique<ado::RecordsetData>(lectura.compartida, fila->fila);
+    mostrada->sourceToWrite = [formas] { return porFormasDeCodigo(formas); };
+    rs.attach(&db.gCnn(), QString(), mostrada.release());
     // The field's value as text, Null as a null text.
     unidadBase = lectura.filas.rows.string(fila->fila, lectura.udBase);
     return true;

@@ -61,10 +61,11 @@ public:
     static const ArticulosLeidos* actual();
 
     // Puts into `rs` the row the search by article code finds for a code
-    // given by its `formas` (as the search compares them), as the statement
-    // `sql` would have, and its UDBASE as text into `unidadBase`; false when
-    // it cannot tell.
-    bool abre(const QStringList& formas, const QString& sql, ado::Recordset& rs, QString& unidadBase) const;
+    // given by its `formas` (as the search compares them), as that search's
+    // statement would have, and its UDBASE as text into `unidadBase`; false
+    // when it cannot tell. The statement's text, the recordset's Source, is
+    // written only if it is asked for.
+    bool abre(const QStringList& formas, ado::Recordset& rs, QString& unidadBase) const;
     // startup::EsProgramaDe for the sales or the article-master programs:
     // while a read-ahead is in force, as the settings said when it was made,
     // so the settings file is not looked at once per article.

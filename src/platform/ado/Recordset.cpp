@@ -121,7 +121,7 @@ Recordset Recordset::NextRecordset()
 {
     std::vector<ResultSet> later = std::move(open().laterResults);
     Connection* connection = d->connection;
-    const QString source = d->source;
+    const QString source = Source();
     Close();
     Recordset next;
     if (!later.empty()) {
@@ -255,7 +255,16 @@ void Recordset::Delete()
 }
 
 int Recordset::EditMode() const { return open().editMode; }
-QString Recordset::Source() const { return open().source; }
+QString Recordset::Source() const
+{
+    RecordsetData& data = open();
+    if (data.sourceToWrite) {
+        data.source = data.sourceToWrite();
+        data.sourceToWrite = nullptr;
+    }
+    return data.source;
+}
+
 CursorTypeEnum Recordset::CursorType() const { return adOpenStatic; }
 LockTypeEnum Recordset::LockType() const { return d ? d->lockType : adLockReadOnly; }
 Connection* Recordset::ActiveConnection() const { return d ? d->connection : nullptr; }

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace ado {
@@ -36,6 +37,9 @@ public:
 
     Connection* connection = nullptr;
     QString source;
+    // Writes `source` when it is first asked for, for a recordset made
+    // without running its statement; empty once written.
+    std::function<QString()> sourceToWrite;
     QVector<ColumnInfo> columns;
     ResultRows own;                // the rows of a recordset that owns them, the only ones written
     const ResultRows& rows;        // the rows read: `own` or the kept result's

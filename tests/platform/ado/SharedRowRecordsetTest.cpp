@@ -131,3 +131,23 @@ TEST_F(SharedRowRecordsetTest, OutlivesTheKeeperAndKeepsItsOwnCursor)
     EXPECT_EQ(first->value(QStringLiteral("NOMBRE")).toString(), QStringLiteral("Tornillo"));
     EXPECT_EQ(first->value(QStringLiteral("ALTA")).toDateTime(), QDateTime(QDate(2024, 1, 31), QTime(10, 20, 30)));
 }
+
+// A source to be written is written once, on the first question, and the
+// recordset after NextRecordset is left closed as any other.
+TEST_F(SharedRowRecordsetTest, WritesItsSourceWhenFirstAskedFor)
+{
+    int escrita = 0;
+    auto data = std::make_unique<ado::RecordsetData>(kept, 0);
+    data->sourceToWrite = [&escrita] {
+        ++escrita;
+        return QStringLiteral("SELECT written");
+    };
+    Recordset rs;
+    rs.attach(&cnn, QString(), data.release());
+    EXPECT_EQ(escrita, 0);
+    EXPECT_EQ(rs.Source(), QStringLiteral("SELECT written"));
+    EXPECT_EQ(rs.Source(), QStringLiteral("SELECT written"));
+    EXPECT_EQ(escrita, 1);
+    EXPECT_EQ(rs.NextRecordset().State(), ado::adStateClosed);
+    EXPECT_EQ(rs.State(), ado::adStateClosed);
+}
