@@ -23,6 +23,7 @@
 #include <cstring>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 namespace lookups {
 
@@ -193,13 +194,7 @@ struct Resolucion {
     {
         if (rs().BOF() || rs().Eof())
             return;
-        const ado::Field campo = rs()[QStringLiteral("Descripcion")];
-        // A text is taken as it is kept; Null and other values through the value.
-        if (!campo.Utf8().isNull()) {
-            descripcion = campo.Text();
-            return;
-        }
-        const QVariant valor = campo.Value();
+        const QVariant valor = rs().value(QStringLiteral("Descripcion"));
         if (valor.isNull())
             throw vb::VbError(kUsoInvalidoDeNull, QStringLiteral("Invalid use of Null"));
         descripcion = valor.toString();
@@ -320,13 +315,35 @@ constexpr Paso kPasos[] = {
     [](Resolucion& r) { r.lector.AplicaUnidadPeso(r.unidadBase); },
 };
 
-// Runs the steps under the common error box; each step holds no more than
-// the resolution, so making them allocates nothing.
+// The resolution whose steps are running. One started while they run (from
+// an error box) puts back the one before it when it ends.
+thread_local Resolucion* gEnCurso = nullptr;
+
+class EnCurso {
+public:
+    explicit EnCurso(Resolucion& r) : m_anterior(std::exchange(gEnCurso, &r)) {}
+    ~EnCurso() { gEnCurso = m_anterior; }
+    EnCurso(const EnCurso&) = delete;
+    EnCurso& operator=(const EnCurso&) = delete;
+
+private:
+    Resolucion* m_anterior;
+};
+
 template <std::size_t... I>
-bool corre(Resolucion& r, std::index_sequence<I...>)
+std::vector<vb::Step> pasosDe(std::index_sequence<I...>)
 {
+    return {vb::Step([] { kPasos[I](*gEnCurso); })...};
+}
+
+// Runs the steps under the common error box. They are made once, for every
+// resolution: each step works on the one in force.
+bool corre(Resolucion& r)
+{
+    static const std::vector<vb::Step> pasos = pasosDe(std::make_index_sequence<std::size(kPasos)>());
+    const EnCurso enCurso(r);
     return vb::StepRunner(vb::OnError::Report, [](const vb::VbError& e) { return startup::AvisoError(e); })
-        .run({vb::Step([&r] { kPasos[I](r); })...});
+        .run(pasos);
 }
 
 const ArticulosLeidos* gArticulosLeidos = nullptr;
@@ -415,7 +432,8 @@ bool ArticulosLeidos::abre(const QStringList& formas, ado::Recordset& rs, QStrin
         db.CierraRecordset(rs);
     // The row is shown where it was read, not copied.
     auto mostrada = std::make_unique<ado::RecordsetData>(lectura.compartida, fila->fila);
-    mostrada->sourceToWrite = [formas] { return porFormasDeCodigo(formas); };
+    mostrada->writeSource = porFormasDeCodigo;
+    mostrada->sourceParts = formas;
     rs.attach(&db.gCnn(), QString(), mostrada.release());
     // The field's value as text, Null as a null text.
     unidadBase = lectura.filas.rows.string(fila->fila, lectura.udBase);
@@ -432,7 +450,7 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
         return false;
     Resolucion r(CodArticulo, RsArticulo, SoloLectura, PorCodigoBarra, DescArticulo, CtaProveedor, UnidadBase,
                  ListaPrecios, CantidadLeida, ImporteLeido, LoteLeido, TipoCpte, AvisoUNegocio);
-    return corre(r, std::make_index_sequence<std::size(kPasos)>()) && r.hallado;
+    return corre(r) && r.hallado;
 }
 
 } // namespace lookups

@@ -90,12 +90,12 @@ bool esNumero(const QString& texto)
 bool esCodigoBalanza(const QString& t)
 {
     const qsizetype recortado = vb::Trim(t).size();
-    return esNumero(t)
-        && ((t.size() == 13 && t.startsWith(QLatin1Char('2')))
+    return ((t.size() == 13 && t.startsWith(QLatin1Char('2')))
             || (t.size() == 14 && t.startsWith(QLatin1String("-2")))
             || (recortado == 12 && t.startsWith(QLatin1Char('0')))
             || (recortado == 13 && t.startsWith(QLatin1String("-0")))
-            || (recortado == 13 && t.startsWith(QLatin1Char('0'))));
+            || (recortado == 13 && t.startsWith(QLatin1Char('0'))))
+        && esNumero(t);
 }
 
 const FilaMascara* buscaMascara(const QString& mascara)

@@ -371,3 +371,52 @@ TEST_F(BuscaArticuloTest, TheReadAheadsRowOutlivesTheReadAhead)
     ASSERT_TRUE(l.busca());
     EXPECT_EQ(l.descripcion, QStringLiteral("Codigo ABC1"));
 }
+
+namespace {
+
+// An error box that resolves another code before it answers Ignore.
+class BuscaAlAvisar : public ui::Prompter {
+public:
+    explicit BuscaAlAvisar(Llamada& otra) : m_otra(otra), m_anterior(ui::setPrompter(this)) {}
+    ~BuscaAlAvisar() override { ui::setPrompter(m_anterior); }
+    int MsgBox(const QString&, int, const QString&) override
+    {
+        if (++avisos == 1)
+            halladaDentro = m_otra.busca();
+        return ui::answer::vbIgnore;
+    }
+    std::optional<QString> InputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
+
+    int avisos = 0;
+    bool halladaDentro = false;
+
+private:
+    Llamada& m_otra;
+    ui::Prompter* m_anterior;
+};
+
+} // namespace
+
+// A resolution started from an error box of another runs whole, and the
+// first one then goes on with its own arguments from the step after the one
+// that failed.
+TEST_F(BuscaArticuloTest, AResolutionInsideAnotherLeavesTheOuterOneItsOwn)
+{
+    recorder.state().failuresByText.insert(
+        QStringLiteral("CODIGOBARRADUN"),
+        {testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))});
+    Llamada dentro;
+    dentro.codigo = QStringLiteral("XYZ");
+    BuscaAlAvisar aviso(dentro);
+    Llamada fuera;
+    fuera.codigo = QStringLiteral("CB3");
+    EXPECT_TRUE(fuera.busca());
+    EXPECT_GE(aviso.avisos, 1);
+    EXPECT_TRUE(aviso.halladaDentro);
+    EXPECT_EQ(dentro.descripcion, QStringLiteral("Codigo XYZ"));
+    EXPECT_EQ(dentro.unidad, QStringLiteral("UN"));
+    EXPECT_EQ(fuera.codigo, QStringLiteral("ART5"));
+    EXPECT_EQ(ultimaColumna(*fuera.rs), QStringLiteral("KG"));
+    EXPECT_EQ(fuera.descripcion, QStringLiteral("Articulo"));
+    EXPECT_EQ(fuera.rs->value(QStringLiteral("IdArticulo")).toString(), QStringLiteral("ART5"));
+}

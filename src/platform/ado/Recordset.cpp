@@ -258,9 +258,9 @@ int Recordset::EditMode() const { return open().editMode; }
 QString Recordset::Source() const
 {
     RecordsetData& data = open();
-    if (data.sourceToWrite) {
-        data.source = data.sourceToWrite();
-        data.sourceToWrite = nullptr;
+    if (data.writeSource) {
+        data.source = data.writeSource(data.sourceParts);
+        data.writeSource = nullptr;
     }
     return data.source;
 }

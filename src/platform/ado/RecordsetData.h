@@ -6,7 +6,6 @@
 
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 namespace ado {
@@ -37,9 +36,10 @@ public:
 
     Connection* connection = nullptr;
     QString source;
-    // Writes `source` when it is first asked for, for a recordset made
-    // without running its statement; empty once written.
-    std::function<QString()> sourceToWrite;
+    // A recordset made without running its statement may have `source`
+    // written from `sourceParts` when it is first asked for; null once written.
+    QString (*writeSource)(const QStringList& parts) = nullptr;
+    QStringList sourceParts;
     QVector<ColumnInfo> columns;
     ResultRows own;                // the rows of a recordset that owns them, the only ones written
     const ResultRows& rows;        // the rows read: `own` or the kept result's

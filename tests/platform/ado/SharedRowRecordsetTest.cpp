@@ -136,17 +136,19 @@ TEST_F(SharedRowRecordsetTest, OutlivesTheKeeperAndKeepsItsOwnCursor)
 // recordset after NextRecordset is left closed as any other.
 TEST_F(SharedRowRecordsetTest, WritesItsSourceWhenFirstAskedFor)
 {
-    int escrita = 0;
+    static int escrita;
+    escrita = 0;
     auto data = std::make_unique<ado::RecordsetData>(kept, 0);
-    data->sourceToWrite = [&escrita] {
+    data->writeSource = [](const QStringList& parts) {
         ++escrita;
-        return QStringLiteral("SELECT written");
+        return QStringLiteral("SELECT ") + parts.join(QLatin1Char(','));
     };
+    data->sourceParts = {QStringLiteral("a"), QStringLiteral("b")};
     Recordset rs;
     rs.attach(&cnn, QString(), data.release());
     EXPECT_EQ(escrita, 0);
-    EXPECT_EQ(rs.Source(), QStringLiteral("SELECT written"));
-    EXPECT_EQ(rs.Source(), QStringLiteral("SELECT written"));
+    EXPECT_EQ(rs.Source(), QStringLiteral("SELECT a,b"));
+    EXPECT_EQ(rs.Source(), QStringLiteral("SELECT a,b"));
     EXPECT_EQ(escrita, 1);
     EXPECT_EQ(rs.NextRecordset().State(), ado::adStateClosed);
     EXPECT_EQ(rs.State(), ado::adStateClosed);
