@@ -18,7 +18,9 @@
 #include "startup/ErrorRoutine.h"
 #include "startup/GlobalModule.h"
 
+#include <QAnyStringView>
 #include <QStringList>
+#include <QUtf8StringView>
 
 #include <cstring>
 #include <iterator>
@@ -188,8 +190,15 @@ struct Resolucion {
     }
     // The article's price list, fitted to its width.
     QString Lista() const { return startup::gUtil().FormateaCodigo(vb::Trim(listaPrecios), 4); }
-    // The IdArticulo of the row, Null as a null text.
-    QString IdArticulo() { return rs()[QStringLiteral("IdArticulo")].Text(); }
+    // The code becomes the row's IdArticulo, Null a null text. A code that
+    // is that text already stays as it is, without the text made again.
+    void TomaIdArticulo()
+    {
+        const ado::Field id = rs()[QStringLiteral("IdArticulo")];
+        const QByteArrayView utf8 = id.Utf8();
+        if (utf8.isNull() || cod.isNull() || !QAnyStringView::equal(QUtf8StringView(utf8.data(), utf8.size()), cod))
+            cod = id.Text();
+    }
     void LeeDescripcion()
     {
         if (rs().BOF() || rs().Eof())
@@ -281,7 +290,7 @@ constexpr Paso kPasos[] = {
     },
     [](Resolucion& r) {
         if (r.hallado)
-            r.cod = r.IdArticulo();
+            r.TomaIdArticulo();
     },
     // The supplier's codes: those of the price list first, when one is given.
     [](Resolucion& r) { r.porProveedor = !r.hallado && !r.cuenta.isEmpty(); },
@@ -291,7 +300,7 @@ constexpr Paso kPasos[] = {
     },
     [](Resolucion& r) {
         if (r.listado)
-            r.cod = r.IdArticulo();
+            r.TomaIdArticulo();
     },
     [](Resolucion& r) {
         if (r.listado)
@@ -307,7 +316,7 @@ constexpr Paso kPasos[] = {
     },
     [](Resolucion& r) {
         if (r.porProveedor && r.hallado)
-            r.cod = r.IdArticulo();
+            r.TomaIdArticulo();
     },
     [](Resolucion& r) { r.trabajo.Devuelve(); },
     [](Resolucion& r) { r.LeeDescripcion(); },
