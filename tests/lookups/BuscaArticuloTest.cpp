@@ -361,7 +361,8 @@ TEST_F(BuscaArticuloTest, TheReadAheadsRowOutlivesTheReadAhead)
     ASSERT_TRUE(l.rs);
     EXPECT_EQ(l.rs->RecordCount(), 1);
     EXPECT_EQ(l.rs->value(QStringLiteral("Descripcion")).toString(), QStringLiteral("Codigo XYZ"));
-    EXPECT_EQ(l.rs->Source(), QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE IDARTICULO = 'XYZ'"));
+    EXPECT_EQ(l.rs->Source(),
+              QStringLiteral("SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE IDARTICULO = 'XYZ'"));
     l.rs->MoveNext();
     EXPECT_TRUE(l.rs->Eof());
     l.rs->MoveFirst();

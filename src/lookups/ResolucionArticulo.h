@@ -1,0 +1,66 @@
+#pragma once
+
+#include "lookups/FormasCodigoArticulo.h"
+#include "lookups/RecordsetTrabajo.h"
+
+#include "platform/vb/Currency.h"
+#include "platform/vb/StepRunner.h"
+
+#include <QString>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace lookups {
+
+// One resolution of BuscaArticulo: the caller's arguments, what its steps
+// share, and the steps, run in their order under the common error box.
+class ResolucionArticulo {
+public:
+    ResolucionArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArticulo, bool SoloLectura,
+                       bool& PorCodigoBarra, QString& DescArticulo, const QString& CtaProveedor,
+                       QString& UnidadBase, const QString& ListaPrecios, double& CantidadLeida,
+                       vb::Currency& ImporteLeido, QString& LoteLeido, const QString& TipoCpte,
+                       short& AvisoUNegocio);
+
+    // True when every step ran (after retries and skips) and the article was
+    // found; false when an error box left the steps early.
+    bool Resuelve();
+
+private:
+    using Paso = void (*)(ResolucionArticulo&);
+    // The steps, in their order.
+    static const Paso kPasos[];
+    template <int N>
+    static void lectura(ResolucionArticulo& r);
+    template <std::size_t... I>
+    static std::vector<vb::Step> pasosDe(std::index_sequence<I...>);
+
+    bool Abre(const QString& sql);
+    void Busca(QString (*sentencia)(const QString& codigo));
+    void BuscaPorCodigo();
+    QString Lista() const;
+    void TomaIdArticulo();
+    void LeeDescripcion();
+    void ControlaUnidadDeNegocio();
+    ado::Recordset& rs() { return m_trabajo.rs(); }
+
+    QString& m_cod;
+    const bool m_soloLectura;
+    bool& m_porCodigoBarra;
+    QString& m_descripcion;
+    const QString m_cuenta;
+    QString& m_unidadBase;
+    const QString& m_listaPrecios;
+    const QString& m_tipoCpte;
+    short& m_avisoUNegocio;
+    FormasCodigoArticulo m_lector; // the forms the typed code may take
+    RecordsetTrabajo m_trabajo;
+    bool m_hallado = false;
+    bool m_primeraPorBarra = false;
+    bool m_porProveedor = false;   // the article's own codes found nothing and a supplier was given
+    bool m_listado = false;        // the price list named an article
+};
+
+} // namespace lookups
