@@ -11,6 +11,7 @@
 #include "platform/vb/Strings.h"
 #include "startup/GlobalModule.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cstring>
@@ -21,9 +22,25 @@ namespace {
 
 const ArticulosLeidos* gArticulosLeidos = nullptr;
 
+// What the read-ahead selects: the columns asked for and those the search
+// reads itself, or all of them. The names are the callers' own constants;
+// anything but a plain column name selects all of them.
+QString seleccion(const QStringList& columnas)
+{
+    static const QRegularExpression nombre(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    QStringList todas{QStringLiteral("IDARTICULO"), QStringLiteral("DESCRIPCION"), QStringLiteral("IDTIPO")};
+    for (const QString& columna : columnas) {
+        if (!nombre.match(columna).hasMatch())
+            return QStringLiteral("*");
+        if (!todas.contains(columna, Qt::CaseInsensitive))
+            todas << columna;
+    }
+    return columnas.isEmpty() ? QStringLiteral("*") : todas.join(QLatin1Char(','));
+}
+
 } // namespace
 
-ArticulosLeidos::ArticulosLeidos(const QStringList& codigos)
+ArticulosLeidos::ArticulosLeidos(const QStringList& codigos, const QStringList& columnas)
     : m_programaDeVentas(startup::EsProgramaDe(startup::kProgramasVentas)),
       m_programaMaestroArticulos(startup::EsProgramaDe(startup::kProgramasMaestroArticulos)),
       m_anterior(gArticulosLeidos)
@@ -31,7 +48,7 @@ ArticulosLeidos::ArticulosLeidos(const QStringList& codigos)
     QStringList todas;
     for (const QString& codigo : codigos)
         todas << formas(startup::gUtil().FormateaCodigo(vb::Trim(codigo), 25));
-    if (leeTodas(todas)) {
+    if (leeTodas(todas, columnas)) {
         m_leidas.reserve(todas.size());
         for (const QString& forma : todas)
             m_leidas.insert(numbering::ClaveCodigo(forma));
@@ -63,11 +80,13 @@ bool ArticulosLeidos::esProgramaDe(const char* seccion)
 }
 
 // False when a list cannot be read: the object then answers no code.
-bool ArticulosLeidos::leeTodas(const QStringList& formas)
+bool ArticulosLeidos::leeTodas(const QStringList& formas, const QStringList& columnas)
 {
     m_filas.reserve(formas.size());
     return numbering::LeePorListas(
-        QStringLiteral("SELECT *,IDUNIDAD AS UDBASE FROM V_MA_ARTICULOS WHERE IDARTICULO IN ("), formas,
+        QStringLiteral("SELECT ") + seleccion(columnas)
+            + QStringLiteral(",IDUNIDAD AS UDBASE FROM V_MA_ARTICULOS WHERE IDARTICULO IN ("),
+        formas,
         [this](ado::Recordset& rs) {
             const int id = rs.fields().indexOf(QStringLiteral("IDARTICULO"));
             const int udBase = rs.fields().indexOf(QStringLiteral("UdBase"));

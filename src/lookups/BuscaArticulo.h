@@ -51,8 +51,12 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
 // outlives the call, so nothing goes stale.
 class ArticulosLeidos {
 public:
-    // The codes as BuscaArticulo is given them.
-    explicit ArticulosLeidos(const QStringList& codigos);
+    // The codes as BuscaArticulo is given them, and the columns of the
+    // article view the caller reads from the rows the search gives it while
+    // the object lives, besides those the search reads itself (IdArticulo,
+    // Descripcion, IdTipo, UdBase); none: every column. A row given then
+    // holds those columns alone.
+    explicit ArticulosLeidos(const QStringList& codigos, const QStringList& columnas = {});
     ~ArticulosLeidos();
     ArticulosLeidos(const ArticulosLeidos&) = delete;
     ArticulosLeidos& operator=(const ArticulosLeidos&) = delete;
@@ -72,7 +76,7 @@ public:
     static bool esProgramaDe(const char* seccion);
 
 private:
-    bool leeTodas(const QStringList& formas);
+    bool leeTodas(const QStringList& formas, const QStringList& columnas);
 
     // A row of one of the results read, kept as fetched.
     struct Ubicacion {

@@ -421,3 +421,41 @@ TEST_F(BuscaArticuloTest, AResolutionInsideAnotherLeavesTheOuterOneItsOwn)
     EXPECT_EQ(fuera.descripcion, QStringLiteral("Articulo"));
     EXPECT_EQ(fuera.rs->value(QStringLiteral("IdArticulo")).toString(), QStringLiteral("ART5"));
 }
+
+// A read-ahead told the columns its caller reads gives rows of those and of
+// the search's own columns, with the values the statement gives; a name that
+// is not a plain column name leaves every column in.
+TEST_F(BuscaArticuloTest, AReadAheadOfNamedColumnsGivesThoseColumns)
+{
+    auto columnas = [](const ado::Recordset& rs) {
+        QStringList nombres;
+        for (int c = 0; c < rs.fields().Count(); ++c)
+            nombres << rs.fields().Item(c).Name().toUpper();
+        return nombres;
+    };
+    Llamada sin;
+    sin.codigo = QStringLiteral("ABC1");
+    ASSERT_TRUE(sin.busca());
+    const QStringList todas = columnas(*sin.rs);
+
+    struct Caso {
+        QStringList pedidas;
+        QStringList esperadas;
+    };
+    const QList<Caso> casos = {
+        {{QStringLiteral("Presentacion"), QStringLiteral("idTipo")},
+         {QStringLiteral("IDARTICULO"), QStringLiteral("DESCRIPCION"), QStringLiteral("IDTIPO"),
+          QStringLiteral("PRESENTACION"), QStringLiteral("UDBASE")}},
+        {{QStringLiteral("Presentacion"), QStringLiteral("1; DROP TABLE V_MA_ARTICULOS")}, todas},
+    };
+    for (const Caso& caso : casos) {
+        Llamada l;
+        l.codigo = QStringLiteral("ABC1");
+        const ArticulosLeidos leidos({l.codigo}, caso.pedidas);
+        ASSERT_TRUE(l.busca());
+        EXPECT_EQ(columnas(*l.rs), caso.esperadas) << qPrintable(caso.pedidas.join(u','));
+        EXPECT_EQ(l.descripcion, sin.descripcion);
+        EXPECT_EQ(l.unidad, sin.unidad);
+        EXPECT_EQ(l.rs->value(QStringLiteral("Presentacion")), sin.rs->value(QStringLiteral("Presentacion")));
+    }
+}

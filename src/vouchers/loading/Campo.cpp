@@ -70,4 +70,19 @@ const QString& nombre(Campo campo)
     return nombres[std::size_t(campo)];
 }
 
+const QStringList& camposDelArticulo()
+{
+    static const QStringList nombres = [] {
+        QStringList n;
+        for (const Campo campo :
+             {Campo::IdArticulo, Campo::Descripcion, Campo::IdUnidad, Campo::Impuestos, Campo::Costo, Campo::Exento,
+              Campo::Presentacion, Campo::CodigoArtProveedor, Campo::IdTipo, Campo::UsaSerie, Campo::UsaLote,
+              Campo::UsaTalle, Campo::Perecedero, Campo::PideEquivalencia, Campo::Pesable, Campo::CodigoBarra,
+              Campo::CuentaContable, Campo::TasaIva, Campo::PideMedidas, Campo::DescripAbrev, Campo::Procedencia})
+            n << nombre(campo);
+        return n;
+    }();
+    return nombres;
+}
+
 } // namespace vouchers

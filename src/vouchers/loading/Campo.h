@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 
@@ -76,5 +77,10 @@ inline constexpr std::size_t kCampos = std::size_t(Campo::Procedencia) + 1;
 
 // The field's name as the database knows it (case ignored).
 const QString& nombre(Campo campo);
+
+// The names of the fields above that the article view holds: all a load can
+// read from a line's article, and all the article search's read-ahead
+// selects for it.
+const QStringList& camposDelArticulo();
 
 } // namespace vouchers

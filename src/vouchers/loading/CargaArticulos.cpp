@@ -76,7 +76,7 @@ void CargaComprobante::cargaArticulos()
     QStringList codigos;
     pasos({[&] { codigos = codigosDeLineas(); }});
     m_listas.reset();
-    const lookups::ArticulosLeidos articulos(codigos);
+    const lookups::ArticulosLeidos articulos(codigos, camposDelArticulo());
     const numbering::EquivalenciasLeidas equivalencias(codigos);
     while (!fin && tomaLinea())
         pasos({[&] { siguienteLinea(); }, [&] { fin = m_lineas.Eof(); }});
