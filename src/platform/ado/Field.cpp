@@ -56,6 +56,15 @@ QByteArrayView Field::Utf8() const
     return m_data->rows.text(m_data->position, m_index);
 }
 
+ResultRows::CellValue Field::Cell() const
+{
+    if (m_data->editMode != adEditNone)
+        return {ResultRows::Kind::Variant};
+    if (!m_data->atRow())
+        raiseAdoError(en::BofOrEof);
+    return m_data->rows.cellValue(m_data->position, m_index);
+}
+
 bool Field::IsText() const
 {
     if (m_data->editMode != adEditNone)

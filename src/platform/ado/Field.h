@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ado/ResultRows.h"
 #include "platform/ado/Types.h"
 
 #include <QByteArrayView>
@@ -29,6 +30,10 @@ public:
     // QString; good while the recordset lives. A null view for Null, for any
     // other value and while the row is being edited: read those with Value().
     QByteArrayView Utf8() const;
+    // The value's kind and the number of an Int, BigInt, Double or Bool, as
+    // the recordset keeps them, without a QVariant; Kind::Variant while the
+    // row is being edited. Raises as Value() does.
+    ResultRows::CellValue Cell() const;
     void setValue(const QVariant& value); // only during AddNew or on an updatable row
     QVariant OriginalValue() const;
     int index() const { return m_index; }

@@ -27,6 +27,16 @@ using Row = QVector<QVariant>;
 class ResultRows {
 public:
     enum class Kind : quint8 { Null, Int, BigInt, Double, Bool, Text, DateTime, Variant };
+    // A cell's kind, and the number of an Int, BigInt, Double or Bool cell,
+    // read without making a QVariant; the rest is read with value() or
+    // string().
+    struct CellValue {
+        Kind kind = Kind::Null;
+        union {
+            qint64 integer = 0;
+            double real;
+        };
+    };
 
     explicit ResultRows(int columns = 0);
 
@@ -37,6 +47,14 @@ public:
     QVariant value(qsizetype row, int column) const;
     Row row(qsizetype row) const;
     Kind kind(qsizetype row, int column) const { return cell(row, column).kind; }
+    CellValue cellValue(qsizetype row, int column) const
+    {
+        const Cell c = cell(row, column);
+        CellValue v;
+        v.kind = c.kind;
+        v.integer = c.integer;
+        return v;
+    }
     QByteArrayView text(qsizetype row, int column) const; // the UTF-8 of a Text cell
     // value(row, column).toString(), a Text cell read without a QVariant.
     QString string(qsizetype row, int column) const;

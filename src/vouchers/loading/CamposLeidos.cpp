@@ -8,13 +8,47 @@ CamposLeidos::Leido& CamposLeidos::de(const ado::Recordset& rs, Campo campo)
 {
     Entrada& entrada = m_campos[std::size_t(campo)];
     if (entrada.fila != m_fila) {
-        entrada.leido.valor = rs[m_posiciones.en(rs, campo)].Value();
-        entrada.leido.texto.reset();
-        entrada.leido.recortado.reset();
-        entrada.leido.numero.reset();
+        entrada.leido = Leido(rs[m_posiciones.en(rs, campo)]);
         entrada.fila = m_fila;
     }
     return entrada.leido;
+}
+
+const QVariant& CamposLeidos::Leido::valor()
+{
+    if (!m_valor)
+        m_valor = campo.Value();
+    return *m_valor;
+}
+
+// A number or a bit is never Null, nor is a text, even a null one.
+bool CamposLeidos::Leido::nulo()
+{
+    switch (celda.kind) {
+    case ado::ResultRows::Kind::Null:
+        return true;
+    case ado::ResultRows::Kind::Int:
+    case ado::ResultRows::Kind::BigInt:
+    case ado::ResultRows::Kind::Double:
+    case ado::ResultRows::Kind::Bool:
+    case ado::ResultRows::Kind::Text:
+        return false;
+    default:
+        return valor().isNull();
+    }
+}
+
+std::optional<double> CamposLeidos::Leido::real() const
+{
+    switch (celda.kind) {
+    case ado::ResultRows::Kind::Int:
+    case ado::ResultRows::Kind::BigInt:
+        return double(celda.integer);
+    case ado::ResultRows::Kind::Double:
+        return celda.real;
+    default:
+        return std::nullopt;
+    }
 }
 
 void CamposLeidos::abierto()

@@ -3,6 +3,8 @@
 #include "vouchers/loading/Campo.h"
 #include "vouchers/loading/PosicionesCampos.h"
 
+#include "platform/ado/Field.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -16,15 +18,36 @@ class Recordset;
 namespace vouchers {
 
 // The fields of one recordset's current row as a load reads them: each
-// field's position is looked up once per opened recordset, its value read
-// once per row, and the text and the number made of it kept beside it.
+// field's position is looked up once per opened recordset, its kind and
+// number read once per row without a QVariant, and the text, the number and
+// the QVariant made of it kept beside it once asked for. The owner moves the
+// cursor only together with otraFila(), so what is made later is made from
+// the row the field was read on.
 class CamposLeidos {
 public:
     struct Leido {
-        QVariant valor;
+        Leido() = default;
+        // `campo` read on its recordset's current row.
+        explicit Leido(ado::Field campo) : campo(campo), celda(campo.Cell()) {}
+
+        ado::Field campo{nullptr, 0};
+        // Its kind, and its number when it is one, as the recordset keeps it.
+        ado::ResultRows::CellValue celda;
         std::optional<QString> texto;
         std::optional<QString> recortado; // the text without the blanks around it
         std::optional<double> numero;
+
+        // The value as the field gives it, made the first time it is asked for.
+        const QVariant& valor();
+        // Value().isNull(), without a QVariant for a value of a kept kind.
+        bool nulo();
+        // Value().toDouble() of a whole or real number; nullopt for any
+        // other value.
+        std::optional<double> real() const;
+        bool esBit() const { return celda.kind == ado::ResultRows::Kind::Bool; }
+
+    private:
+        std::optional<QVariant> m_valor;
     };
 
     // `campo` on the current row of `rs`, read the first time it is asked.

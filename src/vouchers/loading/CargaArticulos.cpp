@@ -214,9 +214,8 @@ void CargaComprobante::cantidadesPendientes()
         m_pendiente = pendienteReparto();
         m_aplicado = q - m_pendiente;
     } else if (ventas && reparto) {
-        const QVariant preparada = linCrudo(Campo::CantidadPreparada);
         const double prep = linNum(Campo::CantidadPreparada);
-        if (preparada.isNull()) {
+        if (linNulo(Campo::CantidadPreparada)) {
             m_pendiente = q;
         } else if (esTC("PR")) {
             m_pendiente = q - prep;

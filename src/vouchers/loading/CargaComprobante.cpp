@@ -289,22 +289,29 @@ CamposLeidos* CargaComprobante::leidos(const ado::Recordset& rs) const
 QVariant CargaComprobante::crudo(const ado::Recordset& rs, Campo campo) const
 {
     if (CamposLeidos* campos = leidos(rs))
-        return campos->de(rs, campo).valor;
+        return campos->de(rs, campo).valor();
     return rs[columna(rs, campo)].Value();
+}
+
+bool CargaComprobante::nulo(const ado::Recordset& rs, Campo campo) const
+{
+    if (CamposLeidos* campos = leidos(rs))
+        return campos->de(rs, campo).nulo();
+    return CamposLeidos::Leido(rs[columna(rs, campo)]).nulo();
 }
 
 QString CargaComprobante::valor(const ado::Recordset& rs, Campo campo) const
 {
-    CamposLeidos* campos = leidos(rs);
-    if (!campos)
-        return textoDe(crudo(rs, campo));
-    return textoLeido(campos->de(rs, campo));
+    if (CamposLeidos* campos = leidos(rs))
+        return textoLeido(campos->de(rs, campo));
+    CamposLeidos::Leido leido(rs[columna(rs, campo)]);
+    return textoCelda(leido);
 }
 
 const QString& CargaComprobante::textoLeido(CamposLeidos::Leido& leido) const
 {
     if (!leido.texto)
-        leido.texto = textoDe(leido.valor);
+        leido.texto = textoCelda(leido);
     return *leido.texto;
 }
 
@@ -319,12 +326,48 @@ const QString& CargaComprobante::lin(Campo campo) const
 double CargaComprobante::numero(const ado::Recordset& rs, Campo campo) const
 {
     CamposLeidos* campos = leidos(rs);
-    if (!campos)
-        return numeroDe(crudo(rs, campo));
+    if (!campos) {
+        CamposLeidos::Leido leido(rs[columna(rs, campo)]);
+        return numeroCelda(leido);
+    }
     CamposLeidos::Leido& leido = campos->de(rs, campo);
     if (!leido.numero)
-        leido.numero = numeroDe(leido.valor);
+        leido.numero = numeroCelda(leido);
     return *leido.numero;
+}
+
+bool CargaComprobante::marca(const ado::Recordset& rs, Campo campo) const
+{
+    if (CamposLeidos* campos = leidos(rs))
+        return marcaCelda(campos->de(rs, campo));
+    CamposLeidos::Leido leido(rs[columna(rs, campo)]);
+    return marcaCelda(leido);
+}
+
+QString CargaComprobante::textoCelda(CamposLeidos::Leido& leido) const
+{
+    if (leido.celda.kind == ado::ResultRows::Kind::Null)
+        return {};
+    if (leido.celda.kind == ado::ResultRows::Kind::Text)
+        return leido.campo.Text();
+    const std::optional<double> real = leido.real();
+    return real ? textoNumero(*real) : textoDe(leido.valor());
+}
+
+double CargaComprobante::numeroCelda(CamposLeidos::Leido& leido) const
+{
+    const std::optional<double> real = leido.real();
+    return real ? numeroReal(*real) : numeroDe(leido.valor());
+}
+
+bool CargaComprobante::marcaCelda(CamposLeidos::Leido& leido) const
+{
+    if (leido.nulo())
+        return false;
+    if (leido.esBit())
+        return leido.celda.integer != 0;
+    const std::optional<double> real = leido.real();
+    return real ? *real != 0 : marcaDe(leido.valor());
 }
 
 QString CargaComprobante::textoDe(const QVariant& v) const
@@ -350,20 +393,24 @@ QString CargaComprobante::textoDe(const QVariant& v) const
     return startup::gUtil().EsNumero(v) ? textoNumero(v.toDouble()) : v.toString();
 }
 
-// A stored number is read through its fixed text (Util.ValorDoble); a voucher
-// repeats a few numbers, so each is read once per call. Zero keeps its sign
-// and a number without digits is read every time.
+// A stored number is read through its fixed text (Util.ValorDoble), which
+// for a number depends on its value alone.
 double CargaComprobante::numeroDe(const QVariant& v) const
 {
     dravont2::Util& util = startup::gUtil();
-    if (!util.EsNumero(v))
-        return util.ValorDoble(v);
-    const double numero = v.toDouble();
+    return util.EsNumero(v) ? numeroReal(v.toDouble()) : util.ValorDoble(v);
+}
+
+// A voucher repeats a few numbers, so each is read once per call. Zero keeps
+// its sign and a number without digits is read every time.
+double CargaComprobante::numeroReal(double numero) const
+{
+    dravont2::Util& util = startup::gUtil();
     if (numero == 0 || !std::isfinite(numero))
-        return util.ValorDoble(v);
+        return util.ValorDoble(numero);
     auto leido = m_numeros.constFind(numero);
     if (leido == m_numeros.cend())
-        leido = m_numeros.insert(numero, util.ValorDoble(v));
+        leido = m_numeros.insert(numero, util.ValorDoble(numero));
     return *leido;
 }
 
@@ -410,7 +457,7 @@ QString CargaComprobante::importeConvertido(const ado::Recordset& rs, const QStr
 
 bool CargaComprobante::mismoImporte(const ado::Recordset& linea) const
 {
-    return !crudo(linea, Campo::ImporteSinIva).isNull() && !crudo(linea, Campo::Importe).isNull()
+    return !nulo(linea, Campo::ImporteSinIva) && !nulo(linea, Campo::Importe)
            && numero(linea, Campo::ImporteSinIva) == numero(linea, Campo::Importe);
 }
 

@@ -120,14 +120,23 @@ private:
     template <typename Nombre>
     vb::Currency moneda(const ado::Recordset& rs, const Nombre& campo) const { return monedaDe(crudo(rs, campo)); }
     // A stored flag: true when it holds a value other than 0.
-    template <typename Nombre>
-    bool marca(const ado::Recordset& rs, const Nombre& campo) const { return marcaDe(crudo(rs, campo)); }
+    bool marca(const ado::Recordset& rs, Campo campo) const;
+    bool marca(const ado::Recordset& rs, const QString& campo) const { return marcaDe(crudo(rs, campo)); }
+    // crudo(rs, campo).isNull()
+    bool nulo(const ado::Recordset& rs, Campo campo) const;
     // The kept fields of the lines or the header; nullptr for another recordset.
     CamposLeidos* leidos(const ado::Recordset& rs) const;
     // A kept field's text, made the first time it is asked for on the row.
     const QString& textoLeido(CamposLeidos::Leido& leido) const;
+    // The field's text, number and flag made from the cell as kept: a Null,
+    // a text or a number without a QVariant, the rest through textoDe,
+    // numeroDe and marcaDe.
+    QString textoCelda(CamposLeidos::Leido& leido) const;
+    double numeroCelda(CamposLeidos::Leido& leido) const;
+    bool marcaCelda(CamposLeidos::Leido& leido) const;
     QString textoDe(const QVariant& v) const;
     double numeroDe(const QVariant& v) const;
+    double numeroReal(double numero) const;
     QString textoNumero(double numero) const;
     vb::Currency monedaDe(const QVariant& v) const;
     // A text as an amount (Util.ValorMoneda).
@@ -138,6 +147,7 @@ private:
     // The line's field as trimmed text, kept for the rest of the row.
     const QString& lin(Campo campo) const;
     QVariant linCrudo(Campo campo) const { return crudo(m_lineas, campo); }
+    bool linNulo(Campo campo) const { return nulo(m_lineas, campo); }
     double linNum(Campo campo) const { return numero(m_lineas, campo); }
     double cotizacion() const { return numero(m_cabecera, Campo::Cotizacion); }
 

@@ -76,7 +76,7 @@ void CargaComprobante::unidadesYCantidad()
             else
                 pone(ColCantidad, textoNumero(linNum(cantidad) - m_aplicado));
             // A negative delivery note of which nothing is applied keeps its sign.
-            const bool rmNegativo = esTC("RM") && !linCrudo(cantidad).isNull() && linNum(cantidad) < 0 && m_aplicado == 0;
+            const bool rmNegativo = esTC("RM") && !linNulo(cantidad) && linNum(cantidad) < 0 && m_aplicado == 0;
             if (importeDe(celda(ColCantidad)).scaled() < 0 && !rmNegativo)
                 pone(ColCantidad, QStringLiteral("0"));
         },
@@ -100,15 +100,14 @@ void CargaComprobante::preciosLinea()
         [&] {
             if (m_op.ConvertirMoneda)
                 pone(ColImporte, textoNumero(linNum(importe) * cotizacion()));
-            else if (recortado(m_cabecera, Campo::CondicionIva) == QLatin1String("1") && !linCrudo(importe).isNull()
-                     && !linCrudo(sinIva).isNull() && linNum(importe) > linNum(sinIva) && !m_preciosFinales)
+            else if (recortado(m_cabecera, Campo::CondicionIva) == QLatin1String("1") && !linNulo(importe)
+                     && !linNulo(sinIva) && linNum(importe) > linNum(sinIva) && !m_preciosFinales)
                 pone(ColImporte, lin(sinIva));
             else
                 pone(ColImporte, lin(importe));
         },
         [&] {
-            const QVariant exento = linCrudo(Campo::Exento);
-            if (exento.isNull() || marca(m_lineas, Campo::Exento))
+            if (linNulo(Campo::Exento) || marca(m_lineas, Campo::Exento))
                 return;
             const QString letra = numbering::ObtieneLetraComprobante(m_condIva, valor(m_cabecera, Campo::CondicionIva));
             if (letra != QLatin1String("B"))
@@ -191,11 +190,11 @@ void CargaComprobante::coeficiente()
 {
     const Campo campo = m_sistemaCompras ? Campo::EquivUdBase : Campo::CantidadUd;
     pasos({[&] {
-        const QVariant base = linCrudo(Campo::IdUnidadBase);
-        const QVariant unidad = linCrudo(Campo::IdUnidad);
-        if (linCrudo(campo).isNull())
+        const bool sinBase = linNulo(Campo::IdUnidadBase);
+        const bool sinUnidad = linNulo(Campo::IdUnidad);
+        if (linNulo(campo))
             pone(ColCoeficiente, QStringLiteral("1"));
-        else if (!base.isNull() && !unidad.isNull() && !mismoTexto(base.toString(), unidad.toString()))
+        else if (!sinBase && !sinUnidad && !mismoTexto(linCrudo(Campo::IdUnidadBase).toString(), linCrudo(Campo::IdUnidad).toString()))
             pone(ColCoeficiente, lin(campo));
     }});
 }

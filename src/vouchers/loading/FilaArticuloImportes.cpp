@@ -34,13 +34,13 @@ void CargaComprobante::importesFila()
 {
     pasos({
         [&] {
-            if (linCrudo(Campo::IdUnidadBase).isNull())
+            if (linNulo(Campo::IdUnidadBase))
                 pone(ColUnidadBase, celda(ColUnidad));
             else
                 pone(ColUnidadBase, lin(Campo::IdUnidadBase));
         },
         [&] {
-            if (!linCrudo(Campo::Presentacion).isNull())
+            if (!linNulo(Campo::Presentacion))
                 pone(ColPresentacion, lin(Campo::Presentacion));
         },
     });
@@ -85,7 +85,7 @@ void CargaComprobante::listaYPreciosFinales()
 {
     const Campo totalFinal = Campo::TotalFinal;
     const Campo total = Campo::Total;
-    if (!linCrudo(Campo::IdLista).isNull()) {
+    if (!linNulo(Campo::IdLista)) {
         pasos({[&] { pone(ColListaConIVA, listaConIva() ? QStringLiteral("-1") : QStringLiteral("0")); }});
         if (m_reglas.conservaPreciosLista)
             return;
@@ -193,7 +193,7 @@ void CargaComprobante::lotesEImpuestos()
         pasos({
             [&] {
                 const Campo lista = Campo::PrecioLista;
-                if (linCrudo(lista).isNull())
+                if (linNulo(lista))
                     return;
                 pone(ColPrecioLista, m_op.ConvertirMoneda ? textoNumero(linNum(lista) * cotizacion()) : valor(m_lineas, lista));
             },

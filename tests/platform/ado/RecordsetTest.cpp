@@ -110,6 +110,7 @@ TEST_F(RecordsetTest, FieldTextIsTheValueAsText)
         const bool texto = campos[i].IsText() && !campos[i].Value().isNull();
         EXPECT_EQ(campos[i].Utf8().isNull(), !texto);
         EXPECT_EQ(QString::fromUtf8(campos[i].Utf8()), texto ? campos[i].Text() : QString());
+        EXPECT_EQ(campos[i].Cell().kind == ado::ResultRows::Kind::Null, campos[i].Value().isNull());
     }
     EXPECT_EQ(rs[QStringLiteral("NOMBRE")].Text(), QStringLiteral("Tornillo"));
     EXPECT_TRUE(rs[QStringLiteral("NOMBRE")].IsText());
@@ -119,12 +120,14 @@ TEST_F(RecordsetTest, FieldTextIsTheValueAsText)
     EXPECT_EQ(rs[QStringLiteral("NRO")].Text(), QStringLiteral("nueve"));
     EXPECT_TRUE(rs[QStringLiteral("NRO")].IsText());
     EXPECT_TRUE(rs[QStringLiteral("NOMBRE")].Utf8().isNull()) << "an edited row is read with Value()";
+    EXPECT_EQ(rs[QStringLiteral("NOMBRE")].Cell().kind, ado::ResultRows::Kind::Variant);
     rs.CancelUpdate();
     rs.MoveLast();
     rs.MoveNext();
     EXPECT_EQ(errorOf([&] { rs[QStringLiteral("NOMBRE")].Text(); }), en::BofOrEof);
     EXPECT_EQ(errorOf([&] { rs[QStringLiteral("NOMBRE")].IsText(); }), en::BofOrEof);
     EXPECT_EQ(errorOf([&] { rs[QStringLiteral("NOMBRE")].Utf8(); }), en::BofOrEof);
+    EXPECT_EQ(errorOf([&] { rs[QStringLiteral("NOMBRE")].Cell(); }), en::BofOrEof);
 }
 
 TEST_F(RecordsetTest, AddNewAndUpdateWithAPrimaryKey)

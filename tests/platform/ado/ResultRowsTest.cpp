@@ -73,6 +73,36 @@ TEST(ResultRows, StringIsTheValueAsText)
     EXPECT_EQ(rows.string(6, 0), QStringLiteral("otro"));
 }
 
+// A cell's kind and number read without a QVariant are the value's.
+TEST(ResultRows, CellValueIsTheKindAndNumberHeld)
+{
+    ResultRows rows(1);
+    rows.addInt(-7);
+    rows.addBigInt(-5000000000LL);
+    rows.addDouble(-0.25);
+    rows.addBool(true);
+    rows.addBool(false);
+    rows.addText(QByteArrayView("12"));
+    rows.addNull();
+    rows.addDateTime(QDate(2024, 2, 29), QTime(13, 45, 10));
+    rows.addVariant(QByteArray("\x00\x01", 2));
+    using Kind = ResultRows::Kind;
+    const Kind kinds[] = {Kind::Int, Kind::BigInt, Kind::Double, Kind::Bool, Kind::Bool,
+                          Kind::Text, Kind::Null, Kind::DateTime, Kind::Variant};
+    ASSERT_EQ(rows.size(), qsizetype(std::size(kinds)));
+    for (int r = 0; r < rows.size(); ++r) {
+        SCOPED_TRACE(r);
+        const ResultRows::CellValue cell = rows.cellValue(r, 0);
+        const QVariant v = rows.value(r, 0);
+        EXPECT_EQ(cell.kind, kinds[r]);
+        if (cell.kind == Kind::Double) {
+            EXPECT_EQ(cell.real, v.toDouble());
+        } else if (cell.kind == Kind::Int || cell.kind == Kind::BigInt || cell.kind == Kind::Bool) {
+            EXPECT_EQ(cell.integer, v.toLongLong());
+        }
+    }
+}
+
 // Texts around and past the largest block of the text store, among short ones.
 TEST(ResultRows, LongTextsReadBackWhole)
 {
