@@ -31,34 +31,49 @@ bool StepRunner::run(const std::vector<Step>& steps)
     return runSteps(steps);
 }
 
-// Only VbError is trapped, as the classic handler only met runtime errors;
-// any other exception is a fault of the program and passes through untouched
-// (onLeave does not run for it).
+bool StepRunner::runEach(std::initializer_list<StepRef> steps)
+{
+    for (const StepRef step : steps) {
+        if (!runStep(step))
+            return false;
+    }
+    return true;
+}
+
 bool StepRunner::runSteps(std::span<const Step> steps)
 {
     for (const Step& step : steps) {
-        for (;;) {
-            try {
-                step();
-                break;
-            } catch (const VbError& error) {
-                m_lastError = error;
-                if (m_policy == OnError::Propagate)
-                    throw;
-                if (m_policy == OnError::Skip)
-                    break;
-                m_lastAnswer = m_report ? m_report(error) : 0;
-                if (m_lastAnswer == kRetry)
-                    continue;
-                if (m_lastAnswer == kIgnore)
-                    break;
-                if (m_onLeave)
-                    m_onLeave();
-                return false;
-            }
-        }
+        if (!runStep(step))
+            return false;
     }
     return true;
+}
+
+// Only VbError is trapped, as the classic handler only met runtime errors;
+// any other exception is a fault of the program and passes through untouched
+// (onLeave does not run for it).
+bool StepRunner::runStep(StepRef step)
+{
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const VbError& error) {
+            m_lastError = error;
+            if (m_policy == OnError::Propagate)
+                throw;
+            if (m_policy == OnError::Skip)
+                return true;
+            m_lastAnswer = m_report ? m_report(error) : 0;
+            if (m_lastAnswer == kRetry)
+                continue;
+            if (m_lastAnswer == kIgnore)
+                return true;
+            if (m_onLeave)
+                m_onLeave();
+            return false;
+        }
+    }
 }
 
 } // namespace vb

@@ -2,10 +2,12 @@
 
 #include "platform/vb/VbError.h"
 
+#include <concepts>
 #include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace vb {
@@ -21,6 +23,25 @@ enum class OnError {
 using ErrorReporter = std::function<int(const VbError&)>;
 using Step = std::function<void()>;
 
+// A step that lives while it runs, as a lambda written in the call does:
+// taken by reference, so a routine that runs a few steps per record neither
+// copies nor wraps each of them.
+class StepRef {
+public:
+    template <typename F>
+        requires std::invocable<const F&> && (!std::same_as<std::remove_cvref_t<F>, StepRef>)
+    StepRef(const F& step) // NOLINT(google-explicit-constructor): a lambda is a step
+        : m_step(&step), m_call([](const void* f) { (*static_cast<const F*>(f))(); })
+    {
+    }
+
+    void operator()() const { m_call(m_step); }
+
+private:
+    const void* m_step;
+    void (*m_call)(const void*);
+};
+
 // Runs a routine's numbered steps in order under one error policy. Locals the
 // steps share are declared by the routine before the runner.
 class StepRunner {
@@ -35,6 +56,8 @@ public:
     // routine was left early.
     bool run(std::initializer_list<Step> steps);
     bool run(const std::vector<Step>& steps);
+    // The same for steps taken by reference (StepRef).
+    bool runEach(std::initializer_list<StepRef> steps);
 
     // The last error met, whatever was done about it.
     const std::optional<VbError>& lastError() const { return m_lastError; }
@@ -42,6 +65,8 @@ public:
 
 private:
     bool runSteps(std::span<const Step> steps);
+    // False when the routine is left.
+    bool runStep(StepRef step);
 
     OnError m_policy;
     ErrorReporter m_report;

@@ -61,9 +61,9 @@ CargaComprobante::CargaComprobante(ClsCmnCptes& cmn, const QString& TC, const QS
 {
 }
 
-void CargaComprobante::pasos(std::initializer_list<vb::Step> steps)
+void CargaComprobante::pasos(std::initializer_list<vb::StepRef> steps)
 {
-    if (!m_pasos.run(steps))
+    if (!m_pasos.runEach(steps))
         throw Abandono{};
 }
 

@@ -42,7 +42,7 @@ private:
     struct Abandono {};
 
     // ---- the call (CargaComprobante.cpp) ----------------------------------
-    void pasos(std::initializer_list<vb::Step> steps);
+    void pasos(std::initializer_list<vb::StepRef> steps);
     // Appends a row per record that `salta` does not skip, the first into
     // the grid's last row, and one empty entry row after them.
     void cargaFilas(ado::Recordset& rs, controls::FlexGrid& grid, const std::function<bool()>& salta,
