@@ -125,4 +125,6 @@ Field Fields::Item(const QString& name) const
 
 int Fields::indexOf(const QString& name) const { return m_data->indexOf(name); }
 
+QVector<ColumnInfo> Fields::list() const { return m_data->columns; }
+
 } // namespace ado

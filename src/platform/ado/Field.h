@@ -10,6 +10,7 @@
 namespace ado {
 
 class RecordsetData;
+struct ColumnInfo;
 
 // One column of the recordset's current row. Valid while its recordset lives.
 class Field {
@@ -54,6 +55,9 @@ public:
     Field operator[](int index) const { return Item(index); }
     Field operator[](const QString& name) const { return Item(name); }
     int indexOf(const QString& name) const; // -1 when absent
+    // The column list, shared with the result the recordset was made from:
+    // recordsets of one result have one list (the same constData()).
+    QVector<ColumnInfo> list() const;
 
 private:
     RecordsetData* m_data;

@@ -15,19 +15,30 @@ int PosicionesCampos::en(const ado::Recordset& rs, Campo campo)
 int PosicionesCampos::comprobadaEn(const ado::Recordset& rs, Campo campo)
 {
     const ado::Fields campos = rs.fields();
+    const QVector<ado::ColumnInfo> columnas = campos.list();
+    if (columnas.constData() != m_columnas.constData()) {
+        // Kept, the old list cannot be freed and its address taken again.
+        m_columnas = columnas;
+        m_comprobadas.fill(false);
+    }
     int& posicion = m_posiciones[std::size_t(campo)];
-    QString& hallado = m_hallados[std::size_t(campo)];
-    if (posicion >= 0 && posicion < campos.Count() && campos[posicion].Name() == hallado)
+    bool& comprobada = m_comprobadas[std::size_t(campo)];
+    if (comprobada)
         return posicion;
-    const ado::Field campoHallado = campos.Item(nombre(campo));
-    posicion = campoHallado.index();
-    hallado = campoHallado.Name();
+    QString& hallado = m_hallados[std::size_t(campo)];
+    if (!(posicion >= 0 && posicion < campos.Count() && campos[posicion].Name() == hallado)) {
+        const ado::Field campoHallado = campos.Item(nombre(campo));
+        posicion = campoHallado.index();
+        hallado = campoHallado.Name();
+    }
+    comprobada = true;
     return posicion;
 }
 
 void PosicionesCampos::clear()
 {
     m_posiciones.fill(-1);
+    m_comprobadas.fill(false);
 }
 
 } // namespace vouchers

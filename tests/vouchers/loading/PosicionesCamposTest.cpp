@@ -2,10 +2,13 @@
 
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ado/RecordsetData.h"
 #include "platform/vb/VbError.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using vouchers::Campo;
 using vouchers::PosicionesCampos;
@@ -47,6 +50,32 @@ TEST_F(PosicionesCamposTest, ACheckedPositionFollowsTheName)
     EXPECT_EQ(posiciones.comprobadaEn(segundo, Campo::Costo), 1);
     EXPECT_EQ(posiciones.comprobadaEn(primero, Campo::TasaIva), 1);
     EXPECT_EQ(posiciones.comprobadaEn(corto, Campo::TasaIva), 0);
+}
+
+// Recordsets made from one column list, as the article of every line is,
+// keep the checked positions; a clear, or another list, looks them up again.
+TEST_F(PosicionesCamposTest, RecordsetsOfOneColumnListKeepTheCheckedPositions)
+{
+    const QVector<ado::ColumnInfo> lista = lee("SELECT 1 AS Otro, 'x' AS TasaIva").takeResult().columns;
+    auto deLista = [&] {
+        ado::ResultSet resultado;
+        resultado.hasRows = true;
+        resultado.columns = lista;
+        resultado.rows = ado::ResultRows(int(lista.size()));
+        auto rs = std::make_unique<ado::Recordset>();
+        rs->attach(nullptr, {}, new ado::RecordsetData(std::move(resultado), ado::adLockReadOnly));
+        return rs;
+    };
+    const auto primero = deLista();
+    const auto segundo = deLista();
+    const ado::Recordset otro = lee("SELECT 'x' AS TASAIVA, 1 AS Otro");
+    EXPECT_EQ(posiciones.comprobadaEn(*primero, Campo::TasaIva), 1);
+    EXPECT_EQ(posiciones.comprobadaEn(*segundo, Campo::TasaIva), 1);
+    posiciones.clear();
+    EXPECT_EQ(posiciones.comprobadaEn(*segundo, Campo::TasaIva), 1);
+    EXPECT_EQ(posiciones.comprobadaEn(otro, Campo::TasaIva), 0);
+    EXPECT_EQ(posiciones.comprobadaEn(*primero, Campo::TasaIva), 1);
+    EXPECT_THROW(posiciones.comprobadaEn(*primero, Campo::Costo), vb::VbError);
 }
 
 // A field the recordset lacks raises as the recordset does, and leaves no
