@@ -130,16 +130,6 @@ void FlexGridModel::setText(int row, int col, const QString& text)
         announceText(row, col);
 }
 
-// The batch's range grown by hand: the cells of a fill mostly fall inside it.
-void FlexGridModel::holdBack(int row, int col)
-{
-    if (m_pending.isNull())
-        m_pending.setCoords(col, row, col, row);
-    else
-        m_pending.setCoords(qMin(m_pending.left(), col), qMin(m_pending.top(), row), qMax(m_pending.right(), col),
-                            qMax(m_pending.bottom(), row));
-}
-
 void FlexGridModel::announceText(int row, int col)
 {
     if (row < headerRows()) {

@@ -83,7 +83,16 @@ private:
     // The grid rows the views know of.
     int announcedRows() const { return m_unannouncedFrom >= 0 ? m_unannouncedFrom : rows(); }
     QVariant cellData(int row, int col, int role) const;
-    void holdBack(int row, int col);
+    // The batch's range grown by hand: the cells of a fill mostly fall
+    // inside it. Once per cell written.
+    void holdBack(int row, int col)
+    {
+        if (m_pending.isNull())
+            m_pending.setCoords(col, row, col, row);
+        else
+            m_pending.setCoords(qMin(m_pending.left(), col), qMin(m_pending.top(), row), qMax(m_pending.right(), col),
+                                qMax(m_pending.bottom(), row));
+    }
     void announceText(int row, int col);
     void dropColors(int fromRow, int fromCol);
     void announceBatch();
