@@ -4,14 +4,10 @@
 
 namespace vouchers {
 
-CamposLeidos::Leido& CamposLeidos::de(const ado::Recordset& rs, Campo campo)
+void CamposLeidos::lee(Entrada& entrada, const ado::Recordset& rs, Campo campo)
 {
-    Entrada& entrada = m_campos[std::size_t(campo)];
-    if (entrada.fila != m_fila) {
-        entrada.leido = Leido(rs[m_posiciones.en(rs, campo)]);
-        entrada.fila = m_fila;
-    }
-    return entrada.leido;
+    entrada.leido = Leido(rs[m_posiciones.en(rs, campo)]);
+    entrada.fila = m_fila;
 }
 
 const QVariant& CamposLeidos::Leido::valor()

@@ -51,7 +51,13 @@ public:
     };
 
     // `campo` on the current row of `rs`, read the first time it is asked.
-    Leido& de(const ado::Recordset& rs, Campo campo);
+    Leido& de(const ado::Recordset& rs, Campo campo)
+    {
+        Entrada& entrada = m_campos[std::size_t(campo)];
+        if (entrada.fila != m_fila)
+            lee(entrada, rs, campo);
+        return entrada.leido;
+    }
     // The recordset's cursor moved: what was read on the row before is
     // read again.
     void otraFila() { ++m_fila; }
@@ -63,6 +69,8 @@ private:
         unsigned fila = 0; // the row it was read on
         Leido leido;
     };
+
+    void lee(Entrada& entrada, const ado::Recordset& rs, Campo campo);
 
     PosicionesCampos m_posiciones;
     unsigned m_fila = 1;

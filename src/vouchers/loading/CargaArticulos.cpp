@@ -112,7 +112,7 @@ bool CargaComprobante::tomaLinea()
         return true;
     if (m_modoUNegocio == 2)
         m_primera = true;
-    if (!m_primera && esHost("Quenzal")) {
+    if (!m_primera && esHost(Programa::Quenzal)) {
         pasos({[&] { salta = m_cmn.ExisteEnGrid(m_articulos, valor(m_lineas, Campo::IdArticulo)); }});
         if (salta)
             return true;
@@ -141,7 +141,7 @@ bool CargaComprobante::tomaLinea()
 bool CargaComprobante::preparaLinea(bool anadida)
 {
     const QString codigo = recortado(m_lineas, Campo::IdArticulo);
-    if (!esHost("Quistrel") && m_reparto == -1) {
+    if (!esHost(Programa::Quistrel) && m_reparto == -1) {
         // A distribution voucher lists an article once per destination.
         const QString clave = codigo.toCaseFolded();
         if (m_cargados.contains(clave)) {
@@ -179,7 +179,7 @@ void CargaComprobante::cantidadesPendientes()
     m_pendiente = 0;
     const double q = linNum(Campo::Cantidad);
     const QString articulo = valor(m_lineas, Campo::IdArticulo);
-    const QString tc = vb::Trim(m_TC).toUpper();
+    const QString& tc = m_tcMayusculas;
     const bool ventas = !m_op.Compras;
     const bool reparto = m_reparto == -1;
     double distribuido = 0;
@@ -198,7 +198,7 @@ void CargaComprobante::cantidadesPendientes()
             if (esTC("RM") && q < 0 && m_pendiente == 0) {
                 m_aplicado = 0;
                 m_pendiente = q;
-            } else if (!esHost("Quenzal")) {
+            } else if (!esHost(Programa::Quenzal)) {
                 limitaACantidad();
             } else {
                 m_aplicado = distribuido;
@@ -232,7 +232,7 @@ void CargaComprobante::cantidadesPendientes()
             m_aplicado = prep;
         }
     }
-    if (esHost("Quistrel") && esTC("RM") && m_op.CpteDestino.compare(QLatin1String("FC"), Qt::CaseInsensitive) == 0)
+    if (esHost(Programa::Quistrel) && esTC("RM") && m_op.CpteDestino.compare(QLatin1String("FC"), Qt::CaseInsensitive) == 0)
         m_aplicado = aplicadoQ1();
 }
 

@@ -54,7 +54,7 @@ CargaComprobante::CargaComprobante(ClsCmnCptes& cmn, const QString& TC, const QS
                                    const QString& IdComplemento, controls::FlexGrid& tareas,
                                    controls::FlexGrid& articulos, controls::FlexGrid& otros,
                                    OpcionesCarga& opciones)
-    : m_cmn(cmn), m_TC(TC), m_SucNroLetra(SucNroLetra), m_IdComplemento(IdComplemento), m_tareas(tareas),
+    : m_cmn(cmn), m_TC(TC), m_tcMayusculas(vb::Trim(TC).toUpper()), m_SucNroLetra(SucNroLetra), m_IdComplemento(IdComplemento), m_tareas(tareas),
       m_articulos(articulos), m_otros(otros), m_op(opciones), m_reglas(ReglasDestino::para(TC, opciones.CpteDestino)),
       m_pasos(vb::OnError::Report,
               [](const vb::VbError& error) { return startup::gUtil().MuestraError(error, {}, kRutina); })
@@ -478,12 +478,15 @@ void CargaComprobante::pone(int col, const QString& texto)
     m_articulos.setTextMatrix(m_fila, col, texto);
 }
 
-bool CargaComprobante::esHost(const char* nombre) const
+bool CargaComprobante::esHost(Programa programa) const
 {
     // Asked several times per line; the running program does not change.
-    if (m_programa.isNull())
-        m_programa = win::executableName();
-    return m_programa.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0;
+    if (!m_programa) {
+        const QString nombre = win::executableName();
+        const auto es = [&](const char* otro) { return nombre.compare(QLatin1String(otro), Qt::CaseInsensitive) == 0; };
+        m_programa = es("Quenzal") ? Programa::Quenzal : es("Quistrel") ? Programa::Quistrel : Programa::Otro;
+    }
+    return *m_programa == programa;
 }
 
 bool CargaComprobante::esTC(const char* tc) const

@@ -155,11 +155,14 @@ private:
     QString celda(int col) const;
     void pone(int col, const QString& texto);
     int ultima() const;
-    bool esHost(const char* nombre) const;
+    // The customer programs that load some lines their own way.
+    enum class Programa { Otro, Quenzal, Quistrel };
+    bool esHost(Programa programa) const;
     bool esTC(const char* tc) const;
 
     ClsCmnCptes& m_cmn;
     QString m_TC;
+    QString m_tcMayusculas; // trimmed, as the pending quantities compare it
     QString m_SucNroLetra;
     QString m_IdComplemento;
     controls::FlexGrid& m_tareas;
@@ -215,7 +218,7 @@ private:
     mutable QHash<double, double> m_numeros;
     // Field positions in the article.
     mutable PosicionesCampos m_columnasArticulo;
-    mutable QString m_programa;   // the running program's name, once asked
+    mutable std::optional<Programa> m_programa; // the running program, once asked
     mutable QHash<vb::TextKey, vb::Currency> m_importes;
     // The stored article codes of the lines, as they stand.
     QStringList m_articulosLineas;

@@ -13,7 +13,7 @@ namespace vouchers {
 void CargaComprobante::cargaOtrosConceptos()
 {
     // The sibling program keeps a delivery note's cattle-trip notes apart.
-    const bool saltaTropa = esHost("Quistrel") && esTC("RM");
+    const bool saltaTropa = esHost(Programa::Quistrel) && esTC("RM");
     auto salta = [this, saltaTropa] {
         return saltaTropa
                && recortado(m_observ, QStringLiteral("NroViaje")).compare(QLatin1String("TROPA"), Qt::CaseInsensitive) == 0;

@@ -69,7 +69,7 @@ void CargaComprobante::unidadesYCantidad()
                 pone(ColCantidad, textoNumero(linNum(cantidad) * -1 - m_aplicado));
                 return;
             }
-            if (esHost("Quenzal"))
+            if (esHost(Programa::Quenzal))
                 pone(ColCantidad, textoNumero(m_pendiente));
             else if (lineaDePeso())
                 pone(ColCantidad, lin(Campo::CantKg));
@@ -82,9 +82,9 @@ void CargaComprobante::unidadesYCantidad()
         },
         [&] { pone(ColUnidadEquiv, lin(Campo::IdUnidadBase)); },
         [&] {
-            if (esHost("Quenzal"))
+            if (esHost(Programa::Quenzal))
                 pone(ColCantidadEquiv, textoNumero(m_pendiente));
-            else if (esHost("Quistrel"))
+            else if (esHost(Programa::Quistrel))
                 pone(ColCantidadEquiv, celda(ColCantidad));
             else
                 pone(ColCantidadEquiv, lin(Campo::CantidadUd));

@@ -203,7 +203,7 @@ void CargaComprobante::lotesEImpuestos()
     }
     pasos({
         [&] {
-            pone(ColRestoPorAplicar, vb::Trim(textoNumero(esHost("Quenzal") ? m_pendiente
+            pone(ColRestoPorAplicar, vb::Trim(textoNumero(esHost(Programa::Quenzal) ? m_pendiente
                                                                         : linNum(Campo::Cantidad) - m_aplicado)));
         },
         [&] { pone(ColNumeroOrigen, vb::Trim(m_SucNroLetra)); },
