@@ -31,15 +31,6 @@ bool StepRunner::run(const std::vector<Step>& steps)
     return runSteps(steps);
 }
 
-bool StepRunner::runEach(std::initializer_list<StepRef> steps)
-{
-    for (const StepRef step : steps) {
-        if (!runStep(step))
-            return false;
-    }
-    return true;
-}
-
 bool StepRunner::runSteps(std::span<const Step> steps)
 {
     for (const Step& step : steps) {
@@ -49,31 +40,24 @@ bool StepRunner::runSteps(std::span<const Step> steps)
     return true;
 }
 
-// Only VbError is trapped, as the classic handler only met runtime errors;
-// any other exception is a fault of the program and passes through untouched
-// (onLeave does not run for it).
-bool StepRunner::runStep(StepRef step)
+// Only VbError is trapped (runStep), as the classic handler only met runtime
+// errors; any other exception is a fault of the program and passes through
+// untouched (onLeave does not run for it).
+StepRunner::Next StepRunner::afterError(const VbError& error)
 {
-    for (;;) {
-        try {
-            step();
-            return true;
-        } catch (const VbError& error) {
-            m_lastError = error;
-            if (m_policy == OnError::Propagate)
-                throw;
-            if (m_policy == OnError::Skip)
-                return true;
-            m_lastAnswer = m_report ? m_report(error) : 0;
-            if (m_lastAnswer == kRetry)
-                continue;
-            if (m_lastAnswer == kIgnore)
-                return true;
-            if (m_onLeave)
-                m_onLeave();
-            return false;
-        }
-    }
+    m_lastError = error;
+    if (m_policy == OnError::Propagate)
+        return Next::Propagate;
+    if (m_policy == OnError::Skip)
+        return Next::GoOn;
+    m_lastAnswer = m_report ? m_report(error) : 0;
+    if (m_lastAnswer == kRetry)
+        return Next::Retry;
+    if (m_lastAnswer == kIgnore)
+        return Next::GoOn;
+    if (m_onLeave)
+        m_onLeave();
+    return Next::Leave;
 }
 
 } // namespace vb

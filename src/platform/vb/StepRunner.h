@@ -56,17 +56,48 @@ public:
     // routine was left early.
     bool run(std::initializer_list<Step> steps);
     bool run(const std::vector<Step>& steps);
-    // The same for steps taken by reference (StepRef).
-    bool runEach(std::initializer_list<StepRef> steps);
+    // The same for steps taken by reference (StepRef); inlined into the
+    // routine, as it runs for every record.
+    bool runEach(std::initializer_list<StepRef> steps)
+    {
+        for (const StepRef step : steps) {
+            if (!runStep(step))
+                return false;
+        }
+        return true;
+    }
 
     // The last error met, whatever was done about it.
     const std::optional<VbError>& lastError() const { return m_lastError; }
     int lastAnswer() const { return m_lastAnswer; }
 
 private:
+    // What a failed step leads to.
+    enum class Next { Retry, GoOn, Leave, Propagate };
+
     bool runSteps(std::span<const Step> steps);
     // False when the routine is left.
-    bool runStep(StepRef step);
+    bool runStep(StepRef step)
+    {
+        for (;;) {
+            try {
+                step();
+                return true;
+            } catch (const VbError& error) {
+                switch (afterError(error)) {
+                case Next::Retry:
+                    continue;
+                case Next::GoOn:
+                    return true;
+                case Next::Leave:
+                    return false;
+                case Next::Propagate:
+                    throw;
+                }
+            }
+        }
+    }
+    Next afterError(const VbError& error);
 
     OnError m_policy;
     ErrorReporter m_report;
