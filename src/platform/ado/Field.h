@@ -58,6 +58,8 @@ public:
     // The column list, shared with the result the recordset was made from:
     // recordsets of one result have one list (the same constData()).
     QVector<ColumnInfo> list() const;
+    // list().constData(), without a copy of the list.
+    const ColumnInfo* listData() const;
 
 private:
     RecordsetData* m_data;

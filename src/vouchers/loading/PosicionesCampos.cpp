@@ -15,10 +15,9 @@ int PosicionesCampos::en(const ado::Recordset& rs, Campo campo)
 int PosicionesCampos::comprobadaEn(const ado::Recordset& rs, Campo campo)
 {
     const ado::Fields campos = rs.fields();
-    const QVector<ado::ColumnInfo> columnas = campos.list();
-    if (columnas.constData() != m_columnas.constData()) {
+    if (campos.listData() != m_columnas.constData()) {
         // Kept, the old list cannot be freed and its address taken again.
-        m_columnas = columnas;
+        m_columnas = campos.list();
         m_comprobadas.fill(false);
     }
     int& posicion = m_posiciones[std::size_t(campo)];
