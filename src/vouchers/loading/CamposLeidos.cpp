@@ -6,8 +6,18 @@ namespace vouchers {
 
 void CamposLeidos::lee(Entrada& entrada, const ado::Recordset& rs, Campo campo)
 {
-    entrada.leido = Leido(rs[m_posiciones.en(rs, campo)]);
+    entrada.leido.relee(rs[m_posiciones.en(rs, campo)]);
     entrada.fila = m_fila;
+}
+
+void CamposLeidos::Leido::relee(ado::Field otro)
+{
+    celda = otro.Cell();
+    campo = otro;
+    texto.reset();
+    recortado.reset();
+    numero.reset();
+    m_valor.reset();
 }
 
 const QVariant& CamposLeidos::Leido::valor()

@@ -30,6 +30,10 @@ public:
         // `campo` read on its recordset's current row.
         explicit Leido(ado::Field campo) : campo(campo), celda(campo.Cell()) {}
 
+        // Read again as `otro`, in place: what was made of the row before is
+        // dropped without a new Leido moved in over it.
+        void relee(ado::Field otro);
+
         ado::Field campo{nullptr, 0};
         // Its kind, and its number when it is one, as the recordset keeps it.
         ado::ResultRows::CellValue celda;

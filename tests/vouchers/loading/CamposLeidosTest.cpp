@@ -80,4 +80,27 @@ TEST_F(CamposLeidosTest, AFieldReadsAsItsValueWould)
     }
 }
 
+// One Leido read again over fields of other kinds and rows drops what was
+// made of the one before: value, text, trimmed text and number alike.
+TEST_F(CamposLeidosTest, AFieldReadAgainInPlaceKeepsNothingOfTheOneBefore)
+{
+    ado::Recordset rs = lee("SELECT ' UN ' AS A, 2.5 AS B, NULL AS C UNION ALL SELECT 7, NULL, 'KG'");
+    CamposLeidos::Leido leido(rs.fields()[0]);
+    for (int fila = 0; !rs.Eof(); rs.MoveNext(), ++fila) {
+        const ado::Fields campos = rs.fields();
+        for (int i = 0; i < campos.Count(); ++i) {
+            SCOPED_TRACE(testing::Message() << "row " << fila << " column " << i);
+            leido.valor();
+            leido.texto = QStringLiteral("before");
+            leido.recortado = QStringLiteral("before");
+            leido.numero = -1;
+            leido.relee(campos[i]);
+            EXPECT_FALSE(leido.texto || leido.recortado || leido.numero);
+            EXPECT_EQ(leido.campo.index(), i);
+            EXPECT_EQ(leido.valor(), campos[i].Value());
+            EXPECT_EQ(leido.nulo(), campos[i].Value().isNull());
+        }
+    }
+}
+
 } // namespace
