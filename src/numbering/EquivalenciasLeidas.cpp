@@ -48,10 +48,36 @@ const EquivalenciasLeidas* EquivalenciasLeidas::actual()
     return gActual;
 }
 
-// False when a list cannot be read: the object then covers no article.
+// False when the table cannot be read: the object then covers no article.
 bool EquivalenciasLeidas::leeTodas(const QStringList& codigos)
 {
-    const bool leidas = LeePorListas(
+    bool vacia = false;
+    if (!tablaVacia(vacia))
+        return false;
+    if (!vacia && !leeListas(codigos))
+        return false;
+    // An article without rows is read ahead all the same: it has none.
+    m_articulos.reserve(codigos.size());
+    for (const QString& codigo : codigos)
+        m_articulos[ClaveCodigo(codigo)];
+    return true;
+}
+
+// Many installations keep no equivalence at all: one probe of the key's
+// first column tells, where the lists would build and probe a few hundred
+// codes each for nothing.
+bool EquivalenciasLeidas::tablaVacia(bool& vacia)
+{
+    ado::Recordset rs;
+    if (!LeeSinAviso(QStringLiteral("SELECT MIN(IDARTICULO) FROM  S_TA_EQUIV  with(nolock) "), rs))
+        return false;
+    vacia = rs.Eof() || rs[0].Value().isNull();
+    return true;
+}
+
+bool EquivalenciasLeidas::leeListas(const QStringList& codigos)
+{
+    return LeePorListas(
         QStringLiteral("SELECT IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE FROM  S_TA_EQUIV  with(nolock)  "
                        "WHERE IDARTICULO IN ("),
         codigos, [this](ado::Recordset& rs) {
@@ -63,13 +89,6 @@ bool EquivalenciasLeidas::leeTodas(const QStringList& codigos)
             }
             return true;
         });
-    if (!leidas)
-        return false;
-    // An article without rows is read ahead all the same: it has none.
-    m_articulos.reserve(codigos.size());
-    for (const QString& codigo : codigos)
-        m_articulos[ClaveCodigo(codigo)];
-    return true;
 }
 
 const EquivalenciasLeidas::Filas* EquivalenciasLeidas::articulo(const QString& IdArticulo) const

@@ -37,6 +37,9 @@ public:
 
 private:
     bool leeTodas(const QStringList& codigos);
+    // False when the probe failed; `vacia` tells whether the table has no row.
+    static bool tablaVacia(bool& vacia);
+    bool leeListas(const QStringList& codigos);
     const QString& unidad(const QString& codigo) const;
 
     QHash<vb::TextKey, Filas> m_articulos;

@@ -128,4 +128,23 @@ TEST_F(EquivalenciasTest, LookupErrorsAreReportedAndMeanNoEquivalence)
     }
 }
 
+// An empty table is known empty from one probe of its key, without the
+// lists: here they could not even be read, as the table lacks their columns.
+TEST_F(EquivalenciasTest, EmptyTableIsReadAheadWithoutTheLists)
+{
+    run(QStringLiteral("DROP TABLE S_TA_EQUIV"));
+    run(QStringLiteral("CREATE TABLE S_TA_EQUIV (IDARTICULO VARCHAR(25) COLLATE SQLSERVER NOT NULL PRIMARY KEY)"));
+    const numbering::EquivalenciasLeidas leidas(QStringList{QStringLiteral("A"), QStringLiteral("b ")});
+    for (const QString& articulo : {QStringLiteral("a"), QStringLiteral("B")}) {
+        const numbering::EquivalenciasLeidas::Filas* filas = leidas.articulo(articulo);
+        ASSERT_NE(filas, nullptr) << articulo.toStdString();
+        EXPECT_TRUE(filas->isEmpty());
+    }
+    EXPECT_EQ(leidas.articulo(QStringLiteral("Z")), nullptr);
+
+    run(QStringLiteral("INSERT INTO S_TA_EQUIV (IDARTICULO) VALUES ('A')"));
+    const numbering::EquivalenciasLeidas fallida(QStringList{QStringLiteral("A")});
+    EXPECT_EQ(fallida.articulo(QStringLiteral("A")), nullptr); // a list failed: nothing read ahead
+}
+
 } // namespace
