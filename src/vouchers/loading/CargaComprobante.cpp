@@ -18,6 +18,7 @@
 
 #include <QRegularExpression>
 
+#include <bit>
 #include <cmath>
 
 namespace vouchers {
@@ -30,6 +31,13 @@ constexpr short kSinLimite = 9999;
 bool esSi(const QString& clave)
 {
     return startup::Cfg(clave).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+}
+
+// A number as the key of a table of numbers made once: 0 and -0 share one
+// key, as they compare equal; a number without digits is kept by its bits.
+quint64 clave(double numero)
+{
+    return std::bit_cast<quint64>(numero == 0 ? 0.0 : numero);
 }
 
 // The complement goes into the filter as a number: only a whole number may.
@@ -408,18 +416,20 @@ double CargaComprobante::numeroReal(double numero) const
     dravont2::Util& util = startup::gUtil();
     if (numero == 0 || !std::isfinite(numero))
         return util.ValorDoble(numero);
-    auto leido = m_numeros.constFind(numero);
+    const quint64 bits = clave(numero);
+    auto leido = m_numeros.constFind(bits);
     if (leido == m_numeros.cend())
-        leido = m_numeros.insert(numero, util.ValorDoble(numero));
+        leido = m_numeros.insert(bits, util.ValorDoble(numero));
     return *leido;
 }
 
 // The regional text of a number (vb::CStr); a voucher repeats a few numbers.
 QString CargaComprobante::textoNumero(double numero) const
 {
-    auto hecho = m_textosNumero.constFind(numero);
+    const quint64 bits = clave(numero);
+    auto hecho = m_textosNumero.constFind(bits);
     if (hecho == m_textosNumero.cend())
-        hecho = m_textosNumero.insert(numero, vb::CStr(numero));
+        hecho = m_textosNumero.insert(bits, vb::CStr(numero));
     return *hecho;
 }
 

@@ -214,8 +214,10 @@ private:
     // The fields of the current line and of the header, as read.
     mutable CamposLeidos m_leidosLineas;
     mutable CamposLeidos m_leidosCabecera;
-    mutable QHash<double, QString> m_textosNumero;
-    mutable QHash<double, double> m_numeros;
+    // Keyed by the number's bits (clave()): Qt hashes a double with the
+    // process's seed, which costs more than the rest of the look-up.
+    mutable QHash<quint64, QString> m_textosNumero;
+    mutable QHash<quint64, double> m_numeros;
     // Field positions in the article.
     mutable PosicionesCampos m_columnasArticulo;
     mutable std::optional<Programa> m_programa; // the running program, once asked
