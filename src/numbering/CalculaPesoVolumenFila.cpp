@@ -26,6 +26,9 @@ constexpr int kPideEquivalencia = 94;
 constexpr int kVolumen = 62;
 constexpr int kBultos = 63;
 constexpr int kPeso = 64;
+// The longest quantity text that cannot overflow an amount: at most fourteen
+// whole digits, and four decimals kept.
+constexpr qsizetype kCantidadSinDesborde = 14;
 
 bool mismaUnidad(const QString& a, const QString& b)
 {
@@ -53,12 +56,15 @@ public:
     QString convierte(const QString& unidad)
     {
         QString base = vb::Trim(celda(kUnidad));
-        // Read once for the three measures: none of them writes the quantity.
-        if (!m_cantidad)
-            m_cantidad = startup::gUtil().ValorMoneda(celda(kCantidad)).toDouble();
+        // A quantity long enough to overflow is read before anything else,
+        // where its error has always come from; a shorter one only when a
+        // conversion takes it (an article without equivalences seldom does).
+        if (!m_cantidad && celda(kCantidad).size() > kCantidadSinDesborde)
+            cantidad();
         if (sinEquivalencias(base) && vb::Trim(unidad).compare(base, Qt::CaseInsensitive) != 0)
             return QStringLiteral("0");
-        return textoRegional(ConvierteAEquivalencia(celda(kArticulo), base, *m_cantidad, unidad));
+        const double enBase = cantidad();
+        return textoRegional(ConvierteAEquivalencia(celda(kArticulo), base, enBase, unidad));
     }
 
     // A line kept in the measure unit already carries the quantity.
@@ -70,6 +76,14 @@ public:
     }
 
 private:
+    // Read once for the three measures: none of them writes the quantity.
+    double cantidad()
+    {
+        if (!m_cantidad)
+            m_cantidad = startup::gUtil().ValorMoneda(celda(kCantidad)).toDouble();
+        return *m_cantidad;
+    }
+
     // An article read ahead without a single equivalence converts into no
     // unit but its own (most articles): the row's measures need no routine.
     // Without a base unit the routine looks the article's up.

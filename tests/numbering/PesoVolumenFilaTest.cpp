@@ -4,6 +4,7 @@
 #include "numbering/EquivalenciasLeidas.h"
 #include "numbering/GridCells.h"
 #include "numbering/Stock.h"
+#include "platform/vb/VbError.h"
 #include "startup/AjustesCargados.h"
 
 #include <QHash>
@@ -106,6 +107,37 @@ TEST_F(PesoVolumenTest, SameMeasuresWithTheArticlesReadAhead)
             SCOPED_TRACE(std::string(c.name) + (previa ? " read ahead" : ""));
             numbering::CalculaPesoVolumenFila(c.grid);
             EXPECT_EQ(measures(c.grid), c.want);
+        }
+    }
+}
+
+// A quantity too large for an amount is an overflow even where no
+// conversion needs it (B has no equivalence), and nothing is written; the
+// longest quantity that fits is taken.
+TEST_F(PesoVolumenTest, QuantityTooLargeForAnAmountOverflows)
+{
+    struct Case {
+        const char* cantidad;
+        QStringList want; // volume, packages, weight; empty for the overflow
+    };
+    const std::vector<Case> cases = {
+        {"922337203685478", {}},
+        {"-922337203685478", {}},
+        {"1000000000000000,5", {}},
+        {"99999999999999,5", {"0", "0", "0"}},
+        {"922337203685477", {"0", "0", "0"}},
+    };
+    numbering::EquivalenciasLeidas leidas(QStringList{QStringLiteral("B")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cantidad);
+        MemoryGrid g = row("UN", c.cantidad, "", "", {}, QStringLiteral("B"));
+        try {
+            numbering::CalculaPesoVolumenFila(g);
+            EXPECT_EQ(measures(g), c.want);
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.number(), vb::errnum::Overflow);
+            EXPECT_TRUE(c.want.isEmpty());
+            EXPECT_EQ(measures(g), (QStringList{"old", "old", "old"}));
         }
     }
 }
