@@ -49,9 +49,8 @@ ArticulosLeidos::ArticulosLeidos(const QStringList& codigos, const QStringList& 
     for (const QString& codigo : codigos)
         todas << formas(startup::gUtil().FormateaCodigo(vb::Trim(codigo), 25));
     if (leeTodas(todas, columnas)) {
-        m_leidas.reserve(todas.size());
         for (const QString& forma : todas)
-            m_leidas.insert(numbering::ClaveCodigo(forma));
+            m_filas[numbering::ClaveCodigo(forma)].pedida = true;
     } else {
         m_filas.clear();
         m_lecturas.clear();
@@ -96,7 +95,7 @@ bool ArticulosLeidos::leeTodas(const QStringList& formas, const QStringList& col
             const ado::ResultRows& filas = m_lecturas.back().filas.rows;
             const qsizetype lectura = qsizetype(m_lecturas.size()) - 1;
             for (qsizetype fila = 0; fila < filas.size(); ++fila)
-                m_filas.insert(numbering::ClaveCodigo(filas.string(fila, id)), Ubicacion{lectura, fila});
+                m_filas.insert(numbering::ClaveCodigo(filas.string(fila, id)), Ubicacion{lectura, fila, false});
             return true;
         });
 }
@@ -105,11 +104,10 @@ bool ArticulosLeidos::abre(const QStringList& formas, ado::Recordset& rs, QStrin
 {
     const Ubicacion* fila = nullptr;
     for (const QString& forma : formas) {
-        const QString clave = numbering::ClaveCodigo(forma);
-        if (!m_leidas.contains(clave))
+        const auto hallada = m_filas.constFind(numbering::ClaveCodigo(forma));
+        if (hallada == m_filas.cend() || !hallada->pedida)
             return false;
-        const auto hallada = m_filas.constFind(clave);
-        if (hallada == m_filas.cend())
+        if (hallada->lectura < 0)
             continue;
         // Two rows: which one the statement gives first is the server's choice.
         if (fila)

@@ -5,7 +5,6 @@
 #include "platform/vb/TextKey.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -78,10 +77,12 @@ public:
 private:
     bool leeTodas(const QStringList& formas, const QStringList& columnas);
 
-    // A row of one of the results read, kept as fetched.
+    // A code as the database compares it: whether it was asked for, and
+    // where its row stands in the results read (lectura -1: none came).
     struct Ubicacion {
-        qsizetype lectura;
-        qsizetype fila;
+        qsizetype lectura = -1;
+        qsizetype fila = -1;
+        bool pedida = false;
     };
 
     // A result read, held with the recordsets that show its rows.
@@ -97,8 +98,7 @@ private:
     };
 
     std::vector<Lectura> m_lecturas;
-    QHash<vb::TextKey, Ubicacion> m_filas; // by the code as the database compares it
-    QSet<vb::TextKey> m_leidas;           // the forms asked for
+    QHash<vb::TextKey, Ubicacion> m_filas; // the forms asked for and the rows read
     bool m_programaDeVentas;
     bool m_programaMaestroArticulos;
     const ArticulosLeidos* m_anterior;
