@@ -1,5 +1,6 @@
-// Loading a stored 1,000-line delivery note into laid-out grids, against a
-// raw read of its lines through SQLite; merging timber lines of repeated
+// Loading a stored 1,000-line delivery note (one article in ten with a unit
+// equivalence) into laid-out grids, against a raw read of its lines through
+// SQLite; merging timber lines of repeated
 // articles at 2,500 and 5,000 lines, to show the merge grows linearly.
 // Ratios of the medians of five runs are printed after the runs.
 // bench-links: avrelon_vouchers_loading avrelon_testkit SQLite::SQLite3 Qt6::Widgets
@@ -54,6 +55,11 @@ struct Base {
             c.Execute(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO, TASAIVA) "
                                      "VALUES (?, ?, 'UN', 3, 21)"),
                       QVariantList{art, QStringLiteral("Artículo %1").arg(i)});
+            // One article in ten is also sold by the box.
+            if (i % 10 == 0)
+                c.Execute(QStringLiteral("INSERT INTO S_TA_EQUIV (IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE) "
+                                         "VALUES (?, 'UN', 'CJ', 12)"),
+                          QVariantList{art});
             c.Execute(QStringLiteral("INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDARTICULO, DESCRIPCION, CANTIDAD, "
                                      "IDUNIDAD, IDUNIDADBASE, IMPORTE, IMPORTE_S_IVA, TOTAL, COSTO, EXENTO, SECUENCIA) "
                                      "VALUES ('RM', ?, ?, ?, 2, 'UN', 'UN', 10, 10, 20, 3, 0, ?)"),
