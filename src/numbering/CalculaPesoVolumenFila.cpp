@@ -70,9 +70,17 @@ public:
     // A line kept in the measure unit already carries the quantity.
     QString medida(const QString& unidad)
     {
-        if (!mismaUnidad(celda(kUnidadEquiv), unidad))
+        if (!mismaUnidad(unidadEquiv(), unidad))
             return convierte(unidad);
-        return mismaUnidad(celda(kUnidadEquiv), celda(kUnidad)) ? celda(kCantidad) : celda(kCantidadEquiv);
+        return mismaUnidad(unidadEquiv(), celda(kUnidad)) ? celda(kCantidad) : celda(kCantidadEquiv);
+    }
+
+    // Read once for the three measures: none of them writes it.
+    const QString& unidadEquiv()
+    {
+        if (!m_unidadEquiv)
+            m_unidadEquiv = celda(kUnidadEquiv);
+        return *m_unidadEquiv;
     }
 
 private:
@@ -100,6 +108,7 @@ private:
     }
 
     GridCells& m_grilla;
+    std::optional<QString> m_unidadEquiv;
     std::optional<double> m_cantidad;
     std::optional<bool> m_sinEquivalencias;
 };
@@ -110,8 +119,8 @@ void CalculaPesoVolumenFila(GridCells& Grilla)
 {
     FilaArticulo fila(Grilla);
     if (fila.celda(kPideEquivalencia) != QLatin1String("-1"))
-        fila.pone(kBultos, mismaUnidad(fila.celda(kUnidadEquiv), startup::gUnidadBL) ? fila.celda(kCantidadEquiv)
-                                                                                      : fila.convierte(startup::gUnidadBL));
+        fila.pone(kBultos, mismaUnidad(fila.unidadEquiv(), startup::gUnidadBL) ? fila.celda(kCantidadEquiv)
+                                                                                : fila.convierte(startup::gUnidadBL));
     fila.pone(kVolumen, fila.medida(startup::gUnidadM3));
     fila.pone(kPeso, fila.medida(startup::gUnidadKG));
 }
