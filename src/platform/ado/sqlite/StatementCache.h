@@ -30,11 +30,13 @@ public:
     // The statement kept for exactly this text, now the newest; nullptr
     // when there is none.
     Kept* find(const QString& sql);
+    // Keeps `kept` for `sql`, in place of any statement kept for it before.
     void keep(const QString& sql, Kept kept);
-    void forget(const QString& sql);
     void clear();
 
 private:
+    void forget(const QString& sql);
+
     using Entries = std::list<std::pair<QString, Kept>>;
 
     qsizetype m_capacity;
