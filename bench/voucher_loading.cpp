@@ -76,24 +76,35 @@ Base& base()
     return b;
 }
 
-void BM_Load1000Lines(benchmark::State& state)
-{
-    Base& b = base();
-    vouchers::ClsCmnCptes cmn;
-    int filas = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        controls::FlexGrid tareas, articulos, otros;
+// The three grids of a voucher window, laid out as the window lays them out.
+struct Grillas {
+    controls::FlexGrid tareas, articulos, otros;
+
+    Grillas()
+    {
         for (controls::FlexGrid* g : {&tareas, &articulos, &otros}) {
             g->setCols(vouchers::ColumnasArticulos);
             g->setRows(2);
             g->setFixedRows(1);
         }
+    }
+};
+
+void BM_Load1000Lines(benchmark::State& state)
+{
+    Base& b = base();
+    vouchers::ClsCmnCptes cmn;
+    int filas = 0;
+    std::unique_ptr<Grillas> g;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g = std::make_unique<Grillas>(); // the last load's grids go untimed, as they were built
         vouchers::OpcionesCarga op;
         state.ResumeTiming();
-        if (!vouchers::AsignarDatosComprobante(cmn, QStringLiteral("RM"), kId, QStringLiteral("0"), tareas, articulos, otros, op))
+        if (!vouchers::AsignarDatosComprobante(cmn, QStringLiteral("RM"), kId, QStringLiteral("0"), g->tareas,
+                                               g->articulos, g->otros, op))
             state.SkipWithError("load ended early");
-        filas = articulos.Rows();
+        filas = g->articulos.Rows();
     }
     if (filas != kLineas + 2 || b.cajas.cajas)
         state.SkipWithError("unexpected grid");
