@@ -1,5 +1,6 @@
 #include "platform/controls/FlexGrid.h"
 
+#include "platform/controls/FlexGridHeader.h"
 #include "platform/controls/Twips.h"
 #include "platform/ui/Colors.h"
 #include "platform/vb/VbError.h"
@@ -51,9 +52,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent)
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(kRowHeightPixels);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setFixedHeight(kRowHeightPixels);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setSectionsClickable(false);
+    setHorizontalHeader(new FlexGridHeader(kRowHeightPixels, this));
     horizontalHeader()->hide();
     setRows(2);
     setCols(2);

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -194,6 +195,24 @@ TEST_F(FlexGridTest, TextArrayNumbersCellsRowByRow)
     EXPECT_EQ(grid.model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("header 2"));
     grid.setRow(2);
     EXPECT_EQ(grid.Text(), QStringLiteral("row 2 col 1"));
+}
+
+// The header row is one row high whatever its texts; the layout asks its
+// size hint after every change and gets that height, not a measure of them.
+TEST_F(FlexGridTest, TheHeaderRowIsOneRowHighWhateverItsTexts)
+{
+    QHeaderView* header = grid.horizontalHeader();
+    const int alto = header->height();
+    grid.setTextMatrix(0, 1, QStringLiteral("one\ntwo\nthree\nfour"));
+    grid.setTextMatrix(0, 2, QString(300, QLatin1Char('W')));
+    EXPECT_EQ(header->sizeHint().height(), alto);
+    EXPECT_EQ(header->sizeHint().width(), header->length());
+    EXPECT_FALSE(header->sectionsClickable());
+    grid.resize(400, 300);
+    grid.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->height(), alto);
+    EXPECT_EQ(grid.viewport()->y(), header->geometry().bottom() + 1) << "the rows begin just below the header";
 }
 
 TEST_F(FlexGridTest, LeaveCellComesBeforeEveryMove)
