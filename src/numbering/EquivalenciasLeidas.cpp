@@ -21,6 +21,9 @@ QString clave(const QString& codigo, int ancho)
     return ClaveCodigo(startup::gUtil().FormateaCodigo(vb::Trim(codigo), ancho));
 }
 
+// The columns both reads take, in the order the rows are read.
+const QLatin1StringView kColumnas("IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE");
+
 QString claveUnidades(const QString& unidad, const QString& equivalente)
 {
     return unidad + QChar(0x1F) + equivalente;
@@ -51,44 +54,54 @@ const EquivalenciasLeidas* EquivalenciasLeidas::actual()
 // False when the table cannot be read: the object then covers no article.
 bool EquivalenciasLeidas::leeTodas(const QStringList& codigos)
 {
-    bool vacia = false;
-    if (!tablaVacia(vacia))
-        return false;
-    if (!vacia && !leeListas(codigos))
-        return false;
     // An article without rows is read ahead all the same: it has none.
     m_articulos.reserve(codigos.size());
     for (const QString& codigo : codigos)
         m_articulos[ClaveCodigo(codigo)];
-    return true;
+    bool entera = false;
+    return leeEntera(entera) && (entera || leeListas(codigos));
 }
 
-// Many installations keep no equivalence at all: one probe of the key's
-// first column tells, where the lists would build and probe a few hundred
-// codes each for nothing.
-bool EquivalenciasLeidas::tablaVacia(bool& vacia)
+// Many installations keep few equivalences or none: a table of no more rows
+// than the articles asked for is read whole in one statement, where the
+// lists would build and probe a few hundred codes each. A larger table is
+// left after one row more than that.
+bool EquivalenciasLeidas::leeEntera(bool& entera)
 {
+    const qsizetype tope = m_articulos.size() + 1;
     ado::Recordset rs;
-    if (!LeeSinAviso(QStringLiteral("SELECT MIN(IDARTICULO) FROM  S_TA_EQUIV  with(nolock) "), rs))
+    if (!LeeSinAviso(QStringLiteral("SELECT TOP ") + QString::number(tope) + QLatin1Char(' ') + kColumnas
+                         + QStringLiteral(" FROM  S_TA_EQUIV  with(nolock) "),
+                     rs))
         return false;
-    vacia = rs.Eof() || rs[0].Value().isNull();
+    entera = rs.RecordCount() < tope;
+    if (entera)
+        tomaFilas(rs);
     return true;
 }
 
 bool EquivalenciasLeidas::leeListas(const QStringList& codigos)
 {
-    return LeePorListas(
-        QStringLiteral("SELECT IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE FROM  S_TA_EQUIV  with(nolock)  "
-                       "WHERE IDARTICULO IN ("),
-        codigos, [this](ado::Recordset& rs) {
-            for (; !rs.Eof(); rs.MoveNext()) {
-                Filas& filas = m_articulos[ClaveCodigo(rs[0].Text())];
-                const QString unidades = claveUnidades(ClaveCodigo(rs[1].Text()), ClaveCodigo(rs[2].Text()));
-                if (!filas.contains(unidades))
-                    filas.insert(unidades, rs[3].Value());
-            }
-            return true;
-        });
+    return LeePorListas(QStringLiteral("SELECT ") + kColumnas
+                            + QStringLiteral(" FROM  S_TA_EQUIV  with(nolock)  WHERE IDARTICULO IN ("),
+                        codigos, [this](ado::Recordset& rs) {
+                            tomaFilas(rs);
+                            return true;
+                        });
+}
+
+// Each row of `rs` under its article; the rows of an article not asked for
+// are left out.
+void EquivalenciasLeidas::tomaFilas(ado::Recordset& rs)
+{
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const auto articulo = m_articulos.find(ClaveCodigo(rs[0].Text()));
+        if (articulo == m_articulos.end())
+            continue;
+        const QString unidades = claveUnidades(ClaveCodigo(rs[1].Text()), ClaveCodigo(rs[2].Text()));
+        if (!articulo->contains(unidades))
+            articulo->insert(unidades, rs[3].Value());
+    }
 }
 
 const EquivalenciasLeidas::Filas* EquivalenciasLeidas::articulo(const QString& IdArticulo) const

@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace ado {
+class Recordset;
+}
+
 namespace numbering {
 
 // The unit equivalences of a set of articles, read in a few statements for
@@ -37,9 +41,11 @@ public:
 
 private:
     bool leeTodas(const QStringList& codigos);
-    // False when the probe failed; `vacia` tells whether the table has no row.
-    static bool tablaVacia(bool& vacia);
+    // False when the read failed; `entera` tells whether it read the whole
+    // table.
+    bool leeEntera(bool& entera);
     bool leeListas(const QStringList& codigos);
+    void tomaFilas(ado::Recordset& rs);
     const QString& unidad(const QString& codigo) const;
 
     QHash<vb::TextKey, Filas> m_articulos;

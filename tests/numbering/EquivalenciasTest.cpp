@@ -1,5 +1,6 @@
 // Unit equivalences of an article and the conversions both ways.
 #include "NumberingFixture.h"
+#include "support/RecordingBackend.h"
 
 #include "numbering/EquivalenciasLeidas.h"
 #include "numbering/Stock.h"
@@ -18,6 +19,13 @@ protected:
         for (const char* a : {"A", "B", "C", "E", "F"})
             article(a, "P");
         article("D", "");
+        equivalencias();
+    }
+
+    // Five rows, of articles A, B, C, E and F.
+    void equivalencias()
+    {
+        run(QStringLiteral("DELETE FROM S_TA_EQUIV"));
         equiv("A", "P", "Q", 12);
         equiv("B", "Q", "P", 12);
         equiv("C", "Q", "P", 3);
@@ -43,8 +51,9 @@ struct ConversionCase {
     double aEquivalencia, aBase; // ConvierteAEquivalencia, ConvierteUnidades
 };
 
-// Row by row, and from the rows a voucher load reads ahead (the table
-// emptied after that read, so the answers can only come from it).
+// Row by row, and from the rows a voucher load reads ahead, by lists or
+// with the whole table (the table emptied after that read, so the answers
+// can only come from it).
 TEST_F(EquivalenciasTest, ConversionsBothWays)
 {
     const std::vector<ConversionCase> cases = {
@@ -58,15 +67,18 @@ TEST_F(EquivalenciasTest, ConversionsBothWays)
         {"A", "", 5, "p", 5, 5},               // into its own base unit, looked up first
         {"Z", "P", 0, "Q", 0, 0},
     };
-    for (const bool previa : {false, true}) {
+    const QStringList porListas{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("Z")};
+    const QStringList entera = porListas + QStringList{QStringLiteral("G")}; // as many as the table's rows
+    for (const QStringList* previa : {static_cast<const QStringList*>(nullptr), &porListas, &entera}) {
+        equivalencias();
         std::optional<numbering::EquivalenciasLeidas> leidas;
         if (previa) {
-            leidas.emplace(QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("Z")});
+            leidas.emplace(*previa);
             run(QStringLiteral("DELETE FROM S_TA_EQUIV"));
         }
         for (const ConversionCase& c : cases) {
             SCOPED_TRACE((c.articulo + " " + QString::number(c.cantidad) + " " + c.base + "->" + c.equiv
-                          + (previa ? " read ahead" : ""))
+                          + (previa ? " read ahead for " + previa->join(QLatin1Char(',')) : QString()))
                              .toStdString());
             QString base = c.base;
             EXPECT_DOUBLE_EQ(numbering::ConvierteAEquivalencia(c.articulo, base, c.cantidad, c.equiv), c.aEquivalencia);
@@ -128,23 +140,55 @@ TEST_F(EquivalenciasTest, LookupErrorsAreReportedAndMeanNoEquivalence)
     }
 }
 
-// An empty table is known empty from one probe of its key, without the
-// lists: here they could not even be read, as the table lacks their columns.
-TEST_F(EquivalenciasTest, EmptyTableIsReadAheadWithoutTheLists)
+// A table of no more rows than the articles asked for is read whole in one
+// statement, without the lists, and keeps only the rows of those articles;
+// a larger one is read by the lists. Read either way, an article asked for
+// without rows has none and one not asked for is not read ahead.
+TEST_F(EquivalenciasTest, ATableNoLargerThanTheArticlesIsReadWhole)
 {
-    run(QStringLiteral("DROP TABLE S_TA_EQUIV"));
-    run(QStringLiteral("CREATE TABLE S_TA_EQUIV (IDARTICULO VARCHAR(25) COLLATE SQLSERVER NOT NULL PRIMARY KEY)"));
-    const numbering::EquivalenciasLeidas leidas(QStringList{QStringLiteral("A"), QStringLiteral("b ")});
-    for (const QString& articulo : {QStringLiteral("a"), QStringLiteral("B")}) {
-        const numbering::EquivalenciasLeidas::Filas* filas = leidas.articulo(articulo);
-        ASSERT_NE(filas, nullptr) << articulo.toStdString();
-        EXPECT_TRUE(filas->isEmpty());
+    testkit::RecordingOpener grabador;
+    connect();
+    struct Caso {
+        QStringList articulos;
+        bool vaciada, porListas;
+    };
+    const QStringList cinco{QStringLiteral("A"), QStringLiteral("b "), QStringLiteral("C"), QStringLiteral("Z"),
+                            QStringLiteral("G")};
+    const QStringList dos{QStringLiteral("A"), QStringLiteral("b ")};
+    for (const auto& [articulos, vaciada, porListas] :
+         std::vector<Caso>{{cinco, false, false}, {dos, false, true}, {dos, true, false}}) {
+        SCOPED_TRACE((articulos.join(QLatin1Char(',')) + (vaciada ? " empty table" : "")).toStdString());
+        equivalencias();
+        if (vaciada)
+            run(QStringLiteral("DELETE FROM S_TA_EQUIV"));
+        grabador.state().statements.clear();
+        const numbering::EquivalenciasLeidas leidas(articulos);
+        EXPECT_EQ(grabador.state().statements.filter(QStringLiteral("IDARTICULO IN (")).isEmpty(), !porListas);
+        for (const QString& articulo : {QStringLiteral("a"), QStringLiteral("B")}) {
+            const numbering::EquivalenciasLeidas::Filas* filas = leidas.articulo(articulo);
+            ASSERT_NE(filas, nullptr) << articulo.toStdString();
+            EXPECT_EQ(filas->size(), vaciada ? 0 : 1) << articulo.toStdString();
+        }
+        EXPECT_EQ(leidas.articulo(QStringLiteral("E")), nullptr);
+        const numbering::EquivalenciasLeidas::Filas* sinFilas = leidas.articulo(QStringLiteral("Z"));
+        ASSERT_EQ(sinFilas == nullptr, articulos.size() < 5);
     }
-    EXPECT_EQ(leidas.articulo(QStringLiteral("Z")), nullptr);
+}
 
-    run(QStringLiteral("INSERT INTO S_TA_EQUIV (IDARTICULO) VALUES ('A')"));
-    const numbering::EquivalenciasLeidas fallida(QStringList{QStringLiteral("A")});
-    EXPECT_EQ(fallida.articulo(QStringLiteral("A")), nullptr); // a list failed: nothing read ahead
+// Either read refused: nothing is read ahead, and the routine reads row by
+// row as it does without it.
+TEST_F(EquivalenciasTest, ARefusedReadLeavesNothingReadAhead)
+{
+    testkit::RecordingOpener grabador;
+    connect();
+    for (const QString& negada : {QStringLiteral("SELECT TOP "), QStringLiteral("IDARTICULO IN (")}) {
+        SCOPED_TRACE(negada.toStdString());
+        grabador.state().failuresByText.clear();
+        grabador.state().failuresByText.insert(
+            negada, {testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))});
+        const numbering::EquivalenciasLeidas fallida(QStringList{QStringLiteral("A")});
+        EXPECT_EQ(fallida.articulo(QStringLiteral("A")), nullptr);
+    }
 }
 
 } // namespace

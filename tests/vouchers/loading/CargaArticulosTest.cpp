@@ -272,7 +272,7 @@ TEST_F(CargaArticulosTest, ArticlesAndEquivalencesReadAheadAnswerAsTheLineByLine
         return std::pair{celdas(articulos), porLinea};
     };
     const auto [previas, lecturasConPrevia] = carga();
-    const QString equivPrevia = QStringLiteral("S_TA_EQUIV  with(nolock)  WHERE IDARTICULO IN");
+    const QString equivPrevia = QStringLiteral("COEFICIENTE FROM  S_TA_EQUIV  with(nolock)"); // whole or by lists
     const QString articulosPrevia = QStringLiteral("UDBASE FROM V_MA_ARTICULOS WHERE IDARTICULO IN");
     const QString listasPrevia = QStringLiteral("TIPOLISTA = 'V' AND IDARTICULO IN");
     for (const QString& texto : {equivPrevia, articulosPrevia, listasPrevia})
