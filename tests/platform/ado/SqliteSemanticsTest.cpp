@@ -3,6 +3,7 @@
 #include "platform/win/Clock.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
@@ -79,6 +80,11 @@ TEST_F(SqliteSemantics, CollationOrdersTextsLikeTheServer)
         {"ABCDEFGHIJ", "abcdefghij  ", 0},
         {"ñandúñandú1", "ÑANDÚñandú2", -1},
         {"12345678ñ", "12345678N", 1},
+        {"@[", "`{", -1},                  // around the capitals: nothing folded
+        {"AZaz", "azAZ", 0},
+        {"abcdefghiJ", "ABCDEFGHIk", -1},  // differing after eight equal bytes
+        {"abcdefgh", "ABCDEFGHi", -1},
+        {"abcdefghijklmnop", "ABCDEFGHIJKLMNOP ", 0},
     };
     for (const auto& c : cases) {
         const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
@@ -104,6 +110,42 @@ TEST_F(SqliteSemantics, CollationOrdersTextsLikeTheServer)
         EXPECT_EQ(rs.fields().Item(4).Value().toInt(), -expected) << qPrintable(pair);
     }
     EXPECT_EQ(rows, int(std::size(cases)) + 4);
+}
+
+// Texts drawn at random from letters of both cases, the characters around
+// the capitals, digits, blanks and an accented letter order as the server
+// compares them, whatever their lengths.
+TEST_F(SqliteSemantics, CollationOrdersRandomTextsLikeTheServer)
+{
+    cnn.Execute(QStringLiteral("CREATE TABLE C3 (A VARCHAR(30) COLLATE SQLSERVER, B VARCHAR(30) COLLATE SQLSERVER)"));
+    const QString letras = QStringLiteral("aAbBzZ@[`{09 ñÑ");
+    QRandomGenerator azar(19);
+    auto texto = [&](const QString& comun) {
+        QString t = comun;
+        for (int n = int(azar.bounded(4)); n > 0; --n)
+            t += letras.at(int(azar.bounded(letras.size())));
+        return t;
+    };
+    QList<std::pair<QString, QString>> pares;
+    for (int i = 0; i < 400; ++i) {
+        QString comun;
+        for (int n = int(azar.bounded(19)); n > 0; --n) // a shared start of up to 18 characters, cases mixed
+            comun += letras.at(int(azar.bounded(12)));
+        const QString otro = azar.bounded(2) ? comun.toUpper() : comun.toLower();
+        pares.append({texto(comun), texto(otro)});
+    }
+    for (const auto& [a, b] : pares)
+        cnn.Execute(QStringLiteral("INSERT INTO C3 VALUES (?, ?)"), {a, b});
+    ado::Recordset rs = cnn.Execute(
+        QStringLiteral("SELECT A, B, CASE WHEN A = B THEN 0 WHEN A < B THEN -1 ELSE 1 END FROM C3"));
+    static const QRegularExpression trailing(QStringLiteral(" +$"));
+    int filas = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++filas) {
+        const QString a = rs.fields().Item(0).Value().toString(), b = rs.fields().Item(1).Value().toString();
+        const int qt = QString::compare(QString(a).remove(trailing), QString(b).remove(trailing), Qt::CaseInsensitive);
+        EXPECT_EQ(rs.fields().Item(2).Value().toInt(), (qt > 0) - (qt < 0)) << qPrintable(a + " / " + b);
+    }
+    EXPECT_EQ(filas, pares.size());
 }
 
 TEST_F(SqliteSemantics, StringPlusConcatenatesAndLiteralsArriveUnchanged)

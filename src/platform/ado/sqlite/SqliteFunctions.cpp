@@ -3,11 +3,13 @@
 #include "platform/win/Clock.h"
 
 #include <QString>
+#include <QtEndian>
 #include <QVector>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -131,25 +133,11 @@ int compareUnicode(const char* a, int n1, const char* b, int n2)
     }
 }
 
-int compareSqlServer(void*, int n1, const void* p1, int n2, const void* p2)
+// The comparison from byte `i` on, where a byte outside ASCII may come:
+// ASCII folded byte by byte until the first such byte, the rest in Unicode.
+int compareFrom(const char* a, int n1, const char* b, int n2, int i)
 {
-    const auto* a = static_cast<const char*>(p1);
-    const auto* b = static_cast<const char*>(p2);
-    n1 = withoutTrailingBlanks(a, n1);
-    n2 = withoutTrailingBlanks(b, n2);
-    const int common = std::min(n1, n2);
-    // Eight equal ASCII bytes at a time first: codes right-aligned in their
-    // width begin with the same run of blanks.
-    int i = 0;
-    for (quint64 wa, wb; i + 8 <= common; i += 8) {
-        std::memcpy(&wa, a + i, 8);
-        std::memcpy(&wb, b + i, 8);
-        if (wa != wb || (wa & 0x8080808080808080ULL) != 0)
-            break;
-    }
-    // Plain ASCII is folded byte by byte; the order is the same as the
-    // Unicode comparison below gives for such texts.
-    for (; i < common; ++i) {
+    for (const int common = std::min(n1, n2); i < common; ++i) {
         const auto ca = static_cast<unsigned char>(a[i]);
         const auto cb = static_cast<unsigned char>(b[i]);
         if (ca >= 0x80 || cb >= 0x80)
@@ -157,6 +145,59 @@ int compareSqlServer(void*, int n1, const void* p1, int n2, const void* p2)
         const int d = lowerAscii(ca) - lowerAscii(cb);
         if (d != 0)
             return d;
+    }
+    return n1 - n2;
+}
+
+constexpr quint64 kHighBits = 0x8080808080808080ULL;
+
+// Up to eight bytes from `s` (`n` of them when fewer, at least one), the
+// first in the lowest byte, zeros after. Fewer than eight are read as loads
+// that may overlap: the bytes they share are the same in each.
+quint64 eightBytes(const char* s, int n)
+{
+    const auto byte = [s](int k) { return quint64(static_cast<unsigned char>(s[k])); };
+    if (n >= 8)
+        return qFromLittleEndian<quint64>(s);
+    if (n >= 4) {
+        const quint64 low = qFromLittleEndian<quint32>(s);
+        const quint64 high = qFromLittleEndian<quint32>(s + n - 4);
+        return low | (high << (8 * (n - 4)));
+    }
+    return byte(0) | (byte(n / 2) << (8 * (n / 2))) | (byte(n - 1) << (8 * (n - 1)));
+}
+
+// Eight ASCII bytes with their capitals folded to small letters at once: a
+// byte at 'A' or above and below '[' gains 0x20. No byte carries into the
+// next, as none is above 0x7F.
+quint64 lowerAscii8(quint64 w)
+{
+    const quint64 fromA = w + 0x3F3F3F3F3F3F3F3FULL; // high bit set from 'A' (0x41) on
+    const quint64 pastZ = w + 0x2525252525252525ULL; // high bit set from '[' (0x5B) on
+    return w | (((fromA & ~pastZ) & kHighBits) >> 2);
+}
+
+int compareSqlServer(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    const auto* a = static_cast<const char*>(p1);
+    const auto* b = static_cast<const char*>(p2);
+    n1 = withoutTrailingBlanks(a, n1);
+    n2 = withoutTrailingBlanks(b, n2);
+    const int common = std::min(n1, n2);
+    // Plain ASCII is folded and compared eight bytes at a time; the order is
+    // the same as the Unicode comparison below gives for such texts.
+    int i = 0;
+    for (; i < common; i += 8) {
+        const quint64 wa = eightBytes(a + i, common - i);
+        const quint64 wb = eightBytes(b + i, common - i);
+        if ((wa | wb) & kHighBits)
+            return compareFrom(a, n1, b, n2, i);
+        const quint64 la = lowerAscii8(wa);
+        const quint64 lb = lowerAscii8(wb);
+        if (la != lb) {
+            const int shift = std::countr_zero(la ^ lb) & ~7;
+            return int((la >> shift) & 0xFF) - int((lb >> shift) & 0xFF);
+        }
     }
     return n1 - n2;
 }
