@@ -58,29 +58,36 @@ QString marcas(qsizetype cuantas)
     return texto;
 }
 
+// `texto` with its small ASCII letters in capitals, changed in place.
+QString capitalesAscii(QString texto)
+{
+    for (QChar& c : texto)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return texto;
+}
+
 } // namespace
 
-// An ASCII code folds by its capitals alone; one without capitals or
-// trailing blanks comes back as it is, without a copy.
+// Codes are mostly written in capitals: the key keeps them and brings small
+// ASCII letters up, so such a code without trailing blanks comes back as it
+// is, without a copy. A text beyond ASCII is case-folded first, so that a
+// character folding to an ASCII letter (the Kelvin sign to k) meets it.
 QString ClaveCodigo(const QString& codigo)
 {
     qsizetype n = codigo.size();
     while (n > 0 && codigo.at(n - 1) == QLatin1Char(' '))
         --n;
     const QStringView texto = QStringView(codigo).first(n);
-    bool capitales = false;
+    bool pequenas = false;
     for (const QChar c : texto) {
         if (c.unicode() >= 0x80)
-            return texto.toString().toCaseFolded();
-        capitales = capitales || (c >= u'A' && c <= u'Z');
+            return capitalesAscii(texto.toString().toCaseFolded());
+        pequenas = pequenas || (c >= u'a' && c <= u'z');
     }
-    if (!capitales)
+    if (!pequenas)
         return codigo.left(n);
-    QString clave(n, Qt::Uninitialized);
-    QChar* out = clave.data();
-    for (const QChar c : texto)
-        *out++ = c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
-    return clave;
+    return capitalesAscii(texto.toString());
 }
 
 QStringList ListasEnLiteral(const QStringList& codigos)

@@ -24,12 +24,15 @@ TEST(ClaveCodigo, FoldsCaseAndDropsTrailingBlanksOnly)
     } casos[] = {
         {"", ""},
         {"   ", ""},
-        {"abc", "abc"},
-        {"  B00001   ", "  b00001"},
-        {"Az[@`{09 x ", "az[@`{09 x"},
-        {"ÑANDÚ  ", "ñandú"},
-        {"Straße", "straße"},
-        {"A\tB\t", "a\tb\t"},
+        {"abc", "ABC"},
+        {"  B00001   ", "  B00001"},
+        {"Az[@`{09 x ", "AZ[@`{09 X"},
+        {"ÑANDÚ  ", "ñANDú"},
+        {"ñandú", "ñANDú"},
+        {"Straße", "STRAßE"},
+        {"\u212A9", "K9"}, // the Kelvin sign folds to k
+        {"k9", "K9"},
+        {"A\tB\t", "A\tB\t"},
     };
     for (const auto& caso : casos) {
         const QString codigo = QString::fromUtf8(caso.codigo);
