@@ -1,6 +1,7 @@
 #include "platform/vb/Strings.h"
 
 #include <cstring>
+#include <utility>
 
 namespace vb {
 
@@ -49,10 +50,17 @@ QString RTrim(const QString& text)
 
 QString Trim(const QString& text)
 {
-    // Nothing to take off (most texts): the text itself, as the two trims
-    // would give it back, without their copies.
-    if (text.isEmpty() || (text.front() != kBlank && text.back() != kBlank))
+    // Nothing to take off: the text itself, as the two trims would give it
+    // back, without their copies.
+    if (Trimmed(text))
         return text;
+    return LTrim(RTrim(text));
+}
+
+QString Trim(QString&& text)
+{
+    if (Trimmed(text))
+        return std::move(text);
     return LTrim(RTrim(text));
 }
 

@@ -7,8 +7,16 @@ namespace vb {
 
 // The classic trims remove blanks (U+0020) only; tabs, CR and LF stay.
 QString Trim(const QString& text);
+// The same for a text given away: one with nothing to take off is moved
+// through, not shared once more.
+QString Trim(QString&& text);
 QString LTrim(const QString& text);
 QString RTrim(const QString& text);
+// Whether Trim would give `text` back as it is (most texts).
+inline bool Trimmed(QStringView text)
+{
+    return text.isEmpty() || (text.front() != u' ' && text.back() != u' ');
+}
 
 // a.compare(b, Qt::CaseInsensitive) == 0, without folding each character
 // through the Unicode tables where the two differ only in ASCII letters, as

@@ -38,7 +38,7 @@ public:
         // Its kind, and its number when it is one, as the recordset keeps it.
         ado::ResultRows::CellValue celda;
         std::optional<QString> texto;
-        std::optional<QString> recortado; // the text without the blanks around it
+        std::optional<QString> recortado; // the text without the blanks around it, when it has some
         std::optional<double> numero;
 
         // The value as the field gives it, made the first time it is asked for.

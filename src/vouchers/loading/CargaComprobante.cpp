@@ -323,11 +323,15 @@ const QString& CargaComprobante::textoLeido(CamposLeidos::Leido& leido) const
     return *leido.texto;
 }
 
+// A text with no blanks around it is its own trimmed text, kept once.
 const QString& CargaComprobante::lin(Campo campo) const
 {
     CamposLeidos::Leido& leido = m_leidosLineas.de(m_lineas, campo);
+    const QString& texto = textoLeido(leido);
+    if (vb::Trimmed(texto))
+        return texto;
     if (!leido.recortado)
-        leido.recortado = vb::Trim(textoLeido(leido));
+        leido.recortado = vb::Trim(texto);
     return *leido.recortado;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -57,17 +58,35 @@ TEST(CInt, RaisesOverflowOutOfRange)
     EXPECT_EQ(vb::CLng(40000.0), 40000);
 }
 
+// Trim gives the same whether the text is kept by the caller or given away.
 TEST(Trim, RemovesBlanksOnly)
 {
-    EXPECT_EQ(vb::Trim(QStringLiteral("  a b  ")), QStringLiteral("a b"));
-    EXPECT_EQ(vb::Trim(QStringLiteral("\t a \r\n")), QStringLiteral("\t a \r\n"));
-    EXPECT_EQ(vb::Trim(QStringLiteral(" \ta\r ")), QStringLiteral("\ta\r"));
+    const struct {
+        QString texto, recortado;
+        bool intacto; // Trimmed(texto)
+    } casos[] = {
+        {QStringLiteral("  a b  "), QStringLiteral("a b"), false},
+        {QStringLiteral("\t a \r\n"), QStringLiteral("\t a \r\n"), true},
+        {QStringLiteral(" \ta\r "), QStringLiteral("\ta\r"), false},
+        {QStringLiteral("    "), QString(), false},
+        {QStringLiteral("a  b"), QStringLiteral("a  b"), true},
+        {QStringLiteral("a "), QStringLiteral("a"), false},
+        {QStringLiteral(" "), QString(), false},
+        {QString(), QString(), true},
+    };
+    for (const auto& caso : casos) {
+        QString dado = caso.texto;
+        EXPECT_EQ(vb::Trim(caso.texto), caso.recortado) << qPrintable(caso.texto);
+        EXPECT_EQ(vb::Trim(std::move(dado)), caso.recortado) << qPrintable(caso.texto);
+        EXPECT_EQ(vb::Trimmed(caso.texto), caso.intacto) << qPrintable(caso.texto);
+    }
     EXPECT_EQ(vb::LTrim(QStringLiteral("  a  ")), QStringLiteral("a  "));
     EXPECT_EQ(vb::RTrim(QStringLiteral("  a  ")), QStringLiteral("  a"));
-    EXPECT_EQ(vb::Trim(QStringLiteral("    ")), QString());
-    EXPECT_EQ(vb::Trim(QStringLiteral("a  b")), QStringLiteral("a  b"));
-    EXPECT_EQ(vb::Trim(QStringLiteral(" ")), QString());
+    const QString nulo;
+    EXPECT_TRUE(vb::Trim(nulo).isNull());
     EXPECT_TRUE(vb::Trim(QString()).isNull());
+    const QString vacio = QString::fromLatin1("");
+    EXPECT_FALSE(vb::Trim(vacio).isNull());
     EXPECT_FALSE(vb::Trim(QString::fromLatin1("")).isNull());
 }
 
