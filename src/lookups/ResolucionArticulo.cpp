@@ -119,10 +119,10 @@ void ResolucionArticulo::LeeDescripcion()
 {
     if (rs().BOF() || rs().Eof())
         return;
-    const QVariant valor = rs().value(QStringLiteral("Descripcion"));
-    if (valor.isNull())
+    const ado::Field descripcion = rs()[QStringLiteral("Descripcion")];
+    if (descripcion.IsNull())
         throw vb::VbError(kUsoInvalidoDeNull, QStringLiteral("Invalid use of Null"));
-    m_descripcion = valor.toString();
+    m_descripcion = descripcion.Text();
 }
 
 // In the sales programs, an article of another business unit.

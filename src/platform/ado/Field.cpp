@@ -65,6 +65,12 @@ ResultRows::CellValue Field::Cell() const
     return m_data->rows.cellValue(m_data->position, m_index);
 }
 
+bool Field::IsNull() const
+{
+    const ResultRows::CellValue celda = Cell();
+    return celda.kind == ResultRows::Kind::Variant ? Value().isNull() : celda.kind == ResultRows::Kind::Null;
+}
+
 bool Field::IsText() const
 {
     if (m_data->editMode != adEditNone)

@@ -35,6 +35,9 @@ public:
     // the recordset keeps them, without a QVariant; Kind::Variant while the
     // row is being edited. Raises as Value() does.
     ResultRows::CellValue Cell() const;
+    // Value().isNull(), without a QVariant for a value the recordset keeps
+    // as a text, a number or a bit.
+    bool IsNull() const;
     void setValue(const QVariant& value); // only during AddNew or on an updatable row
     QVariant OriginalValue() const;
     int index() const { return m_index; }

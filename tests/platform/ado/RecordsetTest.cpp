@@ -111,6 +111,7 @@ TEST_F(RecordsetTest, FieldTextIsTheValueAsText)
         EXPECT_EQ(campos[i].Utf8().isNull(), !texto);
         EXPECT_EQ(QString::fromUtf8(campos[i].Utf8()), texto ? campos[i].Text() : QString());
         EXPECT_EQ(campos[i].Cell().kind == ado::ResultRows::Kind::Null, campos[i].Value().isNull());
+        EXPECT_EQ(campos[i].IsNull(), campos[i].Value().isNull());
     }
     EXPECT_EQ(rs[QStringLiteral("NOMBRE")].Text(), QStringLiteral("Tornillo"));
     EXPECT_TRUE(rs[QStringLiteral("NOMBRE")].IsText());
@@ -121,6 +122,9 @@ TEST_F(RecordsetTest, FieldTextIsTheValueAsText)
     EXPECT_TRUE(rs[QStringLiteral("NRO")].IsText());
     EXPECT_TRUE(rs[QStringLiteral("NOMBRE")].Utf8().isNull()) << "an edited row is read with Value()";
     EXPECT_EQ(rs[QStringLiteral("NOMBRE")].Cell().kind, ado::ResultRows::Kind::Variant);
+    rs[QStringLiteral("NOMBRE")].setValue(QVariant());
+    EXPECT_TRUE(rs[QStringLiteral("NOMBRE")].IsNull()) << "an edited row answers from its values";
+    EXPECT_FALSE(rs[QStringLiteral("NRO")].IsNull());
     rs.CancelUpdate();
     rs.MoveLast();
     rs.MoveNext();
@@ -128,6 +132,12 @@ TEST_F(RecordsetTest, FieldTextIsTheValueAsText)
     EXPECT_EQ(errorOf([&] { rs[QStringLiteral("NOMBRE")].IsText(); }), en::BofOrEof);
     EXPECT_EQ(errorOf([&] { rs[QStringLiteral("NOMBRE")].Utf8(); }), en::BofOrEof);
     EXPECT_EQ(errorOf([&] { rs[QStringLiteral("NOMBRE")].Cell(); }), en::BofOrEof);
+    EXPECT_EQ(errorOf([&] { rs[QStringLiteral("NOMBRE")].IsNull(); }), en::BofOrEof);
+
+    Recordset nulos = open(QStringLiteral("SELECT NULL AS N, 'x' AS T, 0 AS Z"));
+    EXPECT_TRUE(nulos[QStringLiteral("N")].IsNull());
+    EXPECT_FALSE(nulos[QStringLiteral("T")].IsNull());
+    EXPECT_FALSE(nulos[QStringLiteral("Z")].IsNull());
 }
 
 TEST_F(RecordsetTest, AddNewAndUpdateWithAPrimaryKey)
