@@ -179,6 +179,11 @@ void FlexGrid::setTopRow(int row)
 
 QString FlexGrid::TextMatrix(int row, int col) const
 {
+    return textAt(row, col);
+}
+
+const QString& FlexGrid::textAt(int row, int col) const
+{
     checkCell(row, col);
     return m_model.text(row, col);
 }

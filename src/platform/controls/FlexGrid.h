@@ -54,6 +54,9 @@ public:
 
     // Outside the grid: errors 30009 (row) and 30010 (column).
     QString TextMatrix(int row, int col) const;
+    // TextMatrix without a copy, good until that cell is written or the
+    // grid's rows or columns change.
+    const QString& textAt(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
     // Cell number i = row * Cols + col.
     QString TextArray(int index) const;

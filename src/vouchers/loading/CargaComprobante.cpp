@@ -482,9 +482,9 @@ int CargaComprobante::ultima() const
     return m_articulos.Rows() - 1;
 }
 
-QString CargaComprobante::celda(int col) const
+const QString& CargaComprobante::celda(int col) const
 {
-    return m_articulos.TextMatrix(m_fila, col);
+    return m_articulos.textAt(m_fila, col);
 }
 
 void CargaComprobante::pone(int col, const QString& texto)

@@ -152,7 +152,8 @@ private:
     double cotizacion() const { return numero(m_cabecera, Campo::Cotizacion); }
 
     // ---- the article grid ----------------------------------------------------
-    QString celda(int col) const;
+    // The line's cell without a copy, good until that cell is written.
+    const QString& celda(int col) const;
     void pone(int col, const QString& texto);
     int ultima() const;
     // The customer programs that load some lines their own way.
