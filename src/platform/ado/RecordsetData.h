@@ -63,7 +63,10 @@ public:
     int count() const { return end() - first; }
     bool sharesRows() const { return m_kept != nullptr; }
 
-    bool atRow() const { return position >= first && position < end() && !currentDeleted; }
+    bool atRow() const
+    {
+        return position >= first && (shown < 0 ? rows.hasRow(position) : position < first + shown) && !currentDeleted;
+    }
     bool isBOF() const { return count() == 0 || position < first; }
     bool isEOF() const { return count() == 0 || position >= end(); }
 

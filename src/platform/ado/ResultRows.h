@@ -42,6 +42,11 @@ public:
 
     int columnCount() const { return m_columns; }
     qsizetype size() const { return m_columns ? qsizetype(m_kinds.size()) / m_columns : 0; }
+    // row < size(), without the division: a recordset asks at every field.
+    bool hasRow(qsizetype row) const
+    {
+        return m_columns > 0 && row >= 0 && size_t(row + 1) * size_t(m_columns) <= m_kinds.size();
+    }
     bool isEmpty() const { return m_kinds.empty(); }
 
     QVariant value(qsizetype row, int column) const;

@@ -47,6 +47,22 @@ TEST(ResultRows, CellsReadBackWithTheirTypes)
     EXPECT_EQ(rows.text(4, 0), QByteArrayView("S\xC3\xAD \xC3\xB1" "and\xC3\xBA"));
 }
 
+// hasRow answers as row < size() does, a row being filled cell by cell not
+// counted until its last cell is in.
+TEST(ResultRows, HasRowIsRowBelowSize)
+{
+    for (const int columnas : {0, 1, 3}) {
+        ResultRows rows(columnas);
+        for (int celdas = 0; celdas <= 7; ++celdas) {
+            for (qsizetype fila = -1; fila <= 3; ++fila)
+                EXPECT_EQ(rows.hasRow(fila), fila >= 0 && fila < rows.size())
+                    << columnas << " columns, " << celdas << " cells, row " << fila;
+            if (columnas > 0)
+                rows.addInt(celdas);
+        }
+    }
+}
+
 // The text read that skips the QVariant gives what the value turns into,
 // for every kind of cell, a text repeated down the column included.
 TEST(ResultRows, StringIsTheValueAsText)
