@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -186,8 +185,7 @@ int compareSqlServer(void*, int n1, const void* p1, int n2, const void* p2)
     const int common = std::min(n1, n2);
     // Plain ASCII is folded and compared eight bytes at a time; the order is
     // the same as the Unicode comparison below gives for such texts.
-    int i = 0;
-    for (; i < common; i += 8) {
+    for (int i = 0; i < common; i += 8) {
         const quint64 wa = eightBytes(a + i, common - i);
         const quint64 wb = eightBytes(b + i, common - i);
         if ((wa | wb) & kHighBits)
