@@ -2,7 +2,7 @@
 // equivalence) into laid-out grids, against a raw read of its lines through
 // SQLite; merging timber lines of repeated
 // articles at 2,500 and 5,000 lines, to show the merge grows linearly.
-// Ratios of the medians of five runs are printed after the runs.
+// Ratios of the medians of eleven runs are printed after the runs.
 // bench-links: avrelon_vouchers_loading avrelon_testkit SQLite::SQLite3 Qt6::Widgets
 
 #include "SinCajas.h"
@@ -30,6 +30,7 @@
 
 #include <iostream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -162,10 +163,14 @@ void BM_MergeTimberLines(benchmark::State& state)
     }
 }
 
-// The machine is shared: five runs of each, compared by their medians.
+// The machine is shared and slows down for a few tenths of a second at a
+// time: eleven runs of each, compared by their medians, so that such a spell
+// has to cover six runs of one benchmark to move its median.
+constexpr int kRepeticiones = 11;
+
 void medianas(benchmark::internal::Benchmark* b)
 {
-    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    b->Unit(benchmark::kMillisecond)->Repetitions(kRepeticiones)->ReportAggregatesOnly(true);
 }
 
 BENCHMARK(BM_Load1000Lines)->Iterations(5)->Apply(medianas);
@@ -177,7 +182,7 @@ public:
     void Finalize() override
     {
         TimesReporter::Finalize();
-        const std::string mediana = "/repeats:5";
+        const std::string mediana = "/repeats:" + std::to_string(kRepeticiones);
         const double floor = time("BM_RawReadLines" + mediana);
         if (floor > 0)
             std::cout << "load / raw read:                 " << time("BM_Load1000Lines/iterations:5" + mediana) / floor
