@@ -18,7 +18,6 @@
 
 #include <QRegularExpression>
 
-#include <bit>
 #include <cmath>
 
 namespace vouchers {
@@ -35,11 +34,6 @@ bool esSi(const QString& clave)
 
 // A number as the key of a table of numbers made once: 0 and -0 share one
 // key, as they compare equal; a number without digits is kept by its bits.
-quint64 clave(double numero)
-{
-    return std::bit_cast<quint64>(numero == 0 ? 0.0 : numero);
-}
-
 // The complement goes into the filter as a number: only a whole number may.
 bool esEntero(const QString& texto)
 {
@@ -420,7 +414,7 @@ double CargaComprobante::numeroReal(double numero) const
     dravont2::Util& util = startup::gUtil();
     if (numero == 0 || !std::isfinite(numero))
         return util.ValorDoble(numero);
-    const quint64 bits = clave(numero);
+    const quint64 bits = claveNumero(numero);
     auto leido = m_numeros.constFind(bits);
     if (leido == m_numeros.cend())
         leido = m_numeros.insert(bits, util.ValorDoble(numero));
@@ -430,11 +424,7 @@ double CargaComprobante::numeroReal(double numero) const
 // The regional text of a number (vb::CStr); a voucher repeats a few numbers.
 QString CargaComprobante::textoNumero(double numero) const
 {
-    const quint64 bits = clave(numero);
-    auto hecho = m_textosNumero.constFind(bits);
-    if (hecho == m_textosNumero.cend())
-        hecho = m_textosNumero.insert(bits, vb::CStr(numero));
-    return *hecho;
+    return m_textosNumero.de(numero);
 }
 
 vb::Currency CargaComprobante::monedaDe(const QVariant& v) const

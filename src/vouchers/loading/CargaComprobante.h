@@ -5,6 +5,7 @@
 #include "vouchers/loading/FusionLineas.h"
 #include "vouchers/loading/PosicionesCampos.h"
 #include "vouchers/loading/ReglasDestino.h"
+#include "vouchers/loading/TextosDeNumeros.h"
 
 #include "platform/ado/Recordset.h"
 #include "platform/ui/EventPacer.h"
@@ -215,9 +216,8 @@ private:
     // The fields of the current line and of the header, as read.
     mutable CamposLeidos m_leidosLineas;
     mutable CamposLeidos m_leidosCabecera;
-    // Keyed by the number's bits (clave()): Qt hashes a double with the
-    // process's seed, which costs more than the rest of the look-up.
-    mutable QHash<quint64, QString> m_textosNumero;
+    // Keyed by the number's bits (claveNumero()).
+    mutable TextosDeNumeros m_textosNumero;
     mutable QHash<quint64, double> m_numeros;
     // Field positions in the article.
     mutable PosicionesCampos m_columnasArticulo;
