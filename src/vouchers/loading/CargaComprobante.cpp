@@ -32,8 +32,6 @@ bool esSi(const QString& clave)
     return startup::Cfg(clave).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
 }
 
-// A number as the key of a table of numbers made once: 0 and -0 share one
-// key, as they compare equal; a number without digits is kept by its bits.
 // The complement goes into the filter as a number: only a whole number may.
 bool esEntero(const QString& texto)
 {
