@@ -173,7 +173,9 @@ void medianas(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMillisecond)->Repetitions(kRepeticiones)->ReportAggregatesOnly(true);
 }
 
-BENCHMARK(BM_Load1000Lines)->Iterations(5)->Apply(medianas);
+// As many loads a run as fill half a second, as the raw read's runs do: the
+// two medians are then taken over spans of the same length.
+BENCHMARK(BM_Load1000Lines)->Apply(medianas);
 BENCHMARK(BM_RawReadLines)->Apply(medianas);
 BENCHMARK(BM_MergeTimberLines)->Arg(2500)->Arg(5000)->Apply(medianas);
 
@@ -185,7 +187,7 @@ public:
         const std::string mediana = "/repeats:" + std::to_string(kRepeticiones);
         const double floor = time("BM_RawReadLines" + mediana);
         if (floor > 0)
-            std::cout << "load / raw read:                 " << time("BM_Load1000Lines/iterations:5" + mediana) / floor
+            std::cout << "load / raw read:                 " << time("BM_Load1000Lines" + mediana) / floor
                       << '\n';
         const double mitad = time("BM_MergeTimberLines/2500" + mediana);
         if (mitad > 0)
