@@ -27,21 +27,9 @@ const QVariant& CamposLeidos::Leido::valor()
     return *m_valor;
 }
 
-// A number or a bit is never Null, nor is a text, even a null one.
 bool CamposLeidos::Leido::nulo()
 {
-    switch (celda.kind) {
-    case ado::ResultRows::Kind::Null:
-        return true;
-    case ado::ResultRows::Kind::Int:
-    case ado::ResultRows::Kind::BigInt:
-    case ado::ResultRows::Kind::Double:
-    case ado::ResultRows::Kind::Bool:
-    case ado::ResultRows::Kind::Text:
-        return false;
-    default:
-        return valor().isNull();
-    }
+    return campo.IsNull();
 }
 
 std::optional<double> CamposLeidos::Leido::real() const

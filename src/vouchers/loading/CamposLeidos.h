@@ -43,7 +43,7 @@ public:
 
         // The value as the field gives it, made the first time it is asked for.
         const QVariant& valor();
-        // Value().isNull(), without a QVariant for a value of a kept kind.
+        // Value().isNull() (ado::Field::IsNull).
         bool nulo();
         // Value().toDouble() of a whole or real number; nullopt for any
         // other value.

@@ -297,7 +297,7 @@ bool CargaComprobante::nulo(const ado::Recordset& rs, Campo campo) const
 {
     if (CamposLeidos* campos = leidos(rs))
         return campos->de(rs, campo).nulo();
-    return CamposLeidos::Leido(rs[columna(rs, campo)]).nulo();
+    return rs[columna(rs, campo)].IsNull();
 }
 
 QString CargaComprobante::valor(const ado::Recordset& rs, Campo campo) const
