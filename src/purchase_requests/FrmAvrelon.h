@@ -32,6 +32,7 @@ class SkinFramework;
 }
 namespace vb {
 class VbError;
+using ErrorReporter = std::function<int(const VbError&)>;
 }
 namespace vouchers {
 class ClsCmnCptes;
@@ -39,6 +40,9 @@ class ClsCmnCptes;
 
 namespace purchase_requests {
 
+struct Cotizacion;
+class GuardadoCotizacion;
+enum class EstadoCotizacion;
 struct LineaOC;
 
 // The purchasing office's main window: pending purchase requests by article
@@ -267,7 +271,6 @@ private:
     bool grabaCotizacion(const QString& id);
     void refrescaTrasGrabar();
     void registraNumero();
-    void rechazaGrabacion(const QString& id, bool reGraba);
     vouchers::ClsCmnCptes& cmnCptes();
     // hand-off and positions
     std::vector<LineaOC> lineasMarcadas();
@@ -283,6 +286,16 @@ private:
     bool mFiltroInstalado = false;
     bool mValidandoCampo = false;
     bool mExpuesta = false; // the window has reached the screen
+
+    // saving: what the save's outcome leads to
+    vb::ErrorReporter errorDeGrabacion();
+    Cotizacion cotizacionDeLaVentana(const QString& id);
+    void rechazaNumeroOcupado(const QString& id);
+    void rechazaNoPendiente(const QString& id, EstadoCotizacion estado, const QString& consecuencia);
+    void recargaSinTomadas(const QString& id, const GuardadoCotizacion& guardado);
+    void dejaSinCotizacionActiva();
+    // hand-off: false (and the clerk told) when the quote is no longer pending
+    bool cotizacionVigente();
 };
 
 } // namespace purchase_requests

@@ -2,11 +2,13 @@
 // the quote as payload and the window waits for it to end.
 #include "purchase_requests/FrmAvrelon.h"
 
+#include "purchase_requests/EstadoCotizacion.h"
 #include "purchase_requests/ParametroOC.h"
 
 #include "startup/GlobalModule.h"
 #include "startup/MenuExes.h"
 
+#include "db/DB_Dll.h"
 #include "platform/controls/ListView.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/BusyGuard.h"
@@ -17,6 +19,8 @@
 
 #include <QEventLoop>
 #include <QTimer>
+
+#include <optional>
 
 namespace purchase_requests {
 
@@ -41,7 +45,7 @@ void FrmAvrelon::cmdOC_Click()
                               ui::style::vbInformation + ui::style::vbOKOnly, QStringLiteral("Aviso al Usuario"));
         return;
     }
-    if (!Datosvalidos())
+    if (!Datosvalidos() || !cotizacionVigente())
         return;
     const qint64 pid = lanzaDorvanel(ParametroOC(campo("SUCURSAL")->text(), campo("NUMERO")->text(),
                                                  campo("LETRA")->text(), campo("CUENTA")->text(), lineasMarcadas()));
@@ -50,6 +54,23 @@ void FrmAvrelon::cmdOC_Click()
     CargaCotizacionesPendientes();
     QuitaArticulosMarcados();
     LimpiaCotizacion();
+}
+
+// Read right before the start: a quote another station cancelled, or one the
+// purchase-voucher program finished meanwhile, is not handed on again.
+bool FrmAvrelon::cotizacionVigente()
+{
+    const QString id = idCotizacion();
+    std::optional<EstadoCotizacion> estado;
+    vb::StepRunner(vb::OnError::Report,
+                   [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("cmdOC_Click")); })
+        .run({[&] { estado = estadoCotizacion(startup::gDB().gCnn(), id); }});
+    if (!estado)
+        return false;
+    if (*estado != EstadoCotizacion::Anulada && *estado != EstadoCotizacion::Finalizada)
+        return true;
+    rechazaNoPendiente(id, *estado, QStringLiteral("no se genera la orden de compra"));
+    return false;
 }
 
 std::vector<LineaOC> FrmAvrelon::lineasMarcadas()

@@ -68,20 +68,50 @@ QHash<QString, LineasPendientes> lineasDeSolicitud(ado::Connection& cnn, const Q
     return porClave;
 }
 
-void tomaLineas(ado::Connection& cnn, const QString& id, const std::vector<qint64>& ids)
+// Calls porSlice once per slice of `ids` with the slice's marker list
+// ("(?,?,...)") and the values to bind: those of `antes`, then the slice.
+template <typename PorSlice>
+void porSlices(const std::vector<qint64>& ids, const QVariantList& antes, PorSlice&& porSlice)
 {
     for (std::size_t desde = 0; desde < ids.size(); desde += kIdsPorSentencia) {
         const std::size_t hasta = std::min(ids.size(), desde + kIdsPorSentencia);
-        QVariantList valores{id};
+        QVariantList valores = antes;
         QStringList marcas;
         for (std::size_t i = desde; i < hasta; ++i) {
             valores << ids[i];
             marcas << QStringLiteral("?");
         }
-        cnn.Execute(QStringLiteral("UPDATE SOLICITUDCPRADET SET ESTADO = 0, SCOT = ? WHERE ESTADO = 1 AND ID IN (")
-                        + marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
-                    valores);
+        porSlice(QLatin1Char('(') + marcas.join(QLatin1Char(',')) + QLatin1Char(')'), valores);
     }
+}
+
+long tomaLineas(ado::Connection& cnn, const QString& id, const std::vector<qint64>& ids)
+{
+    long tomadas = 0;
+    // A line this quote already took counts again, so a statement run
+    // twice (the error box's Retry) counts the same.
+    porSlices(ids, QVariantList{id, id}, [&](const QString& lista, const QVariantList& valores) {
+        long afectadas = 0;
+        cnn.Execute(QStringLiteral("UPDATE SOLICITUDCPRADET SET ESTADO = 0, SCOT = ? WHERE (ESTADO = 1 OR SCOT = ?) "
+                                   "AND ID IN ")
+                        + lista,
+                    valores, &afectadas);
+        tomadas += afectadas;
+    });
+    return tomadas;
+}
+
+QHash<qint64, vb::Currency> lineasNoPendientes(ado::Connection& cnn, const std::vector<qint64>& ids)
+{
+    QHash<qint64, vb::Currency> lineas;
+    porSlices(ids, QVariantList{}, [&](const QString& lista, const QVariantList& valores) {
+        ado::Recordset rs = cnn.Execute(
+            QStringLiteral("SELECT ID, CANTIDAD FROM SOLICITUDCPRADET WHERE ESTADO <> 1 AND ID IN ") + lista, valores);
+        for (; !rs.Eof(); rs.MoveNext())
+            lineas.insert(rs.value(QStringLiteral("ID")).toLongLong(),
+                          vb::Currency::fromDouble(rs.value(QStringLiteral("CANTIDAD")).toDouble()));
+    });
+    return lineas;
 }
 
 } // namespace purchase_requests

@@ -32,7 +32,10 @@ LineasPendientes lineasDeArticulo(ado::Connection& cnn, const QString& codigo, c
 QHash<QString, LineasPendientes> lineasDeSolicitud(ado::Connection& cnn, const QString& nroSolicitud);
 
 // The lines go to the quote `id`; a line another station took meanwhile
-// keeps its quote.
-void tomaLineas(ado::Connection& cnn, const QString& id, const std::vector<qint64>& ids);
+// keeps its quote. Returns how many the quote holds now.
+long tomaLineas(ado::Connection& cnn, const QString& id, const std::vector<qint64>& ids);
+
+// Those of `ids` that are no longer pending, with their quantities.
+QHash<qint64, vb::Currency> lineasNoPendientes(ado::Connection& cnn, const std::vector<qint64>& ids);
 
 } // namespace purchase_requests

@@ -72,17 +72,60 @@ std::vector<ProcedenciaCotizacion::Resto> ProcedenciaCotizacion::quita(const QSt
     return restos;
 }
 
+std::vector<ProcedenciaCotizacion::Resto> ProcedenciaCotizacion::quitaLineas(
+    const QHash<qint64, vb::Currency>& tomadas)
+{
+    std::vector<Resto> restos;
+    for (auto it = m_articulos.begin(); it != m_articulos.end(); ++it) {
+        Resto resto{it.key(), {}};
+        for (Aporte& a : it->aportes) {
+            const auto tomada = [&](qint64 id) { return tomadas.contains(id); };
+            for (qint64 id : a.lineas) {
+                if (tomada(id))
+                    resto.quitado += tomadas.value(id);
+            }
+            a.lineas.erase(std::remove_if(a.lineas.begin(), a.lineas.end(), tomada), a.lineas.end());
+        }
+        if (resto.quitado != vb::Currency())
+            restos.push_back(resto);
+    }
+    for (const Resto& resto : restos)
+        quitaAportesVacios(resto.clave);
+    return restos;
+}
+
+void ProcedenciaCotizacion::quitaAportesVacios(const QString& clave)
+{
+    auto& aportes = m_articulos[clave].aportes;
+    for (auto a = aportes.begin(); a != aportes.end();) {
+        if (!a->lineas.empty()) {
+            ++a;
+            continue;
+        }
+        const QString marca = a->marca;
+        a = aportes.erase(a);
+        const bool sigueAlimentando = std::any_of(aportes.begin(), aportes.end(),
+                                                  [&](const Aporte& otro) { return otro.marca == marca; });
+        if (!sigueAlimentando)
+            desliga(marca, clave);
+    }
+}
+
+void ProcedenciaCotizacion::desliga(const QString& marca, const QString& clave)
+{
+    auto it = m_porMarca.find(marca);
+    if (it == m_porMarca.end())
+        return;
+    it->erase(std::remove(it->begin(), it->end(), clave), it->end());
+    if (it->empty())
+        m_porMarca.erase(it);
+}
+
 void ProcedenciaCotizacion::olvida(const QString& clave)
 {
     const Articulo articulo = m_articulos.take(clave);
-    for (const Aporte& a : articulo.aportes) {
-        auto it = m_porMarca.find(a.marca);
-        if (it == m_porMarca.end())
-            continue;
-        it->erase(std::remove(it->begin(), it->end(), clave), it->end());
-        if (it->empty())
-            m_porMarca.erase(it);
-    }
+    for (const Aporte& a : articulo.aportes)
+        desliga(a.marca, clave);
 }
 
 void ProcedenciaCotizacion::marca(const QString& marca, bool marcada)

@@ -56,6 +56,9 @@ public:
     // Takes out every share of the ticked row `marca`, in the order the
     // articles first received one.
     std::vector<Resto> quita(const QString& marca);
+    // Request lines another station took: they leave every share that held
+    // them, and each article they fed gives back what it had of them.
+    std::vector<Resto> quitaLineas(const QHash<qint64, vb::Currency>& tomadas);
     // The article's row left the list (saved, or its quantity ran out).
     void olvida(const QString& clave);
 
@@ -68,6 +71,12 @@ public:
     void limpia();
 
 private:
+    // Drops the article's shares left without lines; a ticked row that fed
+    // it through them alone no longer feeds it.
+    void quitaAportesVacios(const QString& clave);
+    // The ticked row `marca` no longer feeds the article `clave`.
+    void desliga(const QString& marca, const QString& clave);
+
     struct Articulo {
         controls::ListItem* fila = nullptr;
         std::vector<Aporte> aportes;

@@ -1,6 +1,6 @@
 // Saving, re-saving and cancelling quote requests, checked row by row in the
 // database.
-#include "Ventana.h"
+#include "GuardadoFixture.h"
 
 #include "support/TempDatabase.h"
 
@@ -14,8 +14,6 @@ namespace cotizacion_test {
 namespace {
 
 using namespace ui::answer;
-
-const QString kId = QStringLiteral("000100000007X");
 
 // Answers the first error box with `respuesta` after lifting the failure that
 // raised it, so the statement fails once only.
@@ -39,26 +37,6 @@ private:
     testkit::RecordingState& m_estado;
     int m_respuesta;
     ui::Prompter* m_previo;
-};
-
-class Guardado : public VentanaCotizacion {
-protected:
-    ado::Connection& cnn() { return db.gestion(); }
-    QStringList q(const char* sql) { return consulta(cnn(), QString::fromUtf8(sql)); }
-
-    // Cable (three lines of MT) and the lamp, by articles, for provider P1.
-    void preparaPorArticulos()
-    {
-        tilda(w().LvwCab, filaCon(6, QStringLiteral("MT")));
-        tilda(w().LvwCab, filaCon(2, QStringLiteral("Lámpara d'oro")));
-        w().TxtFields[3]->setText(QStringLiteral("ADM"));
-        eligeProveedor(QStringLiteral("P1"));
-    }
-    QStringList lineasDe(const QString& id)
-    {
-        return consulta(cnn(), QStringLiteral("SELECT USUARIO, IDARTICULO, UNIMED FROM SOLICITUDCPRADET WHERE SCOT = '")
-                                   + id + QStringLiteral("' AND ESTADO = 0 ORDER BY ID"));
-    }
 };
 
 TEST_F(Guardado, ANewQuoteWritesItsRowsTakesExactlyTheLinesItQuotesAndMovesToTheNextNumber)
@@ -171,8 +149,8 @@ TEST_F(Guardado, AFailedArticleInsertAnsweredAbortRetryOrIgnore)
     const Caso casos[] = {
         {vbAbort, {}, {}},
         {vbRetry, {"ART1|9", "ART2|10"}, {"ANA|ART1|MT", "ANA|ART2|UN", "BETO|ART1|MT", "CARLA|ART1|MT"}},
-        // The ignored row is not stored and its lines stay pending.
-        {vbIgnore, {"ART2|10"}, {"ANA|ART2|UN"}},
+        // A row that cannot be written stops the save as Abort does.
+        {vbIgnore, {}, {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.respuesta);
@@ -183,20 +161,22 @@ TEST_F(Guardado, AFailedArticleInsertAnsweredAbortRetryOrIgnore)
         grabacion.state().failuresByText.insert(QStringLiteral("INSERT INTO C_MV_CPTEINSUMOS"),
                                                {testkit::serverError(8152, QStringLiteral("22001"),
                                                                      QStringLiteral("String or binary data would be truncated"))});
+        const bool grabada = c.respuesta == vbRetry;
         {
             UnaFalla falla(grabacion.state(), c.respuesta);
             w().cmdGuardar_Click();
-            EXPECT_EQ(falla.mensajes.size(), 1);
+            ASSERT_EQ(falla.mensajes.size(), grabada ? 1 : 2);
+            if (!grabada)
+                EXPECT_TRUE(falla.mensajes.back().contains(QStringLiteral(" no se grabó.\r\nSigue en pantalla sin grabar.")));
         }
         EXPECT_EQ(consulta(cnn(), QStringLiteral("SELECT IDARTICULO, CANTIDAD FROM C_MV_CPTEINSUMOS WHERE "
                                                  "IDCOMPROBANTE = '") + id + QStringLiteral("' ORDER BY ID")),
                   c.insumos);
         EXPECT_EQ(lineasDe(id), c.tomadas);
-        const bool grabada = c.respuesta != vbAbort;
         EXPECT_EQ(consulta(cnn(), QStringLiteral("SELECT COUNT(*) FROM C_MV_CPTE WHERE IDCOMPROBANTE = '") + id
                                       + QStringLiteral("'")),
                   QStringList{grabada ? "1" : "0"});
-        // Abort leaves the window as it was: header and ticked rows.
+        // A save that did not happen leaves the window as it was: header and ticked rows.
         EXPECT_EQ(w().TxtFields[4]->text().isEmpty(), grabada);
         EXPECT_EQ(filas(w().LvwArt).size(), grabada ? 0 : 2);
         if (!grabada) {
@@ -259,26 +239,18 @@ TEST_F(Guardado, ANumberAnotherStationSavedFirstIsRefusedAndANewOneProposed)
     EXPECT_EQ(lineasDe(QStringLiteral("000100000008X")).size(), 4);
 }
 
-class Cargada : public Guardado {
-protected:
-    void carga(const QString& id, const QStringList& avisos = {})
-    {
-        for (int i = 1; i <= w().LvwPen->ListItems().Count(); ++i) {
-            if (fila(w().LvwPen, i)->SubItems(2) == id) {
-                prompts.expect(QStringLiteral("como la solicitud activa."), vbYes);
-                for (const QString& aviso : avisos)
-                    prompts.expect(aviso, vbOK);
-                tilda(w().LvwPen, i);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no pending quote " << id.toStdString();
-    }
-};
-
+// Pending lines of the very articles the loaded quote holds stay pending,
+// and the stored quantities come back unrounded (the list shows 1,13).
 TEST_F(Cargada, ReSavingReplacesHeaderAndLinesAndTakesNoFurtherRequestLines)
 {
+    cnn().Execute(QStringLiteral(
+        "INSERT INTO SOLICITUDCPRADET (NROSOLICITUD, USUARIO, IDARTICULO, DESCRIPCION, CANTIDAD, UNIMED, ESTADO) "
+        "VALUES ('000100000004X', 'DIEGO', 'ART2', 'Lámpara', 8, 'UN', 1), "
+        "('000100000004X', 'DIEGO', 'ZZ9', 'Sin ficha', 2, 'UN', 1)"));
+    cnn().Execute(QStringLiteral("INSERT INTO C_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, CUENTA, IDARTICULO, DESCRIPCION, "
+                                 "CANTIDAD) VALUES ('SCOT', '000100000001X', 'P1', 'ZZ9', 'Sin ficha', 0.1255)"));
     carga(QStringLiteral("000100000001X"));
+    ASSERT_TRUE(filas(w().LvwArt).contains(QStringLiteral("xZZ9|Sin ficha|||1,13|")));
     const QStringList pendientes = q("SELECT ID FROM SOLICITUDCPRADET WHERE ESTADO = 1 ORDER BY ID");
     w().cmdGuardar_Click();
     EXPECT_EQ(q("SELECT CUENTA, NOMBRE, FECHA, CAST(ANULADA AS INTEGER) FROM C_MV_CPTE WHERE IDCOMPROBANTE = "
@@ -286,25 +258,34 @@ TEST_F(Cargada, ReSavingReplacesHeaderAndLinesAndTakesNoFurtherRequestLines)
               (QStringList{"P1|O'Hara SA|2024-12-16T00:00:00.000|0"}));
     EXPECT_EQ(q("SELECT IDARTICULO, DESCRIPCION, CANTIDAD FROM C_MV_CPTEINSUMOS WHERE IDCOMPROBANTE = '000100000001X' "
                 "ORDER BY ID"),
-              (QStringList{"ART2|Lámpara|5", "ZZ9|Sin ficha|1"}));
+              (QStringList{"ART2|Lámpara|5", "ZZ9|Sin ficha|1.1255"}));
     EXPECT_EQ(q("SELECT ID FROM SOLICITUDCPRADET WHERE ESTADO = 1 ORDER BY ID"), pendientes);
     EXPECT_EQ(q("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE IDCOMPROBANTE = '000100000001X'"), (QStringList{"1"}));
     EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000007"));
 }
 
+// The refusal says why, and the quote stops being the active one.
 TEST_F(Cargada, ReSavingAQuoteAnotherStationCancelledOrFinishedIsRefused)
 {
-    for (const char* cambio : {"ANULADA = 1", "FINALIZADO = 1"}) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"ANULADA = 1", "000100000001X fue anulada en otro puesto; no se grabó."},
+        {"FINALIZADO = 1", "000100000001X fue finalizada en otro puesto; no se grabó."},
+    };
+    for (const auto& [cambio, aviso] : casos) {
         SCOPED_TRACE(cambio);
         w().Inicializa();
         carga(QStringLiteral("000100000001X"));
         cnn().Execute(QStringLiteral("UPDATE C_MV_CPTE SET ") + QString::fromLatin1(cambio)
                       + QStringLiteral(" WHERE IDCOMPROBANTE = '000100000001X'"));
-        prompts.expect(QStringLiteral("fue anulada o finalizada en otro puesto; no se grabó."), vbOK);
+        prompts.expect(QString::fromUtf8(aviso), vbOK);
         w().cmdGuardar_Click();
         EXPECT_EQ(q("SELECT COUNT(*) FROM C_MV_CPTEINSUMOS WHERE IDCOMPROBANTE = '000100000001X'"), (QStringList{"3"}));
         EXPECT_EQ(q("SELECT FECHA FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000001X'"),
                   (QStringList{"2024-12-10T00:00:00.000"}));
+        EXPECT_TRUE(filas(w().LvwArt).isEmpty());
+        EXPECT_FALSE(w().cmdOC->isEnabled());
+        EXPECT_FALSE(w().cmdAnular->isEnabled());
+        EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000007"));
         cnn().Execute(QStringLiteral("UPDATE C_MV_CPTE SET ANULADA = 0, FINALIZADO = 0 WHERE IDCOMPROBANTE = '000100000001X'"));
     }
 }
@@ -325,15 +306,34 @@ TEST_F(Cargada, CancellingAsksThenCancelsOnlyAPendingQuote)
     EXPECT_TRUE(filas(w().LvwAnul).join(' ').contains(QStringLiteral("000100000001X")));
     EXPECT_TRUE(filas(w().LvwArt).isEmpty());
     EXPECT_FALSE(w().cmdAnular->isEnabled());
+}
 
-    // Finished by the purchase-voucher program meanwhile: nothing written.
-    carga(QStringLiteral("000100000006X"), {QStringLiteral("El Centro de costo Informado no Existe!!!")});
-    cnn().Execute(QStringLiteral("UPDATE C_MV_CPTE SET FINALIZADO = 1 WHERE IDCOMPROBANTE = '000100000006X'"));
-    prompts.expect(QStringLiteral("¿Confirma la anulación"), vbYes);
-    prompts.expect(QStringLiteral("ya no está pendiente"), vbOK);
-    w().cmdAnular_Click();
-    EXPECT_EQ(q("SELECT CAST(ANULADA AS INTEGER) FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000006X'"), (QStringList{"0"}));
-    EXPECT_FALSE(filas(w().LvwPen).join(' ').contains(QStringLiteral("000100000006X")));
+// Cancelled at another station or finished by the purchase-voucher program
+// meanwhile: nothing is written and the refusal says which.
+TEST_F(Cargada, TheRefusalToCancelGivesItsReason)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"ANULADA = 1", "000100000006X fue anulada en otro puesto; no se anuló."},
+        {"FINALIZADO = 1", "000100000006X fue finalizada en otro puesto; no se anuló."},
+    };
+    for (const auto& [cambio, aviso] : casos) {
+        SCOPED_TRACE(cambio);
+        w().CargaCotizacionesPendientes();
+        carga(QStringLiteral("000100000006X"), {QStringLiteral("El Centro de costo Informado no Existe!!!")});
+        cnn().Execute(QStringLiteral("UPDATE C_MV_CPTE SET ") + QString::fromLatin1(cambio)
+                      + QStringLiteral(" WHERE IDCOMPROBANTE = '000100000006X'"));
+        const QStringList antes = q("SELECT CAST(ANULADA AS INTEGER), CAST(FINALIZADO AS INTEGER) FROM C_MV_CPTE "
+                                    "WHERE IDCOMPROBANTE = '000100000006X'");
+        prompts.expect(QStringLiteral("¿Confirma la anulación"), vbYes);
+        prompts.expect(QString::fromUtf8(aviso), vbOK);
+        w().cmdAnular_Click();
+        EXPECT_EQ(q("SELECT CAST(ANULADA AS INTEGER), CAST(FINALIZADO AS INTEGER) FROM C_MV_CPTE "
+                    "WHERE IDCOMPROBANTE = '000100000006X'"),
+                  antes);
+        EXPECT_FALSE(filas(w().LvwPen).join(' ').contains(QStringLiteral("000100000006X")));
+        EXPECT_FALSE(w().cmdAnular->isEnabled());
+        cnn().Execute(QStringLiteral("UPDATE C_MV_CPTE SET ANULADA = 0, FINALIZADO = 0 WHERE IDCOMPROBANTE = '000100000006X'"));
+    }
 }
 
 } // namespace

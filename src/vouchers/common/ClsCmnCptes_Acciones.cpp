@@ -5,6 +5,7 @@
 #include "startup/StatementBuilder.h"
 
 #include "db/DB_Dll.h"
+#include "platform/ado/PreparedStatement.h"
 #include "platform/dravont2/Sistema.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Format.h"
@@ -61,6 +62,10 @@ void ClsCmnCptes::ActualizaBuchon(const QString& TC, const QString& SucNroLetra,
                                   bool GeneraSentencia, QString* SentenciaSQL, const QString& NroAsiento)
 {
     QString sql;
+    // Run here, the moment is bound as a date-time value; only the text handed
+    // back for a caller's script carries it as text.
+    const QDateTime ahora = win::now();
+    const QDateTime momento(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute()));
     vb::StepRunner(vb::OnError::Skip).run({
         [&] { startup::gCamposSQL.assign(9, startup::CampoValor{}); },
         [&] { sql = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES "); },
@@ -68,7 +73,8 @@ void ClsCmnCptes::ActualizaBuchon(const QString& TC, const QString& SucNroLetra,
         columna(1, "IdComprobante", [&] { return texto(SucNroLetra); }),
         columna(2, "IdComplemento", [&] { return complemento(IdComplemento); }),
         columna(3, "Tipo_accion", [&] { return texto(tipoAccion(lEsAlta, lEsModificacion)); }),
-        columna(4, "FECHAHORA", [] { return texto(vb::Format(win::now(), startup::FmtFechaHora())); }),
+        columna(4, "FECHAHORA",
+                [&] { return GeneraSentencia ? texto(vb::Format(momento, startup::FmtFechaHora())) : QStringLiteral("?"); }),
         columna(5, "Usuario", [] { return texto(startup::gUsuarioLogeado); }),
         columna(6, "PC", [] { return texto(startup::gSistema().NombreEquipo()); }),
         columna(7, "SYSTEMUSER", [] { return texto(win::executableName()); }),
@@ -81,7 +87,8 @@ void ClsCmnCptes::ActualizaBuchon(const QString& TC, const QString& SucNroLetra,
                 return;
             }
             long registros = 0;
-            startup::gDB().EjecutaConsultaSQL(sql, registros);
+            if (const auto sentencia = startup::gDB().PreparaSentencia(sql))
+                startup::gDB().EjecutaPreparada(*sentencia, QVariantList{momento}, registros);
         },
     });
 }

@@ -31,7 +31,8 @@ TEST_F(ActualizaBuchonTest, QuoteSaveWritesOneRow)
     QString sentencia;
     cmn.ActualizaBuchon(QStringLiteral("SCOT"), kCotizacion, QStringLiteral("0"), true, false, false, &sentencia);
 
-    EXPECT_EQ(acciones(), QStringList{QStringLiteral("SCOT|") + kCotizacion + QStringLiteral("|0|A|03/03/26 10:05|ANA|")
+    // Run here, the moment is bound as a date-time value (to the minute), not as "03/03/26 10:05".
+    EXPECT_EQ(acciones(), QStringList{QStringLiteral("SCOT|") + kCotizacion + QStringLiteral("|0|A|2026-03-03T10:05:00.000|ANA|")
                                       + win::computerName() + QStringLiteral("|avrelon|0")});
     EXPECT_TRUE(sentencia.isEmpty());
     EXPECT_TRUE(startup::gCamposSQL.empty());

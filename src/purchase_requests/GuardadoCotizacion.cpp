@@ -1,0 +1,220 @@
+#include "purchase_requests/GuardadoCotizacion.h"
+
+#include "purchase_requests/LineasPendientes.h"
+
+#include "startup/ErrorRoutine.h"
+#include "startup/GlobalModule.h"
+#include "vouchers/common/ClsCmnCptes.h"
+
+#include "db/ErrorLog.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/dravont2/Util.h"
+#include "platform/ui/Prompter.h"
+#include "platform/win/Clock.h"
+
+namespace purchase_requests {
+
+namespace {
+
+QString codigoArticulo(const QString& codigo)
+{
+    return startup::gUtil().FormateaCodigo(codigo, 25);
+}
+
+} // namespace
+
+GuardadoCotizacion::GuardadoCotizacion(ado::Connection& cnn, vouchers::ClsCmnCptes& cmnCptes,
+                                       vb::ErrorReporter muestraError)
+    : m_cnn(cnn), m_cmnCptes(cmnCptes), m_muestraError(std::move(muestraError))
+{
+}
+
+// A statement that fails stops the write whatever the answer but Retry, and
+// Retry too once the link took the transaction with it: nothing is left to
+// run the statement in.
+bool GuardadoCotizacion::corre(const std::vector<vb::Step>& pasos)
+{
+    vb::StepRunner runner(vb::OnError::Report, [this](const vb::VbError& e) {
+        const int respuesta = m_muestraError(e);
+        return respuesta == ui::answer::vbRetry && !perdida() ? respuesta : ui::answer::vbAbort;
+    });
+    return runner.run(pasos);
+}
+
+bool GuardadoCotizacion::perdida() const
+{
+    return m_tx && m_tx->abierta() && !m_cnn.InTransaction();
+}
+
+// Whatever did not commit is rolled back.
+Resultado GuardadoCotizacion::termina(Resultado resultado)
+{
+    m_tx.reset();
+    return resultado;
+}
+
+Resultado GuardadoCotizacion::graba(const Cotizacion& c)
+{
+    bool libre = false;
+    if (!corre({
+            [&] { m_tx.emplace(m_cnn); },
+            [&] {
+                if (c.reGraba)
+                    leeCantidadesGrabadas(c.id);
+            },
+            [&] { libre = c.reGraba ? borraPendiente(c.id) : numeroLibre(c.id); },
+        }))
+        return termina(Resultado::Fallida);
+    if (!libre)
+        return termina(c.reGraba ? Resultado::NoPendiente : Resultado::NumeroOcupado);
+
+    std::vector<vb::Step> escritura;
+    if (c.reGraba) {
+        escritura.push_back([&] {
+            m_cnn.Execute(QStringLiteral("DELETE C_MV_CPTEINSUMOS WHERE TC = 'SCOT' AND IDCOMPROBANTE = ?"),
+                          QVariantList{c.id});
+        });
+    }
+    escritura.push_back([&] { insertaCabecera(c); });
+    for (const ArticuloCotizado& a : c.articulos)
+        escritura.push_back([&] { insertaArticulo(c, a); });
+    for (const ArticuloCotizado& a : c.articulos)
+        escritura.push_back([&] { tomaLineasDe(c.id, a); });
+    escritura.push_back([&] { escribeAcciones(c); });
+    if (!corre(escritura))
+        return termina(Resultado::Fallida);
+    if (!m_articulosTomados.isEmpty()) {
+        m_tx.reset();
+        return corre({[&] { buscaLineasTomadas(c); }}) ? Resultado::LineasTomadas : Resultado::Fallida;
+    }
+    if (!corre({[&] { m_tx->confirma(); }}))
+        return termina(Resultado::Fallida);
+    return termina(Resultado::Hecha);
+}
+
+// Only a pending quote is cancelled: one finished or cancelled meanwhile is
+// left as it is.
+Resultado GuardadoCotizacion::anula(const QString& id)
+{
+    long anuladas = 0;
+    if (!corre({
+            [&] { m_tx.emplace(m_cnn); },
+            [&] {
+                m_cnn.Execute(QStringLiteral("UPDATE C_MV_CPTE SET ANULADA = 1 WHERE TC = 'SCOT' AND "
+                                             "IDCOMPROBANTE = ? AND ANULADA = 0 AND FINALIZADO = 0"),
+                              QVariantList{id}, &anuladas);
+            },
+            [&] {
+                if (anuladas == 0)
+                    m_estado = estadoCotizacion(m_cnn, id);
+            },
+        }))
+        return termina(Resultado::Fallida);
+    if (anuladas == 0)
+        return termina(Resultado::NoPendiente);
+    if (!corre({[&] { m_tx->confirma(); }}))
+        return termina(Resultado::Fallida);
+    return termina(Resultado::Hecha);
+}
+
+// A new quote's id must be free: a stored one belongs to another station.
+bool GuardadoCotizacion::numeroLibre(const QString& id)
+{
+    ado::Recordset rs = m_cnn.Execute(
+        QStringLiteral("SELECT COUNT(*) AS CUANTAS FROM C_MV_CPTE WHERE TC = 'SCOT' AND IDCOMPROBANTE = ?"),
+        QVariantList{id});
+    return rs.value(QStringLiteral("CUANTAS")).toLongLong() == 0;
+}
+
+// A loaded quote is saved again only while it is still pending.
+bool GuardadoCotizacion::borraPendiente(const QString& id)
+{
+    long borradas = 0;
+    m_cnn.Execute(QStringLiteral("DELETE C_MV_CPTE WHERE TC = 'SCOT' AND IDCOMPROBANTE = ? "
+                                 "AND ANULADA = 0 AND FINALIZADO = 0"),
+                  QVariantList{id}, &borradas);
+    if (borradas == 0)
+        m_estado = estadoCotizacion(m_cnn, id);
+    return borradas > 0;
+}
+
+// A loaded quote shows its quantities rounded to the configured decimals;
+// saved again, it keeps the stored ones.
+void GuardadoCotizacion::leeCantidadesGrabadas(const QString& id)
+{
+    m_cantidadesGrabadas.clear();
+    ado::Recordset rs = m_cnn.Execute(
+        QStringLiteral("SELECT IDARTICULO, DESCRIPCION, SUM(CANTIDAD) AS CANTIDAD FROM C_MV_CPTEINSUMOS "
+                       "WHERE TC = 'SCOT' AND IDCOMPROBANTE = ? GROUP BY IDARTICULO, DESCRIPCION"),
+        QVariantList{id});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        m_cantidadesGrabadas.insert(
+            ProcedenciaCotizacion::claveArticulo(rs.value(QStringLiteral("IDARTICULO")).toString(),
+                                                 rs.value(QStringLiteral("DESCRIPCION")).toString()),
+            rs.value(QStringLiteral("CANTIDAD")).toDouble());
+    }
+}
+
+void GuardadoCotizacion::insertaCabecera(const Cotizacion& c)
+{
+    m_cnn.Execute(QStringLiteral("INSERT INTO C_MV_CPTE (TC,IDCOMPROBANTE,CUENTA,NOMBRE,FECHA,CCOSTO) "
+                                 "VALUES ('SCOT',?,?,?,?,?)"),
+                  QVariantList{c.id, c.cuenta, c.nombre, win::now().date(), c.ccosto});
+}
+
+void GuardadoCotizacion::insertaArticulo(const Cotizacion& c, const ArticuloCotizado& a)
+{
+    const auto grabada = m_cantidadesGrabadas.constFind(ProcedenciaCotizacion::claveArticulo(a.codigo, a.descripcion));
+    const double cantidad = grabada != m_cantidadesGrabadas.constEnd()
+        ? *grabada
+        : startup::gUtil().ValorMoneda(a.cantidad).toDouble();
+    m_cnn.Execute(QStringLiteral("INSERT INTO C_MV_CPTEINSUMOS (TC,IDCOMPROBANTE,CUENTA,IDARTICULO,DESCRIPCION,"
+                                 "CANTIDAD) VALUES('SCOT',?,?,?,?,?)"),
+                  QVariantList{c.id, c.cuenta, codigoArticulo(a.codigo), a.descripcion.left(99), cantidad});
+}
+
+// Every line the article holds must still be pending: one that another
+// station took since the tick would be ordered twice.
+void GuardadoCotizacion::tomaLineasDe(const QString& id, const ArticuloCotizado& a)
+{
+    std::size_t esperadas = 0;
+    long tomadas = 0;
+    for (const Aporte& aporte : a.aportes) {
+        esperadas += aporte.lineas.size();
+        tomadas += tomaLineas(m_cnn, id, aporte.lineas);
+    }
+    if (static_cast<std::size_t>(tomadas) < esperadas)
+        m_articulosTomados << a.codigo + QLatin1Char(' ') + a.descripcion;
+}
+
+// The action row goes with the save's transaction and never stops it; a
+// failure of it goes to the log file.
+void GuardadoCotizacion::escribeAcciones(const Cotizacion& c)
+{
+    if (c.reGraba)
+        m_cnn.Execute(QStringLiteral("DELETE V_MV_CPTEACCIONES WHERE TC = 'SCOT' AND IDCOMPROBANTE = ?"),
+                      QVariantList{c.id});
+    m_cmnCptes.ActualizaBuchon(QStringLiteral("SCOT"), c.id, QStringLiteral("0"), true, false, false);
+    const ado::Errors& errores = m_cnn.errors();
+    if (errores.Count() == 0)
+        return;
+    db::ErrorLogFile(startup::ArchivoAvisoError())
+        .append(db::LineaLogErrores(QStringLiteral("- cmdGuardar_Click"),
+                                    QStringLiteral("Acciones de la solicitud de cotización ") + c.id
+                                        + QStringLiteral(": ") + errores.Item(0).Description,
+                                    0));
+}
+
+// Read after the rollback: the lines of the quote that are pending no more.
+void GuardadoCotizacion::buscaLineasTomadas(const Cotizacion& c)
+{
+    std::vector<qint64> ids;
+    for (const ArticuloCotizado& a : c.articulos) {
+        for (const Aporte& aporte : a.aportes)
+            ids.insert(ids.end(), aporte.lineas.begin(), aporte.lineas.end());
+    }
+    m_lineasTomadas = lineasNoPendientes(m_cnn, ids);
+}
+
+} // namespace purchase_requests

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "purchase_requests/EstadoCotizacion.h"
+#include "purchase_requests/ProcedenciaCotizacion.h"
+#include "purchase_requests/Transaccion.h"
+
+#include "platform/vb/StepRunner.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace ado {
+class Connection;
+}
+namespace vouchers {
+class ClsCmnCptes;
+}
+
+namespace purchase_requests {
+
+// One ticked row of the quote's article list, as the save writes it.
+struct ArticuloCotizado {
+    QString codigo;              // as listed
+    QString descripcion;         // whole
+    QString cantidad;            // as shown
+    std::vector<Aporte> aportes; // the request lines behind it; none for a loaded quote
+};
+
+struct Cotizacion {
+    QString id;
+    QString cuenta;
+    QString nombre;
+    QString ccosto; // at its width
+    bool reGraba = false; // a loaded quote saved again under its id
+    std::vector<ArticuloCotizado> articulos;
+};
+
+// How a save or a cancel ended; anything but Hecha left the database as it was.
+enum class Resultado {
+    Hecha,
+    NumeroOcupado, // a new quote whose id another station saved first
+    NoPendiente,   // cancelled or finished meanwhile (estado() says which)
+    LineasTomadas, // another station took request lines the quote holds
+    Fallida,       // an error the clerk saw in the error box
+};
+
+// The writes of a quote request, each in one transaction on the connection:
+// the save (header, article rows, the request lines they take and the action
+// row) and the cancel. Every statement's failure is shown in the error box;
+// Retry runs it again while the transaction holds, any other answer rolls
+// everything back.
+class GuardadoCotizacion {
+public:
+    GuardadoCotizacion(ado::Connection& cnn, vouchers::ClsCmnCptes& cmnCptes, vb::ErrorReporter muestraError);
+
+    Resultado graba(const Cotizacion& cotizacion);
+    Resultado anula(const QString& id);
+
+    // After NoPendiente: what the quote became.
+    EstadoCotizacion estado() const { return m_estado; }
+    // After LineasTomadas: the articles whose lines another station took
+    // ("code description") and those lines with their quantities.
+    const QStringList& articulosTomados() const { return m_articulosTomados; }
+    const QHash<qint64, vb::Currency>& lineasTomadas() const { return m_lineasTomadas; }
+
+private:
+    bool corre(const std::vector<vb::Step>& pasos);
+    bool perdida() const;
+    Resultado termina(Resultado resultado);
+
+    // the save's steps
+    bool numeroLibre(const QString& id);
+    bool borraPendiente(const QString& id);
+    void leeCantidadesGrabadas(const QString& id);
+    void insertaCabecera(const Cotizacion& c);
+    void insertaArticulo(const Cotizacion& c, const ArticuloCotizado& a);
+    void tomaLineasDe(const QString& id, const ArticuloCotizado& a);
+    void escribeAcciones(const Cotizacion& c);
+    void buscaLineasTomadas(const Cotizacion& c);
+
+    ado::Connection& m_cnn;
+    vouchers::ClsCmnCptes& m_cmnCptes;
+    vb::ErrorReporter m_muestraError;
+    std::optional<Transaccion> m_tx;
+    EstadoCotizacion m_estado = EstadoCotizacion::Pendiente;
+    QHash<QString, double> m_cantidadesGrabadas;
+    QStringList m_articulosTomados;
+    QHash<qint64, vb::Currency> m_lineasTomadas;
+};
+
+} // namespace purchase_requests

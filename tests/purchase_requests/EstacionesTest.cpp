@@ -1,0 +1,164 @@
+// Two stations on one database: the window saves through its own connection
+// while the other station writes through the fixture's connection. And what
+// a save that does not happen leaves behind: nothing, with the quote still on
+// screen.
+#include "GuardadoFixture.h"
+
+#include "platform/report/ReporteFixture.h"
+#include "startup/GlobalModule.h"
+
+#include <QFile>
+#include <QPushButton>
+
+namespace cotizacion_test {
+namespace {
+
+// Every table a save or a cancel writes, row by row.
+class Estaciones : public Cargada {
+protected:
+    QStringList foto()
+    {
+        QStringList filasTablas;
+        for (const char* tabla : {"C_MV_CPTE", "C_MV_CPTEINSUMOS", "SOLICITUDCPRADET", "V_MV_CPTEACCIONES", "V_TA_CPTE"})
+            filasTablas << QString::fromLatin1(tabla)
+                    << consulta(cnn(), QStringLiteral("SELECT * FROM ") + QString::fromLatin1(tabla)
+                                           + QStringLiteral(" ORDER BY 1, 2, 3"));
+        return filasTablas;
+    }
+
+    // The other station takes request lines into a quote of its own.
+    void otroPuestoToma(const char* condicion)
+    {
+        cnn().Execute(QStringLiteral("UPDATE SOLICITUDCPRADET SET ESTADO = 0, SCOT = '000200000001X' WHERE ")
+                      + QString::fromLatin1(condicion));
+    }
+};
+
+TEST_F(Estaciones, LinesAnotherStationTookStopTheSaveAndLeaveTheQuoteWithoutThem)
+{
+    preparaPorArticulos();
+    otroPuestoToma("USUARIO = 'BETO' AND IDARTICULO = 'ART1'");
+    otroPuestoToma("USUARIO = 'ANA' AND IDARTICULO = 'ART2'");
+    const QStringList antes = foto();
+    prompts.expect(QStringLiteral("000100000007X no se grabó: otro puesto tomó líneas de solicitud de estos "
+                                  "artículos:\r\nART1 Cable\r\nART2 Lámpara d'oro\r\n"),
+                   vbOK);
+    w().cmdGuardar_Click();
+
+    EXPECT_EQ(foto(), antes);
+    // The cable keeps what is still pending (ANA's 4 and CARLA's 1), ticked;
+    // the lamp had nothing left.
+    EXPECT_EQ(filas(w().LvwArt), (QStringList{"xART1|Cable|||5,00|"}));
+    EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000007"));
+    EXPECT_EQ(w().TxtFields[4]->text(), QStringLiteral("P1"));
+    EXPECT_TRUE(filas(w().LvwCab).contains(QStringLiteral("xART1|Cable|Luminar|ROLLO|5|MT")));
+    EXPECT_FALSE(filas(w().LvwCab).join(' ').contains(QStringLiteral("Lámpara")));
+
+    w().cmdGuardar_Click();
+    EXPECT_EQ(q("SELECT IDARTICULO, CANTIDAD FROM C_MV_CPTEINSUMOS WHERE IDCOMPROBANTE = '000100000007X'"),
+              (QStringList{"ART1|5"}));
+    EXPECT_EQ(lineasDe(kId), (QStringList{"ANA|ART1|MT", "CARLA|ART1|MT"}));
+    EXPECT_EQ(lineasDe(QStringLiteral("000200000001X")), (QStringList{"ANA|ART2|UN", "BETO|ART1|MT"}));
+}
+
+// A header or a commit that fails stops the save whatever the answer: the
+// database stays as it was, the clerk is told, and the quote stays on screen
+// to be saved again.
+TEST_F(Estaciones, ASaveThatFailsAtItsHeaderOrItsCommitLeavesNothingAndKeepsTheQuote)
+{
+    const std::pair<const char*, int> casos[] = {
+        {"INSERT INTO C_MV_CPTE (TC", vbIgnore},
+        {"INSERT INTO C_MV_CPTE (TC", vbAbort},
+        {"COMMIT TRANSACTION", vbIgnore},
+        {"COMMIT TRANSACTION", vbAbort},
+    };
+    preparaPorArticulos();
+    const QStringList antes = foto();
+    const QStringList cotizacion = filas(w().LvwArt);
+    for (const auto& [texto, respuesta] : casos) {
+        SCOPED_TRACE(std::string(texto) + " " + std::to_string(respuesta));
+        grabacion.state().failuresByText.insert(
+            QString::fromLatin1(texto), {testkit::serverError(547, QStringLiteral("23000"), QStringLiteral("rechazada"))});
+        prompts.expect(QStringLiteral("rechazada"), respuesta);
+        prompts.expect(QStringLiteral("000100000007X no se grabó.\r\nSigue en pantalla sin grabar."), vbOK);
+        w().cmdGuardar_Click();
+        grabacion.state().failuresByText.clear();
+
+        EXPECT_EQ(foto(), antes);
+        EXPECT_EQ(filas(w().LvwArt), cotizacion);
+        EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000007"));
+        EXPECT_EQ(w().TxtFields[4]->text(), QStringLiteral("P1"));
+    }
+    w().cmdGuardar_Click();
+    EXPECT_EQ(lineasDe(kId).size(), 4);
+}
+
+// The link dies at the settings the action log's service reads when it is
+// first made: the save either happens whole, action row included, or leaves
+// nothing; never an action row of a quote that was not stored.
+TEST_F(Estaciones, ALinkLostAtTheActionLogsReadsLeavesNoActionRowWithoutItsQuote)
+{
+    preparaPorArticulos();
+    grabacion.cutAt(QStringLiteral("TA_CONFIGURACION"));
+    w().cmdGuardar_Click();
+    EXPECT_EQ(grabacion.state().cuts, 1);
+    EXPECT_EQ(q("SELECT A.IDCOMPROBANTE, C.IDCOMPROBANTE FROM V_MV_CPTEACCIONES A LEFT JOIN C_MV_CPTE C "
+                "ON C.TC = A.TC AND C.IDCOMPROBANTE = A.IDCOMPROBANTE"),
+              (QStringList{"000100000007X|000100000007X"}));
+    EXPECT_EQ(lineasDe(kId).size(), 4);
+}
+
+class EntregaOC : public Estaciones {
+protected:
+    void SetUp() override
+    {
+        registro = db.folder() + QStringLiteral("/launch.log");
+        qputenv("AVRELON_LAUNCH_LOG", registro.toLocal8Bit());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(AVRELON_RECORDING_LAUNCHER), db.folder() + QStringLiteral("/Dorvanel")));
+    }
+    void TearDown() override { qunsetenv("AVRELON_LAUNCH_LOG"); }
+
+    QString registro;
+};
+
+// The state is read right before the start: a quote the other station
+// cancelled, or one the purchase-voucher program finished, is not handed on
+// again and stops being the active one.
+TEST_F(EntregaOC, AQuoteCancelledOrFinishedAtAnotherStationIsNotHandedOn)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"ANULADA = 1", "000100000001X fue anulada en otro puesto; no se genera la orden de compra."},
+        {"FINALIZADO = 1", "000100000001X fue finalizada en otro puesto; no se genera la orden de compra."},
+    };
+    for (const auto& [cambio, aviso] : casos) {
+        SCOPED_TRACE(cambio);
+        w().CargaCotizacionesPendientes();
+        carga(QStringLiteral("000100000001X"));
+        cnn().Execute(QStringLiteral("UPDATE C_MV_CPTE SET ") + QString::fromLatin1(cambio)
+                      + QStringLiteral(" WHERE IDCOMPROBANTE = '000100000001X'"));
+        prompts.expect(QString::fromUtf8(aviso), vbOK);
+        w().cmdOC_Click();
+        EXPECT_FALSE(QFile::exists(registro));
+        EXPECT_TRUE(filas(w().LvwArt).isEmpty());
+        EXPECT_FALSE(w().cmdOC->isEnabled());
+        EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000007"));
+        cnn().Execute(QStringLiteral("UPDATE C_MV_CPTE SET ANULADA = 0, FINALIZADO = 0 WHERE IDCOMPROBANTE = '000100000001X'"));
+    }
+}
+
+// REPORTE saves, and the print shows the quote under the id it was saved
+// with, not the next number the header moves to.
+TEST_F(Estaciones, TheQuotePrintsUnderTheIdItWasSavedWith)
+{
+    reportes::copiaReportes(db.folder());
+    reportes::enviaAPdf(db.folder());
+    preparaPorArticulos();
+    w().Fenlow1_Comando(QStringLiteral("REPORTE"));
+    ASSERT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000008"));
+    const QString texto = reportes::textoPdf(db.folder() + QStringLiteral("/SCOT-X.pdf"));
+    EXPECT_TRUE(texto.contains(QStringLiteral("000100000007X"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Lámpara d'oro"))) << texto.toStdString();
+}
+
+} // namespace
+} // namespace cotizacion_test
