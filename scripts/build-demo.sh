@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+. scripts/compiler-cache.sh
 cmake -S . -B build-run -G Ninja -DBUILD_TESTING=OFF -DAVRELON_BENCHMARKS=OFF
 cmake --build build-run -j "$(nproc)"
 
