@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringView>
+#include <QUtf8StringView>
 
 namespace vb {
 
@@ -11,5 +12,7 @@ namespace vb {
 // equal to or greater than zero. Lists, the embedded database's indexes and
 // its ORDER BY all sort with it.
 int CompareSpanish(QStringView a, QStringView b);
+// The same order for texts in UTF-8, as the embedded database hands them.
+int CompareSpanish(QUtf8StringView a, QUtf8StringView b);
 
 } // namespace vb

@@ -47,8 +47,8 @@ bool anyNull(int argc, sqlite3_value** argv)
 
 int compareSqlServer(void*, int n1, const void* p1, int n2, const void* p2)
 {
-    return vb::CompareSpanish(QString::fromUtf8(static_cast<const char*>(p1), n1),
-                              QString::fromUtf8(static_cast<const char*>(p2), n2));
+    return vb::CompareSpanish(QUtf8StringView(static_cast<const char*>(p1), n1),
+                              QUtf8StringView(static_cast<const char*>(p2), n2));
 }
 
 // ---- LIKE -----------------------------------------------------------------------
