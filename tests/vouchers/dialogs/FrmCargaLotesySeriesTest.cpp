@@ -282,24 +282,51 @@ TEST_F(SeriesTest, SerialsWithQuantityUnderTheSetting)
     EXPECT_EQ(d->Series, QStringLiteral("|S1*2|S2*1|"));
 }
 
+// Accepted, reopened with what it gave and accepted again, a line gives the
+// same lists: each earlier item shows once, in its own row.
 TEST_F(SeriesTest, OutflowRoundTrip)
 {
-    auto primera = salida({.usados = "|L1" + Y + "|", .usadas = "|1|"});
-    primera->CmdAceptar_Click();
-    ASSERT_TRUE(primera->Aceptado());
-    const QString lotes = primera->Lotes, series = primera->Series;
-    EXPECT_EQ(series, QStringLiteral("|3|4|0|"));
-    auto segunda = salida({.lotes = lotes, .series = series, .usados = "|L1" + Y + "|", .usadas = "|1|"});
-    segunda->CmdAceptar_Click();
-    EXPECT_EQ(segunda->Lotes, lotes);
-    EXPECT_EQ(segunda->Series, series);
+    struct Caso {
+        const char* nombre;
+        Salida salida;
+        QStringList tomado; // typed over the proposal; empty: the proposal
+        QString lotes, series;
+    };
+    const Caso casos[] = {
+        {"lots", {.usados = "|L1" + Y + "|", .usadas = "|1|"}, {}, "|L1" + Y + "|L2" + Y + "|" + Y + "|", "|3|4|0|"},
+        {"serials", {.articulo = "SERIE", .cantidad = 1, .lote = false, .serie = true}, {"1", "0", "0"},
+         "|" + Y + "S1|" + Y + "S2|" + Y + "|", "|1|0|0|"},
+        {"a serial no longer in stock",
+         {.articulo = "SERIE", .cantidad = 1, .lotes = "|" + Y + "S9|", .series = "|1|", .lote = false, .serie = true},
+         {}, "|" + Y + "S1|" + Y + "S2|" + Y + "S9|" + Y + "|", "|0|0|1|0|"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto primera = salida(c.salida);
+        if (!c.tomado.isEmpty())
+            escribe(*primera->MSFlexGrid1, 3, c.tomado);
+        primera->CmdAceptar_Click();
+        ASSERT_TRUE(primera->Aceptado());
+        EXPECT_EQ(primera->Lotes, c.lotes);
+        EXPECT_EQ(primera->Series, c.series);
+        Salida otra = c.salida;
+        otra.lotes = primera->Lotes;
+        otra.series = primera->Series;
+        auto segunda = salida(otra);
+        EXPECT_EQ(columna(*segunda->MSFlexGrid1, 1), columna(*primera->MSFlexGrid1, 1));
+        segunda->CmdAceptar_Click();
+        EXPECT_EQ(segunda->Lotes, primera->Lotes);
+        EXPECT_EQ(segunda->Series, primera->Series);
+    }
 
     // Cancelled, the earlier lists stay as they came.
+    const QString lotes = "|L1" + Y + "|L2" + Y + "|" + Y + "|", series = QStringLiteral("|3|4|0|");
     auto tercera = salida({.lotes = lotes, .series = series});
     tercera->CmdCancelar_Click();
     EXPECT_FALSE(tercera->Aceptado());
     EXPECT_EQ(tercera->Lotes, lotes);
     EXPECT_EQ(tercera->Series, series);
+    EXPECT_TRUE(m_prompts.boxes().empty());
 }
 
 TEST_F(SeriesTest, AStockQueryThatFailsIsShownOnceAndTheRestLoads)
