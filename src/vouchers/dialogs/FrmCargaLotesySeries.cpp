@@ -240,6 +240,10 @@ void FrmCargaLotesySeries::CampoValida(QLineEdit& Texto)
             validaCantidad(texto);
         return;
     }
+    // "|" ends an item in the lists: inside a serial or lot it would split
+    // one unit into two.
+    if (texto.contains(QLatin1Char('|')))
+        return rehusa(QStringLiteral("El Número de Serie o Lote no puede contener el caracter |"));
     if (MSFlexGrid1->Row() == 1) {
         MSFlexGrid1->setText(texto);
         Editor().CompletaTodoIgual();

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 using vouchers::dialogs::FrmCargaLotesySeries;
 
@@ -240,6 +241,34 @@ TEST_F(SeriesTest, EntryMode)
     // Rows for the units, halves to even.
     EXPECT_EQ(entrada(2.5, true, false)->MSFlexGrid1->Rows(), 4);
     EXPECT_EQ(entrada(1.5, true, false)->MSFlexGrid1->Rows(), 2);
+}
+
+// A "|" typed into a serial would split one unit into two items.
+TEST_F(SeriesTest, ABarInASerialIsRefused)
+{
+    struct Caso {
+        const char* teclas;
+        QString celda;   // what the cell holds after Enter
+        QString mensaje; // the refusal; empty: accepted
+    };
+    const Caso casos[] = {
+        {"a|b", "", "El Número de Serie o Lote no puede contener el caracter |"},
+        {"|", "", "El Número de Serie o Lote no puede contener el caracter |"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        auto d = entrada(1, true, false);
+        d->MSFlexGrid1->setRow(1);
+        d->MSFlexGrid1->setCol(1);
+        const QString teclas = QString::fromUtf8(c.teclas);
+        QTest::keyClicks(d->MSFlexGrid1, teclas.left(1));
+        QTest::keyClicks(d->TxtEdit, teclas.mid(1));
+        if (!c.mensaje.isEmpty())
+            m_prompts.expect(c.mensaje, 1);
+        QTest::keyClick(d->TxtEdit, Qt::Key_Return);
+        EXPECT_EQ(d->MSFlexGrid1->TextMatrix(1, 1), c.celda);
+        EXPECT_EQ(d->Editor().Abierto(), !c.mensaje.isEmpty());
+    }
 }
 
 TEST_F(SeriesTest, EntryEarlierListsComeBackForEveryArticle)
