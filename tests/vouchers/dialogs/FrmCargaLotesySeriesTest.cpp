@@ -3,6 +3,9 @@
 #include "vouchers/dialogs/EditorCeldas.h"
 #include "vouchers/dialogs/FrmCargaLotesySeries.h"
 
+#include "vouchers/common/ClsCmnCptes.h"
+#include "support/PlayedDialogs.h"
+
 #include "platform/dravont2/Controles.h"
 
 #include <QLabel>
@@ -269,6 +272,31 @@ TEST_F(SeriesTest, ABarInASerialIsRefused)
         EXPECT_EQ(d->MSFlexGrid1->TextMatrix(1, 1), c.celda);
         EXPECT_EQ(d->Editor().Abierto(), !c.mensaje.isEmpty());
     }
+}
+
+// One entry row per unit: a quantity of more units than the grid is let
+// hold is refused, naming the limit, before any row is built; the request
+// neither shows the dialog nor changes the line.
+TEST_F(SeriesTest, AQuantityBeyondTheEntryGridsLimitIsRefused)
+{
+    vouchers::dialogs::RegistraCargaLotesySeries();
+    testkit::PlayedDialogs jugadas([](QDialog&) {
+        ADD_FAILURE() << "the dialog was shown";
+        return 0;
+    });
+    for (const double cantidad : {2e9, 1000000.6}) {
+        SCOPED_TRACE(cantidad);
+        m_prompts.expect(QStringLiteral("supera el máximo de 1000000 unidades"), 1);
+        auto d = entrada(cantidad, true, false);
+        EXPECT_EQ(d->MSFlexGrid1->Rows(), 2);
+        m_prompts.expect(QStringLiteral("supera el máximo de 1000000 unidades"), 1);
+        QString series, lotes;
+        vouchers::ClsCmnCptes().PideSerieLote(QStringLiteral("SERIE"), cantidad, QStringLiteral("|S1|"), {}, series,
+                                              lotes, true, false, false);
+        EXPECT_EQ(series, QStringLiteral("|S1|"));
+        EXPECT_EQ(lotes, QString());
+    }
+    vouchers::RegistraCargaLotesySeries({});
 }
 
 TEST_F(SeriesTest, EntryEarlierListsComeBackForEveryArticle)
