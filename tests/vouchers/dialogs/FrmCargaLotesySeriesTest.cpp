@@ -120,10 +120,12 @@ TEST_F(SeriesTest, OutflowLayoutCaptionAndWidths)
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Números de Lote (Deposito:    1)"));
     EXPECT_EQ(d->MSFlexGrid1->FixedCols(), 2);
     EXPECT_EQ(d->MSFlexGrid1->TextMatrix(0, 3), QStringLiteral("CANT. "));
-    // By content: "CANT. STOCK" is the longest text of column 2, "SERIE" of 1.
-    EXPECT_EQ(d->MSFlexGrid1->ColWidth(2), X(11));
-    EXPECT_EQ(d->MSFlexGrid1->ColWidth(1), X(5));
-    EXPECT_EQ(d->MSFlexGrid1->ColWidth(0), X(4));
+    // By content: "CANT. STOCK" is the longest text of column 2, "SERIE" of 1,
+    // each with the room the grid keeps around a text.
+    const int margenes = d->MSFlexGrid1->TextMargins();
+    EXPECT_EQ(d->MSFlexGrid1->ColWidth(2), X(11) + margenes);
+    EXPECT_EQ(d->MSFlexGrid1->ColWidth(1), X(5) + margenes);
+    EXPECT_EQ(d->MSFlexGrid1->ColWidth(0), X(4) + margenes);
 
     const auto serie = salida({.articulo = "SERIE", .cantidad = 1, .lote = false, .serie = true});
     EXPECT_EQ(serie->windowTitle(), QStringLiteral("Números de Serie (Deposito:    1)"));

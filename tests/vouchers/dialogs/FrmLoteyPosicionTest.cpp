@@ -137,7 +137,8 @@ TEST_F(PosicionesTest, ModesLayout)
         const auto d = abre({.articulo = "LOT", .cantidad = 1, .posicion = c.posicion, .lote = c.lote});
         EXPECT_EQ(d->windowTitle(), c.titulo);
         EXPECT_EQ(d->MSFlexGrid1->TextMatrix(0, 1), c.lote0);
-        EXPECT_EQ(d->MSFlexGrid1->ColWidth(1), c.anchoLote);
+        // A column with a text gets the room the grid keeps around it.
+        EXPECT_EQ(d->MSFlexGrid1->ColWidth(1), c.lote0.isEmpty() ? c.anchoLote : c.anchoLote + d->MSFlexGrid1->TextMargins());
         EXPECT_EQ(d->MSFlexGrid1->Rows(), c.filas);
     }
 }
