@@ -76,7 +76,7 @@ void FrmAvrelon::cmdGuardar_Click()
 // created, so they are created before the transaction opens.
 bool FrmAvrelon::grabaCotizacion(const QString& id)
 {
-    GuardadoCotizacion guardado(startup::gDB().gCnn(), cmnCptes(), errorDeGrabacion());
+    GuardadoCotizacion guardado(startup::gDB(), cmnCptes(), errorDeGrabacion());
     switch (guardado.graba(cotizacionDeLaVentana(id))) {
     case Resultado::Hecha:
         registraNumero();
@@ -211,7 +211,7 @@ void FrmAvrelon::cmdAnular_Click()
                               ui::style::vbYesNo + ui::style::vbQuestion, QStringLiteral("ATENCIÓN"))
         != ui::answer::vbYes)
         return;
-    GuardadoCotizacion guardado(startup::gDB().gCnn(), cmnCptes(), errorDeGrabacion());
+    GuardadoCotizacion guardado(startup::gDB(), cmnCptes(), errorDeGrabacion());
     switch (guardado.anula(id)) {
     case Resultado::Hecha:
         dejaSinCotizacionActiva();

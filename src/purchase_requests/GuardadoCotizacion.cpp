@@ -6,6 +6,7 @@
 #include "startup/GlobalModule.h"
 #include "vouchers/common/ClsCmnCptes.h"
 
+#include "db/DB_Dll.h"
 #include "db/ErrorLog.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -24,9 +25,9 @@ QString codigoArticulo(const QString& codigo)
 
 } // namespace
 
-GuardadoCotizacion::GuardadoCotizacion(ado::Connection& cnn, vouchers::ClsCmnCptes& cmnCptes,
+GuardadoCotizacion::GuardadoCotizacion(db::DB_Dll& db, vouchers::ClsCmnCptes& cmnCptes,
                                        vb::ErrorReporter muestraError)
-    : m_cnn(cnn), m_cmnCptes(cmnCptes), m_muestraError(std::move(muestraError))
+    : m_db(db), m_cnn(db.gCnn()), m_cmnCptes(cmnCptes), m_muestraError(std::move(muestraError))
 {
 }
 
@@ -36,6 +37,7 @@ GuardadoCotizacion::GuardadoCotizacion(ado::Connection& cnn, vouchers::ClsCmnCpt
 bool GuardadoCotizacion::corre(const std::vector<vb::Step>& pasos)
 {
     vb::StepRunner runner(vb::OnError::Report, [this](const vb::VbError& e) {
+        m_enlacePerdido = m_enlacePerdido || m_db.EsConexionPerdida(e);
         const int respuesta = m_muestraError(e);
         return respuesta == ui::answer::vbRetry && !perdida() ? respuesta : ui::answer::vbAbort;
     });
@@ -44,21 +46,36 @@ bool GuardadoCotizacion::corre(const std::vector<vb::Step>& pasos)
 
 bool GuardadoCotizacion::perdida() const
 {
-    return m_tx && m_tx->abierta() && !m_cnn.InTransaction();
+    return m_tx && m_tx->estado() == db::Transaccion::Estado::Perdida;
 }
 
-// Whatever did not commit is rolled back.
+// Whatever did not commit is rolled back. A link that died is mended once
+// the rollback has ended its transaction, so that the clerk's next save or
+// look-up finds it working.
 Resultado GuardadoCotizacion::termina(Resultado resultado)
 {
     m_tx.reset();
+    if (m_enlacePerdido) {
+        m_enlacePerdido = false;
+        m_db.ReintentaConectar();
+    }
     return resultado;
+}
+
+// A commit that fails is rolled back and shown by the transaction itself.
+Resultado GuardadoCotizacion::confirma()
+{
+    if (m_tx->confirma())
+        return termina(Resultado::Hecha);
+    m_enlacePerdido = m_tx->fallo() && m_db.EsConexionPerdida(*m_tx->fallo());
+    return termina(Resultado::Fallida);
 }
 
 Resultado GuardadoCotizacion::graba(const Cotizacion& c)
 {
     bool libre = false;
     if (!corre({
-            [&] { m_tx.emplace(m_cnn); },
+            [&] { m_tx.emplace(m_db, QString()); },
             [&] {
                 if (c.reGraba)
                     leeCantidadesGrabadas(c.id);
@@ -68,29 +85,39 @@ Resultado GuardadoCotizacion::graba(const Cotizacion& c)
         return termina(Resultado::Fallida);
     if (!libre)
         return termina(c.reGraba ? Resultado::NoPendiente : Resultado::NumeroOcupado);
+    if (!corre(escrituras(c)))
+        return termina(Resultado::Fallida);
+    if (!m_articulosTomados.isEmpty())
+        return devuelveTomadas(c);
+    return confirma();
+}
 
-    std::vector<vb::Step> escritura;
+// The quote's rows, the request lines they take and the action row; a
+// loaded quote first loses its stored rows.
+std::vector<vb::Step> GuardadoCotizacion::escrituras(const Cotizacion& c)
+{
+    std::vector<vb::Step> pasos;
     if (c.reGraba) {
-        escritura.push_back([&] {
+        pasos.push_back([&] {
             m_cnn.Execute(QStringLiteral("DELETE C_MV_CPTEINSUMOS WHERE TC = 'SCOT' AND IDCOMPROBANTE = ?"),
                           QVariantList{c.id});
         });
     }
-    escritura.push_back([&] { insertaCabecera(c); });
+    pasos.push_back([&] { insertaCabecera(c); });
     for (const ArticuloCotizado& a : c.articulos)
-        escritura.push_back([&] { insertaArticulo(c, a); });
+        pasos.push_back([&] { insertaArticulo(c, a); });
     for (const ArticuloCotizado& a : c.articulos)
-        escritura.push_back([&] { tomaLineasDe(c.id, a); });
-    escritura.push_back([&] { escribeAcciones(c); });
-    if (!corre(escritura))
-        return termina(Resultado::Fallida);
-    if (!m_articulosTomados.isEmpty()) {
-        m_tx.reset();
-        return corre({[&] { buscaLineasTomadas(c); }}) ? Resultado::LineasTomadas : Resultado::Fallida;
-    }
-    if (!corre({[&] { m_tx->confirma(); }}))
-        return termina(Resultado::Fallida);
-    return termina(Resultado::Hecha);
+        pasos.push_back([&] { tomaLineasDe(c.id, a); });
+    pasos.push_back([&] { escribeAcciones(c); });
+    return pasos;
+}
+
+// Nothing is kept; the lines another station took are read after the
+// rollback, for the window to leave them out.
+Resultado GuardadoCotizacion::devuelveTomadas(const Cotizacion& c)
+{
+    termina(Resultado::LineasTomadas);
+    return corre({[&] { buscaLineasTomadas(c); }}) ? Resultado::LineasTomadas : Resultado::Fallida;
 }
 
 // Only a pending quote is cancelled: one finished or cancelled meanwhile is
@@ -99,7 +126,7 @@ Resultado GuardadoCotizacion::anula(const QString& id)
 {
     long anuladas = 0;
     if (!corre({
-            [&] { m_tx.emplace(m_cnn); },
+            [&] { m_tx.emplace(m_db, QString()); },
             [&] {
                 m_cnn.Execute(QStringLiteral("UPDATE C_MV_CPTE SET ANULADA = 1 WHERE TC = 'SCOT' AND "
                                              "IDCOMPROBANTE = ? AND ANULADA = 0 AND FINALIZADO = 0"),
@@ -113,9 +140,7 @@ Resultado GuardadoCotizacion::anula(const QString& id)
         return termina(Resultado::Fallida);
     if (anuladas == 0)
         return termina(Resultado::NoPendiente);
-    if (!corre({[&] { m_tx->confirma(); }}))
-        return termina(Resultado::Fallida);
-    return termina(Resultado::Hecha);
+    return confirma();
 }
 
 // A new quote's id must be free: a stored one belongs to another station.

@@ -2,7 +2,7 @@
 
 #include "purchase_requests/EstadoCotizacion.h"
 #include "purchase_requests/ProcedenciaCotizacion.h"
-#include "purchase_requests/Transaccion.h"
+#include "db/Transaccion.h"
 
 #include "platform/vb/StepRunner.h"
 
@@ -15,6 +15,9 @@
 
 namespace ado {
 class Connection;
+}
+namespace db {
+class DB_Dll;
 }
 namespace vouchers {
 class ClsCmnCptes;
@@ -55,7 +58,7 @@ enum class Resultado {
 // everything back.
 class GuardadoCotizacion {
 public:
-    GuardadoCotizacion(ado::Connection& cnn, vouchers::ClsCmnCptes& cmnCptes, vb::ErrorReporter muestraError);
+    GuardadoCotizacion(db::DB_Dll& db, vouchers::ClsCmnCptes& cmnCptes, vb::ErrorReporter muestraError);
 
     Resultado graba(const Cotizacion& cotizacion);
     Resultado anula(const QString& id);
@@ -71,9 +74,11 @@ private:
     bool corre(const std::vector<vb::Step>& pasos);
     bool perdida() const;
     Resultado termina(Resultado resultado);
+    Resultado confirma();
 
     // the save's steps
-    bool numeroLibre(const QString& id);
+    std::vector<vb::Step> escrituras(const Cotizacion& c);
+    Resultado devuelveTomadas(const Cotizacion& c);    bool numeroLibre(const QString& id);
     bool borraPendiente(const QString& id);
     void leeCantidadesGrabadas(const QString& id);
     void insertaCabecera(const Cotizacion& c);
@@ -82,10 +87,12 @@ private:
     void escribeAcciones(const Cotizacion& c);
     void buscaLineasTomadas(const Cotizacion& c);
 
+    db::DB_Dll& m_db;
     ado::Connection& m_cnn;
     vouchers::ClsCmnCptes& m_cmnCptes;
     vb::ErrorReporter m_muestraError;
-    std::optional<Transaccion> m_tx;
+    std::optional<db::Transaccion> m_tx;
+    bool m_enlacePerdido = false;
     EstadoCotizacion m_estado = EstadoCotizacion::Pendiente;
     QHash<QString, double> m_cantidadesGrabadas;
     QStringList m_articulosTomados;

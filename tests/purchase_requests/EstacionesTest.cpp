@@ -108,6 +108,22 @@ TEST_F(Estaciones, ALinkLostAtTheActionLogsReadsLeavesNoActionRowWithoutItsQuote
     EXPECT_EQ(lineasDe(kId).size(), 4);
 }
 
+// The save's rollback ends the lost transaction; pressing Guardar again
+// reconnects as any statement does and saves.
+TEST_F(Estaciones, AfterALinkLostInTheSaveTheNextSaveReconnectsAndSaves)
+{
+    preparaPorArticulos();
+    grabacion.cutAt(QStringLiteral("INSERT INTO C_MV_CPTEINSUMOS"));
+    prompts.expect(QStringLiteral("Communication link failure"), vbAbort);
+    prompts.expect(QStringLiteral("000100000007X no se grabó."), vbOK);
+    w().cmdGuardar_Click();
+    ASSERT_EQ(grabacion.state().cuts, 1);
+    w().cmdGuardar_Click();
+    EXPECT_EQ(lineasDe(kId).size(), 4);
+    EXPECT_EQ(q("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE IDCOMPROBANTE = '000100000007X'"), (QStringList{"1"}));
+    EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000008"));
+}
+
 class EntregaOC : public Estaciones {
 protected:
     void SetUp() override
@@ -126,23 +142,21 @@ protected:
 // again and stops being the active one.
 TEST_F(EntregaOC, AQuoteCancelledOrFinishedAtAnotherStationIsNotHandedOn)
 {
-    const std::pair<const char*, const char*> casos[] = {
-        {"ANULADA = 1", "000100000001X fue anulada en otro puesto; no se genera la orden de compra."},
-        {"FINALIZADO = 1", "000100000001X fue finalizada en otro puesto; no se genera la orden de compra."},
-    };
-    for (const auto& [cambio, aviso] : casos) {
+    const QString id = QStringLiteral("000100000001X");
+    for (const auto& [cambio, motivo] : kCambiosDeOtroPuesto) {
         SCOPED_TRACE(cambio);
         w().CargaCotizacionesPendientes();
-        carga(QStringLiteral("000100000001X"));
-        cnn().Execute(QStringLiteral("UPDATE C_MV_CPTE SET ") + QString::fromLatin1(cambio)
-                      + QStringLiteral(" WHERE IDCOMPROBANTE = '000100000001X'"));
-        prompts.expect(QString::fromUtf8(aviso), vbOK);
+        carga(id);
+        otroPuestoCambia(id, cambio);
+        prompts.expect(id + QLatin1Char(' ') + QString::fromUtf8(motivo)
+                           + QStringLiteral("; no se genera la orden de compra."),
+                       vbOK);
         w().cmdOC_Click();
         EXPECT_FALSE(QFile::exists(registro));
         EXPECT_TRUE(filas(w().LvwArt).isEmpty());
         EXPECT_FALSE(w().cmdOC->isEnabled());
         EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000007"));
-        cnn().Execute(QStringLiteral("UPDATE C_MV_CPTE SET ANULADA = 0, FINALIZADO = 0 WHERE IDCOMPROBANTE = '000100000001X'"));
+        otroPuestoCambia(id, nullptr);
     }
 }
 

@@ -267,17 +267,13 @@ TEST_F(Cargada, ReSavingReplacesHeaderAndLinesAndTakesNoFurtherRequestLines)
 // The refusal says why, and the quote stops being the active one.
 TEST_F(Cargada, ReSavingAQuoteAnotherStationCancelledOrFinishedIsRefused)
 {
-    const std::pair<const char*, const char*> casos[] = {
-        {"ANULADA = 1", "000100000001X fue anulada en otro puesto; no se grabó."},
-        {"FINALIZADO = 1", "000100000001X fue finalizada en otro puesto; no se grabó."},
-    };
-    for (const auto& [cambio, aviso] : casos) {
+    const QString id = QStringLiteral("000100000001X");
+    for (const auto& [cambio, motivo] : kCambiosDeOtroPuesto) {
         SCOPED_TRACE(cambio);
         w().Inicializa();
-        carga(QStringLiteral("000100000001X"));
-        cnn().Execute(QStringLiteral("UPDATE C_MV_CPTE SET ") + QString::fromLatin1(cambio)
-                      + QStringLiteral(" WHERE IDCOMPROBANTE = '000100000001X'"));
-        prompts.expect(QString::fromUtf8(aviso), vbOK);
+        carga(id);
+        otroPuestoCambia(id, cambio);
+        prompts.expect(id + QLatin1Char(' ') + QString::fromUtf8(motivo) + QStringLiteral("; no se grabó."), vbOK);
         w().cmdGuardar_Click();
         EXPECT_EQ(q("SELECT COUNT(*) FROM C_MV_CPTEINSUMOS WHERE IDCOMPROBANTE = '000100000001X'"), (QStringList{"3"}));
         EXPECT_EQ(q("SELECT FECHA FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000001X'"),
@@ -286,7 +282,7 @@ TEST_F(Cargada, ReSavingAQuoteAnotherStationCancelledOrFinishedIsRefused)
         EXPECT_FALSE(w().cmdOC->isEnabled());
         EXPECT_FALSE(w().cmdAnular->isEnabled());
         EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000007"));
-        cnn().Execute(QStringLiteral("UPDATE C_MV_CPTE SET ANULADA = 0, FINALIZADO = 0 WHERE IDCOMPROBANTE = '000100000001X'"));
+        otroPuestoCambia(id, nullptr);
     }
 }
 
@@ -312,27 +308,20 @@ TEST_F(Cargada, CancellingAsksThenCancelsOnlyAPendingQuote)
 // meanwhile: nothing is written and the refusal says which.
 TEST_F(Cargada, TheRefusalToCancelGivesItsReason)
 {
-    const std::pair<const char*, const char*> casos[] = {
-        {"ANULADA = 1", "000100000006X fue anulada en otro puesto; no se anuló."},
-        {"FINALIZADO = 1", "000100000006X fue finalizada en otro puesto; no se anuló."},
-    };
-    for (const auto& [cambio, aviso] : casos) {
+    const QString id = QStringLiteral("000100000006X");
+    for (const auto& [cambio, motivo] : kCambiosDeOtroPuesto) {
         SCOPED_TRACE(cambio);
         w().CargaCotizacionesPendientes();
-        carga(QStringLiteral("000100000006X"), {QStringLiteral("El Centro de costo Informado no Existe!!!")});
-        cnn().Execute(QStringLiteral("UPDATE C_MV_CPTE SET ") + QString::fromLatin1(cambio)
-                      + QStringLiteral(" WHERE IDCOMPROBANTE = '000100000006X'"));
-        const QStringList antes = q("SELECT CAST(ANULADA AS INTEGER), CAST(FINALIZADO AS INTEGER) FROM C_MV_CPTE "
-                                    "WHERE IDCOMPROBANTE = '000100000006X'");
+        carga(id, {QStringLiteral("El Centro de costo Informado no Existe!!!")});
+        otroPuestoCambia(id, cambio);
+        const QStringList antes = q("SELECT * FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000006X'");
         prompts.expect(QStringLiteral("¿Confirma la anulación"), vbYes);
-        prompts.expect(QString::fromUtf8(aviso), vbOK);
+        prompts.expect(id + QLatin1Char(' ') + QString::fromUtf8(motivo) + QStringLiteral("; no se anuló."), vbOK);
         w().cmdAnular_Click();
-        EXPECT_EQ(q("SELECT CAST(ANULADA AS INTEGER), CAST(FINALIZADO AS INTEGER) FROM C_MV_CPTE "
-                    "WHERE IDCOMPROBANTE = '000100000006X'"),
-                  antes);
-        EXPECT_FALSE(filas(w().LvwPen).join(' ').contains(QStringLiteral("000100000006X")));
+        EXPECT_EQ(q("SELECT * FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000006X'"), antes);
+        EXPECT_FALSE(filas(w().LvwPen).join(' ').contains(id));
         EXPECT_FALSE(w().cmdAnular->isEnabled());
-        cnn().Execute(QStringLiteral("UPDATE C_MV_CPTE SET ANULADA = 0, FINALIZADO = 0 WHERE IDCOMPROBANTE = '000100000006X'"));
+        otroPuestoCambia(id, nullptr);
     }
 }
 

@@ -33,8 +33,27 @@ protected:
     }
 };
 
+// What another station can make of a pending quote, and how the window names it.
+struct CambioDeOtroPuesto {
+    const char* cambio;
+    const char* motivo;
+};
+inline constexpr CambioDeOtroPuesto kCambiosDeOtroPuesto[] = {
+    {"ANULADA = 1", "fue anulada en otro puesto"},
+    {"FINALIZADO = 1", "fue finalizada en otro puesto"},
+};
+
 class Cargada : public Guardado {
 protected:
+    // Another station changes the stored quote (a null change puts it back pending).
+    void otroPuestoCambia(const QString& id, const char* cambio)
+    {
+        cnn().Execute(QStringLiteral("UPDATE C_MV_CPTE SET ")
+                          + (cambio ? QString::fromLatin1(cambio) : QStringLiteral("ANULADA = 0, FINALIZADO = 0"))
+                          + QStringLiteral(" WHERE IDCOMPROBANTE = ?"),
+                      QVariantList{id});
+    }
+
     void carga(const QString& id, const QStringList& avisos = {})
     {
         for (int i = 1; i <= w().LvwPen->ListItems().Count(); ++i) {
