@@ -85,7 +85,7 @@ TEST_F(SubConsultaLikeTest, StockArticleByNameHandsBackTheChosenCodeAndTheCaller
 }
 
 // The typed text stays inside its pattern whatever it holds; "%" and "_"
-// keep their LIKE meaning. A cancelled list leaves the answer empty.
+// keep their LIKE meaning. A cancelled list leaves the caller's field as it was.
 TEST_F(SubConsultaLikeTest, TypedTextIsOnlyEverAPattern)
 {
     ajuste(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("NO"));
@@ -105,7 +105,7 @@ TEST_F(SubConsultaLikeTest, TypedTextIsOnlyEverAPattern)
         QStringList filas = elige(llamada).second;
         filas.sort();
         EXPECT_EQ(filas, c.filas);
-        EXPECT_EQ(llamada.devuelto, QString());
+        EXPECT_EQ(llamada.devuelto, QStringLiteral("antes"));
         EXPECT_EQ(llamada.texto, QString::fromUtf8(c.texto));
     }
     EXPECT_TRUE(prompts.boxes().empty());
@@ -184,6 +184,19 @@ TEST_F(SubConsultaLikeTest, AnErrorBuildingTheLookupIsReportedAndNothingIsSearch
         EXPECT_EQ(llamada.devuelto, QStringLiteral("antes"));
     }
     EXPECT_EQ(prompts.boxes().size(), 2u);
+}
+
+// A list the database refuses is reported; the choice of the lookup before
+// it is not written into the caller's field.
+TEST_F(SubConsultaLikeTest, AListThatCannotBeLoadedLeavesTheFieldAlone)
+{
+    agregaMascara(QStringLiteral("MA_INEXISTENTE"), QStringLiteral("|CODIGO|DESCRIPCION|"));
+    consulta().ValorDevuelto = QStringLiteral("   1");
+    prompts.answer(ui::answer::vbAbort);
+    Llamada llamada{.tabla = QStringLiteral("MA_INEXISTENTE"), .texto = QStringLiteral("x")};
+    EXPECT_EQ(juegaLista([](Lib_FrmCons3&) {}, [&] { llamada(); }), 0);
+    EXPECT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(llamada.devuelto, QStringLiteral("antes"));
 }
 
 } // namespace
