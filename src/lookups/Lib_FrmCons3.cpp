@@ -648,7 +648,7 @@ void Lib_FrmCons3::NuevaBusqueda(int Index)
         literal = caja->currentText() + QLatin1Char('%');
     }
     const QString condicion = prefijo + caja->property(kDataField).toString() + QStringLiteral(" like '")
-        + QString(literal).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        + TextoEnLiteral(literal) + QLatin1Char('\'');
     sql = AgregaCondicion(sql, condicion);
     caja->setEditText(QString());
     m_sqlActual = sql;

@@ -214,7 +214,7 @@ void Lib_FrmCons3Tree::NuevaBusqueda()
 {
     vb::StepRunner(vb::OnError::Skip).run({
         [&] {
-            const QString texto = QString(CmbSearch->currentText()).replace(QLatin1Char('\''), QStringLiteral("''"));
+            const QString texto = TextoEnLiteral(CmbSearch->currentText());
             sql = AgregaCondicion(sql, QStringLiteral("Descripcion like '%") + texto + QStringLiteral("%'"));
         },
         [&] { CmbSearch->setEditText(QString()); },

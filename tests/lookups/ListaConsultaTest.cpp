@@ -369,6 +369,26 @@ TEST_F(ListaTest, NewSearchesNarrowTheStatementAndNuevaBusquedaGoesBack)
     EXPECT_EQ(w.ListView1->rows().rows(), 40);
 }
 
+// F5 over a union narrows each of its SELECTs and keeps its ordering.
+TEST_F(ListaTest, NewSearchNarrowsEachSelectOfAUnion)
+{
+    carga(QStringLiteral("SELECT DESCRIPCION, CODIGO FROM TA_CCOSTO WHERE DESCRIPCION LIKE 'C%' UNION "
+                         "SELECT DESCRIPCION, CODIGO FROM TA_CCOSTO WHERE DESCRIPCION LIKE 'S%' ORDER BY DESCRIPCION"));
+    EXPECT_EQ(primeraColumna(), (QStringList{"Calidad", "Compras", "Seguridad e Higiene", "Sistemas"}));
+    w.CmbSearch[0]->setEditText(QStringLiteral("s"));
+    w.NuevaBusqueda(0);
+    EXPECT_EQ(primeraColumna(), (QStringList{"Seguridad e Higiene", "Sistemas"}));
+}
+
+// A NUL typed in the search box never reaches the database.
+TEST_F(ListaTest, ATypedNulIsNotSearched)
+{
+    carga(QStringLiteral("SELECT DESCRIPCION, CODIGO FROM TA_CCOSTO ORDER BY DESCRIPCION"));
+    w.CmbSearch[0]->setEditText(QStringLiteral("Ca") + QChar(u'\0') + QStringLiteral("l"));
+    w.NuevaBusqueda(0);
+    EXPECT_EQ(primeraColumna(), QStringList{QStringLiteral("Calidad")});
+}
+
 TEST_F(ListaTest, ApostropheIsSearchedLiterally)
 {
     insert(QStringLiteral("TA_CCOSTO"), {{"CODIGO", "  99"}, {"DESCRIPCION", "Taller O'Brien"}});

@@ -5,6 +5,8 @@
 #include "platform/controls/RowListView.h"
 #include "platform/ado/Connection.h"
 #include "startup/AjustesCargados.h"
+#include "platform/dravont2/Util.h"
+#include "startup/GlobalModule.h"
 
 #include <QDir>
 
@@ -184,6 +186,18 @@ TEST_F(SubConsultaLikeTest, AnErrorBuildingTheLookupIsReportedAndNothingIsSearch
         EXPECT_EQ(llamada.devuelto, QStringLiteral("antes"));
     }
     EXPECT_EQ(prompts.boxes().size(), 2u);
+}
+
+// A site with numeric codes stores them right-aligned in their width: the
+// search by code from the start finds the code as typed.
+TEST_F(SubConsultaLikeTest, DigitCodeByCodeFindsTheRightAlignedArticle)
+{
+    ajuste(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("NO"));
+    const QString codigo = startup::gUtil().FormateaCodigo(QStringLiteral("4711"), 25);
+    insert(QStringLiteral("V_MA_ARTICULOS"), {{"IDARTICULO", codigo}, {"DESCRIPCION", "Zapata numerica"}});
+    Llamada llamada{.tabla = QStringLiteral("V_MA_ARTICULOS"), .texto = QStringLiteral("4711"), .porCodigo = true};
+    EXPECT_EQ(elige(llamada, QStringLiteral("Zapata numerica")).second, QStringList{QStringLiteral("Zapata numerica")});
+    EXPECT_EQ(llamada.devuelto, QStringLiteral("4711"));
 }
 
 // A list the database refuses is reported; the choice of the lookup before
