@@ -327,6 +327,11 @@ void resetConsulta()
     servicio().reset();
 }
 
+void CreaMascarasDefault()
+{
+    CreaMascarasDefault(gConsulta().gRutaMascaraConsultas);
+}
+
 void PreparaConsultas(const QString& connString, const QString& carpeta)
 {
     Lib_ClsCons3& consulta = gConsulta();

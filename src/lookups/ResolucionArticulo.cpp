@@ -1,6 +1,6 @@
 #include "lookups/ResolucionArticulo.h"
 
-#include "lookups/BuscaArticulo.h"
+#include "lookups/ArticulosLeidos.h"
 #include "lookups/SentenciasArticulo.h"
 #include "startup/ProgramasSuite.h"
 
