@@ -20,4 +20,15 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
         .Resuelve();
 }
 
+ArticuloHallado BuscaArticulo(const QString& CodArticulo, short AvisoUNegocio)
+{
+    ArticuloHallado a;
+    a.codigo = CodArticulo;
+    a.avisoUNegocio = AvisoUNegocio;
+    bool porCodigoBarra = false;
+    a.hallado = BuscaArticulo(a.codigo, a.rs, true, porCodigoBarra, a.descripcion, QString(), a.unidadBase, QString(),
+                              a.cantidadLeida, a.importeLeido, a.loteLeido, QString(), a.avisoUNegocio);
+    return a;
+}
+
 } // namespace lookups

@@ -33,4 +33,21 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
                    vb::Currency& ImporteLeido, QString& LoteLeido, const QString& TipoCpte,
                    short& AvisoUNegocio);
 
+// What BuscaArticulo gives back to a caller that hands it only the code.
+struct ArticuloHallado {
+    bool hallado = false;
+    QString codigo;                     // the article's IdArticulo once found, else the code as read
+    std::unique_ptr<ado::Recordset> rs; // its row of V_MA_ARTICULOS, read only
+    QString descripcion;
+    QString unidadBase;
+    double cantidadLeida = 0;           // a quantity prefix or the scale's quantity
+    vb::Currency importeLeido;
+    QString loteLeido;
+    short avisoUNegocio = 0;            // 2: an article of another business unit, allowed
+};
+
+// BuscaArticulo of a code, read only, by article code first, with no
+// supplier, price list or voucher type. `AvisoUNegocio` as above.
+ArticuloHallado BuscaArticulo(const QString& CodArticulo, short AvisoUNegocio = 0);
+
 } // namespace lookups
