@@ -198,4 +198,31 @@ TEST_F(ConsultaTest, AListThatCannotBeLoadedAnswersNothing)
     EXPECT_EQ(prompts.boxes().size(), 3u);
 }
 
+// Every lookup the program's own default masks define, and the deposits by
+// their own columns, open on the embedded demo database and list its rows.
+TEST_F(ConsultaTest, TheDefaultMasksLookupsOpenOnTheDemoData)
+{
+    CreaMascarasDefault();
+    const struct {
+        const char* tabla;
+        bool porMascara;
+    } casos[] = {
+        {"V_MA_ARTICULOS", true},  {"VT_CLIENTES", true},         {"VT_PROVEEDORES", true},
+        {"MA_CONTACTOS", true},    {"V_TA_VENDEDORES", true},     {"V_TA_TECNICOS", true},
+        {"V_MA_MANTENIMIENTOS", true}, {"MA_CUENTAS", true},     {"V_TA_Tareas", true},
+        {"V_TA_UnidadNegocio", true}, {"V_TA_DEPOSITO", true},    {"V_TA_DEPOSITO", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        consulta().gUsarMascarasConsultas = c.porMascara;
+        int filas = -1;
+        const int ventanas = juegaLista([&](Lib_FrmCons3& w) { filas = w.ListView1->rows().rows(); }, [&] {
+            consulta().ConsultaSearch(QString::fromLatin1(c.tabla));
+        });
+        EXPECT_EQ(ventanas, 1);
+        EXPECT_GT(filas, 0);
+    }
+    EXPECT_TRUE(prompts.boxes().empty());
+}
+
 } // namespace
