@@ -409,6 +409,21 @@ TEST_F(ListaTest, HeaderClicksSortDescendingThenAscending)
     EXPECT_EQ(primeraColumna(), (QStringList{"c", "b", "A"}));
 }
 
+// The list sorts as the Spanish collation orders: accented initials with
+// their letter and "Ñ" after "N", whether it keeps itself sorted or a
+// header is clicked.
+TEST_F(ListaTest, RowsSortInTheSpanishOrder)
+{
+    w.OrdenarPorLwv = true;
+    carga(filas(QStringLiteral("C"), {"'Barra' AS C", "'nube'", "'Oso'", "'ZÓCALO'", "'ángulo'", "'Éter'", "'Ñandú'"}));
+    const QStringList orden{"ángulo", "Barra", "Éter", "nube", "Ñandú", "Oso", "ZÓCALO"};
+    EXPECT_EQ(primeraColumna(), orden);
+    w.ListView1_ColumnClick(0);
+    QStringList inverso = orden;
+    std::reverse(inverso.begin(), inverso.end());
+    EXPECT_EQ(primeraColumna(), inverso);
+}
+
 TEST_F(ListaTest, F12ReportsTheSelectedArticleAsAShortage)
 {
     const QDateTime ahora(QDate(2024, 5, 17), QTime(10, 30, 0));
