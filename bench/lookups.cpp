@@ -1,7 +1,9 @@
 // The lookup windows against their statements alone, in one run: the list
-// window over 100,000 articles x 8 columns with stock colours, one keystroke
-// of its incremental search, and the tree window over 10,110 codes of four
-// levels (BENCH_ARTICULOS chooses another number of articles).
+// window over 100,000 articles x 8 columns with stock colours up to its first
+// paint, one keystroke of its incremental search, and the tree window over
+// 10,110 codes of four levels, read in the order of their codes and in the
+// order of their descriptions (BENCH_ARTICULOS chooses another number of
+// articles).
 // bench-links: avrelon_lookups avrelon_schema Qt6::Widgets
 
 #include "WidgetBenchmarks.h"
@@ -22,7 +24,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QTreeView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -36,6 +37,10 @@ const QString kArticulos = QStringLiteral(
     "SELECT IDARTICULO, DESCRIPCION, PRESENTACION, IDUNIDAD, PRECIO, CUENTAPROVEEDOR, PUNTOPEDIDO, Stock "
     "FROM VT_MA_ARTICULOS ORDER BY IDARTICULO");
 const QString kArbol = QStringLiteral("SELECT CODIGO, DESCRIPCION FROM ARBOL_BENCH ORDER BY CODIGO");
+// The same codes as a lookup ordered by its description reads them: a code
+// no longer comes after the one before it.
+const QString kArbolPorDescripcion =
+    QStringLiteral("SELECT CODIGO, DESCRIPCION FROM ARBOL_BENCH ORDER BY DESCRIPCION");
 
 // The demo office with many articles and a code table of four levels, built once.
 struct Oficina {
@@ -96,20 +101,30 @@ void abre(const QString& sentencia, benchmark::State& state)
     state.counters["filas"] = filas;
 }
 
-// Shows a loaded window and lays out its view, as its first paint would
-// before drawing anything.
-void muestra(QWidget& ventana, QAbstractItemView& vista)
-{
-    ventana.show();
-    vista.doItemsLayout();
-}
+// Counts the paint events the program's widgets receive.
+class Pinturas : public QObject {
+public:
+    int cuantas = 0;
 
-// Lets a shown window paint and handle the rest of its events, untimed.
-void pinta(benchmark::State& state)
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint)
+            ++cuantas;
+        return false;
+    }
+};
+
+// Shows a loaded window and lets it handle the events of its showing, its
+// first paint among them; returns how many widgets were painted.
+int muestra(QWidget& ventana)
 {
-    state.PauseTiming();
+    Pinturas pinturas;
+    QCoreApplication::instance()->installEventFilter(&pinturas);
+    ventana.show();
     QCoreApplication::processEvents();
-    state.ResumeTiming();
+    QCoreApplication::instance()->removeEventFilter(&pinturas);
+    return pinturas.cuantas;
 }
 
 void prepara(lookups::Lib_FrmCons3& w)
@@ -127,24 +142,24 @@ void BM_RecordsetArticulos(benchmark::State& state)
     abre(kArticulos, state);
 }
 
-// From a new window to one ready to paint: loaded, shown and its list laid
-// out (every row).
+// From a new window to one painted on the screen: loaded, shown and painted.
 void BM_VentanaLista(benchmark::State& state)
 {
     long filas = 0;
+    int pintados = 0;
     for (auto _ : state) {
         auto w = std::make_unique<lookups::Lib_FrmCons3>();
         prepara(*w);
         w->Cargar();
-        muestra(*w, *w->ListView1);
+        pintados = muestra(*w);
         filas = w->ListView1->rows().rows();
         state.PauseTiming();
-        QCoreApplication::processEvents(); // the paint and the rest of the events
         w->Descargar();
         w.reset();
         state.ResumeTiming();
     }
     state.counters["filas"] = filas;
+    state.counters["pintados"] = pintados;
 }
 
 // One keystroke in the description's search box: the text changes and the
@@ -185,33 +200,45 @@ void BM_SentenciaArbol(benchmark::State& state)
     abre(kArbol, state);
 }
 
-// From a new window to one ready to paint, as the list window, and closed.
-void BM_VentanaArbol(benchmark::State& state)
+void BM_SentenciaArbolPorDescripcion(benchmark::State& state)
+{
+    abre(kArbolPorDescripcion, state);
+}
+
+// From a new window to one painted on the screen, as the list window, and
+// closed.
+void ventanaArbol(const QString& sentencia, benchmark::State& state)
 {
     long nodos = 0;
+    int pintados = 0;
     for (auto _ : state) {
         lookups::Lib_FrmCons3Tree w;
-        w.sql = kArbol;
+        w.sql = sentencia;
         w.Cargar();
-        muestra(w, *w.TreeV);
+        pintados = muestra(w);
         nodos = w.Nodos().cantidad();
-        pinta(state);
     }
     state.counters["nodos"] = nodos;
+    state.counters["pintados"] = pintados;
+}
+
+void BM_VentanaArbol(benchmark::State& state)
+{
+    ventanaArbol(kArbol, state);
+}
+
+void BM_VentanaArbolPorDescripcion(benchmark::State& state)
+{
+    ventanaArbol(kArbolPorDescripcion, state);
 }
 
 // The same with no rows: what building, showing and closing the window cost
 // whatever its statement returns.
 void BM_VentanaArbolVacia(benchmark::State& state)
 {
-    for (auto _ : state) {
-        lookups::Lib_FrmCons3Tree w;
-        w.sql = kArbol;
-        w.sql.replace(QStringLiteral(" ORDER BY"), QStringLiteral(" WHERE 1=0 ORDER BY"));
-        w.Cargar();
-        muestra(w, *w.TreeV);
-        pinta(state);
-    }
+    QString vacia = kArbol;
+    vacia.replace(QStringLiteral(" ORDER BY"), QStringLiteral(" WHERE 1=0 ORDER BY"));
+    ventanaArbol(vacia, state);
 }
 
 BENCHMARK(BM_RecordsetArticulos)->MinWarmUpTime(0.5)->MinTime(2.0)->Unit(benchmark::kMillisecond);
@@ -220,6 +247,8 @@ BENCHMARK(BM_VentanaLista)->MinWarmUpTime(0.5)->MinTime(2.0)->Unit(benchmark::kM
 BENCHMARK(BM_TeclaBusqueda)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SentenciaArbol)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VentanaArbol)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SentenciaArbolPorDescripcion)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VentanaArbolPorDescripcion)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VentanaArbolVacia)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public TimesReporter {
@@ -234,10 +263,14 @@ public:
         const double sentencia = time("BM_SentenciaArbol/min_warmup_time:0.500");
         const double arbol = time("BM_VentanaArbol/min_warmup_time:0.500");
         const double vacia = time("BM_VentanaArbolVacia/min_warmup_time:0.500");
+        const double sentenciaDesc = time("BM_SentenciaArbolPorDescripcion/min_warmup_time:0.500");
+        const double arbolDesc = time("BM_VentanaArbolPorDescripcion/min_warmup_time:0.500");
         if (recordset > 0 && lista > 0)
             std::cout << "list window / recordset alone = " << lista / recordset << " (goal <= 2, window < 200 ms)\n";
         if (sentencia > 0 && arbol > 0)
-            std::cout << "tree window / statement alone = " << arbol / sentencia << " (goal <= 2)\n";
+            std::cout << "tree window / statement alone, by code = " << arbol / sentencia << " (goal <= 2)\n";
+        if (sentenciaDesc > 0 && arbolDesc > 0)
+            std::cout << "tree window / statement alone, by description = " << arbolDesc / sentenciaDesc << "\n";
         if (sentencia > 0 && vacia > 0)
             std::cout << "tree window with no rows / statement alone = " << vacia / sentencia << "\n";
     }

@@ -177,10 +177,20 @@ void fillCodeTables(Demo& d)
     units.add({fixedCode(2), QStringLiteral("Sucursal Norte")});
     units.finish();
 
-    BulkInsert deposits(d.c, QStringLiteral("V_TA_DEPOSITO"), {"IDDEPOSITO", "DESCRIPCION"});
-    deposits.add({fixedCode(1), QStringLiteral("Depósito Central")});
-    deposits.add({fixedCode(2), QStringLiteral("Depósito Norte")});
+    BulkInsert deposits(d.c, QStringLiteral("V_TA_DEPOSITO"), {"IDDEPOSITO", "DESCRIPCION", "UNIDADNEGOCIO"});
+    deposits.add({fixedCode(1), QStringLiteral("Depósito Central"), fixedCode(1)});
+    deposits.add({fixedCode(2), QStringLiteral("Depósito Norte"), fixedCode(2)});
     deposits.finish();
+
+    BulkInsert tasks(d.c, QStringLiteral("V_TA_TAREAS"), {"IDTAREA", "DESCRIPCION"});
+    tasks.add({fixedCode(1), QStringLiteral("Instalación")});
+    tasks.add({fixedCode(2), QStringLiteral("Reparación")});
+    tasks.finish();
+
+    BulkInsert jobs(d.c, QStringLiteral("V_MA_MANTENIMIENTOS"), {"CODIGO", "DESCRIPCION"});
+    jobs.add({QStringLiteral("MNT001"), QStringLiteral("Service de autoelevador")});
+    jobs.add({QStringLiteral("MNT002"), QStringLiteral("Revisión de tablero eléctrico")});
+    jobs.finish();
 
     BulkInsert rubros(d.c, QStringLiteral("V_TA_RUBROS"), {"IDRUBRO", "DESCRIPCION"});
     BulkInsert types(d.c, QStringLiteral("V_TA_TIPOARTICULO"), {"IDTIPO", "DESCRIPCION"});
@@ -267,6 +277,17 @@ void fillLookupMasters(Demo& d)
     sellers.add({QStringLiteral("   1"), QStringLiteral("Julián Sosa")});
     sellers.add({QStringLiteral("   2"), QStringLiteral("Carla Medina")});
     sellers.finish();
+    BulkInsert technicians(d.c, QStringLiteral("V_TA_TECNICOS"), {"IDTECNICO", "NOMBRE"});
+    technicians.add({QStringLiteral("   1"), QStringLiteral("Ramiro Quiroga")});
+    technicians.add({QStringLiteral("   2"), QStringLiteral("Lucía Ferreyra")});
+    technicians.finish();
+    BulkInsert contacts(d.c, QStringLiteral("MA_CONTACTOS"),
+                        {"IDCONTACTO", "NOMBRE_Y_APELLIDO", "DOMICILIO", "LOCALIDAD", "TELEFONO"});
+    contacts.add({QStringLiteral("C0001"), QStringLiteral("Marta Ibáñez"), QStringLiteral("Belgrano 310"),
+                  QStringLiteral("Mendoza"), QStringLiteral("261 429-1100")});
+    contacts.add({QStringLiteral("C0002"), QStringLiteral("Oscar Vélez"), QStringLiteral("Av. Colón 1450"),
+                  QStringLiteral("Córdoba"), QStringLiteral("351 422-7788")});
+    contacts.finish();
     BulkInsert families(d.c, QStringLiteral("V_TA_FAMILIAS"), {"IDFAMILIA", "DESCRIPCION"});
     static const char* const familias[][2] = {
         {"01", "Ferretería"},         {"0101", "Tornillería"},   {"0102", "Herramientas de mano"},

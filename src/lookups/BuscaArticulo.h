@@ -1,20 +1,13 @@
 #pragma once
 
-#include "platform/ado/Backend.h"
-#include "platform/vb/Currency.h"
-#include "platform/vb/TextKey.h"
+#include "lookups/ArticulosLeidos.h"
 
-#include <QHash>
+#include "platform/ado/Recordset.h"
+#include "platform/vb/Currency.h"
+
 #include <QString>
-#include <QStringList>
 
 #include <memory>
-#include <utility>
-#include <vector>
-
-namespace ado {
-class Recordset;
-}
 
 namespace lookups {
 
@@ -40,68 +33,21 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
                    vb::Currency& ImporteLeido, QString& LoteLeido, const QString& TipoCpte,
                    short& AvisoUNegocio);
 
-// The article rows of a set of codes, read in a few statements for the
-// length of one call that resolves many of them (a voucher load). While the
-// object lives, BuscaArticulo's search by article code takes a row from it
-// instead of reading one; every other step of the resolution runs as ever.
-// A code the read-ahead cannot answer exactly (not read, not found, or
-// matching two rows) is read as without it; so is every code when the read
-// fails, and those reads show their errors as they always did. Nothing
-// outlives the call, so nothing goes stale.
-class ArticulosLeidos {
-public:
-    // The codes as BuscaArticulo is given them, and the columns of the
-    // article view the caller reads from the rows the search gives it while
-    // the object lives, besides those the search reads itself (IdArticulo,
-    // Descripcion, IdTipo, UdBase); none: every column. A row given then
-    // holds those columns alone.
-    explicit ArticulosLeidos(const QStringList& codigos, const QStringList& columnas = {});
-    ~ArticulosLeidos();
-    ArticulosLeidos(const ArticulosLeidos&) = delete;
-    ArticulosLeidos& operator=(const ArticulosLeidos&) = delete;
-
-    // The one in force, or nullptr.
-    static const ArticulosLeidos* actual();
-
-    // Puts into `rs` the row the search by article code finds for a code
-    // given by its `formas` (as the search compares them), as that search's
-    // statement would have, and its UDBASE as text into `unidadBase`; false
-    // when it cannot tell. The statement's text, the recordset's Source, is
-    // written only if it is asked for.
-    bool abre(const QStringList& formas, ado::Recordset& rs, QString& unidadBase) const;
-    // startup::EsProgramaDe for the sales or the article-master programs:
-    // while a read-ahead is in force, as the settings said when it was made,
-    // so the settings file is not looked at once per article.
-    static bool esProgramaDe(const char* seccion);
-
-private:
-    bool leeTodas(const QStringList& formas, const QStringList& columnas);
-
-    // A code as the database compares it: whether it was asked for, and
-    // where its row stands in the results read (lectura -1: none came).
-    struct Ubicacion {
-        qsizetype lectura = -1;
-        qsizetype fila = -1;
-        bool pedida = false;
-    };
-
-    // A result read, held with the recordsets that show its rows.
-    struct Lectura {
-        Lectura(ado::ResultSet leida, int columnaUdBase)
-            : compartida(std::make_shared<const ado::ResultSet>(std::move(leida))), filas(*compartida),
-              udBase(columnaUdBase)
-        {
-        }
-        std::shared_ptr<const ado::ResultSet> compartida;
-        const ado::ResultSet& filas;
-        int udBase; // the column of the base unit
-    };
-
-    std::vector<Lectura> m_lecturas;
-    QHash<vb::TextKey, Ubicacion> m_filas; // the forms asked for and the rows read
-    bool m_programaDeVentas;
-    bool m_programaMaestroArticulos;
-    const ArticulosLeidos* m_anterior;
+// What BuscaArticulo gives back to a caller that hands it only the code.
+struct ArticuloHallado {
+    bool hallado = false;
+    QString codigo;                     // the article's IdArticulo once found, else the code as read
+    std::unique_ptr<ado::Recordset> rs; // its row of V_MA_ARTICULOS, read only
+    QString descripcion;
+    QString unidadBase;
+    double cantidadLeida = 0;           // a quantity prefix or the scale's quantity
+    vb::Currency importeLeido;
+    QString loteLeido;
+    short avisoUNegocio = 0;            // 2: an article of another business unit, allowed
 };
+
+// BuscaArticulo of a code, read only, by article code first, with no
+// supplier, price list or voucher type. `AvisoUNegocio` as above.
+ArticuloHallado BuscaArticulo(const QString& CodArticulo, short AvisoUNegocio = 0);
 
 } // namespace lookups

@@ -2,6 +2,8 @@
 
 #include "platform/ado/SqlTokenizer.h"
 
+#include <vector>
+
 namespace lookups {
 
 namespace {
@@ -23,11 +25,12 @@ qsizetype siguienteNoBlanco(const Tokens& t, qsizetype i)
     return i;
 }
 
-Clausulas buscaClausulas(const Tokens& t)
+// The clauses of the SELECT between tokens `desde` and `hasta`.
+Clausulas buscaClausulas(const Tokens& t, qsizetype desde, qsizetype hasta)
 {
     Clausulas c;
     int nivel = 0;
-    for (qsizetype i = 0; i < t.size(); ++i) {
+    for (qsizetype i = desde; i < hasta; ++i) {
         const Token& tok = t[i];
         if (tok.isSymbol(QLatin1StringView("(")))
             ++nivel;
@@ -41,11 +44,36 @@ Clausulas buscaClausulas(const Tokens& t)
             c.where = i;
         } else if (c.cola < 0 && (tok.isWord(QLatin1StringView("GROUP")) || tok.isWord(QLatin1StringView("ORDER")))) {
             const qsizetype by = siguienteNoBlanco(t, i + 1);
-            if (by < t.size() && t[by].isWord(QLatin1StringView("BY")))
+            if (by < hasta && t[by].isWord(QLatin1StringView("BY")))
                 c.cola = i;
         }
     }
     return c;
+}
+
+Clausulas buscaClausulas(const Tokens& t)
+{
+    return buscaClausulas(t, 0, t.size());
+}
+
+// Where each SELECT of a top-level UNION, EXCEPT or INTERSECT begins after
+// the first: at the word that joins it to the one before.
+std::vector<qsizetype> unionesDe(const Tokens& t)
+{
+    std::vector<qsizetype> uniones;
+    int nivel = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const Token& tok = t[i];
+        if (tok.isSymbol(QLatin1StringView("(")))
+            ++nivel;
+        else if (tok.isSymbol(QLatin1StringView(")")))
+            --nivel;
+        else if (nivel == 0
+                 && (tok.isWord(QLatin1StringView("UNION")) || tok.isWord(QLatin1StringView("EXCEPT"))
+                     || tok.isWord(QLatin1StringView("INTERSECT"))))
+            uniones.push_back(i);
+    }
+    return uniones;
 }
 
 QString textoEntre(const Tokens& t, qsizetype desde, qsizetype hasta)
@@ -76,17 +104,40 @@ QString TablaPrincipal(const QString& sql)
     return tabla;
 }
 
+namespace {
+
+// The SELECT between tokens `desde` and `hasta` with the condition added.
+QString agregaEnSelect(const Tokens& t, qsizetype desde, qsizetype hasta, const QString& condicion)
+{
+    const Clausulas c = buscaClausulas(t, desde, hasta);
+    const qsizetype finBase = c.cola < 0 ? hasta : c.cola;
+    const QString cola = textoEntre(t, finBase, hasta);
+    if (c.where < 0)
+        return textoEntre(t, desde, finBase) + QStringLiteral(" where ") + condicion + QLatin1Char(' ') + cola;
+    const QString anterior = textoEntre(t, c.where + 1, finBase).trimmed();
+    return textoEntre(t, desde, c.where + 1) + QStringLiteral(" (") + anterior + QStringLiteral(") and (")
+        + condicion + QStringLiteral(") ") + cola;
+}
+
+} // namespace
+
+// Each SELECT of a union gets the condition; the ORDER BY after the last
+// one orders the whole union and stays at the end.
 QString AgregaCondicion(const QString& sql, const QString& condicion)
 {
     const Tokens t = ado::sql::tokenize(sql);
-    const Clausulas c = buscaClausulas(t);
-    const qsizetype finBase = c.cola < 0 ? t.size() : c.cola;
-    const QString cola = textoEntre(t, finBase, t.size());
-    if (c.where < 0)
-        return textoEntre(t, 0, finBase) + QStringLiteral(" where ") + condicion + QLatin1Char(' ') + cola;
-    const QString anterior = textoEntre(t, c.where + 1, finBase).trimmed();
-    return textoEntre(t, 0, c.where + 1) + QStringLiteral(" (") + anterior + QStringLiteral(") and (") + condicion
-        + QStringLiteral(") ") + cola;
+    QString resultado;
+    qsizetype desde = 0;
+    for (const qsizetype union_ : unionesDe(t)) {
+        resultado += agregaEnSelect(t, desde, union_, condicion);
+        desde = union_;
+    }
+    return resultado + agregaEnSelect(t, desde, t.size(), condicion);
+}
+
+QString TextoEnLiteral(const QString& texto)
+{
+    return QString(texto).remove(QChar(u'\0')).replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 
 QString PrefijoArticulos(const QString& sql)

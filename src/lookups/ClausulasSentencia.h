@@ -14,8 +14,13 @@ QString TablaPrincipal(const QString& sql);
 // The statement with `condicion` added before its GROUP BY or ORDER BY part:
 // after " where " when it has no top-level WHERE; otherwise the old
 // condition and the new one each in parentheses, joined by " and ", so an OR
-// in either cannot let rows escape the other.
+// in either cannot let rows escape the other. Each SELECT of a top-level
+// UNION, EXCEPT or INTERSECT gets the condition.
 QString AgregaCondicion(const QString& sql, const QString& condicion);
+
+// A typed text as it goes inside a string literal: every "'" doubled and
+// every NUL character dropped (the database would end the statement there).
+QString TextoEnLiteral(const QString& texto);
 
 // "v_ma_articulos." or "stk_ma_articulos." when the statement names that
 // view's columns so (the first wins when both occur); "" otherwise.

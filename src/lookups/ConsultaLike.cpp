@@ -1,5 +1,8 @@
 #include "lookups/ConsultaLike.h"
 
+#include "lookups/ClausulasSentencia.h"
+#include "lookups/SentenciasArticulo.h"
+
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
 
@@ -19,7 +22,7 @@ bool blanco(const QString& t)
 
 QString literal(const QString& texto)
 {
-    return QString(vb::Trim(texto)).replace(QLatin1Char('\''), QStringLiteral("''"));
+    return TextoEnLiteral(vb::Trim(texto));
 }
 
 // Both conditions kept whole: an OR in either cannot let rows escape the other.
@@ -127,6 +130,19 @@ ConsultaLike armaGeneral(const QString& tabla, const QString& texto, QString c, 
     return r;
 }
 
+// The code column begins with the typed code in either form the article
+// master may store it: as typed, or a code of digits right-aligned in its
+// width.
+QString codigoComienzaCon(const QString& columna, const QString& texto)
+{
+    QStringList condiciones;
+    for (const QString& forma : formas(vb::Trim(texto)))
+        condiciones.append(columna + QStringLiteral(" LIKE '") + TextoEnLiteral(forma) + QStringLiteral("%'"));
+    if (condiciones.size() == 1)
+        return condiciones.first();
+    return QLatin1Char('(') + condiciones.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
 ConsultaLike armaArticulos(const QString& o, QString& texto, QString c, bool porCodigo, const EntornoLike& e)
 {
     ConsultaLike r;
@@ -170,8 +186,9 @@ ConsultaLike armaArticulos(const QString& o, QString& texto, QString c, bool por
         r.sentencia = inicio + QStringLiteral(" with(nolock)  ") + j + QStringLiteral(" WHERE ") + s + QStringLiteral(" LIKE '%")
             + t + QStringLiteral("%' ") + condicion;
     else
-        r.sentencia = inicio + QStringLiteral("  with(nolock) ") + j + QStringLiteral(" WHERE ") + s + QStringLiteral(" LIKE '")
-            + t + QStringLiteral("%' ") + condicion;
+        r.sentencia = inicio + QStringLiteral("  with(nolock) ") + j + QStringLiteral(" WHERE ")
+            + (porCodigo ? codigoComienzaCon(s, texto) : s + QStringLiteral(" LIKE '") + t + QStringLiteral("%'"))
+            + QLatin1Char(' ') + condicion;
     return r;
 }
 

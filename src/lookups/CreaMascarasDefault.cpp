@@ -1,6 +1,5 @@
 #include "lookups/CreaMascarasDefault.h"
 
-#include "lookups/Lib_ClsCons3.h"
 #include "lookups/MascaraConsulta.h"
 
 namespace lookups {
@@ -29,9 +28,8 @@ constexpr Defecto defectos[] = {
 
 } // namespace
 
-void CreaMascarasDefault()
+void CreaMascarasDefault(const QString& ruta)
 {
-    const QString ruta = gConsulta().gRutaMascaraConsultas;
     for (const Defecto& d : defectos) {
         MascaraConsulta m;
         m.MascaraTitulo = QString::fromLatin1(d.titulo);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QString>
+
 namespace lookups {
 
-// Appends the eleven default query masks to the file named by
-// gConsulta().gRutaMascaraConsultas, creating it when missing. Existing
-// records are not looked at. Raises VbError when the file cannot be written;
-// records written before stay.
-void CreaMascarasDefault();
+// Appends the eleven default query masks to the mask file `ruta`, creating
+// it when missing. Existing records are not looked at. Raises VbError when
+// the file cannot be written; records written before stay.
+void CreaMascarasDefault(const QString& ruta);
 
 } // namespace lookups

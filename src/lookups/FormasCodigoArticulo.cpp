@@ -1,6 +1,6 @@
 #include "lookups/FormasCodigoArticulo.h"
 
-#include "lookups/BuscaArticulo.h"
+#include "lookups/ArticulosLeidos.h"
 #include "startup/ProgramasSuite.h"
 
 #include "platform/dravont2/Util.h"

@@ -141,6 +141,10 @@ void Lib_ClsCons3::ConsultaSearch(const QString& sql, ArgumentosConsulta& a)
                               ui::style::vbOKOnly + ui::style::vbInformation, QStringLiteral("Aviso al operador"));
         return;
     }
+    // Whatever happens to the window, the answer is this lookup's own: a list
+    // that cannot be loaded must not hand back the previous choice.
+    ValorDevuelto = QString();
+    Valores.reset();
     if (a.TreeView)
         MuestraArbol(*sentencia);
     else
@@ -207,7 +211,7 @@ void Lib_ClsCons3::MuestraLista(const QString& sentencia, ArgumentosConsulta& a)
         },
         [&] {
             // A statement the database refused has been reported: no empty
-            // window, and the previous answer stays.
+            // window, and no answer.
             w.Cargar();
             fallida = w.CargaFallida();
         },
@@ -321,6 +325,11 @@ Lib_ClsCons3& gConsulta()
 void resetConsulta()
 {
     servicio().reset();
+}
+
+void CreaMascarasDefault()
+{
+    CreaMascarasDefault(gConsulta().gRutaMascaraConsultas);
 }
 
 void PreparaConsultas(const QString& connString, const QString& carpeta)

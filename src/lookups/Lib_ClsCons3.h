@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lookups/ArgumentosConsulta.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -7,19 +9,6 @@
 #include <optional>
 
 namespace lookups {
-
-// What a caller hands to ConsultaSearch besides the statement. The call
-// changes Where and CampoBusqueda in place (the caller sees the new texts)
-// and leaves CmpsDevueltos as no list once a window was shown.
-struct ArgumentosConsulta {
-    std::optional<QStringList> CmpsDevueltos; // columns whose values of the chosen row come back in Valores
-    QString Clave;                            // first text of the first search box
-    QString CampoBusqueda;                    // search and sort column
-    QString Where;                            // extra condition
-    QString SentenciaOpcional;                // used as it stands for a table without a mask
-    bool TreeView = false;                    // the tree window instead of the list
-    QString ValoresDefault;                   // rows whose returned value it contains start checked
-};
 
 // The lookup service. A caller sets CampoDevuelto (and Checks, UsaCantidades)
 // before a lookup and reads ValorDevuelto, Valores and Cantidades after it.
@@ -74,6 +63,9 @@ private:
 Lib_ClsCons3& gConsulta();
 // Releases it (tests start from a fresh service).
 void resetConsulta();
+
+// The eleven default query masks appended to the service's mask file.
+void CreaMascarasDefault();
 
 // The start-up's part of the lookups, in its order: the connection string,
 // the query masks switched on, the mask file in the program folder

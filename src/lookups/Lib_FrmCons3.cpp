@@ -11,6 +11,7 @@
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/TextMeasure.h"
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
@@ -491,7 +492,6 @@ void Lib_FrmCons3::LeerAnchos()
         return;
     if (m_tablaConsulta.compare(QLatin1String("Stk_ma_articulos"), Qt::CaseInsensitive) == 0)
         m_tablaConsulta = QStringLiteral("VT_MA_ARTICULOS");
-    const dravont2::Util util;
     const int columnas = ListView1->rows().columns();
     for (const AnchoConsulta& linea : LeeAnchosConsulta()) {
         if (linea.tabla.compare(m_tablaConsulta, Qt::CaseInsensitive) != 0)
@@ -501,7 +501,9 @@ void Lib_FrmCons3::LeerAnchos()
             const qsizetype barra = resto.indexOf(QLatin1Char('|'));
             if (barra < 0)
                 return;
-            const int ancho = static_cast<int>(std::lround(util.ValorDoble(resto.left(barra))));
+            // The file's numbers have "." for decimals whatever the regional
+            // settings: the program's own tropa widths are written so.
+            const int ancho = static_cast<int>(std::lround(vb::Val(resto.left(barra))));
             ListView1->setColumnWidthTwips(i, ancho);
             setLeft(CmbSearch[i], ListView1->columnLeftTwips(i));
             setWidth(CmbSearch[i], std::max(0, ancho));
@@ -646,7 +648,7 @@ void Lib_FrmCons3::NuevaBusqueda(int Index)
         literal = caja->currentText() + QLatin1Char('%');
     }
     const QString condicion = prefijo + caja->property(kDataField).toString() + QStringLiteral(" like '")
-        + QString(literal).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        + TextoEnLiteral(literal) + QLatin1Char('\'');
     sql = AgregaCondicion(sql, condicion);
     caja->setEditText(QString());
     m_sqlActual = sql;
@@ -720,7 +722,7 @@ void Lib_FrmCons3::ListView1_KeyDown(int KeyCode, int Shift, const QString& text
     }
     // Typing goes on in the search box with the key's own text; a key that
     // types nothing (F1..F12, arrows) adds nothing.
-    const bool escribe = (KeyCode >= 47 && KeyCode <= 93) || (KeyCode >= 97 && KeyCode <= 125)
+    const bool escribe = (KeyCode >= 47 && KeyCode <= 93) || (KeyCode >= Numpad0 && KeyCode <= 125)
         || KeyCode == Back || KeyCode == Space;
     if (!escribe || m_indiceBusqueda >= static_cast<int>(CmbSearch.size()))
         return;
@@ -752,7 +754,9 @@ bool Lib_FrmCons3::eventFilter(QObject* watched, QEvent* event)
         if (watched == ListView1) {
             const bool propia = codigo == controls::vbkey::Space && CheckBoxes;
             const bool navega = codigo >= controls::vbkey::PageUp && codigo <= controls::vbkey::Down;
-            if (propia || navega)
+            // Esc cancels and Tab moves the focus, as from any other control.
+            const bool ventana = codigo == controls::vbkey::Escape || codigo == controls::vbkey::Tab;
+            if (propia || navega || ventana)
                 return false;
             ListView1_KeyDown(codigo, controls::vbShiftState(tecla->modifiers()), tecla->text());
             return true;
@@ -796,9 +800,8 @@ void Lib_FrmCons3::InformaFaltante()
     const int fila = ListView1->selectedRow();
     if (fila < 0)
         return;
-    QString ultimo;
-    const QString codigo = valorEnColumna(fila, QStringLiteral("idarticulo"), ultimo);
-    const QString descripcion = valorEnColumna(fila, QStringLiteral("Descripcion"), ultimo);
+    const QString codigo = celdaDeColumna(fila, QStringLiteral("idarticulo"));
+    const QString descripcion = celdaDeColumna(fila, QStringLiteral("Descripcion"));
     const int respuesta = ui::prompter().MsgBox(
         QStringLiteral("Desea informar el articulo ") + vb::Trim(codigo) + QLatin1Char(' ') + vb::Trim(descripcion)
             + QStringLiteral("\r\ncomo un faltante de stock?"),
@@ -817,6 +820,13 @@ void Lib_FrmCons3::InformaFaltante()
 }
 
 // ---- buttons and answer -----------------------------------------------------------------
+
+// The row's value under the header `columna`; "" when no header matches.
+QString Lib_FrmCons3::celdaDeColumna(int fila, const QString& columna)
+{
+    const int c = IndiceColumna(columna);
+    return c > 0 ? ListView1->rows().cell(fila, c - 1) : QString();
+}
 
 // The selected row's value under the header `columna`; a name that matches
 // no header repeats the value taken last.

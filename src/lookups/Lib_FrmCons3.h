@@ -143,6 +143,7 @@ private:
     void CantidadSuma(int fila, int columna, double cuanto);
     int filaSeleccionada() const;
     QString valorEnColumna(int fila, const QString& columna, QString& ultimo);
+    QString celdaDeColumna(int fila, const QString& columna);
     void Resize();
 
     bool m_cargada = false;

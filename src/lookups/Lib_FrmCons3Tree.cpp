@@ -29,17 +29,6 @@ vb::ErrorReporter avisoDe(const QString& rutina)
     return [rutina](const vb::VbError& e) { return startup::AvisoError(e, std::nullopt, rutina); };
 }
 
-// A field's text: the recordset's own bytes, or else its value as a text
-// made in `otro`.
-ModeloArbol::Texto leeTexto(const ado::Field& campo, QString& otro)
-{
-    const QByteArrayView utf8 = campo.Utf8();
-    if (!utf8.isNull())
-        return utf8;
-    otro = campo.Text();
-    return QStringView(otro);
-}
-
 } // namespace
 
 QString Lib_FrmCons3Tree::SentenciaFamilias()
@@ -168,14 +157,11 @@ void Lib_FrmCons3Tree::agregaFilas(ado::Recordset& rs, const QString& rutina, bo
     const ado::Fields campos = rs.fields();
     const bool conDescripcion = campos.Count() > 1;
     m_modelo->reserva(rs.RecordCount());
-    QString otroCodigo;
-    QString otraDescripcion;
     while (!rs.Eof()) {
         try {
-            const ModeloArbol::Texto codigo = leeTexto(campos.Item(0), otroCodigo);
+            const QString codigo = campos.Item(0).Text();
             const int padre = familias ? padreFamilia(campos) : -1;
-            const ModeloArbol::Texto descripcion =
-                conDescripcion ? leeTexto(campos.Item(1), otraDescripcion) : ModeloArbol::Texto(QStringView());
+            const QString descripcion = conDescripcion ? campos.Item(1).Text() : QString();
             if (familias)
                 m_modelo->agrega(codigo, descripcion, padre);
             else
@@ -214,7 +200,7 @@ void Lib_FrmCons3Tree::NuevaBusqueda()
 {
     vb::StepRunner(vb::OnError::Skip).run({
         [&] {
-            const QString texto = QString(CmbSearch->currentText()).replace(QLatin1Char('\''), QStringLiteral("''"));
+            const QString texto = TextoEnLiteral(CmbSearch->currentText());
             sql = AgregaCondicion(sql, QStringLiteral("Descripcion like '%") + texto + QStringLiteral("%'"));
         },
         [&] { CmbSearch->setEditText(QString()); },

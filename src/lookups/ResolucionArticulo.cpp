@@ -1,23 +1,20 @@
 #include "lookups/ResolucionArticulo.h"
 
-#include "lookups/BuscaArticulo.h"
+#include "lookups/ArticulosLeidos.h"
 #include "lookups/SentenciasArticulo.h"
 #include "startup/ProgramasSuite.h"
 
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
+#include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 #include "startup/AjustesCargados.h"
 #include "startup/ErrorRoutine.h"
 #include "startup/GlobalModule.h"
 
-#include <QAnyStringView>
 #include <QStringList>
-#include <QUtf8StringView>
-
-#include <iterator>
 
 namespace lookups {
 
@@ -39,21 +36,6 @@ bool esOtraUnidadDeNegocio(ado::Recordset& rs, const QString& TipoCpte)
     const QVariant tipo = rs.value(QStringLiteral("idTipo"));
     return !tipo.isNull() && tipo.toString().compare(startup::gUNegocio, Qt::CaseInsensitive) != 0;
 }
-
-// The resolution whose steps are running. One started while they run (from
-// an error box) puts back the one before it when it ends.
-thread_local ResolucionArticulo* gEnCurso = nullptr;
-
-class EnCurso {
-public:
-    explicit EnCurso(ResolucionArticulo& r) : m_anterior(std::exchange(gEnCurso, &r)) {}
-    ~EnCurso() { gEnCurso = m_anterior; }
-    EnCurso(const EnCurso&) = delete;
-    EnCurso& operator=(const EnCurso&) = delete;
-
-private:
-    ResolucionArticulo* m_anterior;
-};
 
 } // namespace
 
@@ -87,6 +69,13 @@ void ResolucionArticulo::Busca(QString (*sentencia)(const QString& codigo))
         m_hallado = Abre(sentencia(m_cod));
 }
 
+// A bar code with a unit of its own, while nothing is found.
+void ResolucionArticulo::BuscaConUnidad(const char* columna, const char* unidad)
+{
+    if (!m_hallado)
+        m_hallado = Abre(porBarraConUnidad(columna, unidad, m_cod));
+}
+
 // The search by article code, answered by the read-ahead when it can.
 void ResolucionArticulo::BuscaPorCodigo()
 {
@@ -104,15 +93,10 @@ QString ResolucionArticulo::Lista() const
     return startup::gUtil().FormateaCodigo(vb::Trim(m_listaPrecios), 4);
 }
 
-// The code becomes the row's IdArticulo, Null a null text. A code that is
-// that text already stays as it is, without the text made again.
+// The code becomes the row's IdArticulo, Null a null text.
 void ResolucionArticulo::TomaIdArticulo()
 {
-    const ado::Field id = rs()[QStringLiteral("IdArticulo")];
-    const QByteArrayView utf8 = id.Utf8();
-    const QUtf8StringView guardado(utf8.data(), utf8.size());
-    if (utf8.isNull() || m_cod.isNull() || !QAnyStringView::equal(guardado, m_cod))
-        m_cod = id.Text();
+    m_cod = rs()[QStringLiteral("IdArticulo")].Text();
 }
 
 void ResolucionArticulo::LeeDescripcion()
@@ -141,99 +125,74 @@ void ResolucionArticulo::ControlaUnidadDeNegocio()
     }
 }
 
-template <int N>
-void ResolucionArticulo::lectura(ResolucionArticulo& r)
-{
-    r.m_lector.Lee(N);
-}
-static_assert(FormasCodigoArticulo::kPasosLectura == 7, "the reading steps listed below");
-
-const ResolucionArticulo::Paso ResolucionArticulo::kPasos[] = {
-    [](ResolucionArticulo& r) { r.m_lector.CalculaDivisor(); },
-    [](ResolucionArticulo& r) { r.m_unidadBase.clear(); },
-    [](ResolucionArticulo& r) {
-        if (r.m_cod.size() <= 3)
-            r.m_porCodigoBarra = false;
-    },
-    lectura<0>, lectura<1>, lectura<2>, lectura<3>, lectura<4>, lectura<5>, lectura<6>,
-    // The article's own codes, up to the first row.
-    [](ResolucionArticulo& r) {
-        r.m_primeraPorBarra = r.m_porCodigoBarra;
-        if (r.m_porCodigoBarra)
-            r.Busca(porBarraPrimero);
-        else
-            r.BuscaPorCodigo();
-    },
-    [](ResolucionArticulo& r) { r.Busca(porBarra); },
-    [](ResolucionArticulo& r) {
-        r.Busca([](const QString& c) { return porBarraConUnidad("CODIGOBARRADUN", "UD_TTE", c); });
-    },
-    [](ResolucionArticulo& r) {
-        r.Busca([](const QString& c) { return porBarraConUnidad("CODIGOBARRA1", "UMCB1", c); });
-    },
-    [](ResolucionArticulo& r) {
-        r.Busca([](const QString& c) { return porBarraConUnidad("CODIGOBARRA2", "UMCB2", c); });
-    },
-    [](ResolucionArticulo& r) {
-        r.Busca([](const QString& c) { return porBarraConUnidad("CODIGOBARRA3", "UMCB3", c); });
-    },
-    [](ResolucionArticulo& r) {
-        r.Busca([](const QString& c) { return porBarraConUnidad("CODIGOBARRA4", "UMCB4", c); });
-    },
-    [](ResolucionArticulo& r) {
-        if (r.m_primeraPorBarra)
-            r.Busca(porCodigo);
-    },
-    [](ResolucionArticulo& r) {
-        if (r.m_hallado)
-            r.TomaIdArticulo();
-    },
-    // The supplier's codes: those of the price list first, when one is given.
-    [](ResolucionArticulo& r) { r.m_porProveedor = !r.m_hallado && !r.m_cuenta.isEmpty(); },
-    [](ResolucionArticulo& r) {
-        if (r.m_porProveedor && !vb::Trim(r.m_listaPrecios).isEmpty())
-            r.m_listado = r.Abre(porLista(r.m_cod, r.Lista()));
-    },
-    [](ResolucionArticulo& r) {
-        if (r.m_listado)
-            r.TomaIdArticulo();
-    },
-    [](ResolucionArticulo& r) {
-        if (r.m_listado)
-            r.m_hallado = r.Abre(porArticuloListado(r.m_cod));
-    },
-    [](ResolucionArticulo& r) {
-        if (r.m_porProveedor && !r.m_listado)
-            r.m_hallado = r.Abre(porCodigoProveedor(r.m_cod, r.m_cuenta));
-    },
-    [](ResolucionArticulo& r) {
-        if (r.m_porProveedor && !r.m_hallado && r.m_cod.contains(QLatin1Char('.')))
-            r.m_hallado = r.Abre(porCodigoProveedorTecleado(r.m_cod, r.m_cuenta));
-    },
-    [](ResolucionArticulo& r) {
-        if (r.m_porProveedor && r.m_hallado)
-            r.TomaIdArticulo();
-    },
-    [](ResolucionArticulo& r) { r.m_trabajo.Devuelve(); },
-    [](ResolucionArticulo& r) { r.LeeDescripcion(); },
-    [](ResolucionArticulo& r) { r.ControlaUnidadDeNegocio(); },
-    [](ResolucionArticulo& r) { r.m_lector.AplicaUnidadPeso(r.m_unidadBase); },
-};
-
-template <std::size_t... I>
-std::vector<vb::Step> ResolucionArticulo::pasosDe(std::index_sequence<I...>)
-{
-    return {vb::Step([] { kPasos[I](*gEnCurso); })...};
-}
-
-// The steps are made once, for every resolution: each works on the one in
-// force.
+// The steps, in their order, under the common error box: 4 repeats the
+// failing step, 5 goes on, anything else leaves the resolution.
 bool ResolucionArticulo::Resuelve()
 {
-    static const std::vector<vb::Step> pasos = pasosDe(std::make_index_sequence<std::size(kPasos)>());
-    const EnCurso enCurso(*this);
+    const auto lee = [this](int paso) { return [this, paso] { m_lector.Lee(paso); }; };
+    static_assert(FormasCodigoArticulo::kPasosLectura == 7, "the reading steps listed below");
     const bool completo =
-        vb::StepRunner(vb::OnError::Report, [](const vb::VbError& e) { return startup::AvisoError(e); }).run(pasos);
+        vb::StepRunner(vb::OnError::Report, [](const vb::VbError& e) { return startup::AvisoError(e); }).runEach({
+            [&] { m_lector.CalculaDivisor(); },
+            [&] { m_unidadBase.clear(); },
+            [&] {
+                if (m_cod.size() <= 3)
+                    m_porCodigoBarra = false;
+            },
+            lee(0), lee(1), lee(2), lee(3), lee(4), lee(5), lee(6),
+            // The article's own codes, up to the first row.
+            [&] {
+                m_primeraPorBarra = m_porCodigoBarra;
+                if (m_porCodigoBarra)
+                    Busca(porBarraPrimero);
+                else
+                    BuscaPorCodigo();
+            },
+            [&] { Busca(porBarra); },
+            [&] { BuscaConUnidad("CODIGOBARRADUN", "UD_TTE"); },
+            [&] { BuscaConUnidad("CODIGOBARRA1", "UMCB1"); },
+            [&] { BuscaConUnidad("CODIGOBARRA2", "UMCB2"); },
+            [&] { BuscaConUnidad("CODIGOBARRA3", "UMCB3"); },
+            [&] { BuscaConUnidad("CODIGOBARRA4", "UMCB4"); },
+            [&] {
+                if (m_primeraPorBarra)
+                    Busca(porCodigo);
+            },
+            [&] {
+                if (m_hallado)
+                    TomaIdArticulo();
+            },
+            // The supplier's codes: those of the price list first, when one is given.
+            [&] { m_porProveedor = !m_hallado && !m_cuenta.isEmpty(); },
+            [&] {
+                if (m_porProveedor && !vb::Trim(m_listaPrecios).isEmpty())
+                    m_listado = Abre(porLista(m_cod, Lista()));
+            },
+            [&] {
+                if (m_listado)
+                    TomaIdArticulo();
+            },
+            [&] {
+                if (m_listado)
+                    m_hallado = Abre(porArticuloListado(m_cod));
+            },
+            [&] {
+                if (m_porProveedor && !m_listado)
+                    m_hallado = Abre(porCodigoProveedor(m_cod, m_cuenta));
+            },
+            [&] {
+                if (m_porProveedor && !m_hallado && m_cod.contains(QLatin1Char('.')))
+                    m_hallado = Abre(porCodigoProveedorTecleado(m_cod, m_cuenta));
+            },
+            [&] {
+                if (m_porProveedor && m_hallado)
+                    TomaIdArticulo();
+            },
+            [&] { m_trabajo.Devuelve(); },
+            [&] { LeeDescripcion(); },
+            [&] { ControlaUnidadDeNegocio(); },
+            [&] { m_lector.AplicaUnidadPeso(m_unidadBase); },
+        });
     return completo && m_hallado;
 }
 

@@ -4,13 +4,10 @@
 #include "lookups/RecordsetTrabajo.h"
 
 #include "platform/vb/Currency.h"
-#include "platform/vb/StepRunner.h"
 
 #include <QString>
 
 #include <memory>
-#include <utility>
-#include <vector>
 
 namespace lookups {
 
@@ -29,16 +26,9 @@ public:
     bool Resuelve();
 
 private:
-    using Paso = void (*)(ResolucionArticulo&);
-    // The steps, in their order.
-    static const Paso kPasos[];
-    template <int N>
-    static void lectura(ResolucionArticulo& r);
-    template <std::size_t... I>
-    static std::vector<vb::Step> pasosDe(std::index_sequence<I...>);
-
     bool Abre(const QString& sql);
     void Busca(QString (*sentencia)(const QString& codigo));
+    void BuscaConUnidad(const char* columna, const char* unidad);
     void BuscaPorCodigo();
     QString Lista() const;
     void TomaIdArticulo();

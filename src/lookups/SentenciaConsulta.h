@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups/Lib_ClsCons3.h"
+#include "lookups/ArgumentosConsulta.h"
 
 #include <QString>
 #include <QStringList>

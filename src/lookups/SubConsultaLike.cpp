@@ -132,9 +132,12 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Devuelto, int, boo
                 busca(consulta);
         },
         [&] {
-            if (!busqueda())
+            // Nothing chosen (cancelled, or a list that could not be loaded)
+            // leaves the caller's field as it was.
+            const QString elegido = vb::Trim(gConsulta().ValorDevuelto.toString());
+            if (!busqueda() || elegido.isEmpty())
                 return;
-            Devuelto = vb::Trim(gConsulta().ValorDevuelto.toString());
+            Devuelto = elegido;
             if (consulta.destinatarios)
                 parteDestinatario(Devuelto, SucursalDestinatario, Otro, ClienteDestinatario);
         },

@@ -6,7 +6,8 @@ namespace lookups {
 
 // Fills a data-entry field by searching the master table `Tabla` for part
 // of the typed `Texto` through the lookup service's list, and hands back the
-// chosen value in `Devuelto` (trimmed; unchanged when nothing is searched).
+// chosen value in `Devuelto` (trimmed; unchanged when nothing is searched
+// or nothing is chosen).
 // `Tabla` gets the caller's code back at the normal end; `Texto` comes back
 // as searched (articles by name with UsaConsultaLIKE turn its blanks into
 // "%"). `Condicion` is the caller's condition without WHERE. For recipients

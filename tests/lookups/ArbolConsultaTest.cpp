@@ -79,7 +79,6 @@ TEST_F(ArbolTest, AutomaticTreeHangsEachCodeUnderItsLongestLeadingCode)
          {{"2", ""}, {"1", ""}, {"21", "2"}, {"11", "1"}, {"111", "11"}, {"12", "1"}}},
         {"order broken after a run", {"1", "11", "2", "111", "12"},
          {{"1", ""}, {"11", "1"}, {"2", ""}, {"111", "11"}, {"12", "1"}}},
-        {"equal but for case: the first wins", {"ab", "AB", "abc"}, {{"ab", ""}, {"AB", ""}, {"abc", "ab"}}},
         {"folded beyond ASCII", {"Ñ", "ñA"}, {{"Ñ", ""}, {"ñA", "Ñ"}}},
     };
     for (const Caso& caso : casos) {
@@ -203,6 +202,16 @@ TEST_F(ArbolTest, DuplicateCodeIsReportedAndSkipped)
     EXPECT_EQ(w.Nodos().texto(2), QStringLiteral("2 - D2"));
 }
 
+// Keys ignore letter case: "1A" repeats the key of "1a" and is reported and
+// skipped as any repeated key is, never hung under "1".
+TEST_F(ArbolTest, ACodeEqualButForCaseIsARepeatedKey)
+{
+    prompts.expect(QStringLiteral("A1A"), vbIgnore);
+    carga(filas({"1", "1a", "1A", "1ab"}));
+    EXPECT_EQ(padres(w), (Padres{{"1", ""}, {"1a", "1"}, {"1ab", "1a"}}));
+    EXPECT_EQ(w.Nodos().nodoDeCodigo(QStringLiteral("1A")), 2);
+}
+
 // Codes the database gives as numbers are read as their text.
 TEST_F(ArbolTest, NumericCodesAreReadAsText)
 {
@@ -225,13 +234,13 @@ TEST_F(ArbolTest, ServiceShowsTheTreeAndCopiesItsAnswer)
     EXPECT_TRUE(consulta().CampoDevuelto.isEmpty());
 }
 
-// Codes out of order from the second on, more than the table first holds:
-// every look-up goes through the table as it grows.
-TEST(ModeloArbolTest, CodesOutOfOrderAreFoundAsTheTableGrows)
+// Codes in descending order: every parent is found among the codes added
+// before, however they came.
+TEST(ModeloArbolTest, CodesOutOfOrderFindTheirParents)
 {
     ModeloArbol m;
     m.comienza(false, QStringLiteral("Consulta..."));
-    const auto agrega = [&](const QString& codigo) { return m.agregaBajoPrefijo(QStringView(codigo), QStringView(codigo)); };
+    const auto agrega = [&](const QString& codigo) { return m.agregaBajoPrefijo(codigo, codigo); };
     for (int a = 9; a >= 0; --a) {
         agrega(QString::number(a));
         for (int b = 9; b >= 0; --b)

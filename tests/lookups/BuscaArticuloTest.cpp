@@ -186,6 +186,27 @@ TEST_F(ResolucionTest, DemoArticlesAreFoundByTheirPrintedCodes)
     EXPECT_EQ(porProveedor.codigo, id);
 }
 
+// A caller with only a code gets what the resolution found in one piece.
+TEST_F(BuscaArticuloTest, TheCodeAloneGivesWhatWasFound)
+{
+    ArticuloHallado numerico = BuscaArticulo(QStringLiteral("123"));
+    EXPECT_TRUE(numerico.hallado);
+    EXPECT_EQ(numerico.codigo, cod25("123"));
+    EXPECT_EQ(numerico.descripcion, QStringLiteral("Numerico"));
+    EXPECT_EQ(numerico.unidadBase, QStringLiteral("UN"));
+    ASSERT_TRUE(numerico.rs);
+    EXPECT_EQ(numerico.rs->value(QStringLiteral("IdArticulo")).toString(), cod25("123"));
+
+    const ArticuloHallado conCantidad = BuscaArticulo(QStringLiteral("3*ABC1"));
+    EXPECT_TRUE(conCantidad.hallado);
+    EXPECT_EQ(conCantidad.codigo, QStringLiteral("ABC1"));
+    EXPECT_DOUBLE_EQ(conCantidad.cantidadLeida, 3);
+
+    const ArticuloHallado ninguno = BuscaArticulo(QStringLiteral("NADA"));
+    EXPECT_FALSE(ninguno.hallado);
+    EXPECT_EQ(ninguno.codigo, QStringLiteral("NADA"));
+}
+
 TEST_F(BuscaArticuloTest, ShortTextComesBackNotSearchedByBarCode)
 {
     Llamada l;

@@ -34,6 +34,14 @@ TEST(ClausulasSentencia, ConditionGoesBeforeOrderingAndKeepsOldAndNewApart)
         {"SELECT NOWHERE, 'where' FROM T ", "SELECT NOWHERE, 'where' FROM T  where X like 'a%' "},
         {"SELECT A FROM T WHERE A IN (SELECT B FROM U WHERE C=1 ORDER BY B) ",
          "SELECT A FROM T WHERE (A IN (SELECT B FROM U WHERE C=1 ORDER BY B)) and (X like 'a%') "},
+        // Every SELECT of a union is narrowed; its ORDER BY stays last.
+        {"SELECT A FROM T WHERE B=1 UNION ALL SELECT A FROM U ORDER BY A ",
+         "SELECT A FROM T WHERE (B=1) and (X like 'a%') UNION ALL SELECT A FROM U  where X like 'a%' ORDER BY A "},
+        {"SELECT A FROM T GROUP BY A union SELECT A FROM (SELECT A FROM V UNION SELECT A FROM W) Z ",
+         "SELECT A FROM T  where X like 'a%' GROUP BY A union SELECT A FROM (SELECT A FROM V UNION SELECT A FROM W) Z "
+         " where X like 'a%' "},
+        {"SELECT A FROM T EXCEPT SELECT A FROM U ",
+         "SELECT A FROM T  where X like 'a%' EXCEPT SELECT A FROM U  where X like 'a%' "},
     };
     for (const auto& [sql, esperada] : casos)
         EXPECT_EQ(AgregaCondicion(sql, c), esperada) << sql.toStdString();

@@ -97,6 +97,15 @@ TEST(ConsultaLike, StatementsOverTheDefaultMasks)
         {"articles by code", "V_MA_ARTICULOS", "FE0", "", true, entorno(), Tipo::Busqueda,
          "SELECT top 1000 V_MA_ARTICULOS.DESCRIPCION,V_MA_ARTICULOS.IDARTICULO FROM V_MA_ARTICULOS  with(nolock)  WHERE "
          "IdArticulo LIKE 'FE0%'  AND SUSPENDIDO = 0", "IDARTICULO", "FE0"},
+        {"a digit code from the start in both stored forms", "V_MA_ARTICULOS", " 123", "", true, entorno(),
+         Tipo::Busqueda,
+         "SELECT top 1000 V_MA_ARTICULOS.DESCRIPCION,V_MA_ARTICULOS.IDARTICULO FROM V_MA_ARTICULOS  with(nolock)  WHERE "
+         "(IdArticulo LIKE '" + QString(22, QLatin1Char(' ')) + "123%' OR IdArticulo LIKE '123%')  AND SUSPENDIDO = 0",
+         "IDARTICULO", " 123"},
+        {"a NUL typed never reaches the statement", "V_MA_ARTICULOS", QStringLiteral("FE") + QChar(u'\0') + "0'", "",
+         true, entorno(), Tipo::Busqueda,
+         "SELECT top 1000 V_MA_ARTICULOS.DESCRIPCION,V_MA_ARTICULOS.IDARTICULO FROM V_MA_ARTICULOS  with(nolock)  WHERE "
+         "IdArticulo LIKE 'FE0''%'  AND SUSPENDIDO = 0", "IDARTICULO", QStringLiteral("FE") + QChar(u'\0') + "0'"},
         {"articles without text", "V_MA_ARTICULOS", "", "", false, entorno(), Tipo::Busqueda,
          "SELECT top 1000 V_MA_ARTICULOS.DESCRIPCION,V_MA_ARTICULOS.IDARTICULO FROM V_MA_ARTICULOS  with(nolock) ",
          "IDARTICULO", ""},

@@ -176,18 +176,53 @@ TEST_F(ConsultaTest, MaskWithOneColumnAndNoSearchColumnAsksForConfiguration)
     EXPECT_TRUE(a.CmpsDevueltos.has_value());
 }
 
-TEST_F(ConsultaTest, MaskOfAMissingTableIsReportedAndKeepsThePreviousAnswer)
+// A list whose statement the database refuses (a mask naming a missing
+// table or column, a given statement) is reported and answers nothing: the
+// choice of the lookup before it must not reach the caller's field.
+TEST_F(ConsultaTest, AListThatCannotBeLoadedAnswersNothing)
 {
     agregaMascara(QStringLiteral("MA_INEXISTENTE"), QStringLiteral("|CODIGO|DESCRIPCION|"));
-    consulta().ValorDevuelto = QStringLiteral("anterior");
-    consulta().Valores = QStringList{QStringLiteral("anterior")};
-    prompts.expect(QStringLiteral("MA_INEXISTENTE"), vbAbort);
-    const int ventanas = juegaLista([](Lib_FrmCons3&) {}, [&] {
-        consulta().ConsultaSearch(QStringLiteral("MA_INEXISTENTE"));
-    });
-    EXPECT_EQ(ventanas, 0);
-    EXPECT_EQ(consulta().ValorDevuelto.toString(), QStringLiteral("anterior"));
-    EXPECT_EQ(consulta().Valores, QStringList{QStringLiteral("anterior")});
+    agregaMascara(QStringLiteral("TA_CCOSTO"), QStringLiteral("|CODIGO|NO_HAY|"));
+    for (const char* sql : {"MA_INEXISTENTE", "TA_CCOSTO", "SELECT CODIGO, NO_HAY FROM TA_CCOSTO"}) {
+        SCOPED_TRACE(sql);
+        consulta().ValorDevuelto = QStringLiteral("   1");
+        consulta().Valores = QStringList{QStringLiteral("   1")};
+        prompts.answer(vbAbort);
+        const int ventanas = juegaLista([](Lib_FrmCons3&) {}, [&] {
+            consulta().ConsultaSearch(QString::fromLatin1(sql));
+        });
+        EXPECT_EQ(ventanas, 0);
+        EXPECT_EQ(consulta().ValorDevuelto.toString(), QString());
+        EXPECT_FALSE(consulta().Valores.has_value());
+    }
+    EXPECT_EQ(prompts.boxes().size(), 3u);
+}
+
+// Every lookup the program's own default masks define, and the deposits by
+// their own columns, open on the embedded demo database and list its rows.
+TEST_F(ConsultaTest, TheDefaultMasksLookupsOpenOnTheDemoData)
+{
+    CreaMascarasDefault();
+    const struct {
+        const char* tabla;
+        bool porMascara;
+    } casos[] = {
+        {"V_MA_ARTICULOS", true},  {"VT_CLIENTES", true},         {"VT_PROVEEDORES", true},
+        {"MA_CONTACTOS", true},    {"V_TA_VENDEDORES", true},     {"V_TA_TECNICOS", true},
+        {"V_MA_MANTENIMIENTOS", true}, {"MA_CUENTAS", true},     {"V_TA_Tareas", true},
+        {"V_TA_UnidadNegocio", true}, {"V_TA_DEPOSITO", true},    {"V_TA_DEPOSITO", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        consulta().gUsarMascarasConsultas = c.porMascara;
+        int filas = -1;
+        const int ventanas = juegaLista([&](Lib_FrmCons3& w) { filas = w.ListView1->rows().rows(); }, [&] {
+            consulta().ConsultaSearch(QString::fromLatin1(c.tabla));
+        });
+        EXPECT_EQ(ventanas, 1);
+        EXPECT_GT(filas, 0);
+    }
+    EXPECT_TRUE(prompts.boxes().empty());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/controls/RowListView.h"
 #include "platform/controls/Twips.h"
+#include "platform/vb/Strings.h"
 #include "platform/win/Clock.h"
 #include "platform/win/ProgramFolder.h"
 #include "startup/GlobalModule.h"
@@ -209,6 +210,72 @@ TEST_F(ListaTest, InitialFilterSelectsTheFirstMatchIgnoringCase)
     EXPECT_EQ(w.Busqueda(0, QStringLiteral("zz")), 0);
 }
 
+// A typed text finds the first row whose column begins with it, not one
+// that only holds it further in.
+TEST_F(ListaTest, TypingFindsTheRowThatBeginsWithTheText)
+{
+    carga(filas(QStringLiteral("C, D"), {"'Cabo' AS C, 'lab' AS D", "'abeto', 'Lab2'", "' Abierto', 'x'"}));
+    // A text that begins no row leaves the selection where it was.
+    const struct {
+        int caja;
+        const char* texto;
+        int desde;
+        int fila;
+    } casos[] = {{0, "ab", 0, 1}, {0, "abi", 0, 2}, {1, "lab", 2, 0}, {1, "ab", 2, 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        w.ListView1->setSelectedRow(c.desde);
+        w.CmbSearch[c.caja]->setEditText(QString::fromLatin1(c.texto));
+        EXPECT_EQ(w.ListView1->selectedRow(), c.fila);
+        w.CmbSearch[c.caja]->setEditText(QString());
+    }
+}
+
+// The widths file keeps "." for decimals whatever the regional settings:
+// under a decimal comma "1530.188" is still 1530 twips (102 pixels).
+TEST_F(ListaTest, StoredWidthsAreReadInOneFixedForm)
+{
+    GrabaAnchosConsulta(QStringLiteral("TA_CCOSTO"), QStringLiteral("1530.188|660.4944|"));
+    carga(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO"));
+    EXPECT_EQ(w.ListView1->columnWidthTwips(0), 1530);
+    EXPECT_EQ(w.ListView1->columnWidthTwips(1), 660);
+}
+
+// With the focus in the list, Enter accepts the selected row, Esc cancels
+// and Tab moves the focus on, as from any other control.
+TEST_F(ListaTest, EnterEscAndTabInTheList)
+{
+    const QString sentencia = filas(QStringLiteral("C"), {"'a1' AS C", "'b2'"});
+    {
+        Lib_FrmCons3 lista;
+        lista.sql = sentencia;
+        lista.CampoDevuelto = QStringLiteral("C");
+        lista.Cargar();
+        lista.ListView1->setSelectedRow(1);
+        tecla(lista.ListView1, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        EXPECT_EQ(lista.result(), QDialog::Accepted);
+        EXPECT_EQ(lista.ValorDevuelto.toString(), QStringLiteral("b2"));
+    }
+    {
+        Lib_FrmCons3 lista;
+        lista.sql = sentencia;
+        lista.Cargar();
+        lista.ListView1->setSelectedRow(1);
+        lista.setResult(QDialog::Accepted);
+        tecla(lista.ListView1, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        EXPECT_EQ(lista.result(), QDialog::Rejected);
+        EXPECT_FALSE(lista.Valores.has_value());
+        EXPECT_EQ(lista.ValorDevuelto.toString(), QString());
+    }
+    carga(sentencia);
+    w.show();
+    w.ListView1->setFocus();
+    ASSERT_EQ(w.focusWidget(), w.ListView1);
+    tecla(w.ListView1, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    EXPECT_NE(w.focusWidget(), w.ListView1);
+    EXPECT_EQ(w.CmbSearch[0]->currentText(), QString());
+}
+
 TEST_F(ListaTest, BlankStatementLoadsNothing)
 {
     carga(QStringLiteral("  "));
@@ -265,10 +332,12 @@ TEST_F(ListaTest, TypedKeysReachTheSearchBoxAsTheirText)
 {
     carga(QStringLiteral("SELECT DESCRIPCION, CODIGO FROM TA_CCOSTO ORDER BY DESCRIPCION"));
     tecla(w.ListView1, Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
-    tecla(w.ListView1, Qt::Key_1, Qt::KeypadModifier, QStringLiteral("1"));
+    for (const auto& [tecla_, texto] : {std::pair{Qt::Key_1, "1"}, std::pair{Qt::Key_0, "0"}, std::pair{Qt::Key_5, "5"}})
+        tecla(w.ListView1, tecla_, Qt::KeypadModifier, QString::fromLatin1(texto));
     tecla(w.ListView1, Qt::Key_F1, Qt::NoModifier);
-    EXPECT_EQ(w.CmbSearch[0]->currentText(), QStringLiteral("c1"));
-    tecla(w.ListView1, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(w.CmbSearch[0]->currentText(), QStringLiteral("c105"));
+    for (int i = 0; i < 3; ++i)
+        tecla(w.ListView1, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
     EXPECT_EQ(w.CmbSearch[0]->currentText(), QStringLiteral("c"));
     EXPECT_EQ(w.TextoCelda(w.ListView1->selectedRow() + 1, 1), QStringLiteral("Calidad"));
 }
@@ -300,6 +369,26 @@ TEST_F(ListaTest, NewSearchesNarrowTheStatementAndNuevaBusquedaGoesBack)
     EXPECT_EQ(w.ListView1->rows().rows(), 40);
 }
 
+// F5 over a union narrows each of its SELECTs and keeps its ordering.
+TEST_F(ListaTest, NewSearchNarrowsEachSelectOfAUnion)
+{
+    carga(QStringLiteral("SELECT DESCRIPCION, CODIGO FROM TA_CCOSTO WHERE DESCRIPCION LIKE 'C%' UNION "
+                         "SELECT DESCRIPCION, CODIGO FROM TA_CCOSTO WHERE DESCRIPCION LIKE 'S%' ORDER BY DESCRIPCION"));
+    EXPECT_EQ(primeraColumna(), (QStringList{"Calidad", "Compras", "Seguridad e Higiene", "Sistemas"}));
+    w.CmbSearch[0]->setEditText(QStringLiteral("s"));
+    w.NuevaBusqueda(0);
+    EXPECT_EQ(primeraColumna(), (QStringList{"Seguridad e Higiene", "Sistemas"}));
+}
+
+// A NUL typed in the search box never reaches the database.
+TEST_F(ListaTest, ATypedNulIsNotSearched)
+{
+    carga(QStringLiteral("SELECT DESCRIPCION, CODIGO FROM TA_CCOSTO ORDER BY DESCRIPCION"));
+    w.CmbSearch[0]->setEditText(QStringLiteral("Ca") + QChar(u'\0') + QStringLiteral("l"));
+    w.NuevaBusqueda(0);
+    EXPECT_EQ(primeraColumna(), QStringList{QStringLiteral("Calidad")});
+}
+
 TEST_F(ListaTest, ApostropheIsSearchedLiterally)
 {
     insert(QStringLiteral("TA_CCOSTO"), {{"CODIGO", "  99"}, {"DESCRIPCION", "Taller O'Brien"}});
@@ -318,6 +407,21 @@ TEST_F(ListaTest, HeaderClicksSortDescendingThenAscending)
     EXPECT_EQ(primeraColumna(), (QStringList{"A", "b", "c"}));  // by C ascending, case ignored
     w.ListView1_ColumnClick(0);
     EXPECT_EQ(primeraColumna(), (QStringList{"c", "b", "A"}));
+}
+
+// The list sorts as the Spanish collation orders: accented initials with
+// their letter and "Ñ" after "N", whether it keeps itself sorted or a
+// header is clicked.
+TEST_F(ListaTest, RowsSortInTheSpanishOrder)
+{
+    w.OrdenarPorLwv = true;
+    carga(filas(QStringLiteral("C"), {"'Barra' AS C", "'nube'", "'Oso'", "'ZÓCALO'", "'ángulo'", "'Éter'", "'Ñandú'"}));
+    const QStringList orden{"ángulo", "Barra", "Éter", "nube", "Ñandú", "Oso", "ZÓCALO"};
+    EXPECT_EQ(primeraColumna(), orden);
+    w.ListView1_ColumnClick(0);
+    QStringList inverso = orden;
+    std::reverse(inverso.begin(), inverso.end());
+    EXPECT_EQ(primeraColumna(), inverso);
 }
 
 TEST_F(ListaTest, F12ReportsTheSelectedArticleAsAShortage)
@@ -342,6 +446,21 @@ TEST_F(ListaTest, F12ReportsTheSelectedArticleAsAShortage)
     EXPECT_EQ(rs[1].Value().toString(), codigo);
     EXPECT_EQ(rs[2].Value().toString(), w.TextoCelda(1, 2));
     EXPECT_EQ(rs[3].Value().toString(), QStringLiteral("ANA"));
+}
+
+// A list without a "Descripcion" column reports the shortage with an empty
+// description, not with the value of another column.
+TEST_F(ListaTest, F12WithoutADescriptionColumnReportsAnEmptyDescription)
+{
+    carga(QStringLiteral("SELECT IDARTICULO, PRESENTACION FROM V_MA_ARTICULOS ORDER BY IDARTICULO"));
+    w.ListView1->setSelectedRow(0);
+    const QString codigo = vb::Trim(w.TextoCelda(1, 1));
+    prompts.expect(QStringLiteral("Desea informar el articulo ") + codigo + QStringLiteral(" \r\ncomo"), vbYes);
+    tecla(w.ListView1, Qt::Key_F12, Qt::NoModifier);
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("SELECT DESCRIPCION FROM V_MV_FALTANTES"), database.gestion());
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs[0].Value().toString(), QString());
 }
 
 TEST_F(ListaTest, NuevoStartsTheTablesMaintenanceProgram)

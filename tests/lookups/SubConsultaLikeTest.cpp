@@ -5,6 +5,8 @@
 #include "platform/controls/RowListView.h"
 #include "platform/ado/Connection.h"
 #include "startup/AjustesCargados.h"
+#include "platform/dravont2/Util.h"
+#include "startup/GlobalModule.h"
 
 #include <QDir>
 
@@ -85,7 +87,7 @@ TEST_F(SubConsultaLikeTest, StockArticleByNameHandsBackTheChosenCodeAndTheCaller
 }
 
 // The typed text stays inside its pattern whatever it holds; "%" and "_"
-// keep their LIKE meaning. A cancelled list leaves the answer empty.
+// keep their LIKE meaning. A cancelled list leaves the caller's field as it was.
 TEST_F(SubConsultaLikeTest, TypedTextIsOnlyEverAPattern)
 {
     ajuste(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("NO"));
@@ -105,7 +107,7 @@ TEST_F(SubConsultaLikeTest, TypedTextIsOnlyEverAPattern)
         QStringList filas = elige(llamada).second;
         filas.sort();
         EXPECT_EQ(filas, c.filas);
-        EXPECT_EQ(llamada.devuelto, QString());
+        EXPECT_EQ(llamada.devuelto, QStringLiteral("antes"));
         EXPECT_EQ(llamada.texto, QString::fromUtf8(c.texto));
     }
     EXPECT_TRUE(prompts.boxes().empty());
@@ -184,6 +186,31 @@ TEST_F(SubConsultaLikeTest, AnErrorBuildingTheLookupIsReportedAndNothingIsSearch
         EXPECT_EQ(llamada.devuelto, QStringLiteral("antes"));
     }
     EXPECT_EQ(prompts.boxes().size(), 2u);
+}
+
+// A site with numeric codes stores them right-aligned in their width: the
+// search by code from the start finds the code as typed.
+TEST_F(SubConsultaLikeTest, DigitCodeByCodeFindsTheRightAlignedArticle)
+{
+    ajuste(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("NO"));
+    const QString codigo = startup::gUtil().FormateaCodigo(QStringLiteral("4711"), 25);
+    insert(QStringLiteral("V_MA_ARTICULOS"), {{"IDARTICULO", codigo}, {"DESCRIPCION", "Zapata numerica"}});
+    Llamada llamada{.tabla = QStringLiteral("V_MA_ARTICULOS"), .texto = QStringLiteral("4711"), .porCodigo = true};
+    EXPECT_EQ(elige(llamada, QStringLiteral("Zapata numerica")).second, QStringList{QStringLiteral("Zapata numerica")});
+    EXPECT_EQ(llamada.devuelto, QStringLiteral("4711"));
+}
+
+// A list the database refuses is reported; the choice of the lookup before
+// it is not written into the caller's field.
+TEST_F(SubConsultaLikeTest, AListThatCannotBeLoadedLeavesTheFieldAlone)
+{
+    agregaMascara(QStringLiteral("MA_INEXISTENTE"), QStringLiteral("|CODIGO|DESCRIPCION|"));
+    consulta().ValorDevuelto = QStringLiteral("   1");
+    prompts.answer(ui::answer::vbAbort);
+    Llamada llamada{.tabla = QStringLiteral("MA_INEXISTENTE"), .texto = QStringLiteral("x")};
+    EXPECT_EQ(juegaLista([](Lib_FrmCons3&) {}, [&] { llamada(); }), 0);
+    EXPECT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(llamada.devuelto, QStringLiteral("antes"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/controls/RowListModel.h"
 
 #include "platform/ui/Colors.h"
+#include "platform/vb/Collation.h"
 
 #include <QBrush>
 
@@ -162,7 +163,7 @@ void RowListModel::sortRows()
     const int key = m_sortKey;
     const bool descending = m_sortOrder == Qt::DescendingOrder;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int cmp = cellView(a, key).compare(cellView(b, key), Qt::CaseInsensitive);
+        const int cmp = vb::CompareSpanish(cellView(a, key), cellView(b, key));
         return descending ? cmp > 0 : cmp < 0;
     });
     std::vector<TextStore::Span> cells(m_cells.size());

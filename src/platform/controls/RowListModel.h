@@ -54,7 +54,7 @@ public:
     bool checkboxes() const { return m_checkboxes; }
     void setCheckboxes(bool on);
 
-    // Sorting by a column, letter case ignored; a sorted list sorts again
+    // Sorting by a column in the Spanish order; a sorted list sorts again
     // after every fill.
     bool sorted() const { return m_sorted; }
     void setSorted(bool on);
