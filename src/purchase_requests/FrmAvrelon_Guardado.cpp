@@ -2,6 +2,7 @@
 // cancelling a saved one.
 #include "purchase_requests/FrmAvrelon.h"
 
+#include "purchase_requests/ColumnasListas.h"
 #include "purchase_requests/LineasPendientes.h"
 #include "purchase_requests/Transaccion.h"
 
@@ -31,10 +32,6 @@ namespace purchase_requests {
 namespace {
 
 using controls::ListItem;
-
-constexpr int kColCodigo = 1;
-constexpr int kColDescripcion = 2;
-constexpr int kColCantidad = 5;
 
 const QString kTituloUsuario = QStringLiteral("Aviso al Usuario");
 
@@ -206,6 +203,8 @@ void FrmAvrelon::rechazaGrabacion(const QString& id, bool reGraba)
     // moves on and the quote being built is kept for a new save.
     registraNumero();
     NuevoNumeroCotizacion();
+    vb::StepRunner(vb::OnError::Report, [this](const vb::VbError& e) { return MuestraError(e, QString()); })
+        .run({[this] { CargaCotizacionesPendientes(); }});
     ui::prompter().MsgBox(QStringLiteral("La solicitud de cotización número: ") + id
                               + QStringLiteral(" ya fue grabada en otro puesto; no se grabó.\r\nSe propone el número: ")
                               + idCotizacion() + QStringLiteral(". Vuelva a grabar."),
