@@ -160,10 +160,10 @@ void FrmAvrelon::creaPestanaCotizacion(QWidget* pagina)
     // provider's name: the list is wide enough to show the name, and the
     // header frame starts just right of it.
     LstPro = nombrado(new QListWidget(pagina), "LstPro");
-    Move(LstPro, 75, 660, 4500, 3900);
+    Move(LstPro, 75, 660, 4300, 3900);
 
     FrmSol = nombrado(new QGroupBox(pagina), "FrmSol");
-    Move(FrmSol, Left(LstPro) + Width(LstPro) + 30, 345, 10250, 4200);
+    Move(FrmSol, Left(LstPro) + Width(LstPro) + 30, 345, 10450, 4200);
     creaCabecera();
 
     picNivel2 = nombrado(new controls::SplitterBar(pagina), "picNivel2");
