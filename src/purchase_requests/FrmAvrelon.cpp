@@ -60,6 +60,8 @@ FrmAvrelon::FrmAvrelon(QWidget* parent) : QWidget(parent)
     creaControles();
     conectaEventos();
     conectaCotizacion();
+    // No header field has had the focus yet: no look-up is at hand.
+    ApagaConsulta();
 }
 
 FrmAvrelon::~FrmAvrelon()

@@ -31,6 +31,7 @@ namespace skin {
 class SkinFramework;
 }
 namespace vb {
+class StepRunner;
 class VbError;
 using ErrorReporter = std::function<int(const VbError&)>;
 }
@@ -219,6 +220,9 @@ public:
     // The id of the saved quote request loaded from the pending list; empty
     // while a new one is being built.
     QString mCotizacionCargada;
+    // The provider whose articles were ticked last; checking the same one
+    // again leaves the ticks as they are.
+    QString mCuentaMarcada;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -241,7 +245,11 @@ private:
     void vuelveAMaximizar();
     void alExponerse();
     void aplicaArrastre(QWidget* superior, int Y, const std::vector<std::function<void()>>& recoloca);
-    // request browser
+    // request browser: the column set and the rows the chosen view puts on
+    // the upper list (superior) or on the lower one
+    bool llevaArticulos(bool superior) const;
+    void columnasDeVista(controls::ListView* lista, bool superior);
+    void cargaDeVista(controls::ListView* lista, bool superior, controls::ListItem* fila);
     void ordenaLista(controls::ListView* lista, int& orden, int columna);
     // quote lists
     void cargaCotizaciones(controls::ListView* lista, const QString& sentencia);
@@ -252,6 +260,9 @@ private:
     int MuestraError(const vb::VbError& error, const QString& rutina);
     void fallaCampo(CampoTexto* campo, const QString& mensaje);
     // quote builder
+    void fusionaFilaDeArticulo(controls::ListItem* Item, const QString& marca, vb::StepRunner& pasos);
+    void fusionaSolicitud(controls::ListItem* Item, const QString& marca, vb::StepRunner& pasos);
+    void quitaMarcada(const QString& marca, vb::StepRunner& pasos);
     void fusionaArticulo(const Aporte& aporte, const QString& marca, const QString& presentacion,
                          bool buscaArticulo);
     void quitaAportes(const std::vector<ProcedenciaCotizacion::Resto>& restos);

@@ -1,6 +1,7 @@
 // The quote builder: the article list of the quote request being prepared,
 // fed by the ticks of the request list, and its provider list.
 #include "purchase_requests/FrmAvrelon.h"
+#include "purchase_requests/ColumnasListas.h"
 #include "purchase_requests/LineasPendientes.h"
 
 #include "lookups/BuscaArticulo.h"
@@ -26,17 +27,6 @@ namespace purchase_requests {
 namespace {
 
 using controls::ListItem;
-
-// Columns of LvwArt and of the article rows of the request lists.
-constexpr int kColCodigo = 1;
-constexpr int kColDescripcion = 2;
-constexpr int kColMarca = 3;
-constexpr int kColPresentacion = 4;
-constexpr int kColCantidad = 5;
-constexpr int kColUniMed = 6;
-// Columns of the request rows.
-constexpr int kColUsuario = 1;
-constexpr int kColNroSolicitud = 6;
 
 const QString kVarios = QStringLiteral("VARIOS         ");
 
@@ -124,8 +114,7 @@ void FrmAvrelon::RestauraMarcas()
 
 void FrmAvrelon::LvwCab_ItemCheck(ListItem* Item)
 {
-    const bool porArticulos = optArticulos->isChecked();
-    const QString marca = marcaDe(Item, porArticulos);
+    const QString marca = marcaDe(Item, optArticulos->isChecked());
     // A tick while a merge lets events run is refused; a tick the builder
     // already holds (or an untick it never had) adds nothing.
     if (ui::BusyGuard::busy(this) || mProcedencia.marcada(marca) == Item->Checked()) {
@@ -136,64 +125,77 @@ void FrmAvrelon::LvwCab_ItemCheck(ListItem* Item)
     mProcedencia.marca(marca, marcada);
     vb::StepRunner pasos(vb::OnError::Report,
                          [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("LvwCab_ItemCheck")); });
-    pasos.run({
-        [&] {
-            LvwCab->setSelectedItem(Item);
-            LvwCab_ItemClick(Item);
-        },
-    });
-    if (marcada) {
-        bloqueaVista(true);
-        // The quantities come from the pending lines read now, which are the
-        // lines the save takes; a row whose lines are gone gives nothing.
-        ado::Connection& cnn = startup::gDB().gCnn();
-        if (porArticulos) {
-            pasos.run({[&] {
-                const QString codigo = Item->SubItems(kColCodigo);
-                const QString descripcion = Item->SubItems(kColDescripcion);
-                const QString unidad = Item->SubItems(kColUniMed);
-                LineasPendientes lineas = lineasDeArticulo(cnn, codigo, descripcion, unidad);
-                if (lineas.ids.empty())
-                    return;
-                fusionaArticulo(Aporte{marca, {}, {}, codigo, descripcion, unidad, lineas.cantidad,
-                                       std::move(lineas.ids)},
-                                Item->SubItems(kColMarca), Item->SubItems(kColPresentacion), false);
-            }});
-            return;
-        }
-        // The detail is read first: the events let run in between may lay the
-        // window out again, which empties the lower list.
-        const QString nroSolicitud = Item->SubItems(kColNroSolicitud);
-        QHash<QString, LineasPendientes> lineas;
-        if (!pasos.run({[&] { lineas = lineasDeSolicitud(cnn, nroSolicitud); }}))
-            return;
-        std::vector<Aporte> aportes;
-        for (int i = 1; i <= LvwDet->ListItems().Count(); ++i) {
-            ListItem* d = LvwDet->ListItems().Item(i);
-            const auto deLaFila = lineas.constFind(
-                claveLinea(d->SubItems(kColCodigo), d->SubItems(kColDescripcion), d->SubItems(kColUniMed)));
-            if (deLaFila == lineas.constEnd())
-                continue;
-            aportes.push_back(Aporte{marca, nroSolicitud, Item->SubItems(kColUsuario), d->SubItems(kColCodigo),
-                                     d->SubItems(kColDescripcion), d->SubItems(kColUniMed), deLaFila->cantidad,
-                                     deLaFila->ids});
-        }
-        ui::BusyGuard ocupada(this);
-        for (const Aporte& aporte : aportes) {
-            pasos.run({[&] { fusionaArticulo(aporte, QString(), QString(), true); }});
-            if (!ocupada.letEventsRun())
-                return;
-        }
+    // 1. The row is selected and its detail shown.
+    pasos.run({[&] {
+        LvwCab->setSelectedItem(Item);
+        LvwCab_ItemClick(Item);
+    }});
+    if (!marcada) {
+        quitaMarcada(marca, pasos);
         return;
     }
+    // 2. The view is locked while rows are ticked.
+    bloqueaVista(true);
+    // 3. The row's articles are merged.
+    if (optArticulos->isChecked())
+        fusionaFilaDeArticulo(Item, marca, pasos);
+    else
+        fusionaSolicitud(Item, marca, pasos);
+}
+
+// The ticked article row is the one source article. Its quantity comes from
+// the pending lines read now, which are the lines the save takes; a row
+// whose lines are gone gives nothing.
+void FrmAvrelon::fusionaFilaDeArticulo(ListItem* Item, const QString& marca, vb::StepRunner& pasos)
+{
+    pasos.run({[&] {
+        const QString codigo = Item->SubItems(kColCodigo);
+        const QString descripcion = Item->SubItems(kColDescripcion);
+        const QString unidad = Item->SubItems(kColUniMed);
+        LineasPendientes lineas = lineasDeArticulo(startup::gDB().gCnn(), codigo, descripcion, unidad);
+        if (lineas.ids.empty())
+            return;
+        fusionaArticulo(Aporte{marca, {}, {}, codigo, descripcion, unidad, lineas.cantidad, std::move(lineas.ids)},
+                        Item->SubItems(kColMarca), Item->SubItems(kColPresentacion), false);
+    }});
+}
+
+// Every detail row of the ticked request is a source article, with the
+// pending lines of that request behind it; events run between two rows.
+void FrmAvrelon::fusionaSolicitud(ListItem* Item, const QString& marca, vb::StepRunner& pasos)
+{
+    // The detail is read first: the events let run in between may lay the
+    // window out again, which empties the lower list.
+    const QString nroSolicitud = Item->SubItems(kColNroSolicitud);
+    QHash<QString, LineasPendientes> lineas;
+    if (!pasos.run({[&] { lineas = lineasDeSolicitud(startup::gDB().gCnn(), nroSolicitud); }}))
+        return;
+    std::vector<Aporte> aportes;
+    for (int i = 1; i <= LvwDet->ListItems().Count(); ++i) {
+        ListItem* d = LvwDet->ListItems().Item(i);
+        const auto deLaFila = lineas.constFind(
+            claveLinea(d->SubItems(kColCodigo), d->SubItems(kColDescripcion), d->SubItems(kColUniMed)));
+        if (deLaFila == lineas.constEnd())
+            continue;
+        aportes.push_back(Aporte{marca, nroSolicitud, Item->SubItems(kColUsuario), d->SubItems(kColCodigo),
+                                 d->SubItems(kColDescripcion), d->SubItems(kColUniMed), deLaFila->cantidad,
+                                 deLaFila->ids});
+    }
+    ui::BusyGuard ocupada(this);
+    for (const Aporte& aporte : aportes) {
+        pasos.run({[&] { fusionaArticulo(aporte, QString(), QString(), true); }});
+        if (!ocupada.letEventsRun())
+            return;
+    }
+}
+
+// An untick: what the row brought comes off, the lower list is laid out
+// afresh and, once no row is ticked, the view lock is released.
+void FrmAvrelon::quitaMarcada(const QString& marca, vb::StepRunner& pasos)
+{
     pasos.run({
         [&] { quitaAportes(mProcedencia.quita(marca)); },
-        [&] {
-            if (porArticulos)
-                ColumnasSolicitudes(LvwDet);
-            else
-                ColumnasArticulos(LvwDet);
-        },
+        [&] { columnasDeVista(LvwDet, false); },
         [&] {
             if (!mProcedencia.marcas().isEmpty())
                 return;
@@ -326,6 +328,9 @@ void FrmAvrelon::LstPro_Click()
         return;
     const int indice = IndiceCampo(QStringLiteral("CUENTA"));
     TxtFields[indice]->setText(linea->data(Qt::UserRole).toString());
+    // Choosing a line ticks its provider's articles even when the header
+    // already holds that provider.
+    mCuentaMarcada.clear();
     int tecla = 13;
     TxtFields_KeyDown(indice, tecla, 0);
 }
@@ -335,6 +340,7 @@ void FrmAvrelon::MarcaArticulosDelProveedor(const QString& Cuenta)
     // A loaded quote request keeps its ticks.
     if (!mCotizacionCargada.isEmpty())
         return;
+    mCuentaMarcada = vb::Trim(Cuenta);
     const int filas = LvwArt->ListItems().Count();
     for (int i = 1; i <= filas; ++i) {
         ListItem* fila = LvwArt->ListItems().Item(i);

@@ -36,6 +36,18 @@ namespace {
 
 const QString kSinNombre = QStringLiteral("...");
 
+// The focus colours paint an enabled field only: a disabled one keeps the
+// style's disabled look.
+void pintaCampo(CampoTexto* campo, const QColor& fondo, const QColor& letra)
+{
+    QPalette colores = campo->palette();
+    for (QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive}) {
+        colores.setColor(grupo, QPalette::Base, fondo);
+        colores.setColor(grupo, QPalette::Text, letra);
+    }
+    campo->setPalette(colores);
+}
+
 QString comillas(const QString& texto)
 {
     return QString(texto).replace(QLatin1Char('\''), QStringLiteral("''"));
@@ -186,6 +198,7 @@ void FrmAvrelon::LimpiaCotizacion()
     }
     LvwArt->setEnabled(true);
     mCotizacionCargada.clear();
+    mCuentaMarcada.clear();
     SSTab1->setTabEnabled(0, true);
     cmdAnular->setEnabled(false);
     cmdOC->setEnabled(false);
@@ -245,7 +258,10 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
                     fallaCampo(campo, QStringLiteral("El Proveedor Informado no Existe!!!"));
             },
             [&] {
-                if (columna == QLatin1String("CUENTA") && hallado && !mValidandoTodo)
+                // Passing through the field without changing the provider
+                // keeps the ticks set by hand.
+                if (columna == QLatin1String("CUENTA") && hallado && !mValidandoTodo
+                    && valor.compare(mCuentaMarcada, Qt::CaseInsensitive) != 0)
                     MarcaArticulosDelProveedor(valor);
             },
             [&] {
@@ -296,8 +312,12 @@ void FrmAvrelon::CmdConsultar()
     }
     CampoTexto* consultado = mCampoActivo;
     if (!tabla.isEmpty()) {
-        // Closing the list without a choice empties the field, which is then checked.
-        consultado->setText(vb::Trim(consultaTabla()(tabla, QStringLiteral("CODIGO"), condicion)));
+        // A list closed without a choice, or one that could not be shown,
+        // answers nothing: the field keeps what it had.
+        const QString elegido = vb::Trim(consultaTabla()(tabla, QStringLiteral("CODIGO"), condicion));
+        if (elegido.isEmpty())
+            return;
+        consultado->setText(elegido);
         aceptaCampo(consultado);
         return;
     }
@@ -331,7 +351,6 @@ QString FrmAvrelon::eleccionConsulta(CampoTexto* consultado, const QString& tag)
     QString elegido, sucursal, otro, cliente;
     const bool porCodigo = vb::Trim(startup::Cfg(QStringLiteral("ConsultaPorCodigo"))) == QLatin1String("SI");
     lookups::SubConsultaLike(articulos, texto, elegido, 0, porCodigo, QString(), sucursal, otro, cliente);
-    consultado->clear();
     return elegido;
 }
 
@@ -366,20 +385,13 @@ void FrmAvrelon::TxtFields_GotFocus(int Index)
     campo->setProperty("CausesValidation", true);
     Fenlow1->setBoton5(!campo->Tag().isEmpty());
     mCampoActivo = campo;
-    QPalette colores = campo->palette();
-    colores.setColor(QPalette::Base, ui::colorFromBgr(startup::gCFondo));
-    colores.setColor(QPalette::Text, ui::colorFromBgr(startup::gCLetra));
-    campo->setPalette(colores);
+    pintaCampo(campo, ui::colorFromBgr(startup::gCFondo), ui::colorFromBgr(startup::gCLetra));
     campo->selectAll();
 }
 
 void FrmAvrelon::TxtFields_LostFocus(int Index)
 {
-    CampoTexto* campo = TxtFields[Index];
-    QPalette colores = campo->palette();
-    colores.setColor(QPalette::Base, Qt::white);
-    colores.setColor(QPalette::Text, Qt::black);
-    campo->setPalette(colores);
+    pintaCampo(TxtFields[Index], Qt::white, Qt::black);
 }
 
 void FrmAvrelon::TxtFields_KeyDown(int Index, int& KeyCode, int /*Shift*/)

@@ -1,6 +1,8 @@
 // Loading a saved quote request from the pending list as the active one.
 #include "purchase_requests/FrmAvrelon.h"
 
+#include "purchase_requests/ColumnasListas.h"
+
 #include "startup/Formatting.h"
 #include "startup/GlobalModule.h"
 
@@ -25,9 +27,6 @@ namespace purchase_requests {
 namespace {
 
 using controls::ListItem;
-
-constexpr int kColNroSolicitud = 2;
-constexpr int kColCCosto = 4;
 
 // The stored lines grouped by code and description, with what the article
 // master says of each; codes the master does not hold by their own code are
@@ -55,7 +54,7 @@ void FrmAvrelon::LvwPen_ItemCheck(ListItem* Item)
     for (int i = 1; i <= filas; ++i)
         LvwPen->ListItems().Item(i)->setChecked(false);
     Item->setChecked(true);
-    const QString id = Item->SubItems(kColNroSolicitud);
+    const QString id = Item->SubItems(kColNroCotizacion);
     if (ui::prompter().MsgBox(QStringLiteral("Al realizar esta acción se abortará la carga actual y se presentará la "
                                              "solicitud número: ")
                                   + id + QStringLiteral(" como la solicitud activa.\r\n¿Confirma?"),
@@ -78,7 +77,7 @@ void FrmAvrelon::LvwPen_ItemCheck(ListItem* Item)
 
 void FrmAvrelon::cargaCotizacion(ListItem* Item)
 {
-    const QString id = Item->SubItems(kColNroSolicitud);
+    const QString id = Item->SubItems(kColNroCotizacion);
     LstPro->clear();
     ColumnasArticulosCotizacion();
     mCotizacionCargada = id;

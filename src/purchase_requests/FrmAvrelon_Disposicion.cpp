@@ -156,11 +156,14 @@ void FrmAvrelon::creaPestanaCotizacion(QWidget* pagina)
 {
     Label1 = nombrado(titulo(QStringLiteral("Proveedores"), pagina, false), "Label1");
     Move(Label1, 75, 435, 2745, 210);
+    // Each line holds the account in 15 characters, 10 blanks and the
+    // provider's name: the list is wide enough to show the name, and the
+    // header frame starts just right of it.
     LstPro = nombrado(new QListWidget(pagina), "LstPro");
-    Move(LstPro, 75, 660, 2745, 3900);
+    Move(LstPro, 75, 660, 4300, 3900);
 
     FrmSol = nombrado(new QGroupBox(pagina), "FrmSol");
-    Move(FrmSol, 2850, 345, 12000, 4200);
+    Move(FrmSol, Left(LstPro) + Width(LstPro) + 30, 345, 10450, 4200);
     creaCabecera();
 
     picNivel2 = nombrado(new controls::SplitterBar(pagina), "picNivel2");

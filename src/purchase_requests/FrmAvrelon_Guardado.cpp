@@ -2,6 +2,7 @@
 // cancelling a saved one.
 #include "purchase_requests/FrmAvrelon.h"
 
+#include "purchase_requests/ColumnasListas.h"
 #include "purchase_requests/GuardadoCotizacion.h"
 
 #include "numbering/ast.h"
@@ -23,10 +24,6 @@ namespace purchase_requests {
 namespace {
 
 using controls::ListItem;
-
-constexpr int kColCodigo = 1;
-constexpr int kColDescripcion = 2;
-constexpr int kColCantidad = 5;
 
 const QString kTituloUsuario = QStringLiteral("Aviso al Usuario");
 const QString kSolicitudNumero = QStringLiteral("La solicitud de cotización número: ");
@@ -136,6 +133,7 @@ void FrmAvrelon::rechazaNumeroOcupado(const QString& id)
 {
     registraNumero();
     NuevoNumeroCotizacion();
+    vb::StepRunner(vb::OnError::Report, errorDeGrabacion()).run({[this] { CargaCotizacionesPendientes(); }});
     avisa(kSolicitudNumero + id + QStringLiteral(" ya fue grabada en otro puesto; no se grabó.\r\nSe propone el número: ")
           + idCotizacion() + QStringLiteral(". Vuelva a grabar."));
 }

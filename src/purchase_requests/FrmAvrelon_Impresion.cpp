@@ -1,6 +1,7 @@
 // Printing: a purchase request by its number and the active quote request.
 #include "purchase_requests/FrmAvrelon.h"
 
+#include "purchase_requests/ColumnasListas.h"
 #include "purchase_requests/FrmNroSolicitudCpra.h"
 
 #include "startup/Cfg.h"
@@ -17,8 +18,6 @@
 namespace purchase_requests {
 
 namespace {
-
-constexpr int kColNroSolicitud = 6;
 
 QString comillas(const QString& texto)
 {

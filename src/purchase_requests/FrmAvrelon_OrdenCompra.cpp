@@ -2,6 +2,7 @@
 // the quote as payload and the window waits for it to end.
 #include "purchase_requests/FrmAvrelon.h"
 
+#include "purchase_requests/ColumnasListas.h"
 #include "purchase_requests/EstadoCotizacion.h"
 #include "purchase_requests/ParametroOC.h"
 
@@ -18,6 +19,8 @@
 #include "platform/win/ProgramFolder.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <optional>
@@ -28,11 +31,6 @@ namespace {
 
 // How often the wait asks whether the program has ended.
 constexpr int kSondeoMs = 250;
-
-// Columns of the quote article list that go into the payload.
-constexpr int kColCodigo = 1;
-constexpr int kColDescripcion = 2;
-constexpr int kColCantidad = 5;
 
 } // namespace
 
@@ -104,6 +102,8 @@ qint64 FrmAvrelon::lanzaDorvanel(const QString& payload)
 bool FrmAvrelon::esperaFinDe(qint64 pid)
 {
     ui::BusyGuard ocupada(this);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto cursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     QEventLoop espera;
     QTimer sondeo;
     bool termino = false;

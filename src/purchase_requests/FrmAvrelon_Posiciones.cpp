@@ -47,10 +47,16 @@ void FrmAvrelon::Lctr_DarUbicacion(QString& IdArticulo, QString& IdDeposito, QSt
     db::DB_Dll& db = startup::gDB();
     ado::Recordset articulo;
     bool hallado = false;
+    // An article without category or type is not searched by it: a blank
+    // would match the positions meant for other articles, which leave those
+    // columns blank.
     auto busca = [&](const char* condicion, const char* campo) {
-        if (hallado && !(CantidadAsignada > 0))
-            buscaPosicion(QString::fromLatin1(condicion) + comillas(campoRecortado(articulo, campo)) + QLatin1Char('\''),
-                          IdArticulo, IdDeposito, IdLote, CantidadPedida, CantidadAsignada, UbicacionAsignada);
+        if (!hallado || CantidadAsignada > 0)
+            return;
+        const QString valor = campoRecortado(articulo, campo);
+        if (!valor.isEmpty())
+            buscaPosicion(QString::fromLatin1(condicion) + comillas(valor) + QLatin1Char('\''), IdArticulo,
+                          IdDeposito, IdLote, CantidadPedida, CantidadAsignada, UbicacionAsignada);
     };
     vb::StepRunner(vb::OnError::Report,
                    [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("Abrir Recordser")); })

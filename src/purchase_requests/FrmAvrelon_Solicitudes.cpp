@@ -2,6 +2,7 @@
 // detail of the clicked row and the column sorting.
 #include "purchase_requests/FrmAvrelon.h"
 
+#include "purchase_requests/ColumnasListas.h"
 #include "purchase_requests/ListText.h"
 
 #include "startup/GlobalModule.h"
@@ -13,6 +14,7 @@
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -27,12 +29,6 @@ using controls::ListItem;
 using controls::ListView;
 
 const QString kTituloDetalle = QStringLiteral("Detalle de Solicitud de Compra de ");
-
-// Column sub-items of the two row layouts.
-constexpr int kColCodigo = 1;
-constexpr int kColDescripcion = 2;
-constexpr int kColUsuario = 1;
-constexpr int kColNroSolicitud = 6;
 
 QString comillas(const QString& texto)
 {
@@ -60,13 +56,19 @@ struct Columna {
     double porUsuarios;
 };
 
+// A shown column is never narrower than its header: "Fecha Entrega" and
+// "U.Negocio" read whole whatever the font. Hidden columns stay hidden.
 void agregaColumnas(ListView* lista, bool porArticulos, const std::vector<Columna>& columnas)
 {
     lista->ListItems().Clear();
     lista->ColumnHeaders().Clear();
-    for (const Columna& c : columnas)
-        lista->ColumnHeaders().Add(QString::fromUtf8(c.titulo),
-                                   anchoReal(porArticulos ? c.porArticulos : c.porUsuarios));
+    for (const Columna& c : columnas) {
+        const int ancho = anchoReal(porArticulos ? c.porArticulos : c.porUsuarios);
+        const int columna = lista->ColumnHeaders().Add(QString::fromUtf8(c.titulo), ancho);
+        const int titulo = controls::pixelsToTwips(lista->header()->sectionSizeHint(columna));
+        if (ancho > 0 && *c.titulo && titulo > ancho)
+            lista->ColumnHeaders().setWidth(columna, titulo);
+    }
 }
 
 // Opens the statement, adds one row per record with the named columns as
@@ -100,16 +102,33 @@ void FrmAvrelon::ArmaVistas()
 {
     optArticulos->setEnabled(true);
     optUsuarios->setEnabled(true);
-    if (optArticulos->isChecked()) {
-        ColumnasArticulos(LvwCab);
-        ColumnasSolicitudes(LvwDet);
-        CargaArticulos(LvwCab, nullptr);
-    } else {
-        ColumnasArticulos(LvwDet);
-        ColumnasSolicitudes(LvwCab);
-        CargaSolicitudes(LvwCab, nullptr);
-    }
+    columnasDeVista(LvwCab, true);
+    columnasDeVista(LvwDet, false);
+    cargaDeVista(LvwCab, true, nullptr);
     RestauraMarcas();
+}
+
+// The view by articles puts the article set on the upper list and the
+// request set on the lower one; the view by users swaps them.
+bool FrmAvrelon::llevaArticulos(bool superior) const
+{
+    return optArticulos->isChecked() == superior;
+}
+
+void FrmAvrelon::columnasDeVista(ListView* lista, bool superior)
+{
+    if (llevaArticulos(superior))
+        ColumnasArticulos(lista);
+    else
+        ColumnasSolicitudes(lista);
+}
+
+void FrmAvrelon::cargaDeVista(ListView* lista, bool superior, ListItem* fila)
+{
+    if (llevaArticulos(superior))
+        CargaArticulos(lista, fila);
+    else
+        CargaSolicitudes(lista, fila);
 }
 
 void FrmAvrelon::ColumnasArticulos(ListView* lista)
@@ -215,18 +234,8 @@ void FrmAvrelon::LvwCab_ItemClick(ListItem* Item)
     vb::StepRunner(vb::OnError::Report,
                    [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("LvwCab_ItemClick")); })
         .run({
-            [&] {
-                if (porArticulos)
-                    ColumnasSolicitudes(LvwDet);
-                else
-                    ColumnasArticulos(LvwDet);
-            },
-            [&] {
-                if (porArticulos)
-                    CargaSolicitudes(LvwDet, Item);
-                else
-                    CargaArticulos(LvwDet, Item);
-            },
+            [&] { columnasDeVista(LvwDet, false); },
+            [&] { cargaDeVista(LvwDet, false, Item); },
             [&] { lblDet->setText(kTituloDetalle + Item->SubItems(porArticulos ? kColDescripcion : kColUsuario)); },
         });
 }

@@ -7,6 +7,8 @@
 #include "lookups/Lib_FrmCons3.h"
 #include "numbering/ast.h"
 #include "vouchers/common/DialogosComprobante.h"
+#include "purchase_requests/CampoTexto.h"
+
 #include "platform/controls/Fenlow.h"
 #include "platform/dravont2/Controles.h"
 #include "platform/controls/RowListView.h"
@@ -135,7 +137,7 @@ TEST_F(Cabecera, AFieldAcceptedByEnterIsNotCheckedAgainWhenLeftOnlyAfterItIsFocu
     EXPECT_GT(chequeosCCosto(), despuesDeEnter);
 }
 
-TEST_F(Cabecera, LookUpsFillTheFieldAndAcceptItACancelledOneEmptiesIt)
+TEST_F(Cabecera, LookUpsFillTheFieldAndAcceptItAnEmptyAnswerWritesNothing)
 {
     // Before any field had the focus the command does nothing.
     w().Fenlow1_Comando(QStringLiteral("CONSULTAR"));
@@ -147,16 +149,22 @@ TEST_F(Cabecera, LookUpsFillTheFieldAndAcceptItACancelledOneEmptiesIt)
     EXPECT_EQ(w().TxtFields[kCCosto]->text(), QStringLiteral("ADM"));
     EXPECT_EQ(w().lblCCosto->text(), QStringLiteral("Administración"));
 
+    // A list closed without a choice (or one that failed) answers nothing:
+    // the field keeps its value and is not checked again.
     elegido.clear();
+    const int chequeos = chequeosCCosto();
     w().Fenlow1_Comando(QStringLiteral("CONSULTAR"));
-    EXPECT_TRUE(w().TxtFields[kCCosto]->text().isEmpty());
-    EXPECT_FALSE(w().mErrorValidacion);
+    EXPECT_EQ(w().TxtFields[kCCosto]->text(), QStringLiteral("ADM"));
+    EXPECT_EQ(chequeosCCosto(), chequeos);
 
+    // The provider's field likewise: no text, no check, no message.
+    acepta(kCuenta, QStringLiteral("P2"));
     w().TxtFields_GotFocus(kCuenta);
     EXPECT_TRUE(w().Fenlow1->Boton5());
-    prompts.expect(QStringLiteral("Debe informar el proveedor"), vbOK);
     w().Fenlow1_Comando(QStringLiteral("CONSULTAR"));
     EXPECT_EQ(pedidas.last(), QStringLiteral("MA_CUENTAS|CODIGO| TIPOVISTA= 'PR'"));
+    EXPECT_EQ(w().TxtFields[kCuenta]->text(), QStringLiteral("P2"));
+    EXPECT_TRUE(prompts.boxes().empty());
 
     // A field without look-up code: the right button only makes it the active field.
     w().TxtFields_GotFocus(kSucursal);
@@ -164,6 +172,54 @@ TEST_F(Cabecera, LookUpsFillTheFieldAndAcceptItACancelledOneEmptiesIt)
     w().TxtFields_MouseDown(kNumero, 2, 0, 0, 0);
     EXPECT_EQ(w().mCampoActivo, w().TxtFields[kNumero]);
     EXPECT_EQ(pedidas.size(), 3);
+}
+
+// Passing through the provider field without changing it (Enter in the cost
+// centre, then Guardar) keeps the rows ticked by hand; a provider changed
+// since its articles were ticked ticks its own again.
+TEST_F(Cabecera, TheProviderTicksItsArticlesAgainOnlyWhenItChanged)
+{
+    tilda(w().LvwCab, filaCon(6, QStringLiteral("MT")));
+    tilda(w().LvwCab, filaCon(2, QStringLiteral("Tuerca")));
+    eligeProveedor(QStringLiteral("P1"));
+    EXPECT_EQ(filas(w().LvwArt), (QStringList{"xART1|Cable|Luminar|ROLLO|9,00|", "ART3|Tuerca|Luminar|BOLSA|7,00|"}));
+    fila(w().LvwArt, 2)->setChecked(true);
+
+    acepta(kCCosto, QStringLiteral("ADM"));
+    w().TxtFields_GotFocus(kCuenta);
+    bool cancelar = false;
+    w().TxtFields_Validate(kCuenta, cancelar);
+    w().TxtFields_LostFocus(kCuenta);
+    EXPECT_EQ(filas(w().LvwArt), (QStringList{"xART1|Cable|Luminar|ROLLO|9,00|", "xART3|Tuerca|Luminar|BOLSA|7,00|"}));
+    acepta(kCuenta, QStringLiteral("p1"));
+    EXPECT_EQ(filas(w().LvwArt).filter(QStringLiteral("x")).size(), 2);
+
+    acepta(kCuenta, QStringLiteral("P2"));
+    EXPECT_EQ(filas(w().LvwArt), (QStringList{"ART1|Cable|Luminar|ROLLO|9,00|", "xART3|Tuerca|Luminar|BOLSA|7,00|"}));
+    // Choosing the provider's line always ticks its articles.
+    fila(w().LvwArt, 1)->setChecked(true);
+    eligeProveedor(QStringLiteral("P2"));
+    EXPECT_EQ(filas(w().LvwArt).filter(QStringLiteral("x")), (QStringList{"xART3|Tuerca|Luminar|BOLSA|7,00|"}));
+    // A new quote forgets the provider.
+    w().LimpiaCotizacion();
+    fila(w().LvwArt, 1)->setChecked(true);
+    acepta(kCuenta, QStringLiteral("P2"));
+    EXPECT_EQ(filas(w().LvwArt).filter(QStringLiteral("x")), (QStringList{"xART3|Tuerca|Luminar|BOLSA|7,00|"}));
+}
+
+// The focus colours never make a disabled field look enabled.
+TEST_F(Cabecera, ADisabledFieldLooksDisabledAfterItHadTheFocus)
+{
+    purchase_requests::CampoTexto* ccosto = w().TxtFields[kCCosto];
+    const QPalette estilo = QApplication::palette(ccosto);
+    w().TxtFields_GotFocus(kCCosto);
+    w().TxtFields_LostFocus(kCCosto);
+    EXPECT_EQ(ccosto->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
+    ccosto->setEnabled(false);
+    EXPECT_EQ(ccosto->palette().color(QPalette::Disabled, QPalette::Base),
+              estilo.color(QPalette::Disabled, QPalette::Base));
+    EXPECT_EQ(ccosto->palette().color(QPalette::Disabled, QPalette::Text),
+              estilo.color(QPalette::Disabled, QPalette::Text));
 }
 
 TEST_F(Cabecera, F5InAFieldOpensItsLookUpAndNeverSaves)

@@ -1,7 +1,7 @@
 // The maximised window's layout: the placement rules, the column widths of
 // both views, the designed places the rules rest on, whole captions and how
 // often the lists are queried while the window is laid out.
-#include "purchase_requests/VentanaFixture.h"
+#include "purchase_requests/Ventana.h"
 
 #include "platform/controls/Fenlow.h"
 #include "platform/controls/SSTab.h"
@@ -9,6 +9,8 @@
 #include "platform/controls/Twips.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
+#include <QStyle>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -23,7 +25,7 @@
 namespace {
 
 using purchase_requests::FrmAvrelon;
-using ventana::VentanaTest;
+using cotizacion_test::VentanaTest;
 using namespace controls;
 
 // Lays the window out as maximised at a screen size, without a window
@@ -105,7 +107,9 @@ std::vector<Regla> reglas()
         {"optUsuarios Left", [](FrmAvrelon& w) { return Left(w.optUsuarios); }, designada(3600)},
         {"LvwCab Top", [](FrmAvrelon& w) { return Top(w.LvwCab); }, designada(600)},
         {"LstPro Top", [](FrmAvrelon& w) { return Top(w.LstPro); }, designada(660)},
-        {"FrmSol Left", [](FrmAvrelon& w) { return Left(w.FrmSol); }, designada(2850)},
+        // The header frame starts right of the provider list.
+        {"FrmSol Left", [](FrmAvrelon& w) { return Left(w.FrmSol); },
+         [](FrmAvrelon& w) { return Left(w.LstPro) + Width(w.LstPro) + 30; }},
         {"FrmSol Top", [](FrmAvrelon& w) { return Top(w.FrmSol); }, designada(345)},
         {"LvwArt Top", [](FrmAvrelon& w) { return Top(w.LvwArt); }, designada(825)},
         {"LvwAnul Top", [](FrmAvrelon& w) { return Top(w.LvwAnul); }, designada(615)},
@@ -133,12 +137,31 @@ Anchos anchosSolicitudes(bool porArticulos)
             fijo(porArticulos ? 2300 : 2000), fijo(porArticulos ? 800 : 1000)};
 }
 
+// The width a header's text needs, its margins included.
+int anchoTitulo(ListView* lista, int c)
+{
+    const int margen = lista->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, lista->header());
+    return pixelsToTwips(lista->header()->fontMetrics().horizontalAdvance(lista->ColumnHeaders().Text(c)) + 2 * margen);
+}
+
+// Each column has its designed width, or the width its header needs when
+// that is more; a hidden column stays hidden.
 void compruebaAnchos(ListView* lista, const Anchos& anchos, const char* que)
 {
     ASSERT_EQ(lista->ColumnHeaders().Count(), static_cast<int>(anchos.size())) << que;
     const double W = Width(lista);
-    for (int c = 0; c < static_cast<int>(anchos.size()); ++c)
-        EXPECT_NEAR(lista->ColumnHeaders().Width(c), anchos[c](W), TwipsPerPixel) << que << " column " << c;
+    for (int c = 0; c < static_cast<int>(anchos.size()); ++c) {
+        const int disenada = anchos[c](W);
+        const int ancho = lista->ColumnHeaders().Width(c);
+        if (disenada == 0 || lista->ColumnHeaders().Text(c).isEmpty()) {
+            EXPECT_NEAR(ancho, disenada, TwipsPerPixel) << que << " column " << c;
+            continue;
+        }
+        EXPECT_GE(ancho, disenada - TwipsPerPixel) << que << " column " << c;
+        EXPECT_GE(ancho, anchoTitulo(lista, c)) << que << " column " << c << " cuts its header";
+        if (ancho > disenada + TwipsPerPixel)
+            EXPECT_LE(ancho, anchoTitulo(lista, c) + 20 * TwipsPerPixel) << que << " column " << c;
+    }
 }
 
 struct Pantalla {
@@ -198,6 +221,27 @@ TEST_P(DisposicionTest, EveryCaptionShowsWhole)
     }
 }
 
+// The provider list shows a provider's name after the account and its
+// blanks, and a header column shows its whole title.
+TEST_P(DisposicionTest, ProviderNamesAndColumnTitlesShowWhole)
+{
+    FrmAvrelon& w = *ventana;
+    maximizaEn(w, GetParam().ancho, GetParam().alto);
+    const QString linea = QStringLiteral("2.1.01.0042").leftJustified(15) + QString(10, QLatin1Char(' '))
+        + QStringLiteral("Distribuidora del Centro SRL");
+    EXPECT_LE(w.LstPro->fontMetrics().horizontalAdvance(linea), w.LstPro->contentsRect().width());
+    for (bool porArticulos : {true, false}) {
+        (porArticulos ? w.optArticulos : w.optUsuarios)->setChecked(true);
+        for (ListView* lista : {w.LvwCab, w.LvwDet}) {
+            for (int c = 0; c < lista->ColumnHeaders().Count(); ++c) {
+                if (lista->ColumnHeaders().Width(c) > 0)
+                    EXPECT_GE(lista->ColumnHeaders().Width(c), anchoTitulo(lista, c))
+                        << lista->ColumnHeaders().Text(c).toStdString();
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pantallas, DisposicionTest,
                          ::testing::Values(Pantalla{1024, 768}, Pantalla{1280, 1024}),
                          [](const auto& info) {
@@ -209,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Pantallas, DisposicionTest,
 TEST_F(VentanaTest, ListsAreQueriedAtLoadAndOnceAtTheFirstMaximisedLayout)
 {
     auto consultas = [this] {
-        return registro.statements().filter(QStringLiteral("FROM V_TA_TipoArticulo RIGHT OUTER JOIN")).size();
+        return grabacion.statements().filter(QStringLiteral("FROM V_TA_TipoArticulo RIGHT OUTER JOIN")).size();
     };
     EXPECT_EQ(consultas(), 1);
     ventana->showMaximized();

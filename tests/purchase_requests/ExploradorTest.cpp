@@ -1,6 +1,6 @@
 // The request browser as a clerk uses it: the detail follows the row that is
 // reached, and a line without description is found like any other.
-#include "purchase_requests/VentanaFixture.h"
+#include "purchase_requests/Ventana.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -9,8 +9,8 @@
 namespace {
 
 using purchase_requests::FrmAvrelon;
-using ventana::VentanaTest;
-using ventana::filas;
+using cotizacion_test::VentanaTest;
+using cotizacion_test::filas;
 
 TEST_F(VentanaTest, DetailFollowsTheRowReachedByTheKeyboard)
 {

@@ -1,6 +1,6 @@
 #include "purchase_requests/FrmAvrelon.h"
 
-#include "purchase_requests/VentanaFixture.h"
+#include "purchase_requests/Ventana.h"
 
 #include "startup/GlobalModule.h"
 
@@ -21,17 +21,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 namespace {
 
 using purchase_requests::FrmAvrelon;
-using ventana::VentanaTest;
-using ventana::filas;
-using ventana::titulos;
+using cotizacion_test::VentanaTest;
+using cotizacion_test::filas;
+using cotizacion_test::titulos;
 using namespace ui::answer;
 
 TEST_F(VentanaTest, LoadsInTheStartStateWithTheNextQuoteNumber)
@@ -45,7 +47,7 @@ TEST_F(VentanaTest, LoadsInTheStartStateWithTheNextQuoteNumber)
 
     EXPECT_TRUE(w.Fenlow1->Boton1());
     EXPECT_TRUE(w.Fenlow1->Boton3());
-    for (int boton : {2, 6, 7, 8})
+    for (int boton : {2, 5, 6, 7, 8})
         EXPECT_FALSE(w.Fenlow1->Boton(boton)) << "Boton" << boton;
     EXPECT_EQ(w.SSTab1->Tab(), 0);
 
@@ -235,6 +237,140 @@ TEST_F(VentanaTest, CerrarWritesTheExitTimeOfThisRunsLoginAndEndsTheProgram)
     ventana->close();
     EXPECT_EQ(finales, 1);
 }
+
+// ---- the toolbar as a clerk uses it ---------------------------------------------
+// Each command through its key (Cerrar, which has none, through its button),
+// with the window on the screen: a disabled command does nothing, an
+// enabled one runs its action.
+
+class BarraTest;
+
+struct Mando {
+    const char* palabra;
+    Qt::Key tecla; // Qt::Key_unknown: the button
+    bool alInicio; // enabled right after the start
+    std::function<void(BarraTest&)> habilita; // what the clerk does first to enable it
+    std::vector<std::pair<const char*, int>> cajas; // the boxes it shows, answered
+    std::function<bool(BarraTest&)> hecho;      // its action took place
+};
+
+void PrintTo(const Mando& m, std::ostream* os)
+{
+    *os << '"' << m.palabra << '"';
+}
+
+class BarraTest : public cotizacion_test::VentanaCotizacion, public ::testing::WithParamInterface<Mando> {
+public:
+    using VentanaTest::finales;
+    using VentanaTest::prompts;
+    using VentanaTest::tilda;
+    using VentanaTest::w;
+    ~BarraTest() override { FrmAvrelon::setConsultaTabla(previa); }
+
+    // The look-up lists asked for, answered with nothing.
+    int consultas = 0;
+    FrmAvrelon::ConsultaTabla previa =
+        FrmAvrelon::setConsultaTabla([this](const QString&, const QString&, const QString&) {
+            ++consultas;
+            return QString();
+        });
+
+    // The quote was set back to its start: no provider.
+    bool empezoDeNuevo() { return w().TxtFields[4]->text().isEmpty(); }
+
+    // A box whose text holds `texto` was shown.
+    bool mostro(const char* texto) const
+    {
+        for (const auto& c : prompts.boxes())
+            if (c.prompt.contains(QString::fromUtf8(texto)))
+                return true;
+        return false;
+    }
+
+    int boton(const char* palabra) const
+    {
+        for (const controls::Fenlow::Button& b : controls::Fenlow::Buttons())
+            if (QLatin1String(b.word) == QLatin1String(palabra))
+                return b.number;
+        return 0;
+    }
+
+    void usa(const Mando& m)
+    {
+        if (m.tecla == Qt::Key_unknown)
+            w().Fenlow1->button(boton(m.palabra))->click();
+        else
+            QTest::keyClick(w().windowHandle(), m.tecla);
+    }
+
+    QWidget* planilla() const
+    {
+        for (QWidget* v : QApplication::topLevelWidgets())
+            if (v->windowTitle() == QStringLiteral("Reporte Administración de Solicitudes de Compra"))
+                return v;
+        return nullptr;
+    }
+};
+
+TEST_P(BarraTest, EachCommandRunsFromItsKeyOrButtonOnlyWhileEnabled)
+{
+    const Mando& m = GetParam();
+    w().showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    w().LvwCab->setFocus();
+    EXPECT_EQ(w().Fenlow1->button(boton(m.palabra))->isEnabled(), m.alInicio);
+    if (!m.alInicio) {
+        w().TxtFields[4]->setText(QStringLiteral("P1"));
+        usa(m); // refused: no box, no action
+        EXPECT_FALSE(m.hecho(*this));
+        m.habilita(*this);
+        ASSERT_TRUE(w().Fenlow1->button(boton(m.palabra))->isEnabled());
+    }
+    w().TxtFields[4]->setText(QStringLiteral("P1"));
+    const std::size_t antes = prompts.boxes().size();
+    for (const auto& [texto, respuesta] : m.cajas)
+        prompts.expect(QString::fromUtf8(texto), respuesta);
+    usa(m);
+    EXPECT_TRUE(m.hecho(*this));
+    EXPECT_EQ(prompts.boxes().size() - antes, m.cajas.size());
+    delete planilla();
+}
+
+std::function<bool(BarraTest&)> caja(const char* texto)
+{
+    return [texto](BarraTest& t) { return t.mostro(texto); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Comandos, BarraTest,
+    ::testing::Values(
+        Mando{"NUEVO", Qt::Key_F2, true, {}, {}, &BarraTest::empezoDeNuevo},
+        // A header that passes its checks: the window starts afresh.
+        Mando{"GRABAR", Qt::Key_F9, true, {}, {}, &BarraTest::empezoDeNuevo},
+        Mando{"CANCELAR", Qt::Key_Escape, true, {}, {{"abandonar la carga", vbNo}}, caja("abandonar la carga")},
+        Mando{"PLANILLA", Qt::Key_F7, true, {},
+              {},
+              [](BarraTest& t) { return t.planilla() != nullptr; }},
+        // Saves first (nothing ticked: the save's message), then prints.
+        Mando{"REPORTE", Qt::Key_F8, true, {},
+              {{"No se encontraron artículos seleccionados", vbOK}, {"SCOT-X", vbAbort}},
+              caja("No se encontraron artículos seleccionados")},
+        Mando{"CERRAR", Qt::Key_unknown, true, {}, {}, [](BarraTest& t) { return t.finales == 1; }},
+        // The look-up needs a field that has one.
+        Mando{"CONSULTAR", Qt::Key_F5, false,
+              [](BarraTest& t) {
+                  t.w().SSTab1->setTab(1);
+                  t.w().TxtFields[3]->setFocus();
+              },
+              {},
+              [](BarraTest& t) { return t.consultas > 0; }},
+        // Deleting needs a saved quote request loaded.
+        Mando{"BORRAR", Qt::Key_F6, false,
+              [](BarraTest& t) {
+                  t.prompts.expect(QStringLiteral("como la solicitud activa."), vbYes);
+                  t.tilda(t.w().LvwPen, 1);
+              },
+              {{"Confirma la baja de este registro?", vbNo}}, caja("Confirma la baja")}));
 
 TEST_F(VentanaTest, KeysReachTheToolbarBeforeTheFocusedControl)
 {

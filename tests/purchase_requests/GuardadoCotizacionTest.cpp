@@ -234,6 +234,8 @@ TEST_F(Guardado, ANumberAnotherStationSavedFirstIsRefusedAndANewOneProposed)
     EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000008"));
     EXPECT_EQ(filas(w().LvwArt).size(), 2);
     EXPECT_EQ(w().TxtFields[4]->text(), QStringLiteral("P1"));
+    // The other station's quote shows among the pending ones.
+    EXPECT_EQ(filas(w().LvwPen).filter(QStringLiteral("000100000007X")).size(), 1);
 
     w().cmdGuardar_Click();
     EXPECT_EQ(lineasDe(QStringLiteral("000100000008X")).size(), 4);

@@ -1,6 +1,6 @@
 // Printing from the main window: the request-number dialog and the request
 // print, output to PDF files in the program folder.
-#include "purchase_requests/VentanaFixture.h"
+#include "purchase_requests/Ventana.h"
 
 #include "purchase_requests/FrmNroSolicitudCpra.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 using purchase_requests::FrmAvrelon;
 using purchase_requests::FrmNroSolicitudCpra;
-using ventana::VentanaTest;
+using cotizacion_test::VentanaTest;
 using namespace ui::answer;
 
 TEST(FrmNroSolicitudCpra, OkJoinsTheFieldsWithTheirZeros)

@@ -5,14 +5,17 @@
 #include "purchase_requests/Ventana.h"
 
 #include "platform/controls/Fenlow.h"
+#include "platform/ui/BusyGuard.h"
 
-#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -68,8 +71,36 @@ protected:
 
     void TearDown() override
     {
+        // A stand-in still held ends with the test.
+        suelta();
         qunsetenv("AVRELON_LAUNCH_LOG");
-        qunsetenv("AVRELON_LAUNCH_SLEEP_MS");
+        qunsetenv("AVRELON_LAUNCH_WAIT_FOR");
+    }
+
+    // The stand-in started next keeps running until the test lets it go;
+    // `durante` runs once the window waits for it (busy, the program
+    // started), then the program is let go.
+    void mientrasEspera(std::function<void()> durante)
+    {
+        liberacion = db.folder() + QStringLiteral("/liberacion");
+        qputenv("AVRELON_LAUNCH_WAIT_FOR", liberacion.toLocal8Bit());
+        auto* sonda = new QTimer(&w());
+        QObject::connect(sonda, &QTimer::timeout, sonda, [this, sonda, durante] {
+            if (!ui::BusyGuard::busy(&w()) || lanzamientos().isEmpty())
+                return;
+            sonda->stop();
+            durante();
+            suelta();
+        });
+        sonda->start(10);
+    }
+
+    void suelta()
+    {
+        if (liberacion.isEmpty())
+            return;
+        QFile f(liberacion);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
 
     // Loads the pending quote 000100000001X: all its rows ticked.
@@ -93,6 +124,7 @@ protected:
     }
 
     QString registro;
+    QString liberacion;
 };
 
 TEST_F(HandOff, StandInReceivesTheLaunchTextWithTheTickedRowsThenTheWindowStartsAfresh)
@@ -139,28 +171,29 @@ TEST_F(HandOff, NothingTickedInvalidHeaderOrMissingProgramStartNothing)
     EXPECT_EQ(w().LvwArt->ListItems().Count(), 2);
 }
 
-TEST_F(HandOff, DuringTheWaitTheWindowAnswersButRefusesCommands)
+TEST_F(HandOff, DuringTheWaitTheWindowAnswersButRefusesCommandsUnderTheWaitCursor)
 {
     cargaPendiente();
-    qputenv("AVRELON_LAUNCH_SLEEP_MS", "1500");
     bool atendido = false;
     QString numeroDurante;
     int filasDurante = -1;
-    QTimer::singleShot(400, &w(), [&] {
+    int cursorDurante = -1;
+    mientrasEspera([&] {
         atendido = true;
         w().Fenlow1_Comando(QStringLiteral("NUEVO"));
         w().cmdOC_Click();
         w().cmdGuardar_Click();
         numeroDurante = w().TxtFields[1]->text();
         filasDurante = w().LvwArt->ListItems().Count();
+        if (const QCursor* cursor = QGuiApplication::overrideCursor())
+            cursorDurante = cursor->shape();
     });
-    QElapsedTimer reloj;
-    reloj.start();
     w().cmdOC_Click();
-    EXPECT_GE(reloj.elapsed(), 1400);
     EXPECT_TRUE(atendido);
     EXPECT_EQ(numeroDurante, QStringLiteral("00000001"));
     EXPECT_EQ(filasDurante, 2);
+    EXPECT_EQ(cursorDurante, Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(lanzamientos().size(), 1);
     EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000007"));
 }
@@ -168,14 +201,11 @@ TEST_F(HandOff, DuringTheWaitTheWindowAnswersButRefusesCommands)
 TEST_F(HandOff, ClosingTheWindowEndsTheWaitWithoutTheRefresh)
 {
     cargaPendiente();
-    qputenv("AVRELON_LAUNCH_SLEEP_MS", "3000");
-    QTimer::singleShot(300, &w(), [&] { w().close(); });
-    QElapsedTimer reloj;
-    reloj.start();
+    mientrasEspera([&] { w().close(); });
     w().cmdOC_Click();
-    EXPECT_LT(reloj.elapsed(), 2500);
     EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000001"));
     EXPECT_EQ(lanzamientos().size(), 1);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

@@ -1,13 +1,15 @@
 // Storage positions on a fixture of two deposits, "D1" and "D2", whose
 // position codes begin with the deposit code in its four characters.
-#include "purchase_requests/VentanaFixture.h"
+#include "purchase_requests/Ventana.h"
 
 #include "support/ScriptedPrompter.h"
+
+#include <QFile>
 
 namespace {
 
 using purchase_requests::FrmAvrelon;
-using ventana::VentanaTest;
+using cotizacion_test::VentanaTest;
 
 class PosicionesTest : public VentanaTest {
 protected:
@@ -72,6 +74,33 @@ TEST_F(PosicionesTest, FirstPositionWithRoomForTheArticleThenItsCategoryThenItsT
     EXPECT_TRUE(prompts.boxes().empty());
 }
 
+// An article without category or type gets no position meant for another
+// article, whose category and type columns are blank.
+TEST_F(PosicionesTest, ABlankCategoryOrTypeMatchesNoOtherArticlesPosition)
+{
+    db.gestion().Execute(QStringLiteral(
+        "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDRUBRO, IDTIPO) VALUES "
+        "('ART9', 'Sin rubro', '', NULL), ('ART10', 'Sin tipo', ' ', '  ')"));
+    db.gestion().Execute(QStringLiteral(
+        "INSERT INTO V_MA_POSIC (IDPOSICION, CAPACIDAD, IDARTICULO, IDRUBRO, IDTIPO) VALUES "
+        "('D2  B01', 30, 'ART8', '', ''), ('D2  B02', 30, 'ART8', ' ', NULL)"));
+    for (const char* articulo : {"ART9", "ART10"})
+        EXPECT_EQ(ubica(articulo, "D2", 1), std::make_pair(0.0f, QString())) << articulo;
+}
+
+// The deposit prefix of a position code: the setting when it is a length,
+// else the four characters of a deposit code.
+TEST_F(PosicionesTest, APrefixLengthOfZeroOrLessFallsBackToFour)
+{
+    for (const char* largo : {"0", "-3", "dos"}) {
+        QFile ini(db.folder() + QStringLiteral("/avrelon.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QByteArray("[Posiciones]\r\nLargoPrefijoDeposito=") + largo + "\r\n");
+        ini.close();
+        EXPECT_EQ(ubica("ART5", "D1", 2), std::make_pair(2.0f, QStringLiteral("D1  A02"))) << largo;
+    }
+}
+
 TEST_F(PosicionesTest, NothingFreeLeavesNothingAssigned)
 {
     db.gestion().Execute(QStringLiteral(
@@ -82,7 +111,7 @@ TEST_F(PosicionesTest, NothingFreeLeavesNothingAssigned)
 
 TEST_F(PosicionesTest, DatabaseErrorIsShownUnderTheRoutinesName)
 {
-    registro.state().failuresByText.insert(QStringLiteral("V_MA_POSIC"),
+    grabacion.state().failuresByText.insert(QStringLiteral("V_MA_POSIC"),
                                            {testkit::serverError(208, QStringLiteral("42S02"),
                                                                  QStringLiteral("Invalid object name"))});
     prompts.answer(ui::answer::vbAbort).answer(ui::answer::vbAbort).answer(ui::answer::vbAbort);

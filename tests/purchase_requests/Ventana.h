@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 
@@ -45,6 +46,14 @@ inline QStringList filas(controls::ListView* lista)
     return out;
 }
 
+inline QStringList titulos(controls::ListView* lista)
+{
+    QStringList out;
+    for (int c = 0; c < lista->ColumnHeaders().Count(); ++c)
+        out << lista->ColumnHeaders().Text(c);
+    return out;
+}
+
 inline QStringList lineas(QListWidget* lista)
 {
     QStringList out;
@@ -67,50 +76,36 @@ inline QStringList consulta(ado::Connection& cnn, const QString& sql)
     return out;
 }
 
-// The small office of Fixture.h and a little more: a provider row with an
-// apostrophe in its name, a second provider and its article, an article
-// without provider, a cost centre, a user whose line writes the cable in
-// capitals with another unit, and the stored lines of the pending quote
-// 000100000001X. The window is loaded on it with the statements recorded
-// and the clock on 16/12/2024.
-class VentanaCotizacion : public ::testing::Test {
+// The login the start-up leaves: the main database object open on the
+// temporary GESTION database as "compras".
+inline void conectaGestion(const testkit::TempDatabase& db)
+{
+    db::DB_Dll& main = startup::gDB();
+    main.gServidor = db.server();
+    main.gDBName = QStringLiteral("GESTION");
+    main.gUsuario = QStringLiteral("compras");
+    main.OpenServerADODB(false, 3, QString(), true, false);
+}
+
+// The window loaded on the small office of Fixture.h (and the rows of
+// `masDatos`), with every statement recorded and the clock on 16/12/2024;
+// the end of the program is counted, not carried out.
+class VentanaTest : public ::testing::Test {
 protected:
-    VentanaCotizacion() : reloj(QDateTime(QDate(2024, 12, 16), QTime(10, 30)))
+    explicit VentanaTest(std::initializer_list<const char*> masDatos = {})
+        : reloj(QDateTime(QDate(2024, 12, 16), QTime(10, 30)))
     {
         startup::resetGlobalModule();
         llenaOficina(db);
-        for (const char* sql : {
-                 "INSERT INTO VT_PROVEEDORES (CODIGO, RAZON_SOCIAL) VALUES ('P1', 'O''Hara SA'), ('P2', 'Dos SRL')",
-                 "INSERT INTO MA_CUENTAS (CODIGO, CODIGOOPCIONAL, DESCRIPCION, TIPOVISTA) VALUES "
-                 "('P2', 'OPC2', 'Proveedor Dos', 'PR'), ('C9', 'X9', 'Caja', 'AC')",
-                 "UPDATE MA_CUENTAS SET DESCRIPCION = 'O''Hara SA' WHERE CODIGO = 'P1'",
-                 "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDTIPO, PRESENTACION, CUENTAPROVEEDOR) VALUES "
-                 "('ART3', 'Tuerca', 'T1', 'BOLSA', 'P2'), ('ART4', 'Varios', 'T1', 'UNIDAD', NULL)",
-                 "INSERT INTO TA_CCOSTO (CODIGO, DESCRIPCION) VALUES ('ADM', 'Administración'), ('1', 'General')",
-                 "INSERT INTO SOLICITUDCPRA (NROSOLICITUD, FECHACARGA, FECHACOMPROMETIDO, USUARIO, COMENTARIO, "
-                 "FECHAORDENCPRA, PROVEEDORSUG, UNEGOCIO) VALUES "
-                 "('000100000004X', '2024-12-15', '2024-12-22', 'DIEGO', 'Depósito', NULL, 'P2', '1')",
-                 "INSERT INTO SOLICITUDCPRADET (NROSOLICITUD, USUARIO, IDARTICULO, DESCRIPCION, CANTIDAD, UNIMED, "
-                 "ESTADO) VALUES ('000100000004X', 'DIEGO', 'ART1', 'CABLE', 2, 'KG', 1), "
-                 "('000100000004X', 'DIEGO', 'ART3', 'Tuerca', 7, 'UN', 1)",
-                 "INSERT INTO C_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, CUENTA, IDARTICULO, DESCRIPCION, CANTIDAD) VALUES "
-                 "('SCOT', '000100000001X', 'P1', 'ART2', 'Lámpara', 2), "
-                 "('SCOT', '000100000001X', 'P1', 'ART2', 'Lámpara', 3), "
-                 "('SCOT', '000100000001X', 'P1', 'ZZ9', 'Sin ficha', 1)",
-             })
+        for (const char* sql : masDatos)
             db.gestion().Execute(QString::fromUtf8(sql));
-        db::DB_Dll& main = startup::gDB();
-        main.gServidor = db.server();
-        main.gDBName = QStringLiteral("GESTION");
-        main.gUsuario = QStringLiteral("compras");
-        main.OpenServerADODB(false, 3, QString(), true, false);
-        previo = FrmAvrelon::setFinPrograma([] {});
+        conectaGestion(db);
+        previo = FrmAvrelon::setFinPrograma([this] { ++finales; });
         ventana = std::make_unique<FrmAvrelon>();
-        ventana->Form_Load();
-        grabacion.state().statements.clear();
+        cargada = ventana->Form_Load();
     }
 
-    ~VentanaCotizacion() override
+    ~VentanaTest() override
     {
         ventana.reset();
         FrmAvrelon::setFinPrograma(previo);
@@ -166,11 +161,45 @@ protected:
 
     testkit::SpanishRegional regional;
     testkit::FixedClock reloj;
-    testkit::RecordingOpener grabacion;
+    testkit::RecordingOpener grabacion; // every statement the window sends
     testkit::TempDatabase db;
     testkit::ScriptedPrompter prompts;
     FrmAvrelon::FinPrograma previo;
+    int finales = 0;
     std::unique_ptr<FrmAvrelon> ventana;
+    bool cargada = false;
+};
+
+// The small office and a little more: a provider row with an apostrophe in
+// its name, a second provider and its article, an article without provider,
+// a cost centre, a user whose line writes the cable in capitals with another
+// unit, and the stored lines of the pending quote 000100000001X. Only what
+// the window sends after its load is recorded.
+class VentanaCotizacion : public VentanaTest {
+protected:
+    VentanaCotizacion()
+        : VentanaTest({
+              "INSERT INTO VT_PROVEEDORES (CODIGO, RAZON_SOCIAL) VALUES ('P1', 'O''Hara SA'), ('P2', 'Dos SRL')",
+              "INSERT INTO MA_CUENTAS (CODIGO, CODIGOOPCIONAL, DESCRIPCION, TIPOVISTA) VALUES "
+              "('P2', 'OPC2', 'Proveedor Dos', 'PR'), ('C9', 'X9', 'Caja', 'AC')",
+              "UPDATE MA_CUENTAS SET DESCRIPCION = 'O''Hara SA' WHERE CODIGO = 'P1'",
+              "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDTIPO, PRESENTACION, CUENTAPROVEEDOR) VALUES "
+              "('ART3', 'Tuerca', 'T1', 'BOLSA', 'P2'), ('ART4', 'Varios', 'T1', 'UNIDAD', NULL)",
+              "INSERT INTO TA_CCOSTO (CODIGO, DESCRIPCION) VALUES ('ADM', 'Administración'), ('1', 'General')",
+              "INSERT INTO SOLICITUDCPRA (NROSOLICITUD, FECHACARGA, FECHACOMPROMETIDO, USUARIO, COMENTARIO, "
+              "FECHAORDENCPRA, PROVEEDORSUG, UNEGOCIO) VALUES "
+              "('000100000004X', '2024-12-15', '2024-12-22', 'DIEGO', 'Depósito', NULL, 'P2', '1')",
+              "INSERT INTO SOLICITUDCPRADET (NROSOLICITUD, USUARIO, IDARTICULO, DESCRIPCION, CANTIDAD, UNIMED, "
+              "ESTADO) VALUES ('000100000004X', 'DIEGO', 'ART1', 'CABLE', 2, 'KG', 1), "
+              "('000100000004X', 'DIEGO', 'ART3', 'Tuerca', 7, 'UN', 1)",
+              "INSERT INTO C_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, CUENTA, IDARTICULO, DESCRIPCION, CANTIDAD) VALUES "
+              "('SCOT', '000100000001X', 'P1', 'ART2', 'Lámpara', 2), "
+              "('SCOT', '000100000001X', 'P1', 'ART2', 'Lámpara', 3), "
+              "('SCOT', '000100000001X', 'P1', 'ZZ9', 'Sin ficha', 1)",
+          })
+    {
+        grabacion.state().statements.clear();
+    }
 };
 
 } // namespace cotizacion_test

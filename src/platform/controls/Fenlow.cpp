@@ -14,19 +14,25 @@ namespace {
 // function keys only: ProcesaTecla receives the key code without the shift
 // state, so Ctrl+letter cannot be told apart from a letter typed in a field.
 // "Cerrar" has no key: it ends the program without asking.
+// Which state enables a button: Boton1 (a record can be worked on) enables
+// Nuevo, Grabar, Planilla and Imprimir; Boton3 Cancelar; Boton4 Cerrar;
+// Boton5 (the focused field has a look-up) Consultar; Boton6 (a stored
+// record is loaded) Borrar. Boton2, Boton7 and Boton8, the detail states of
+// the suite's data-entry windows, enable none of these buttons: a window that
+// never enters detail mode keeps them False, and its commands stay at hand.
 const std::array<Fenlow::Button, Fenlow::ButtonCount> kButtons = {{
-    {1, "Nuevo", "NUEVO", vbkey::F(2), QStyle::SP_FileIcon, "Nueva carga (F2)"},
-    {2, "Grabar", "GRABAR", vbkey::F(9), QStyle::SP_DialogSaveButton, "Grabar (F9)"},
-    {3, "Cancelar", "CANCELAR", vbkey::Escape, QStyle::SP_DialogCancelButton,
+    {1, 1, "Nuevo", "NUEVO", vbkey::F(2), QStyle::SP_FileIcon, "Nueva carga (F2)"},
+    {2, 1, "Grabar", "GRABAR", vbkey::F(9), QStyle::SP_DialogSaveButton, "Grabar (F9)"},
+    {3, 3, "Cancelar", "CANCELAR", vbkey::Escape, QStyle::SP_DialogCancelButton,
      "Cancelar la carga de datos (Esc)"},
-    {4, "Cerrar", "CERRAR", Fenlow::NoKey, QStyle::SP_DialogCloseButton,
+    {4, 4, "Cerrar", "CERRAR", Fenlow::NoKey, QStyle::SP_DialogCloseButton,
      "Cerrar la aplicación"},
-    {5, "Consultar", "CONSULTAR", vbkey::F(5), QStyle::SP_FileDialogContentsView,
+    {5, 5, "Consultar", "CONSULTAR", vbkey::F(5), QStyle::SP_FileDialogContentsView,
      "Consultar la tabla del campo (F5)"},
-    {6, "Borrar", "BORRAR", vbkey::F(6), QStyle::SP_TrashIcon, "Borrar (F6)"},
-    {7, "Planilla", "PLANILLA", vbkey::F(7), QStyle::SP_FileDialogDetailedView,
+    {6, 6, "Borrar", "BORRAR", vbkey::F(6), QStyle::SP_TrashIcon, "Borrar (F6)"},
+    {7, 1, "Planilla", "PLANILLA", vbkey::F(7), QStyle::SP_FileDialogDetailedView,
      "Ver la tabla en planilla (F7)"},
-    {8, "Imprimir", "REPORTE", vbkey::F(8), QStyle::SP_FileDialogListView,
+    {8, 1, "Imprimir", "REPORTE", vbkey::F(8), QStyle::SP_FileDialogListView,
      "Impresión del comprobante (F8)"},
 }};
 
@@ -68,14 +74,16 @@ QToolButton* Fenlow::button(int number) const
 
 bool Fenlow::Boton(int number) const
 {
-    const QToolButton* b = button(number);
-    return b && b->isEnabled();
+    return number >= 1 && number <= ButtonCount && m_botones[number - 1];
 }
 
 void Fenlow::setBoton(int number, bool enabled)
 {
-    if (QToolButton* b = button(number))
-        b->setEnabled(enabled);
+    if (number < 1 || number > ButtonCount)
+        return;
+    m_botones[number - 1] = enabled;
+    for (const Button& def : kButtons)
+        m_buttons[def.number - 1]->setEnabled(Boton(def.enabledBy));
 }
 
 void Fenlow::setStyleBar(int style)
@@ -94,7 +102,7 @@ void Fenlow::ProcesaTecla(int& KeyCode)
     for (const Button& def : kButtons) {
         if (def.keyCode != KeyCode)
             continue;
-        if (!Boton(def.number))
+        if (!button(def.number)->isEnabled())
             return;
         KeyCode = 0;
         emit Comando(QString::fromLatin1(def.word));

@@ -10,8 +10,8 @@ class QToolButton;
 namespace controls {
 
 // The suite's toolbar: eight buttons, each raising Comando with its command
-// word; Boton1..Boton8 enable them; ProcesaTecla turns keys into the same
-// commands; StyleBar chooses the look (0 raised buttons, any other value
+// word; the states Boton1..Boton8 enable them, each button following the
+// state its table row names; ProcesaTecla turns keys into the same commands; StyleBar chooses the look (0 raised buttons, any other value
 // flat). The properties can be set by name (QObject::setProperty), which is
 // how the window decoration reaches StyleBar.
 class Fenlow : public QFrame {
@@ -30,10 +30,12 @@ public:
     static constexpr int ButtonCount = 8;
     static constexpr int NoKey = 0;
 
-    // One button: its number (Boton1..Boton8), caption, command word, the
-    // classic key code that runs it (NoKey for none), picture and tip.
+    // One button: its number (1..8), the state (Boton1..Boton8) that enables
+    // it, caption, command word, the classic key code that runs it (NoKey for
+    // none), picture and tip.
     struct Button {
         int number;
+        int enabledBy;
         const char* caption;
         const char* word;
         int keyCode;
@@ -44,7 +46,7 @@ public:
 
     explicit Fenlow(QWidget* parent = nullptr);
 
-    // Enabled state of button `number` (1..8).
+    // State `number` (1..8): the buttons that follow it are enabled.
     bool Boton(int number) const;
     void setBoton(int number, bool enabled);
 
@@ -79,6 +81,7 @@ signals:
 
 private:
     std::array<QToolButton*, ButtonCount> m_buttons{};
+    std::array<bool, ButtonCount> m_botones{true, true, true, true, true, true, true, true};
     int m_styleBar = 1;
 };
 

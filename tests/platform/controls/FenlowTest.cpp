@@ -51,6 +51,27 @@ TEST(FenlowTest, DisabledButtonRaisesNothing)
     EXPECT_TRUE(bar.button(6)->isEnabled());
 }
 
+// A button follows the state its row names: the detail states Boton2, 7
+// and 8 leave Grabar, Planilla and Imprimir at hand.
+TEST(FenlowTest, EachButtonFollowsTheStateItsRowNames)
+{
+    Fenlow bar;
+    for (int state : {2, 7, 8})
+        bar.setBoton(state, false);
+    for (int number = 1; number <= Fenlow::ButtonCount; ++number)
+        EXPECT_TRUE(bar.button(number)->isEnabled()) << Fenlow::Buttons()[number - 1].word;
+    bar.setBoton1(false);
+    for (const Fenlow::Button& b : Fenlow::Buttons())
+        EXPECT_EQ(bar.button(b.number)->isEnabled(), b.enabledBy != 1) << b.word;
+    QSignalSpy commands(&bar, &Fenlow::Comando);
+    int keyCode = vbkey::F(8);
+    bar.ProcesaTecla(keyCode);
+    EXPECT_EQ(commands.count(), 0);
+    bar.setBoton1(true);
+    bar.ProcesaTecla(keyCode);
+    EXPECT_EQ(lastWord(commands), "REPORTE");
+}
+
 struct KeyCase {
     int keyCode;
     const char* word; // nullptr: no command, key left as it came
