@@ -1,6 +1,7 @@
 #include "PostgresServer.h"
 
 #include "db/DB_Dll.h"
+#include "db/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/VbError.h"
 #include "support/RecordingBackend.h"
@@ -80,6 +81,43 @@ TEST_F(PostgresDbClass, LostSessionInsideATransactionReachesTheCallerAndLeavesNo
     EXPECT_THROW(db.AbrirRecordset(sql, rs), vb::VbError);
     EXPECT_EQ(recorder.state().attempts, openings);   // no silent reconnection
     EXPECT_EQ(other->Execute(QStringLiteral("SELECT COUNT(*) AS n FROM articulo")).value(QStringLiteral("n")).toInt(), 1);
+}
+
+// A session ended in the middle of a transaction of several writes: every
+// later statement of it fails without reaching the server, the commit fails
+// and is shown, nothing of it is stored, and the next transaction mends the
+// link and stores.
+TEST_F(PostgresDbClass, SessionEndedInTheMiddleOfATransactionLeavesNothingAndTheNextOneWorks)
+{
+    testkit::ScriptedPrompter prompts;
+    prompts.expect(QStringLiteral("Communication link failure"), ui::answer::vbOK);
+    const int openings = recorder.state().attempts;
+    {
+        db::Transaccion tx(db, QStringLiteral("GrabaArticulos"));
+        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO articulo VALUES (2, 'dos')"));
+        db.EjecutaConsultaSQL(QStringLiteral("UPDATE articulo SET nombre = 'uno bis' WHERE id = 1"));
+        ASSERT_EQ(db.gCnn().errors().Count(), 0);
+        server.endSession(pid());
+        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO articulo VALUES (3, 'tres')"));
+        EXPECT_GT(db.gCnn().errors().Count(), 0);
+        EXPECT_EQ(tx.estado(), db::Transaccion::Estado::Perdida);
+        const qsizetype sent = recorder.state().statements.size();
+        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO articulo VALUES (4, 'cuatro')"));
+        EXPECT_EQ(recorder.state().statements.size(), sent) << "a statement of the lost transaction reached the server";
+        EXPECT_FALSE(tx.confirma());
+    }
+    EXPECT_EQ(recorder.state().attempts, openings);
+    const auto stored = [&] {
+        return other->Execute(QStringLiteral("SELECT string_agg(id || nombre, ',' ORDER BY id) AS filas FROM articulo"))
+            .value(QStringLiteral("filas")).toString();
+    };
+    EXPECT_EQ(stored(), QStringLiteral("1uno"));
+
+    db::Transaccion siguiente(db, QStringLiteral("GrabaArticulos"));
+    db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO articulo VALUES (2, 'dos')"));
+    EXPECT_TRUE(siguiente.confirma());
+    EXPECT_EQ(recorder.state().attempts, openings + 1);
+    EXPECT_EQ(stored(), QStringLiteral("1uno,2dos"));
 }
 
 TEST_F(PostgresDbClass, RowLockedByAnotherStationTimesOutWithoutReconnecting)

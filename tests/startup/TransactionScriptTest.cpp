@@ -2,7 +2,10 @@
 
 #include "startup/TransactionScript.h"
 
+#include "db/Transaccion.h"
 #include "platform/dravont2/Sistema.h"
+
+#include <optional>
 
 using namespace startup;
 
@@ -214,6 +217,34 @@ TEST_F(ScriptTest, AfterAFailedScriptTheLinkIsRepairedAndTheNextScriptRuns)
         EXPECT_EQ(claves(), (QStringList{QStringLiteral("K0"), QStringLiteral("K3")}));
     }
     EXPECT_TRUE(m_prompts.boxes().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Inside a caller's transaction (the accumulation mode) the script joins it:
+// a link lost in the script is not mended under it, nothing is committed, the
+// caller's rollback leaves nothing, and the next transaction works.
+TEST_F(ScriptTest, ALinkLostInsideTheCallersTransactionIsLeftToTheCaller)
+{
+    const QString kC = QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('K2','dos')");
+    std::optional<db::Transaccion> llamador(std::in_place, gDB(), QStringLiteral("Llamador"));
+    gDB().EjecutaConsultaSQL(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('K9','nueve')"));
+    const int aperturas = plan().attempts;
+    const qsizetype confirmaciones = plan().transactions.count(QStringLiteral("CommitTrans"));
+    plan().cutBeforeStatement = 2; // the script's second statement
+    const Resultado r = corre({kA, kC}, false, false, false);
+    EXPECT_TRUE(r.huboError);
+    EXPECT_EQ(plan().attempts, aperturas) << "reconnected under the caller's transaction";
+    EXPECT_EQ(plan().transactions.count(QStringLiteral("CommitTrans")), confirmaciones);
+    EXPECT_EQ(llamador->estado(), db::Transaccion::Estado::Perdida);
+    llamador.reset();
+    EXPECT_EQ(claves(), QStringList{QStringLiteral("K0")});
+
+    const Resultado siguiente = corre({kA});
+    EXPECT_FALSE(siguiente.huboError);
+    EXPECT_EQ(claves(), (QStringList{QStringLiteral("K0"), QStringLiteral("K1")}));
 }
 
 } // namespace

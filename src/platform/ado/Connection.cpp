@@ -59,10 +59,19 @@ bool rollsBack(const QString& text)
     return found;
 }
 
-// The provider reported the link itself broken (SQL state class 08).
+// The provider reported the link itself broken (SQL state class 08, but for
+// a connection refused at its making: 08001, 08004, as a switch to a database
+// that cannot be opened answers), or the server ended the session (57P01
+// administrator's end, 57P02 server crash).
 bool linkGone(const Errors& errors)
 {
-    return errors.Count() > 0 && errors.Item(0).SQLState.startsWith(QLatin1StringView("08"));
+    if (errors.Count() == 0)
+        return false;
+    const QString& state = errors.Item(0).SQLState;
+    if (state == QLatin1StringView("08001") || state == QLatin1StringView("08004"))
+        return false;
+    return state.startsWith(QLatin1StringView("08")) || state == QLatin1StringView("57P01")
+        || state == QLatin1StringView("57P02");
 }
 
 // Clears Errors, runs `operation`, and turns a provider's failure into Errors
@@ -82,13 +91,15 @@ void fillingErrors(Errors& errors, const std::function<void()>& operation)
     }
 }
 
-// What every operation meets while a transaction is lost.
-[[noreturn]] void raiseTransactionLost(Errors& errors)
+// What every operation meets once the link has died: the provider is not
+// asked again until the connection is closed or opened anew.
+[[noreturn]] void raiseLinkDead(Errors& errors, bool transactionLost)
 {
-    const Error lost{en::E_FAIL,
-                     QStringLiteral("Communication link failure: the open transaction was lost with the link "
-                                    "and must be rolled back"),
-                     QStringLiteral("ADODB"), QStringLiteral("08S01"), 0};
+    const QString text = transactionLost
+        ? QStringLiteral("Communication link failure: the open transaction was lost with the link "
+                         "and must be rolled back")
+        : QStringLiteral("Communication link failure");
+    const Error lost{en::E_FAIL, text, QStringLiteral("ADODB"), QStringLiteral("08S01"), 0};
     errors.Clear();
     errors.Append(lost);
     throw vb::VbError(lost.Number, lost.Description, lost.Source);
@@ -107,6 +118,7 @@ struct Connection::Impl {
     bool isolationChosen = false;
     int transactionDepth = 0;
     bool transactionLost = false;
+    bool linkDead = false;
     Errors errors;
 };
 
@@ -118,15 +130,16 @@ void Connection::runOnProvider(const std::function<void(Backend&)>& operation)
 {
     if (!d->backend)
         raiseAdoError(en::ConnectionUnusable);
-    if (d->transactionLost)
-        raiseTransactionLost(d->errors);
+    if (d->linkDead)
+        raiseLinkDead(d->errors, d->transactionLost);
     try {
         fillingErrors(d->errors, [&] { operation(*d->backend); });
     } catch (const vb::VbError&) {
-        // The transaction went with its link; its owner has to hear of it.
-        if (linkGone(d->errors) && d->transactionDepth > 0) {
+        if (linkGone(d->errors)) {
+            d->linkDead = true;
+            // The transaction went with its link; its owner has to hear of it.
+            d->transactionLost = d->transactionDepth > 0;
             d->transactionDepth = 0;
-            d->transactionLost = true;
         }
         throw;
     }
@@ -149,6 +162,7 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
     });
     d->transactionDepth = 0;
     d->transactionLost = false;
+    d->linkDead = false;
 }
 
 void Connection::Close()
@@ -158,6 +172,7 @@ void Connection::Close()
     d->backend.reset(); // an open transaction ends unsaved with its link
     d->transactionDepth = 0;
     d->transactionLost = false;
+    d->linkDead = false;
 }
 
 int Connection::State() const

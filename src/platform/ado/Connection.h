@@ -63,7 +63,9 @@ public:
     // The link died with a transaction open. Until RollbackTrans (or Close)
     // every operation fails at once with a lost link (E_FAIL, SQL state
     // 08S01) and reaches no provider: the rest of a save can never run
-    // outside the transaction it belonged to.
+    // outside the transaction it belonged to. Once the link has died (in a
+    // transaction or not) every operation fails so, unasked, until the
+    // connection is closed or opened again: the reconnection of its owner.
     bool TransactionLost() const;
 
     Recordset OpenSchema(SchemaEnum schema, const QVariantList& criteria = {});

@@ -181,6 +181,31 @@ TEST_F(RecordsetTest, UpdateWithoutAPrimaryKeyLocatesTheRowByItsOriginalValues)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM LOOSE WHERE A = 'd' AND B IS NULL")).toInt(), 1);
 }
 
+// A column whose name holds "]" is written and read back like any other,
+// on a new row, through its key and through its original values.
+TEST_F(RecordsetTest, AColumnNamedWithAClosingBracketIsWrittenAndReadBack)
+{
+    cnn.Execute(QStringLiteral("CREATE TABLE RARO (ID INTEGER PRIMARY KEY, \"PRECIO]LISTA\" VARCHAR(10))\r"
+                               "CREATE TABLE RARO_SIN_CLAVE (\"A]B\" VARCHAR(10), N INT)"));
+    Recordset rs = open(QStringLiteral("SELECT * FROM RARO"), ado::adLockOptimistic);
+    rs.AddNew();
+    rs[QStringLiteral("ID")].setValue(1);
+    rs[QStringLiteral("PRECIO]LISTA")].setValue(QStringLiteral("uno"));
+    rs.Update();
+    rs[QStringLiteral("PRECIO]LISTA")].setValue(QStringLiteral("dos"));
+    rs.Update();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT \"PRECIO]LISTA\" FROM RARO WHERE ID = 1")).toString(), QStringLiteral("dos"));
+
+    Recordset suelto = open(QStringLiteral("SELECT * FROM RARO_SIN_CLAVE"), ado::adLockOptimistic);
+    suelto.AddNew();
+    suelto[QStringLiteral("A]B")].setValue(QStringLiteral("x"));
+    suelto[QStringLiteral("N")].setValue(1);
+    suelto.Update();
+    suelto[QStringLiteral("N")].setValue(2);
+    suelto.Update(); // the row is found by "A]B" = 'x'
+    EXPECT_EQ(scalar(QStringLiteral("SELECT \"A]B\" || N FROM RARO_SIN_CLAVE")).toString(), QStringLiteral("x2"));
+}
+
 TEST_F(RecordsetTest, UpdateWithoutAKeyRefusesTwinRows)
 {
     cnn.Execute(QStringLiteral("INSERT INTO LOOSE VALUES ('a', 1)\rINSERT INTO LOOSE VALUES ('a', 1)"));
