@@ -1,5 +1,6 @@
 #include "AdoFixture.h"
 
+#include "platform/ado/PreparedStatement.h"
 #include "platform/vb/Collation.h"
 #include "platform/win/Clock.h"
 
@@ -313,4 +314,19 @@ TEST_F(SqliteSemantics, OpeningAFileOfAnOlderOrderRebuildsItsIndexesOnce)
     EXPECT_EQ(old.Execute(QStringLiteral("PRAGMA integrity_check")).fields().Item(0).Value().toString().toStdString(),
               "ok");
     EXPECT_EQ(old.Execute(QStringLiteral("PRAGMA user_version")).fields().Item(0).Value().toInt(), 1);
+}
+
+// A NUL inside a statement's text would make the database run it cut at the
+// NUL (here an UPDATE without its WHERE) and read the rest again and again:
+// the text is refused whole, with a clear error, and nothing changes.
+TEST_F(SqliteSemantics, AStatementHoldingANulIsRefusedWholeBeforeItRuns)
+{
+    cnn.Execute(QStringLiteral("CREATE TABLE N (K INT, V INT)\rINSERT INTO N VALUES (1, 0)\rINSERT INTO N VALUES (2, 0)"));
+    const QString update = QStringLiteral("UPDATE N SET V = 1") + QChar(0) + QStringLiteral(" WHERE K = 1");
+    EXPECT_EQ(errorOf([&] { cnn.Execute(update); }), en::DB_E_ERRORSINCOMMAND);
+    ASSERT_GT(cnn.errors().Count(), 0);
+    EXPECT_TRUE(cnn.errors().Item(0).Description.contains(QStringLiteral("NUL character")))
+        << qPrintable(cnn.errors().Item(0).Description);
+    EXPECT_EQ(errorOf([&] { ado::PreparedStatement(cnn, update).Execute({}); }), en::DB_E_ERRORSINCOMMAND);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM N WHERE V = 1")).toInt(), 0);
 }

@@ -1,5 +1,6 @@
 #include "platform/ado/odbc/OdbcBackend.h"
 
+#include "platform/ado/NulInStatement.h"
 #include "platform/ado/odbc/OdbcConnectionString.h"
 #include "platform/ado/odbc/OdbcDiagnostics.h"
 #include "platform/ado/odbc/OdbcHandle.h"
@@ -137,6 +138,7 @@ void OdbcBackend::check(SQLRETURN rc, const char* what) const
 
 ResultSet OdbcBackend::execute(const QString& sql, const QVariantList& params, int timeoutSeconds)
 {
+    refuseNulInStatement(sql, m_source);
     OdbcStatement statement(m_dbc.get(), m_driver, m_source);
     statement.setTimeout(timeoutSeconds);
     statement.bind(params);
