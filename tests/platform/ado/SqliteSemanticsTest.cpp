@@ -28,6 +28,8 @@ TEST_F(SqliteSemantics, TextComparesLikeSqlServer)
         {"SELECT CASE WHEN 'scot' = 'SCOT  ' THEN 1 ELSE 0 END", 1},
         {"SELECT CASE WHEN 'scot' <> 'SCOTT' THEN 1 ELSE 0 END", 1},
         {"SELECT COUNT(*) FROM T WHERE C = 'scot'", 1},
+        {"SELECT COUNT(*) FROM T WHERE C = 'scot'AND 1 = 1", 1},
+        {"SELECT CONVERT(VARCHAR(8), '2024-03-12 10:00:00', 112)", 20240312},
         {"SELECT COUNT(*) FROM T WHERE C = 'ñANDÚ'", 1},
         {"SELECT COUNT(*) FROM T WHERE LTRIM(RTRIM(C)) = 'Scot'", 1},
         {"SELECT COUNT(*) FROM T WHERE C LIKE 'sc%'", 1},
