@@ -1,5 +1,6 @@
 #include "ReporteFixture.h"
 
+#include "platform/report/DefinicionReporte.h"
 #include "platform/report/ErrorReporte.h"
 #include "platform/report/Formulas.h"
 #include "support/PlayedDialogs.h"
@@ -9,6 +10,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -155,6 +157,35 @@ TEST_F(ImpresionPdf, QuoteShowsTheCompanyNameAndItsCancelledMark)
     const QString anulada = imprime("000100000008X");
     EXPECT_TRUE(anulada.contains(QStringLiteral("ANULADA"))) << anulada.toStdString();
     EXPECT_TRUE(anulada.contains(QStringLiteral("Lámpara")));
+}
+
+// A column of no width or less is refused as the definition is read, and the
+// message names the file and the column.
+TEST(DefinicionReporte, AColumnWithoutAWidthIsRefusedNamingTheFileAndTheColumn)
+{
+    QTemporaryDir carpeta;
+    const auto escribe = [&](int ancho) {
+        QFile f(QDir(carpeta.path()).filePath(QStringLiteral("Prueba.json")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral(R"({"consultaCabecera": "SELECT 1", "consultaDetalle": "SELECT 2",
+            "columnas": [{"titulo": "Código", "campo": "A", "ancho": 900},
+                         {"titulo": "Cantidad", "campo": "B", "ancho": %1}]})")
+                    .arg(ancho)
+                    .toUtf8());
+    };
+    for (const int ancho : {0, -300}) {
+        escribe(ancho);
+        try {
+            report::DefinicionReporte::lee(carpeta.path(), QStringLiteral("prueba"));
+            ADD_FAILURE() << "width " << ancho << " accepted";
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.number(), report::kErrorReporte);
+            EXPECT_TRUE(e.description().contains(QStringLiteral("Prueba.json"))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("Cantidad"))) << e.description().toStdString();
+        }
+    }
+    escribe(1);
+    EXPECT_EQ(report::DefinicionReporte::lee(carpeta.path(), QStringLiteral("prueba")).columnas.at(1).ancho, 1);
 }
 
 TEST_F(ReporteTest, ForbiddenSelectionOrMissingFileRunsNoStatement)
