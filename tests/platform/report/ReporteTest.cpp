@@ -122,6 +122,31 @@ TEST_F(ImpresionPdf, LongRequestHoldsEveryRowOnceWithTheColumnHeaderAndNumberOnE
     EXPECT_TRUE(todo.contains(QStringLiteral("zincada negra"))) << "a long description is wrapped, not cut";
 }
 
+// A site's own report whose quantity column has no pattern: each number
+// shows its own decimals in the regional form, not two fixed ones.
+TEST_F(ImpresionPdf, ANumberWithoutAPatternKeepsItsOwnDecimals)
+{
+    QFile definicion(QDir(db.folder()).filePath(QStringLiteral("Cantidades.json")));
+    ASSERT_TRUE(definicion.open(QIODevice::WriteOnly));
+    definicion.write(R"({
+        "consultaCabecera": "SELECT NROSOLICITUD FROM SOLICITUDCPRA WHERE {seleccion}",
+        "consultaDetalle": "SELECT SOLICITUDCPRADET.IDARTICULO, SOLICITUDCPRADET.CANTIDAD FROM SOLICITUDCPRADET INNER JOIN SOLICITUDCPRA ON SOLICITUDCPRA.NROSOLICITUD = SOLICITUDCPRADET.NROSOLICITUD WHERE {seleccion} ORDER BY SOLICITUDCPRADET.ID",
+        "seleccionables": {"SolicitudCpra.NroSolicitud": "SOLICITUDCPRA.NROSOLICITUD"},
+        "columnas": [{"titulo": "Código", "campo": "IDARTICULO", "ancho": 1800},
+                     {"titulo": "Cantidad", "campo": "CANTIDAD", "ancho": 1500, "alineacion": "derecha"}]})");
+    definicion.close();
+    const double cantidades[] = {2.375, 3, 0.5};
+    for (int i = 0; i < 3; ++i)
+        db.insert(QStringLiteral("SOLICITUDCPRADET"),
+                  {{"NROSOLICITUD", "000100000045A"}, {"USUARIO", "ANA"}, {"IDARTICULO", QStringLiteral("ART%1").arg(i + 1)},
+                   {"DESCRIPCION", "x"}, {"CANTIDAD", cantidades[i]}, {"UNIMED", "UN"}, {"ESTADO", 1}});
+    reporte.Imprime(QStringLiteral("Cantidades"), {}, QStringLiteral("{SolicitudCpra.NroSolicitud}='000100000045A'"),
+                    QString());
+    const QString texto = textoPdf(reporte.UltimoArchivo);
+    for (const char* fila : {"ART1 +2,375\\n", "ART2 +3\\n", "ART3 +0,5\\n"})
+        EXPECT_TRUE(texto.contains(QRegularExpression(QString::fromUtf8(fila)))) << fila << "\n" << texto.toStdString();
+}
+
 TEST_F(ImpresionPdf, UnknownRequestPrintsTheNoDataPage)
 {
     const QString texto = textoPdf(imprimeSolicitud(QString()));
