@@ -65,7 +65,7 @@ struct Oficina {
                         {QStringLiteral("ART%1").arg(i), QStringLiteral("Artículo de compra número %1").arg(i), i % 97 + 0.5});
         cnn.CommitTrans();
         reporte.Carpeta = carpeta + QLatin1Char('/');
-        reporte.BaseDatos = &base;
+        reporte.Conexion = &base.gCnn();
     }
 };
 

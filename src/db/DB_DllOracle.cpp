@@ -47,6 +47,57 @@ qsizetype findWordStart(const QString& text, const QString& word, qsizetype from
     throw vb::VbError(vb::errnum::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
 }
 
+// The text with what stands inside parentheses blotted out (same length), so
+// that a clause word of a subquery is not taken for the statement's own.
+QString outsideParentheses(const QString& text)
+{
+    QString out = text;
+    int depth = 0;
+    for (QChar& c : out) {
+        if (c == QLatin1Char(')'))
+            --depth;
+        const bool inside = depth > 0;
+        if (c == QLatin1Char('('))
+            ++depth;
+        if (inside)
+            c = QLatin1Char('#');
+    }
+    return out;
+}
+
+[[noreturn]] void refuseRowLimit(const QString& text, const QString& why)
+{
+    throw vb::VbError(vb::errnum::InvalidProcedureCall,
+                      QStringLiteral("The row limit (TOP) of this statement cannot be rewritten for Oracle: %1. "
+                                     "Nothing was run: %2")
+                          .arg(why, text));
+}
+
+// The forms rule 1 rewrites: SELECT [DISTINCT|ALL] TOP n|(n) at the start of
+// the statement, once, as the limit of the whole statement. Any other form
+// would come out with its text moved, so it is refused.
+void checkRowLimit(const QString& text, const QString& outer, qsizetype top, const QString& count,
+                   const QString& after)
+{
+    static const QRegularExpression selectFirst(QStringLiteral("^ *SELECT +((DISTINCT|ALL) +)?$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression wholeNumber(QStringLiteral("^(\\d+|\\( *\\d+ *\\))$"));
+    static const QRegularExpression noRowNumberForm(QStringLiteral("^(PERCENT|WITH +TIES)\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression otherPart(QStringLiteral("\\b(UNION|INTERSECT|EXCEPT|MINUS)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (!selectFirst.match(text.left(top)).hasMatch())
+        refuseRowLimit(text, QStringLiteral("TOP stands elsewhere than right after the first SELECT"));
+    if (!wholeNumber.match(count).hasMatch())
+        refuseRowLimit(text, QStringLiteral("the row count \"%1\" is not a whole number").arg(count));
+    if (noRowNumberForm.match(after).hasMatch())
+        refuseRowLimit(text, QStringLiteral("TOP PERCENT and WITH TIES have no row-number form"));
+    if (findWordStart(text, QStringLiteral("top "), top + 1) >= 0)
+        refuseRowLimit(text, QStringLiteral("it holds more than one TOP"));
+    if (otherPart.match(outer).hasMatch())
+        refuseRowLimit(text, QStringLiteral("the limit would fall on the last part of a UNION"));
+}
+
 // Rule 1: TOP n becomes a ROWNUM condition after the body, before the tails.
 // TOP counts only as a word of its own.
 QString rowLimit(const QString& text)
@@ -54,30 +105,31 @@ QString rowLimit(const QString& text)
     const qsizetype top = findWordStart(text, QStringLiteral("top "));
     if (top < 0)
         return text;
+    const QString outer = outsideParentheses(text);
     const QString head = text.left(top);
-    const QString rest = vb::Trim(text.mid(top + 3));
-    const qsizetype blank = rest.indexOf(QLatin1Char(' '));
+    const qsizetype restAt = top + 3 + (text.mid(top + 3).size() - vb::LTrim(text.mid(top + 3)).size());
+    const QString rest = vb::RTrim(text.mid(restAt));
+    const qsizetype blank = outsideParentheses(rest).indexOf(QLatin1Char(' '));
     if (blank < 0)
         invalidArgument();
     const QString count = rest.left(blank);
-    QString body = rest.mid(blank + 1);
+    const qsizetype bodyAt = restAt + blank + 1;
+    checkRowLimit(text, outer, top, count, vb::LTrim(text.mid(bodyAt)));
 
-    QString grouping;
-    QString ordering;
-    if (const qsizetype g = text.indexOf(QLatin1String(" GROUP BY "), 0, kIgnoreCase); g >= 0)
-        grouping = text.mid(g);
-    else if (const qsizetype o = text.indexOf(QLatin1String("ORDER BY "), 0, kIgnoreCase); o >= 0)
-        ordering = text.mid(o);
-    const QString limit = (text.contains(QLatin1String(" WHERE "), kIgnoreCase)
+    // the tails of the statement itself, never of a subquery
+    qsizetype tailAt = outer.indexOf(QLatin1String(" GROUP BY "), bodyAt, kIgnoreCase);
+    const bool grouped = tailAt >= 0;
+    if (!grouped)
+        tailAt = outer.indexOf(QLatin1String("ORDER BY "), bodyAt, kIgnoreCase);
+    const QString tail = tailAt >= 0 ? text.mid(tailAt) : QString();
+    const QString body = tailAt >= 0 ? text.mid(bodyAt, tailAt - bodyAt + (grouped ? 1 : 0)) + QLatin1Char(' ')
+                                     : vb::RTrim(text.mid(bodyAt));
+    const QString limit = (outer.contains(QLatin1String(" WHERE "), kIgnoreCase)
                                ? QStringLiteral(" AND ROWNUM <= ")
                                : QStringLiteral(" WHERE ROWNUM <= "))
         + count;
-    for (const QString& tail : {vb::Trim(grouping), vb::Trim(ordering)}) {
-        if (!tail.isEmpty())
-            body.replace(tail, QStringLiteral(" "), kIgnoreCase);
-    }
     const QChar sp = QLatin1Char(' ');
-    return head + sp + body + sp + limit + sp + grouping + sp + ordering;
+    return head + sp + body + sp + limit + sp + (grouped ? tail : QString()) + sp + (grouped ? QString() : tail);
 }
 
 // Rule 2: LEN after a blank, with up to four blanks before the parenthesis.

@@ -117,7 +117,7 @@ void preparaServicios(const QString& carpeta)
     gDsnReportes = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") + db.gUsuario
         + QStringLiteral("; PWD=") + db.gUserPassWord;
     gReporte().Carpeta = carpeta;
-    gReporte().BaseDatos = &db;
+    gReporte().Conexion = &db.gCnn();
     db.gCnn().setDefaultDatabase(db.gDBName);
     // Lookups can do without their masks file (a read-only program folder):
     // the settings and the login row must still follow.

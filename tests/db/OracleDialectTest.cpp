@@ -86,6 +86,52 @@ TEST(OracleDialect, OtherConnectionsAndBadTextsKeepTheText)
     EXPECT_THROW(db.ORACLE_Dicc(QStringLiteral("SELECT TOP 5")), vb::VbError);
 }
 
+// A row limit rewritten as the limit of the whole statement, with the clauses
+// of the statement itself (never those of a subquery) kept after it.
+TEST(OracleDialect, RowLimitOfTheWholeStatement)
+{
+    const DiccCase cases[] = {
+        {"SELECT TOP (5) A FROM T", "SELECT  A FROM T  WHERE ROWNUM <= (5)  "},
+        {"SELECT DISTINCT TOP 2 A FROM T", "SELECT DISTINCT  A FROM T  WHERE ROWNUM <= 2  "},
+        {"SELECT TOP 1 A FROM (SELECT A FROM U WHERE B = 1) V",
+         "SELECT  A FROM (SELECT A FROM U WHERE B = 1) V  WHERE ROWNUM <= 1  "},
+        {"SELECT TOP 1 A FROM T WHERE B IN (SELECT B FROM U ORDER BY B) ORDER BY A",
+         "SELECT  A FROM T WHERE B IN (SELECT B FROM U ORDER BY B)    AND ROWNUM <= 1  ORDER BY A"},
+        {"SELECT TOP 2 PERCENTAGE FROM T", "SELECT  PERCENTAGE FROM T  WHERE ROWNUM <= 2  "},
+    };
+    DB_Dll db;
+    db.gConnString = kOracle;
+    for (const DiccCase& c : cases)
+        EXPECT_EQ(db.ORACLE_Dicc(QString::fromUtf8(c.input)).toStdString(), c.expected) << c.input;
+}
+
+// A TOP that the rewrite cannot turn into the statement's own limit is
+// refused with a message, never given back with its text moved.
+TEST(OracleDialect, RowLimitFormsItCannotRewriteAreRefused)
+{
+    const char* const refused[] = {
+        "SELECT TOP X * FROM T",
+        "SELECT TOP 10 PERCENT * FROM T",
+        "SELECT TOP 5 WITH TIES A FROM T ORDER BY A",
+        "SELECT * FROM T WHERE A IN (SELECT TOP 1 A FROM U ORDER BY A)",
+        "SELECT TOP 1 A FROM T UNION SELECT TOP 1 B FROM U",
+        "SELECT TOP 1 A FROM T UNION SELECT B FROM U",
+        "UPDATE TOP (5) T SET A = 1",
+        "DELETE TOP 5 FROM T",
+    };
+    DB_Dll db;
+    db.gConnString = kOracle;
+    for (const char* text : refused) {
+        try {
+            const QString given = db.ORACLE_Dicc(QString::fromUtf8(text));
+            ADD_FAILURE() << text << " gave " << given.toStdString();
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.number(), vb::errnum::InvalidProcedureCall) << text;
+            EXPECT_TRUE(e.description().contains(QStringLiteral("cannot be rewritten for Oracle"))) << text;
+        }
+    }
+}
+
 // Opens an Oracle connection string on the GESTION file of the test folder.
 class OracleOnSqlite {
 public:

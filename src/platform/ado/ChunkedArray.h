@@ -93,8 +93,7 @@ private:
     }
 
     // Moves the write position to the block after the full one (made when new).
-    // Kept out of line, so that a push stays small enough to be inlined.
-    Q_NEVER_INLINE void startChunk()
+    void startChunk()
     {
         if (m_size == m_capacity) {
             const size_t length = size_t(1) << (kFirstShift + m_chunks.size());

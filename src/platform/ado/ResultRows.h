@@ -146,8 +146,7 @@ private:
         c.kind = kind;
         add(c);
     }
-    // Once per cell of a fetch: inlined into every filling routine.
-    Q_ALWAYS_INLINE void add(const Cell& c)
+    void add(const Cell& c)
     {
         m_values.push_back(c.bits);
         m_kinds.push_back(c.kind);

@@ -46,11 +46,29 @@ QJsonObject leeObjeto(const QString& ruta, const QString& nombre)
     return doc.object();
 }
 
+// A column of no width or less would leave the table drawn empty.
+void compruebaAnchos(const QList<ColumnaReporte>& columnas, const QString& ruta)
+{
+    for (qsizetype i = 0; i < columnas.size(); ++i) {
+        const ColumnaReporte& c = columnas[i];
+        if (c.ancho > 0)
+            continue;
+        const QString columna = c.titulo.isEmpty() ? c.campo : c.titulo;
+        throw errorReporte(QStringLiteral("El archivo del reporte %1 da a la columna %2 (\"%3\") un ancho de %4: "
+                                          "el ancho debe ser mayor que cero")
+                               .arg(QFileInfo(ruta).fileName())
+                               .arg(i + 1)
+                               .arg(columna)
+                               .arg(c.ancho));
+    }
+}
+
 } // namespace
 
 DefinicionReporte DefinicionReporte::lee(const QString& carpeta, const QString& nombre)
 {
-    const QJsonObject o = leeObjeto(archivoDe(carpeta, nombre), nombre);
+    const QString ruta = archivoDe(carpeta, nombre);
+    const QJsonObject o = leeObjeto(ruta, nombre);
     DefinicionReporte d;
     d.titulo = o.value(QStringLiteral("titulo")).toString();
     d.subtitulo = o.value(QStringLiteral("subtitulo")).toString();
@@ -76,6 +94,7 @@ DefinicionReporte DefinicionReporte::lee(const QString& carpeta, const QString& 
     d.textoSinDatos = o.value(QStringLiteral("textoSinDatos")).toString();
     if (d.consultaCabecera.isEmpty() || d.consultaDetalle.isEmpty() || d.columnas.isEmpty())
         throw errorReporte(QStringLiteral("El archivo del reporte ") + nombre + QStringLiteral(" está incompleto"));
+    compruebaAnchos(d.columnas, ruta);
     return d;
 }
 

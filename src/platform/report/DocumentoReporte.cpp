@@ -2,6 +2,7 @@
 
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/NumberText.h"
 
 namespace report {
 
@@ -37,8 +38,8 @@ QString texto(const QVariant& v, const QString& formato)
         const QDateTime fecha = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
         return vb::Format(fecha, formato.isEmpty() ? QStringLiteral("dd/mm/yyyy") : formato);
     }
-    if (esNumero(v))
-        return vb::Format(v.toDouble(), formato.isEmpty() ? QStringLiteral("0.####") : formato);
+    if (esNumero(v)) // without a pattern a number keeps its own decimals: 3, 2,375
+        return formato.isEmpty() ? vb::CStr(v.toDouble()) : vb::Format(v.toDouble(), formato);
     return v.toString();
 }
 

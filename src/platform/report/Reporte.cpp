@@ -6,7 +6,6 @@
 #include "platform/report/Formulas.h"
 #include "platform/report/SalidaReporte.h"
 
-#include "db/DB_Dll.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/win/AppSettings.h"
@@ -39,7 +38,7 @@ QMap<QString, QString> valoresDeFormulas(const QStringList& formulas)
     return valores;
 }
 
-ado::Recordset lee(db::DB_Dll& base, const QString& consulta, const Condicion& condicion)
+ado::Recordset lee(ado::Connection& conexion, const QString& consulta, const Condicion& condicion)
 {
     QString sql = consulta;
     QVariantList valores;
@@ -48,7 +47,7 @@ ado::Recordset lee(db::DB_Dll& base, const QString& consulta, const Condicion& c
         valores += condicion.valores;
         at += condicion.sql.size() + 2;
     }
-    return base.gCnn().Execute(sql, valores);
+    return conexion.Execute(sql, valores);
 }
 
 } // namespace
@@ -59,10 +58,10 @@ void Reporte::Imprime(const QString& nombre, const QStringList& /*parametros*/, 
     const DefinicionReporte definicion = DefinicionReporte::lee(Carpeta, nombre);
     const Condicion condicion = Formulas::seleccion(seleccion, definicion.seleccionables);
     const QMap<QString, QString> valores = valoresDeFormulas(formulas);
-    if (!BaseDatos)
+    if (!Conexion)
         throw errorReporte(QStringLiteral("El reporte no tiene base de datos"));
-    ado::Recordset cabecera = lee(*BaseDatos, definicion.consultaCabecera, condicion);
-    ado::Recordset detalle = lee(*BaseDatos, definicion.consultaDetalle, condicion);
+    ado::Recordset cabecera = lee(*Conexion, definicion.consultaCabecera, condicion);
+    ado::Recordset detalle = lee(*Conexion, definicion.consultaDetalle, condicion);
 
     const DocumentoReporte documento = DocumentoReporte::compone(definicion, valores, cabecera, detalle);
     const QString carpeta = carpetaPdf();

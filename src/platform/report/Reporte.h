@@ -3,14 +3,14 @@
 #include <QString>
 #include <QStringList>
 
-namespace db {
-class DB_Dll;
+namespace ado {
+class Connection;
 }
 
 namespace report {
 
 // The suite's report component. The start-up tells it where the report
-// files are and which database object it reads through.
+// files are and which connection it reads through.
 //
 // Imprime prints the named report of the folder for the records the
 // selection names. The connection text callers pass is accepted for the
@@ -22,7 +22,7 @@ namespace report {
 class Reporte {
 public:
     QString Carpeta;               // folder of the report files, with its trailing separator
-    db::DB_Dll* BaseDatos = nullptr;
+    ado::Connection* Conexion = nullptr;
     bool Opcion1 = false;          // print straight to the default printer
     bool Opcion2 = false;          // kept for the suite's callers; no effect here
     bool Opcion3 = false;

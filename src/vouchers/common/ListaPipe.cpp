@@ -7,9 +7,10 @@
 
 #include "platform/dravont2/Util.h"
 #include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 
-#include <unordered_set>
+#include <QSet>
 
 namespace vouchers::listas {
 
@@ -60,30 +61,24 @@ bool scan(QStringView list, Take take)
 
 bool sameItem(QStringView a, QStringView b)
 {
-    return trimmed(a).compare(trimmed(b), Qt::CaseInsensitive) == 0;
+    return vb::SameText(trimmed(a), trimmed(b));
 }
 
-// Items told apart without regard to case, without copying them.
+// Items told apart by the program's one case rule (letters beyond the basic
+// plane folded like the rest).
 class Distintos {
 public:
-    explicit Distintos(qsizetype previstos) { m_vistos.reserve(static_cast<size_t>(previstos)); }
+    explicit Distintos(qsizetype previstos) { m_vistos.reserve(previstos); }
     // True the first time an item is seen.
-    bool nuevo(QStringView item) { return m_vistos.insert(item).second; }
+    bool nuevo(QStringView item)
+    {
+        const qsizetype antes = m_vistos.size();
+        m_vistos.insert(item.toString().toCaseFolded());
+        return m_vistos.size() > antes;
+    }
 
 private:
-    struct Hash {
-        size_t operator()(QStringView text) const
-        {
-            size_t h = 0;
-            for (const QChar c : text)
-                h = h * 31 + QChar::toCaseFolded(c.unicode());
-            return h;
-        }
-    };
-    struct Igual {
-        bool operator()(QStringView a, QStringView b) const { return a.compare(b, Qt::CaseInsensitive) == 0; }
-    };
-    std::unordered_set<QStringView, Hash, Igual> m_vistos;
+    QSet<QString> m_vistos;
 };
 
 } // namespace

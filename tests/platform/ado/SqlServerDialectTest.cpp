@@ -99,6 +99,33 @@ TEST(SqlServerDialect, LeavesLiteralsAndQuotedNamesUntouched)
     EXPECT_EQ(one("SELECT N'x + [y] TOP 1' FROM T"), QStringLiteral("SELECT 'x + [y] TOP 1' FROM T"));
 }
 
+// What is added or dropped never joins two pieces into one: a collation
+// before a word written right after its literal, literals once their N goes,
+// and the style of a CONVERT is kept as a pattern or dropped only where the
+// server reads none.
+TEST(SqlServerDialect, KeepsPiecesApartAndStylesWhereTheyMatter)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"SELECT A FROM T WHERE ID = '2'AND A = 0", "SELECT A FROM T WHERE ID = '2' COLLATE SQLSERVER AND A = 0"},
+        {"SELECT A FROM T WHERE (ID = ?)", "SELECT A FROM T WHERE (ID = ? COLLATE SQLSERVER)"},
+        {"SELECT N'a' 'b'", "SELECT 'a' 'b'"},
+        {"SELECT N'a'N'b' FROM T", "SELECT 'a' 'b' FROM T"},
+        {"SELECT 'a'N'b' FROM T", "SELECT 'a' 'b' FROM T"},
+        {"SELECT N'it''s' FROM T", "SELECT 'it''s' FROM T"},
+        {"SELECT CONVERT(VARCHAR(8), F, 112) FROM T", "SELECT strftime('%Y%m%d',  F) FROM T"},
+        {"SELECT CONVERT(CHAR(8), F, 108) FROM T", "SELECT strftime('%H:%M:%S',  F) FROM T"},
+        {"SELECT CONVERT(VARCHAR, F, 120) FROM T", "SELECT strftime('%Y-%m-%d %H:%M:%S',  F) FROM T"},
+        {"SELECT CONVERT(VARCHAR, F, 0) FROM T", "SELECT CAST( F AS TEXT) FROM T"},
+        {"SELECT CONVERT(DATETIME, F, 120) FROM T", "SELECT CAST( F AS TEXT) FROM T"},
+        {"SELECT CONVERT(INT, A, 1) FROM T", "SELECT CAST( A AS INTEGER) FROM T"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(one(c.in), QString::fromUtf8(c.out)) << c.in;
+}
+
 TEST(SqlServerDialect, SplitsScriptsAtStatementBoundaries)
 {
     const struct {
@@ -130,6 +157,10 @@ TEST(SqlServerDialect, SplitsScriptsAtStatementBoundaries)
         {"INSERT INTO T VALUES (1) SET NOCOUNT OFF", 1},
         {"UPDATE T SET NOCOUNT = 1", 1},
         {"UPDATE T SET A = 1 -- BEGIN TRAN\rWHERE B = 2", 1},
+        // a block comment at the start of a line is no statement of its own
+        {"UPDATE T SET A = 1\r/* next */ UPDATE U SET B = 2", 2},
+        {"UPDATE T SET A = 1\r  /* a */ /* b */DELETE U", 2},
+        {"UPDATE T SET A = 1\r/* same statement */ WHERE B = 2", 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(translate(c.in).size(), c.statements) << c.in;
@@ -144,6 +175,11 @@ TEST(SqlServerDialect, RefusesWhatItCannotTranslateFaithfully)
     } cases[] = {
         {QStringLiteral("BEGIN TRAN\rUPDATE T SET A = 1\rROLLBACK TRANSACTION sp1"), 102},
         {QStringLiteral("SELECT TOP 50 PERCENT * FROM T"), 102},
+        // a style that changes the result and cannot be given here
+        {QStringLiteral("SELECT CONVERT(VARCHAR, F, 3) FROM T"), 102},
+        {QStringLiteral("SELECT CONVERT(VARCHAR, M, 1) FROM T"), 102},
+        {QStringLiteral("SELECT CONVERT(VARCHAR, F, ?) FROM T"), 102},
+        {QStringLiteral("SELECT CONVERT(DATETIME, '12/03/2024', 103)"), 102},
         {QStringLiteral("SELECT ") + deep, 191},
         {QStringLiteral("SELECT 1\rSELECT ") + QString(20000, u'(') + u'1', 191},
     };

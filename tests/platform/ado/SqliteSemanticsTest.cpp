@@ -1,5 +1,6 @@
 #include "AdoFixture.h"
 
+#include "platform/ado/PreparedStatement.h"
 #include "platform/vb/Collation.h"
 #include "platform/win/Clock.h"
 
@@ -27,6 +28,8 @@ TEST_F(SqliteSemantics, TextComparesLikeSqlServer)
         {"SELECT CASE WHEN 'scot' = 'SCOT  ' THEN 1 ELSE 0 END", 1},
         {"SELECT CASE WHEN 'scot' <> 'SCOTT' THEN 1 ELSE 0 END", 1},
         {"SELECT COUNT(*) FROM T WHERE C = 'scot'", 1},
+        {"SELECT COUNT(*) FROM T WHERE C = 'scot'AND 1 = 1", 1},
+        {"SELECT CONVERT(VARCHAR(8), '2024-03-12 10:00:00', 112)", 20240312},
         {"SELECT COUNT(*) FROM T WHERE C = 'ñANDÚ'", 1},
         {"SELECT COUNT(*) FROM T WHERE LTRIM(RTRIM(C)) = 'Scot'", 1},
         {"SELECT COUNT(*) FROM T WHERE C LIKE 'sc%'", 1},
@@ -313,4 +316,19 @@ TEST_F(SqliteSemantics, OpeningAFileOfAnOlderOrderRebuildsItsIndexesOnce)
     EXPECT_EQ(old.Execute(QStringLiteral("PRAGMA integrity_check")).fields().Item(0).Value().toString().toStdString(),
               "ok");
     EXPECT_EQ(old.Execute(QStringLiteral("PRAGMA user_version")).fields().Item(0).Value().toInt(), 1);
+}
+
+// A NUL inside a statement's text would make the database run it cut at the
+// NUL (here an UPDATE without its WHERE) and read the rest again and again:
+// the text is refused whole, with a clear error, and nothing changes.
+TEST_F(SqliteSemantics, AStatementHoldingANulIsRefusedWholeBeforeItRuns)
+{
+    cnn.Execute(QStringLiteral("CREATE TABLE N (K INT, V INT)\rINSERT INTO N VALUES (1, 0)\rINSERT INTO N VALUES (2, 0)"));
+    const QString update = QStringLiteral("UPDATE N SET V = 1") + QChar(0) + QStringLiteral(" WHERE K = 1");
+    EXPECT_EQ(errorOf([&] { cnn.Execute(update); }), en::DB_E_ERRORSINCOMMAND);
+    ASSERT_GT(cnn.errors().Count(), 0);
+    EXPECT_TRUE(cnn.errors().Item(0).Description.contains(QStringLiteral("NUL character")))
+        << qPrintable(cnn.errors().Item(0).Description);
+    EXPECT_EQ(errorOf([&] { ado::PreparedStatement(cnn, update).Execute({}); }), en::DB_E_ERRORSINCOMMAND);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM N WHERE V = 1")).toInt(), 0);
 }

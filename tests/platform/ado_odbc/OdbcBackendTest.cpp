@@ -250,3 +250,21 @@ TEST(OdbcFreeTds, ClosedPortFailsWithTheLinkErrors)
 }
 
 } // namespace
+
+namespace {
+
+// The driver reads the text only up to a NUL: such a text is refused whole.
+TEST_F(OdbcSqliteBackend, AStatementHoldingANulIsRefusedWholeBeforeItRuns)
+{
+    backend->execute(insert, {1, QStringLiteral("a"), 1.0, QVariant(), QVariant()}, 5);
+    backend->execute(insert, {2, QStringLiteral("b"), 1.0, QVariant(), QVariant()}, 5);
+    const ProviderFailure failure =
+        failureOf(QStringLiteral("UPDATE articulo SET precio = 2") + QChar(0) + QStringLiteral(" WHERE id = 1"));
+    EXPECT_EQ(failure.number(), vb::errnum::DB_E_ERRORSINCOMMAND);
+    ASSERT_FALSE(failure.errors().isEmpty());
+    EXPECT_TRUE(failure.errors().first().Description.contains(QStringLiteral("NUL character")));
+    EXPECT_EQ(backend->execute(QStringLiteral("SELECT COUNT(*) FROM articulo WHERE precio = 2"), {}, 5)
+                  .rows.value(0, 0).toInt(), 0);
+}
+
+} // namespace

@@ -66,7 +66,7 @@ protected:
         copiaReportes(db.folder());
         testkit::openGestion(base, db, QStringLiteral("compras"));
         reporte.Carpeta = db.folder() + QLatin1Char('/');
-        reporte.BaseDatos = &base;
+        reporte.Conexion = &base.gCnn();
     }
 
     testkit::SpanishRegional regional;

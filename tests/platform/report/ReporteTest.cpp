@@ -1,5 +1,6 @@
 #include "ReporteFixture.h"
 
+#include "platform/report/DefinicionReporte.h"
 #include "platform/report/ErrorReporte.h"
 #include "platform/report/Formulas.h"
 #include "support/PlayedDialogs.h"
@@ -9,6 +10,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -120,6 +122,31 @@ TEST_F(ImpresionPdf, LongRequestHoldsEveryRowOnceWithTheColumnHeaderAndNumberOnE
     EXPECT_TRUE(todo.contains(QStringLiteral("zincada negra"))) << "a long description is wrapped, not cut";
 }
 
+// A site's own report whose quantity column has no pattern: each number
+// shows its own decimals in the regional form, not two fixed ones.
+TEST_F(ImpresionPdf, ANumberWithoutAPatternKeepsItsOwnDecimals)
+{
+    QFile definicion(QDir(db.folder()).filePath(QStringLiteral("Cantidades.json")));
+    ASSERT_TRUE(definicion.open(QIODevice::WriteOnly));
+    definicion.write(R"({
+        "consultaCabecera": "SELECT NROSOLICITUD FROM SOLICITUDCPRA WHERE {seleccion}",
+        "consultaDetalle": "SELECT SOLICITUDCPRADET.IDARTICULO, SOLICITUDCPRADET.CANTIDAD FROM SOLICITUDCPRADET INNER JOIN SOLICITUDCPRA ON SOLICITUDCPRA.NROSOLICITUD = SOLICITUDCPRADET.NROSOLICITUD WHERE {seleccion} ORDER BY SOLICITUDCPRADET.ID",
+        "seleccionables": {"SolicitudCpra.NroSolicitud": "SOLICITUDCPRA.NROSOLICITUD"},
+        "columnas": [{"titulo": "Código", "campo": "IDARTICULO", "ancho": 1800},
+                     {"titulo": "Cantidad", "campo": "CANTIDAD", "ancho": 1500, "alineacion": "derecha"}]})");
+    definicion.close();
+    const double cantidades[] = {2.375, 3, 0.5};
+    for (int i = 0; i < 3; ++i)
+        db.insert(QStringLiteral("SOLICITUDCPRADET"),
+                  {{"NROSOLICITUD", "000100000045A"}, {"USUARIO", "ANA"}, {"IDARTICULO", QStringLiteral("ART%1").arg(i + 1)},
+                   {"DESCRIPCION", "x"}, {"CANTIDAD", cantidades[i]}, {"UNIMED", "UN"}, {"ESTADO", 1}});
+    reporte.Imprime(QStringLiteral("Cantidades"), {}, QStringLiteral("{SolicitudCpra.NroSolicitud}='000100000045A'"),
+                    QString());
+    const QString texto = textoPdf(reporte.UltimoArchivo);
+    for (const char* fila : {"ART1 +2,375\\n", "ART2 +3\\n", "ART3 +0,5\\n"})
+        EXPECT_TRUE(texto.contains(QRegularExpression(QString::fromUtf8(fila)))) << fila << "\n" << texto.toStdString();
+}
+
 TEST_F(ImpresionPdf, UnknownRequestPrintsTheNoDataPage)
 {
     const QString texto = textoPdf(imprimeSolicitud(QString()));
@@ -155,6 +182,35 @@ TEST_F(ImpresionPdf, QuoteShowsTheCompanyNameAndItsCancelledMark)
     const QString anulada = imprime("000100000008X");
     EXPECT_TRUE(anulada.contains(QStringLiteral("ANULADA"))) << anulada.toStdString();
     EXPECT_TRUE(anulada.contains(QStringLiteral("Lámpara")));
+}
+
+// A column of no width or less is refused as the definition is read, and the
+// message names the file and the column.
+TEST(DefinicionReporte, AColumnWithoutAWidthIsRefusedNamingTheFileAndTheColumn)
+{
+    QTemporaryDir carpeta;
+    const auto escribe = [&](int ancho) {
+        QFile f(QDir(carpeta.path()).filePath(QStringLiteral("Prueba.json")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral(R"({"consultaCabecera": "SELECT 1", "consultaDetalle": "SELECT 2",
+            "columnas": [{"titulo": "Código", "campo": "A", "ancho": 900},
+                         {"titulo": "Cantidad", "campo": "B", "ancho": %1}]})")
+                    .arg(ancho)
+                    .toUtf8());
+    };
+    for (const int ancho : {0, -300}) {
+        escribe(ancho);
+        try {
+            report::DefinicionReporte::lee(carpeta.path(), QStringLiteral("prueba"));
+            ADD_FAILURE() << "width " << ancho << " accepted";
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.number(), report::kErrorReporte);
+            EXPECT_TRUE(e.description().contains(QStringLiteral("Prueba.json"))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("Cantidad"))) << e.description().toStdString();
+        }
+    }
+    escribe(1);
+    EXPECT_EQ(report::DefinicionReporte::lee(carpeta.path(), QStringLiteral("prueba")).columnas.at(1).ancho, 1);
 }
 
 TEST_F(ReporteTest, ForbiddenSelectionOrMissingFileRunsNoStatement)

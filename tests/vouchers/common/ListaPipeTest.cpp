@@ -78,6 +78,8 @@ TEST_F(ListaPipeTest, DistinctItemsAndCounts)
 {
     const std::pair<const char*, const char*> textos[] = {
         {"|L1|l1|L2||", " L1 L2"}, {"|A|B", " A"}, {"A", ""}, {"|A|B|a|B|", " A B"}, {"", ""},
+        // letters beyond the basic plane fold like the rest (U+10400 is the capital of U+10428)
+        {"|\xF0\x90\x90\x80|\xF0\x90\x90\xA8|", " \xF0\x90\x90\x80"}, {"|Ñ1|ñ1|", " Ñ1"},
     };
     for (const auto& [lista, texto] : textos)
         EXPECT_EQ(listas::StrSerieLote(QString::fromUtf8(lista)), QString::fromUtf8(texto)) << lista;
@@ -87,6 +89,7 @@ TEST_F(ListaPipeTest, DistinctItemsAndCounts)
         {"", "|L1|L1|L2|", false, 2},           {"", "|L1|L1|L2|", true, 3},
         {"", "", false, 0},                     {" ", "|L1|", false, 0},
         {"|S1|s1| |", "", false, 1},
+        {"|S\xF0\x90\x90\x80|s\xF0\x90\x90\xA8|", "", false, 1},
     };
     for (const auto& [series, lotes, sinConsolidar, cuenta] : cuentas)
         EXPECT_EQ(listas::Cuenta_Series_Lotes(QString::fromUtf8(series), QString::fromUtf8(lotes), sinConsolidar),

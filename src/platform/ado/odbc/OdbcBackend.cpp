@@ -1,5 +1,6 @@
 #include "platform/ado/odbc/OdbcBackend.h"
 
+#include "platform/ado/NulInStatement.h"
 #include "platform/ado/odbc/OdbcConnectionString.h"
 #include "platform/ado/odbc/OdbcDiagnostics.h"
 #include "platform/ado/odbc/OdbcHandle.h"
@@ -10,6 +11,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace ado {
 
@@ -31,13 +33,39 @@ SQLCHAR* text(QByteArray& bytes)
     return reinterpret_cast<SQLCHAR*>(bytes.data());
 }
 
-ColumnInfo schemaColumn(const char* name, DataTypeEnum type, long size)
+ColumnInfo schemaColumn(const char* name, DataTypeEnum type = adVarWChar, long size = 128)
 {
     ColumnInfo info;
     info.name = QLatin1String(name);
     info.type = type;
     info.definedSize = size;
     return info;
+}
+
+// A classic schema rowset made of the driver's catalog rows. The driver
+// takes the names asked for as patterns; the rowset holds only the rows
+// whose TABLE_NAME (driver column 2), then COLUMN_NAME (3), are those names,
+// letter case ignored (an empty name asks for any). Rows shorter than
+// `driverColumns` are left out.
+ResultSet schemaRowset(const ResultSet& found, QVector<ColumnInfo> columns, int driverColumns,
+                       const QStringList& names, const std::function<Row(const Row&)>& makeRow)
+{
+    const auto named = [&names](const Row& row) {
+        for (int i = 0; i < names.size(); ++i) {
+            if (!names[i].isEmpty() && row.at(2 + i).toString().compare(names[i], Qt::CaseInsensitive) != 0)
+                return false;
+        }
+        return true;
+    };
+    ResultSet result;
+    result.hasRows = true;
+    result.columns = std::move(columns);
+    result.rows = ResultRows(int(result.columns.size()));
+    for (const Row& row : found.rows) {
+        if (row.size() >= driverColumns && named(row))
+            result.rows.append(makeRow(row));
+    }
+    return result;
 }
 
 } // namespace
@@ -137,6 +165,7 @@ void OdbcBackend::check(SQLRETURN rc, const char* what) const
 
 ResultSet OdbcBackend::execute(const QString& sql, const QVariantList& params, int timeoutSeconds)
 {
+    refuseNulInStatement(sql, m_source);
     OdbcStatement statement(m_dbc.get(), m_driver, m_source);
     statement.setTimeout(timeoutSeconds);
     statement.bind(params);
@@ -261,23 +290,10 @@ ResultSet OdbcBackend::schemaTables(const QString& tableName)
     const SQLRETURN rc = SQLTables(statement.handle(), nullptr, 0, nullptr, 0,
                                    tableName.isEmpty() ? nullptr : text(table),
                                    tableName.isEmpty() ? 0 : SQLSMALLINT(table.size()), nullptr, 0);
-    const ResultSet found = statement.catalogResult(rc);
-
-    ResultSet result;
-    result.hasRows = true;
-    result.columns = {schemaColumn("TABLE_CATALOG", adVarWChar, 128),
-                      schemaColumn("TABLE_SCHEMA", adVarWChar, 128),
-                      schemaColumn("TABLE_NAME", adVarWChar, 128),
-                      schemaColumn("TABLE_TYPE", adVarWChar, 128)};
-    result.rows = ResultRows(int(result.columns.size()));
-    for (const Row& row : found.rows) {
-        if (row.size() < 4)
-            continue;
-        if (!tableName.isEmpty() && row.at(2).toString().compare(tableName, Qt::CaseInsensitive) != 0)
-            continue;
-        result.rows.append(Row{row.at(0), row.at(1), row.at(2), row.at(3)});
-    }
-    return result;
+    return schemaRowset(statement.catalogResult(rc),
+                        {schemaColumn("TABLE_CATALOG"), schemaColumn("TABLE_SCHEMA"), schemaColumn("TABLE_NAME"),
+                         schemaColumn("TABLE_TYPE")},
+                        4, {tableName}, [](const Row& row) { return Row{row.at(0), row.at(1), row.at(2), row.at(3)}; });
 }
 
 ResultSet OdbcBackend::schemaColumns(const QString& tableName, const QString& columnName)
@@ -290,34 +306,19 @@ ResultSet OdbcBackend::schemaColumns(const QString& tableName, const QString& co
                                     tableName.isEmpty() ? 0 : SQLSMALLINT(table.size()),
                                     columnName.isEmpty() ? nullptr : text(column),
                                     columnName.isEmpty() ? 0 : SQLSMALLINT(column.size()));
-    const ResultSet found = statement.catalogResult(rc);
-
-    ResultSet result;
-    result.hasRows = true;
-    result.columns = {schemaColumn("TABLE_CATALOG", adVarWChar, 128),
-                      schemaColumn("TABLE_SCHEMA", adVarWChar, 128),
-                      schemaColumn("TABLE_NAME", adVarWChar, 128),
-                      schemaColumn("COLUMN_NAME", adVarWChar, 128),
-                      schemaColumn("ORDINAL_POSITION", adInteger, 4),
-                      schemaColumn("IS_NULLABLE", adBoolean, 2),
-                      schemaColumn("DATA_TYPE", adSmallInt, 2),
-                      schemaColumn("CHARACTER_MAXIMUM_LENGTH", adInteger, 4)};
-    result.rows = ResultRows(int(result.columns.size()));
     // ODBC layout: 2 TABLE_NAME, 3 COLUMN_NAME, 4 DATA_TYPE, 5 TYPE_NAME,
     // 6 COLUMN_SIZE, 10 NULLABLE, 16 ORDINAL_POSITION.
-    for (const Row& row : found.rows) {
-        if (row.size() < 17)
-            continue;
-        if (!tableName.isEmpty() && row.at(2).toString().compare(tableName, Qt::CaseInsensitive) != 0)
-            continue;
-        if (!columnName.isEmpty() && row.at(3).toString().compare(columnName, Qt::CaseInsensitive) != 0)
-            continue;
-        const DataTypeEnum type = adoType(SQLSMALLINT(row.at(4).toInt()), row.at(5).toString());
-        result.rows.append(Row{row.at(0), row.at(1), row.at(2), row.at(3), row.at(16).toInt(),
-                               row.at(10).toInt() != SQL_NO_NULLS, int(type),
-                               isTextType(type) ? QVariant(row.at(6).toInt()) : QVariant()});
-    }
-    return result;
+    return schemaRowset(statement.catalogResult(rc),
+                        {schemaColumn("TABLE_CATALOG"), schemaColumn("TABLE_SCHEMA"), schemaColumn("TABLE_NAME"),
+                         schemaColumn("COLUMN_NAME"), schemaColumn("ORDINAL_POSITION", adInteger, 4),
+                         schemaColumn("IS_NULLABLE", adBoolean, 2), schemaColumn("DATA_TYPE", adSmallInt, 2),
+                         schemaColumn("CHARACTER_MAXIMUM_LENGTH", adInteger, 4)},
+                        17, {tableName, columnName}, [](const Row& row) {
+                            const DataTypeEnum type = adoType(SQLSMALLINT(row.at(4).toInt()), row.at(5).toString());
+                            return Row{row.at(0), row.at(1), row.at(2), row.at(3), row.at(16).toInt(),
+                                       row.at(10).toInt() != SQL_NO_NULLS, int(type),
+                                       isTextType(type) ? QVariant(row.at(6).toInt()) : QVariant()};
+                        });
 }
 
 QStringList OdbcBackend::primaryKey(const QString& table)

@@ -245,11 +245,12 @@ private:
 
     bool inTriggerBody() const { return m_trigger && !m_triggerEnded; }
 
+    // Blanks and comments before a word on its line leave it at the start.
     bool atLineStart(int i) const
     {
         for (int j = i - 1; j >= m_start; --j) {
             ++m_reads;
-            if (m_all[j].kind == TokenKind::Space)
+            if (m_all[j].kind == TokenKind::Space || m_all[j].kind == TokenKind::Comment)
                 continue;
             return m_all[j].kind == TokenKind::Newline;
         }
@@ -356,6 +357,9 @@ void normalizeNames(Statement& s)
             tok.text = u'"' + name + u'"';
         } else if (tok.kind == TokenKind::String && !tok.text.startsWith(u'\'')) {
             tok.text.remove(0, 1); // N'..'
+            // 'a'N'b' are two literals; 'a''b' would be one
+            if (i > 0 && s.at(i - 1).kind == TokenKind::String)
+                s.edit(i - 1).after += u' ';
         }
         const bool owner = (tok.kind == TokenKind::Word || tok.kind == TokenKind::QuotedName)
             && sql::nameOf(tok).compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0;
@@ -490,7 +494,62 @@ QString affinityName(const Token& t)
     return t.text;
 }
 
-// CONVERT(type, x[, style]) -> CAST(x AS affinity), or strftime for style 103.
+// The server's styles for writing a date as text, as strftime patterns.
+// SQLite's strftime writes no two-digit year, so the styles without the
+// century are not here.
+const QHash<QString, QString>& dateStylePatterns()
+{
+    static const QHash<QString, QString> patterns = {
+        {QStringLiteral("101"), QStringLiteral("%m/%d/%Y")},
+        {QStringLiteral("102"), QStringLiteral("%Y.%m.%d")},
+        {QStringLiteral("103"), QStringLiteral("%d/%m/%Y")},
+        {QStringLiteral("104"), QStringLiteral("%d.%m.%Y")},
+        {QStringLiteral("105"), QStringLiteral("%d-%m-%Y")},
+        {QStringLiteral("110"), QStringLiteral("%m-%d-%Y")},
+        {QStringLiteral("111"), QStringLiteral("%Y/%m/%d")},
+        {QStringLiteral("112"), QStringLiteral("%Y%m%d")},
+        {QStringLiteral("23"), QStringLiteral("%Y-%m-%d")},
+        {QStringLiteral("8"), QStringLiteral("%H:%M:%S")},
+        {QStringLiteral("108"), QStringLiteral("%H:%M:%S")},
+        {QStringLiteral("20"), QStringLiteral("%Y-%m-%d %H:%M:%S")},
+        {QStringLiteral("120"), QStringLiteral("%Y-%m-%d %H:%M:%S")},
+        {QStringLiteral("21"), QStringLiteral("%Y-%m-%d %H:%M:%f")},
+        {QStringLiteral("121"), QStringLiteral("%Y-%m-%d %H:%M:%f")},
+    };
+    return patterns;
+}
+
+// Styles a conversion to a date may carry and still read the text as it is
+// kept here: the default and the ISO forms.
+bool readsDatesAsKept(const QString& style)
+{
+    static const QStringList kept = {QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("20"),
+                                     QStringLiteral("120"), QStringLiteral("21"), QStringLiteral("121"),
+                                     QStringLiteral("23"), QStringLiteral("126")};
+    return kept.contains(style);
+}
+
+// What the third argument of CONVERT(type, x, style) asks for: nothing new
+// (the style of a number target, or the default), a date written in a
+// pattern, or something this translation cannot give, which is refused
+// rather than dropped.
+std::optional<QString> stylePattern(const Token& type, const QString& style)
+{
+    const TypeKind kind = kindOfType(type);
+    if (kind == TypeKind::Integer || kind == TypeKind::Real)
+        return std::nullopt; // the server reads no style into a number
+    if (style == QLatin1String("0") || (kind == TypeKind::Date && readsDatesAsKept(style)))
+        return std::nullopt;
+    if (kind == TypeKind::Text && dateStylePatterns().contains(style))
+        return dateStylePatterns().value(style);
+    throw DialectError(kSyntaxNative, QStringLiteral(
+        "CONVERT to %1 with style %2 is not supported here; nothing was run. Supported styles: the date styles "
+        "23, 101-105, 108, 110-112, 120 and 121 (8, 20, 21) to a text type, none to another type.")
+                                         .arg(type.text, style));
+}
+
+// CONVERT(type, x[, style]) -> CAST(x AS affinity), or strftime(pattern, x)
+// for a date style to a text type.
 void rewriteConvert(Statement& s, int at)
 {
     const int open = s.nextSig(at);
@@ -503,16 +562,18 @@ void rewriteConvert(Statement& s, int at)
         return;
     const Token type = s.at(typeAt);
     const int exprEnd = commas.size() > 1 ? commas[1] : close;
-    bool style103 = false;
+    std::optional<QString> pattern;
     if (commas.size() > 1) {
-        const int style = s.nextSig(commas[1], close);
-        style103 = style >= 0 && s.at(style).text == QLatin1String("103") && s.nextSig(style, close) < 0;
+        QString style;
+        for (int i = commas[1] + 1; i < close; ++i)
+            style += s.at(i).isBlank() ? QString() : s.at(i).text;
+        pattern = stylePattern(type, style);
         s.erase(commas[1], close - 1);
     }
     s.erase(open + 1, commas[0]);
-    if (kindOfType(type) == TypeKind::Text && style103) {
+    if (pattern) {
         s.edit(at).text = QStringLiteral("strftime");
-        s.edit(open).after += QStringLiteral("'%d/%m/%Y', ");
+        s.edit(open).after += u'\'' + *pattern + QStringLiteral("', ");
         return;
     }
     s.edit(at).text = QStringLiteral("CAST");
@@ -890,8 +951,11 @@ void collateTextOperands(Statement& s)
         const int after = s.nextSig(i);
         if ((before >= 0 && isComparison(s.at(before))) || (after >= 0 && isComparison(s.at(after))))
             // Before what other passes appended (a LIMIT ending the statement),
-            // or the collation would bind to that instead of the literal.
-            s.edit(i).after.prepend(QStringLiteral(" COLLATE SQLSERVER"));
+            // or the collation would bind to that instead of the literal; a
+            // blank after it when a word follows at once ('2'AND).
+            s.edit(i).after.prepend(i + 1 < s.size() && !s.at(i + 1).isBlank() && s.at(i + 1).kind != TokenKind::Symbol
+                                        ? QStringLiteral(" COLLATE SQLSERVER ")
+                                        : QStringLiteral(" COLLATE SQLSERVER"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ado/sqlite/SqliteBackend.h"
 
+#include "platform/ado/NulInStatement.h"
 #include "platform/ado/SqlTokenizer.h"
 #include "platform/ado/sqlite/SqlServerDialect.h"
 #include "platform/ado/sqlite/SqliteColumnType.h"
@@ -277,6 +278,7 @@ ResultSet SqliteBackend::runQuery(const QString& sql, const QVariantList& params
 // types, so the text is then translated again.
 ResultSet SqliteBackend::execute(const QString& sql, const QVariantList& params, int timeoutSeconds)
 {
+    refuseNulInStatement(sql, m_provider);
     StatementCache::Kept* kept = m_kept.find(sql);
     sql::Tokens tokens;
     if (!kept)
@@ -355,6 +357,7 @@ ResultSet SqliteBackend::runText(const QString& sql, int markers, const QStringL
 
 std::unique_ptr<Backend::Prepared> SqliteBackend::prepare(const QString& sql)
 {
+    refuseNulInStatement(sql, m_provider);
     const QStringList texts = translated(sql::tokenize(sql));
     if (texts.size() != 1)
         return Backend::prepare(sql);
