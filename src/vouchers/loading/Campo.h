@@ -68,7 +68,6 @@ enum class Campo {
     CodigoBarra,
     CuentaContable,
     TasaIva,
-    PideMedidas,
     DescripAbrev,
     Procedencia,
 };

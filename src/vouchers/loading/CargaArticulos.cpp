@@ -1,5 +1,6 @@
 #include "vouchers/loading/CargaComprobante.h"
 
+#include "vouchers/loading/RepartosComprobante.h"
 #include "vouchers/loading/TextoCelda.h"
 
 #include "vouchers/common/ClsCmnCptes.h"
@@ -26,37 +27,11 @@ QString codigoArticulo(const QString& IdArticulo)
     return startup::gUtil().FormateaCodigo(vb::Trim(IdArticulo), 25);
 }
 
-// The first row's column as a number; 0 without a row or with Null.
-double primerValor(ado::Recordset& rs, const QString& campo)
-{
-    if (rs.BOF() && rs.Eof())
-        return 0;
-    return startup::gUtil().ValorDoble(rs[campo].Value());
-}
-
-// Nothing is pending once stock holds more than was distributed.
-double pendienteDe(double distribuido, double entregado)
-{
-    return distribuido >= entregado ? distribuido - entregado : 0;
-}
-
 } // namespace
 
 double CantRepartoPend(const QString& TC, const QString& SucNroLetra, const QString& IdArticulo, double& Aplicado)
 {
-    db::DB_Dll& db = startup::gDB();
-    const QString condicion = QStringLiteral("(TC = '") + sinComillas(TC) + QStringLiteral("') AND IDCOMPROBANTE = '")
-                              + sinComillas(vb::Trim(SucNroLetra)) + QStringLiteral("' AND IDARTICULO = '")
-                              + sinComillas(codigoArticulo(IdArticulo)) + QLatin1Char('\'');
-    ado::Recordset rs;
-    QString sql = QStringLiteral("SELECT * FROM VT_V_MV_CPTEINSUMOS_CONS2  with(nolock)  WHERE ") + condicion;
-    db.AbrirRecordset(sql, rs);
-    const double distribuido = primerValor(rs, QStringLiteral("Cantidad"));
-    sql = QStringLiteral("SELECT SUM(CANTIDAD) AS CANTIDAD FROM VT_V_MV_Stock_Cons WHERE ") + condicion;
-    db.AbrirRecordset(sql, rs);
-    Aplicado = primerValor(rs, QStringLiteral("CANTIDAD"));
-    db.CierraRecordset(rs);
-    return pendienteDe(distribuido, Aplicado);
+    return RepartosComprobante(TC, SucNroLetra, IdArticulo).pendiente(IdArticulo, Aplicado);
 }
 
 void CargaComprobante::cargaArticulos()
@@ -76,8 +51,8 @@ void CargaComprobante::cargaArticulos()
     QStringList codigos;
     pasos({[&] { codigos = codigosDeLineas(); }});
     m_listas.reset();
-    const lookups::ArticulosLeidos articulos(codigos, camposDelArticulo());
-    const numbering::EquivalenciasLeidas equivalencias(codigos);
+    m_articulosLeidos = std::make_unique<lookups::ArticulosLeidos>(codigos, camposDelArticulo());
+    m_equivalencias = std::make_unique<numbering::EquivalenciasLeidas>(codigos);
     while (!fin && tomaLinea())
         pasos({[&] { siguienteLinea(); }, [&] { fin = m_lineas.Eof(); }});
     // Exactly one empty row for entry at the end, whatever the last line did.
@@ -119,7 +94,7 @@ bool CargaComprobante::tomaLinea()
     }
     // Counted before a row is added, so a line beyond the limit leaves none.
     ++m_cuenta;
-    if (m_cuenta > m_limite && m_limite >= 1)
+    if (m_cuenta > m_limite && m_limite >= 1 && m_limite != kSinLimite)
         return false;
     bool anadida = false;
     if (m_primera)
@@ -164,7 +139,7 @@ bool CargaComprobante::preparaLinea(bool anadida)
     vb::Currency importeLeido;
     m_modoUNegocio = 1;
     m_hallado = lookups::BuscaArticulo(cod, m_articulo, true, porCodigoBarra, descripcion, {}, unidadBase, {},
-                                       cantidadLeida, importeLeido, lote, {}, m_modoUNegocio);
+                                       cantidadLeida, importeLeido, lote, {}, m_modoUNegocio, m_articulosLeidos.get());
     if (m_hallado && !m_reglas.proforma && m_modoUNegocio == 2) {
         if (m_cuenta > 0)
             --m_cuenta;
@@ -241,36 +216,8 @@ void CargaComprobante::cantidadesPendientes()
 double CargaComprobante::repartoPendiente(const QString& IdArticulo, double& Aplicado)
 {
     if (!m_repartos)
-        leeRepartos();
-    const QString clave = numbering::ClaveCodigo(codigoArticulo(IdArticulo));
-    Aplicado = m_repartos->entregado.value(clave, 0);
-    return pendienteDe(m_repartos->distribuido.value(clave, 0), Aplicado);
-}
-
-void CargaComprobante::leeRepartos()
-{
-    dravont2::Util& util = startup::gUtil();
-    db::DB_Dll& db = startup::gDB();
-    const QString condicion = QStringLiteral("(TC = '") + sinComillas(m_TC) + QStringLiteral("') AND IDCOMPROBANTE = '")
-                              + sinComillas(vb::Trim(m_SucNroLetra)) + QLatin1Char('\'');
-    Repartos repartos;
-    ado::Recordset rs;
-    QString sql = QStringLiteral("SELECT IDARTICULO, Cantidad FROM VT_V_MV_CPTEINSUMOS_CONS2  with(nolock)  WHERE ") + condicion;
-    db.AbrirRecordset(sql, rs);
-    // An article's distribution is its first row.
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString clave = numbering::ClaveCodigo(util.ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString());
-        if (!repartos.distribuido.contains(clave))
-            repartos.distribuido.insert(clave, util.ValorDoble(rs[QStringLiteral("Cantidad")].Value()));
-    }
-    sql = QStringLiteral("SELECT IDARTICULO, SUM(CANTIDAD) AS CANTIDAD FROM VT_V_MV_Stock_Cons WHERE ") + condicion
-          + QStringLiteral(" GROUP BY IDARTICULO");
-    db.AbrirRecordset(sql, rs);
-    for (; !rs.Eof(); rs.MoveNext())
-        repartos.entregado[numbering::ClaveCodigo(util.ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString())] +=
-            util.ValorDoble(rs[QStringLiteral("CANTIDAD")].Value());
-    db.CierraRecordset(rs);
-    m_repartos = std::move(repartos);
+        m_repartos.emplace(m_TC, m_SucNroLetra);
+    return m_repartos->pendiente(IdArticulo, Aplicado);
 }
 
 // What delivery notes and orders have already applied of the line's article;

@@ -25,7 +25,6 @@ namespace vouchers {
 namespace {
 
 const QString kRutina = QStringLiteral("AsignarDatosComprobante");
-constexpr short kSinLimite = 9999;
 
 bool esSi(const QString& clave)
 {

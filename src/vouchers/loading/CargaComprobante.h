@@ -5,8 +5,11 @@
 #include "vouchers/loading/FusionLineas.h"
 #include "vouchers/loading/PosicionesCampos.h"
 #include "vouchers/loading/ReglasDestino.h"
+#include "vouchers/loading/RepartosComprobante.h"
 #include "vouchers/loading/TextosDeNumeros.h"
 
+#include "lookups/BuscaArticulo.h"
+#include "numbering/EquivalenciasLeidas.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/EventPacer.h"
 #include "platform/vb/Currency.h"
@@ -81,7 +84,6 @@ private:
     void eventosPendientes();
     void leeAplicados();
     double repartoPendiente(const QString& IdArticulo, double& Aplicado);
-    void leeRepartos();
 
     // ---- article row (FilaArticulo.cpp, FilaArticuloImportes.cpp) ----------
     void filaArticulo();
@@ -100,6 +102,8 @@ private:
     QString totalGravado() const;
     void lotesEImpuestos();
     void medidasMaderera();
+    QString datoArticulo(const QString& campo);
+    QString costoArticulo();
     void pintaBlanco(int col);
     void cierreFila();
 
@@ -185,7 +189,9 @@ private:
     QString m_ordenFacturaNP;
     bool m_ordenPorCodigo = false;
     bool m_facturaNPPreparadas = false;
-    short m_limite = 9999;
+    // 9999 (no CANTLINEAS row) and 0 put no limit on the lines.
+    static constexpr short kSinLimite = 9999;
+    short m_limite = kSinLimite;
     bool m_niega = false;
     bool m_sistemaCompras = false;
     QString m_prefijo;
@@ -196,6 +202,10 @@ private:
     ado::Recordset m_lineas;
     ado::Recordset m_observ;
     std::unique_ptr<ado::Recordset> m_articulo;
+    // The voucher's articles and their unit equivalences, read for all the
+    // lines at once for this load's own searches and conversions.
+    std::unique_ptr<lookups::ArticulosLeidos> m_articulosLeidos;
+    std::unique_ptr<numbering::EquivalenciasLeidas> m_equivalencias;
     bool m_hallado = false;
 
     // the article loop
@@ -206,13 +216,9 @@ private:
     // What delivery notes and orders applied of each article of the voucher,
     // read once per call when a line first needs it.
     std::optional<QHash<vb::TextKey, double>> m_aplicados;
-    // The voucher's distribution and the stock delivered against it, per
-    // article, read once per call when a line first needs them.
-    struct Repartos {
-        QHash<vb::TextKey, double> distribuido;
-        QHash<vb::TextKey, double> entregado;
-    };
-    std::optional<Repartos> m_repartos;
+    // The voucher's distribution and the stock delivered against it, read
+    // once per call when a line first needs them.
+    std::optional<RepartosComprobante> m_repartos;
     // The fields of the current line and of the header, as read.
     mutable CamposLeidos m_leidosLineas;
     mutable CamposLeidos m_leidosCabecera;
@@ -241,6 +247,7 @@ private:
     double m_aplicado = 0;
     double m_pendiente = 0;
     int m_fila = 0;
+    bool m_fusionada = false; // the line was merged into the earlier row m_fila
     FusionLineas m_fusion;
 };
 

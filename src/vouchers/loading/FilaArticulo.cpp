@@ -31,6 +31,7 @@ bool mismoTexto(const QString& a, const QString& b)
 void CargaComprobante::filaArticulo()
 {
     m_fila = ultima();
+    m_fusionada = false;
     if (m_reglas.niega)
         m_niega = true;
     pasos({

@@ -10,6 +10,7 @@
 #include "numbering/Stock.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/dravont2/Util.h"
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 #include "startup/AjustesCargados.h"
 #include "startup/Formatting.h"
@@ -68,11 +69,11 @@ void CargaComprobante::importesLinea()
     }
     pasos({
         [&] {
-            // A purchase line is loaded at the article's current cost.
+            // A purchase line is loaded at the current cost of its stored article.
             if (!m_sistemaCompras)
                 pone(ColCosto, lin(Campo::Costo));
             else
-                pone(ColCosto, m_hallado ? recortado(*m_articulo, Campo::Costo) : QString());
+                pone(ColCosto, costoArticulo());
         },
         [&] { pone(ColPrecioSinIVA, lin(Campo::ImporteSinIva)); },
         [&] { pone(ColImpuestos, lin(Campo::Impuestos)); },
@@ -217,7 +218,7 @@ void CargaComprobante::medidasMaderera()
     bool medidas = false;
     pasos({
         [&] {
-            QString pide = m_hallado ? recortado(*m_articulo, Campo::PideMedidas) : QString();
+            QString pide = vb::Trim(datoArticulo(QStringLiteral("PIDEMEDIDAS")));
             if (pide.isEmpty())
                 pide = QStringLiteral("FALSO");
             medidas = startup::TextoABooleano(pide, true);
@@ -246,8 +247,31 @@ void CargaComprobante::medidasMaderera()
             else
                 pone(ColImporteUd, lin(Campo::ImporteUd));
         },
-        [&] { m_fila = m_fusion.fusiona(m_articulos); },
+        [&] {
+            const int linea = m_fila;
+            m_fila = m_fusion.fusiona(m_articulos);
+            m_fusionada = m_fila != linea;
+        },
     });
+}
+
+// A column of the article master's row of the line's stored code (not the
+// article its search resolved, which differs for a bar or supplier code);
+// empty when the master has no such row.
+QString CargaComprobante::datoArticulo(const QString& campo)
+{
+    return startup::gDB()
+        .DatosTabla(QStringLiteral("V_MA_ARTICULOS"), linCrudo(Campo::IdArticulo).toString(), campo,
+                    QStringLiteral("IdArticulo"), 8, {}, true, false)
+        .toString();
+}
+
+// The master's cost comes back as the invariant text of the number ("7.5"):
+// the cell takes it in the regional form.
+QString CargaComprobante::costoArticulo()
+{
+    const QString costo = datoArticulo(QStringLiteral("Costo"));
+    return costo.isEmpty() ? costo : textoNumero(vb::Val(costo));
 }
 
 // White text on the white grid hides a measure the article does not take.
@@ -266,7 +290,9 @@ void CargaComprobante::cierreFila()
         [&] {
             const bool pedidoEnPeso = mismoTexto(lin(Campo::TC), QStringLiteral("NP"))
                                       && mismoTexto(lin(Campo::IdUnidadBase), vb::Trim(startup::gUnidadKG));
-            pone(ColBultos, valor(m_lineas, pedidoEnPeso ? Campo::EquivUdBase : Campo::CantBl));
+            const QString bultos = valor(m_lineas, pedidoEnPeso ? Campo::EquivUdBase : Campo::CantBl);
+            // A merged line adds its packages to the row that took it, as it added its quantity.
+            pone(ColBultos, m_fusionada ? textoMoneda(importeDe(celda(ColBultos)) + importeDe(bultos)) : bultos);
         },
         [&] { pone(ColCantidadPeso, valor(m_lineas, Campo::CantKg)); },
         [&] { pone(ColCantidadVolumen, valor(m_lineas, Campo::CantM3)); },
@@ -292,7 +318,7 @@ void CargaComprobante::cierreFila()
         [&] {
             m_articulos.setRow(m_fila);
             FlexGridCells celdas(m_articulos);
-            numbering::CalculaPesoVolumenFila(celdas);
+            numbering::CalculaPesoVolumenFila(celdas, m_equivalencias.get());
         },
     });
 }
