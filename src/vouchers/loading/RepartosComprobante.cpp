@@ -1,5 +1,6 @@
 #include "vouchers/loading/RepartosComprobante.h"
 
+#include "vouchers/loading/AsignarDatosComprobante.h"
 #include "vouchers/loading/TextoCelda.h"
 
 #include "db/DB_Dll.h"
@@ -60,6 +61,11 @@ double RepartosComprobante::pendiente(const QString& IdArticulo, double& Aplicad
     Aplicado = m_entregado.value(articulo, 0);
     const double distribuido = m_distribuido.value(articulo, 0);
     return distribuido >= Aplicado ? distribuido - Aplicado : 0;
+}
+
+double CantRepartoPend(const QString& TC, const QString& SucNroLetra, const QString& IdArticulo, double& Aplicado)
+{
+    return RepartosComprobante(TC, SucNroLetra, IdArticulo).pendiente(IdArticulo, Aplicado);
 }
 
 } // namespace vouchers
