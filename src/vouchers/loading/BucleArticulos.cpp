@@ -175,7 +175,7 @@ void BucleArticulos::cantidadesPendientes()
     if ((tc == QLatin1String("NP") || tc == QLatin1String("RM")) && m_carga.entregaParcial && ventas
         && !m_carga.stockRemitos) {
         if (!reparto) {
-            m_aplicado = aplicadoQ1();
+            m_aplicado = aplicadoQ1(articulo);
         } else {
             m_pendiente = pendienteReparto();
             if (m_carga.esTC("RM") && q < 0 && m_pendiente == 0) {
@@ -217,14 +217,14 @@ void BucleArticulos::cantidadesPendientes()
     }
     if (m_carga.esHost(Programa::Quistrel) && m_carga.esTC("RM")
         && m_carga.op.CpteDestino.compare(QLatin1String("FC"), Qt::CaseInsensitive) == 0)
-        m_aplicado = aplicadoQ1();
+        m_aplicado = aplicadoQ1(articulo);
 }
 
 // What delivery notes and orders have already applied of the line's
 // article; none applied when nothing is recorded.
-double BucleArticulos::aplicadoQ1()
+double BucleArticulos::aplicadoQ1(const QString& IdArticulo)
 {
-    const double aplicado = m_lecturas->aplicado(m_linea.texto(Campo::IdArticulo));
+    const double aplicado = m_lecturas->aplicado(IdArticulo);
     eventosPendientes();
     return aplicado;
 }

@@ -42,7 +42,7 @@ private:
     // False when the line takes no row of its own.
     bool preparaLinea(bool anadida);
     void cantidadesPendientes();
-    double aplicadoQ1();
+    double aplicadoQ1(const QString& IdArticulo);
     void eventosPendientes();
     int ultima() const;
 

@@ -45,14 +45,14 @@ void FilaArticulo::pone(int col, const QString& texto)
     m_grid.setTextMatrix(m_fila, col, texto);
 }
 
-QString FilaArticulo::articulo(const QString& campo) const
+QString FilaArticulo::articulo(Campo campo) const
 {
-    return textoDe((*m_articulo)[campo].Value());
+    return textoDe((*m_articulo)[nombre(campo)].Value());
 }
 
-bool FilaArticulo::marcaArticulo(const QString& campo) const
+bool FilaArticulo::marcaArticulo(Campo campo) const
 {
-    return marcaDe((*m_articulo)[campo].Value());
+    return marcaDe((*m_articulo)[nombre(campo)].Value());
 }
 
 void FilaArticulo::escribe()
@@ -62,7 +62,11 @@ void FilaArticulo::escribe()
     m_carga.pasos({
         [&] { pone(ColArticulo, m_linea.recortado(Campo::IdArticulo)); },
         [&] { pone(ColDescripcion, m_linea.recortado(Campo::Descripcion)); },
-        [&] { pone(ColUnidad, m_linea.recortado(lineaDePeso() ? Campo::IdUnidadBase : Campo::IdUnidad)); },
+        [&] {
+            m_pedido = vb::SameText(m_linea.recortado(Campo::TC), QStringLiteral("NP"));
+            m_dePeso = lineaDePeso();
+        },
+        [&] { pone(ColUnidad, m_linea.recortado(m_dePeso ? Campo::IdUnidadBase : Campo::IdUnidad)); },
         [&] { pone(ColUnidadOrigen, m_linea.recortado(Campo::IdUnidad)); },
         [&] { pone(ColSecuenciaOrigen, m_linea.recortado(Campo::Secuencia)); },
     });
@@ -78,8 +82,7 @@ void FilaArticulo::escribe()
 bool FilaArticulo::lineaDePeso() const
 {
     const QString kg = vb::Trim(startup::gUnidadKG);
-    return vb::SameText(m_linea.recortado(Campo::TC), QStringLiteral("NP"))
-           && vb::SameText(m_linea.recortado(Campo::IdUnidadBase), kg)
+    return m_pedido && vb::SameText(m_linea.recortado(Campo::IdUnidadBase), kg)
            && !vb::SameText(m_linea.recortado(Campo::IdUnidad), kg);
 }
 
@@ -92,19 +95,19 @@ void FilaArticulo::unidadesYCantidad()
                 m_aplicado = -m_aplicado;
         },
         [&] {
+            const double q = m_linea.numero(cantidad);
             if (m_carga.niega) {
-                pone(ColCantidad, vb::CStr(m_linea.numero(cantidad) * -1 - m_aplicado));
+                pone(ColCantidad, vb::CStr(q * -1 - m_aplicado));
                 return;
             }
             if (m_carga.esHost(Programa::Quenzal))
                 pone(ColCantidad, vb::CStr(m_pendiente));
-            else if (lineaDePeso())
+            else if (m_dePeso)
                 pone(ColCantidad, m_linea.recortado(Campo::CantKg));
             else
-                pone(ColCantidad, vb::CStr(m_linea.numero(cantidad) - m_aplicado));
+                pone(ColCantidad, vb::CStr(q - m_aplicado));
             // A negative delivery note of which nothing is applied keeps its sign.
-            const bool rmNegativo =
-                m_carga.esTC("RM") && !m_linea.nulo(cantidad) && m_linea.numero(cantidad) < 0 && m_aplicado == 0;
+            const bool rmNegativo = m_carga.esTC("RM") && !m_linea.nulo(cantidad) && q < 0 && m_aplicado == 0;
             if (startup::gUtil().ValorMoneda(celda(ColCantidad)).scaled() < 0 && !rmNegativo)
                 pone(ColCantidad, QStringLiteral("0"));
         },
@@ -172,10 +175,10 @@ void FilaArticulo::datosArticulo()
 {
     if (!m_hallado)
         return;
-    auto bandera = [&](int col, Campo campo) { pone(col, flag(marcaArticulo(nombre(campo)))); };
-    auto recortado = [&](Campo campo) { return vb::Trim(articulo(nombre(campo))); };
+    auto bandera = [&](int col, Campo campo) { pone(col, flag(marcaArticulo(campo))); };
+    auto recortado = [&](Campo campo) { return vb::Trim(articulo(campo)); };
     m_carga.pasos({
-        [&] { pone(ColIdTipo, m_lecturas.descripcionTipo(articulo(nombre(Campo::IdTipo)))); },
+        [&] { pone(ColIdTipo, m_lecturas.descripcionTipo(articulo(Campo::IdTipo))); },
         [&] { pone(ColPresentacion, recortado(Campo::Presentacion)); },
         [&] { bandera(ColEsExento, Campo::Exento); },
         [&] { bandera(ColPideSerie, Campo::UsaSerie); },
@@ -194,7 +197,7 @@ void FilaArticulo::datosArticulo()
         [&] { pone(ColCuentaContable, recortado(Campo::CuentaContable)); },
         [&] { pone(ColCodigoProveedor, recortado(Campo::CodigoArtProveedor)); },
         [&] {
-            pone(ColIVA, articulo(nombre(Campo::TasaIva)));
+            pone(ColIVA, articulo(Campo::TasaIva));
             if (startup::gUtil().ValorMoneda(celda(ColIVA)).scaled() == 0)
                 pone(ColIVA, vb::CStr(m_carga.cmn.piva()));
         },

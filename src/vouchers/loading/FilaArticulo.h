@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vouchers/loading/Campo.h"
+
 #include <QString>
 
 #include <memory>
@@ -55,9 +57,9 @@ private:
 
     QString celda(int col) const;
     void pone(int col, const QString& texto);
-    // A field of the article master's row.
-    QString articulo(const QString& campo) const;
-    bool marcaArticulo(const QString& campo) const;
+    // A field of the article master's row, read by name.
+    QString articulo(Campo campo) const;
+    bool marcaArticulo(Campo campo) const;
 
     Carga& m_carga;
     const FilaGuardada& m_linea;
@@ -70,6 +72,10 @@ private:
     const double m_pendiente;
     int m_fila;
     bool m_fusionada = false; // the line went into the earlier row m_fila
+    // The stored line is of an order, and kept in the weight unit's base
+    // (lineaDePeso); read once for the row.
+    bool m_pedido = false;
+    bool m_dePeso = false;
 };
 
 } // namespace vouchers

@@ -94,8 +94,6 @@ QString FilaArticulo::costoArticulo()
 
 void FilaArticulo::listaYPreciosFinales()
 {
-    const double totalFinal = m_linea.numero(Campo::TotalFinal);
-    const double total = m_linea.numero(Campo::Total);
     if (!m_linea.nulo(Campo::IdLista)) {
         m_carga.pasos({[&] {
             const bool conIva = m_lecturas.listaConIva(m_linea.texto(Campo::IdArticulo), m_linea.texto(Campo::IdLista));
@@ -106,9 +104,10 @@ void FilaArticulo::listaYPreciosFinales()
         // The stored price carries no tax: Importe_S_IVA and importe both set and equal.
         const bool sinImpuesto = !m_linea.nulo(Campo::ImporteSinIva) && !m_linea.nulo(Campo::Importe)
                                  && m_linea.numero(Campo::ImporteSinIva) == m_linea.numero(Campo::Importe);
-        if (m_carga.preciosFinales && sinImpuesto && std::fabs(totalFinal) > std::fabs(total))
+        if (m_carga.preciosFinales && sinImpuesto
+            && std::fabs(m_linea.numero(Campo::TotalFinal)) > std::fabs(m_linea.numero(Campo::Total)))
             m_carga.pasos({[&] { pone(ColTotal, m_linea.recortado(Campo::TotalFinal)); },
-                           [&] { precioFinal(totalFinal); }});
+                           [&] { precioFinal(m_linea.numero(Campo::TotalFinal)); }});
         return;
     }
     if (!m_carga.preciosFinales)
@@ -116,8 +115,9 @@ void FilaArticulo::listaYPreciosFinales()
     m_carga.pasos({
         [&] { pone(ColTotal, m_linea.recortado(Campo::TotalFinal)); },
         [&] {
+            const double total = m_linea.numero(Campo::Total);
             if (total <= 0)
-                precioFinal(totalFinal);
+                precioFinal(m_linea.numero(Campo::TotalFinal));
             else if (m_linea.moneda(Campo::PorcDto).scaled() <= 0)
                 precioFinal(total);
         },
@@ -142,7 +142,7 @@ QString FilaArticulo::totalGravado() const
 
 void FilaArticulo::lotesEImpuestos()
 {
-    if (!vb::SameText(m_linea.recortado(Campo::TC), QStringLiteral("NP")))
+    if (!m_pedido)
         m_carga.pasos({
             [&] { pone(ColNroLote, m_linea.recortado(Campo::NroLote)); },
             [&] { pone(ColNroSerie, m_linea.recortado(Campo::NroSerie)); },
@@ -242,8 +242,8 @@ void FilaArticulo::cierreFila()
 {
     m_carga.pasos({
         [&] {
-            const bool pedidoEnPeso = vb::SameText(m_linea.recortado(Campo::TC), QStringLiteral("NP"))
-                                      && vb::SameText(m_linea.recortado(Campo::IdUnidadBase), vb::Trim(startup::gUnidadKG));
+            const bool pedidoEnPeso =
+                m_pedido && vb::SameText(m_linea.recortado(Campo::IdUnidadBase), vb::Trim(startup::gUnidadKG));
             const QString bultos = m_linea.texto(pedidoEnPeso ? Campo::EquivUdBase : Campo::CantBl);
             // A merged line adds its packages to the row that took it, as it added its quantity.
             pone(ColBultos, m_fusionada ? textoMoneda(importe(celda(ColBultos)) + importe(bultos)) : bultos);
@@ -254,7 +254,7 @@ void FilaArticulo::cierreFila()
             // Article marks need the article: a line whose article is gone gets none.
             if (!m_hallado || !m_carga.reglas.proforma)
                 return;
-            const QString d = vb::Trim(articulo(nombre(Campo::DescripAbrev)));
+            const QString d = vb::Trim(articulo(Campo::DescripAbrev));
             if (vb::SameText(d, QStringLiteral("PROFORMA")))
                 pone(ColEsExento, QStringLiteral("1"));
             else if (d.size() > 8 && vb::SameText(d.left(8), QStringLiteral("PROFORMA")))
@@ -262,7 +262,7 @@ void FilaArticulo::cierreFila()
         },
         [&] {
             if (m_hallado && m_carga.leidaCabecera.recortado(Campo::CondicionIva) == QLatin1String("3")
-                && vb::SameText(vb::Trim(articulo(nombre(Campo::Procedencia))), QStringLiteral("EXENTO LEY")))
+                && vb::SameText(vb::Trim(articulo(Campo::Procedencia)), QStringLiteral("EXENTO LEY")))
                 pone(ColEsExento, QStringLiteral("1"));
         },
         [&] {

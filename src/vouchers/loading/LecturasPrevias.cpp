@@ -48,7 +48,8 @@ double LecturasPrevias::aplicado(const QString& IdArticulo)
 {
     if (!m_aplicados)
         leeAplicados();
-    return m_aplicados->value(claveArticulo(IdArticulo), 0);
+    // Most vouchers have nothing applied at all.
+    return m_aplicados->isEmpty() ? 0 : m_aplicados->value(claveArticulo(IdArticulo), 0);
 }
 
 // One read for all the voucher's articles in place of one per line; an
