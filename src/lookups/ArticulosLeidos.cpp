@@ -19,8 +19,6 @@ namespace lookups {
 
 namespace {
 
-const ArticulosLeidos* gArticulosLeidos = nullptr;
-
 // What the read-ahead selects: the columns asked for and those the search
 // reads itself, or all of them. The names are the callers' own constants;
 // anything but a plain column name selects all of them.
@@ -41,8 +39,7 @@ QString seleccion(const QStringList& columnas)
 
 ArticulosLeidos::ArticulosLeidos(const QStringList& codigos, const QStringList& columnas)
     : m_programaDeVentas(startup::EsProgramaDe(startup::kProgramasVentas)),
-      m_programaMaestroArticulos(startup::EsProgramaDe(startup::kProgramasMaestroArticulos)),
-      m_anterior(gArticulosLeidos)
+      m_programaMaestroArticulos(startup::EsProgramaDe(startup::kProgramasMaestroArticulos))
 {
     QStringList todas;
     for (const QString& codigo : codigos)
@@ -54,26 +51,19 @@ ArticulosLeidos::ArticulosLeidos(const QStringList& codigos, const QStringList& 
         m_filas.clear();
         m_lecturas.clear();
     }
-    gArticulosLeidos = this;
 }
 
-ArticulosLeidos::~ArticulosLeidos()
+bool esProgramaDe(const ArticulosLeidos* leidos, const char* seccion)
 {
-    gArticulosLeidos = m_anterior;
+    return leidos ? leidos->esProgramaDe(seccion) : startup::EsProgramaDe(seccion);
 }
 
-const ArticulosLeidos* ArticulosLeidos::actual()
+bool ArticulosLeidos::esProgramaDe(const char* seccion) const
 {
-    return gArticulosLeidos;
-}
-
-bool ArticulosLeidos::esProgramaDe(const char* seccion)
-{
-    const ArticulosLeidos* leidos = actual();
-    if (leidos && std::strcmp(seccion, startup::kProgramasVentas) == 0)
-        return leidos->m_programaDeVentas;
-    if (leidos && std::strcmp(seccion, startup::kProgramasMaestroArticulos) == 0)
-        return leidos->m_programaMaestroArticulos;
+    if (std::strcmp(seccion, startup::kProgramasVentas) == 0)
+        return m_programaDeVentas;
+    if (std::strcmp(seccion, startup::kProgramasMaestroArticulos) == 0)
+        return m_programaMaestroArticulos;
     return startup::EsProgramaDe(seccion);
 }
 

@@ -18,27 +18,23 @@ class Recordset;
 namespace lookups {
 
 // The article rows of a set of codes, read in a few statements for the
-// length of one call that resolves many of them (a voucher load). While the
-// object lives, BuscaArticulo's search by article code takes a row from it
-// instead of reading one; every other step of the resolution runs as ever.
-// A code the read-ahead cannot answer exactly (not read, not found, or
-// matching two rows) is read as without it; so is every code when the read
-// fails, and those reads show their errors as they always did. Nothing
-// outlives the call, so nothing goes stale.
+// length of one call that resolves many of them (a voucher load). The
+// searches the caller hands it to take a row from it by article code instead
+// of reading one; every other step of the resolution runs as ever, and no
+// other search sees it. A code the read-ahead cannot answer exactly (not
+// read, not found, or matching two rows) is read as without it; so is every
+// code when the read fails, and those reads show their errors as they always
+// did. Nothing outlives the call, so nothing goes stale.
 class ArticulosLeidos {
 public:
     // The codes as BuscaArticulo is given them, and the columns of the
-    // article view the caller reads from the rows the search gives it while
-    // the object lives, besides those the search reads itself (IdArticulo,
-    // Descripcion, IdTipo, UdBase); none: every column. A row given then
-    // holds those columns alone.
+    // article view the caller reads from the rows the search gives it,
+    // besides those the search reads itself (IdArticulo, Descripcion,
+    // IdTipo, UdBase); none: every column. A row given then holds those
+    // columns alone.
     explicit ArticulosLeidos(const QStringList& codigos, const QStringList& columnas = {});
-    ~ArticulosLeidos();
     ArticulosLeidos(const ArticulosLeidos&) = delete;
     ArticulosLeidos& operator=(const ArticulosLeidos&) = delete;
-
-    // The one in force, or nullptr.
-    static const ArticulosLeidos* actual();
 
     // Puts into `rs` the row the search by article code finds for a code
     // given by its `formas` (as the search compares them), as that search's
@@ -46,10 +42,10 @@ public:
     // when it cannot tell. The statement's text, the recordset's Source, is
     // written only if it is asked for.
     bool abre(const QStringList& formas, ado::Recordset& rs, QString& unidadBase) const;
-    // startup::EsProgramaDe for the sales or the article-master programs:
-    // while a read-ahead is in force, as the settings said when it was made,
-    // so the settings file is not looked at once per article.
-    static bool esProgramaDe(const char* seccion);
+    // startup::EsProgramaDe for the sales or the article-master programs, as
+    // the settings said when the read-ahead was made, so the settings file is
+    // not looked at once per article.
+    bool esProgramaDe(const char* seccion) const;
 
 private:
     bool leeTodas(const QStringList& formas, const QStringList& columnas);
@@ -78,7 +74,10 @@ private:
     QHash<vb::TextKey, Ubicacion> m_filas; // the forms asked for and the rows read
     bool m_programaDeVentas;
     bool m_programaMaestroArticulos;
-    const ArticulosLeidos* m_anterior;
 };
+
+// ArticulosLeidos::esProgramaDe of the caller's read-ahead when there is one,
+// startup::EsProgramaDe otherwise.
+bool esProgramaDe(const ArticulosLeidos* leidos, const char* seccion);
 
 } // namespace lookups

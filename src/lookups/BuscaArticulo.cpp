@@ -10,13 +10,13 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
                    bool& PorCodigoBarra, QString& DescArticulo, const QString& CtaProveedor,
                    QString& UnidadBase, const QString& ListaPrecios, double& CantidadLeida,
                    vb::Currency& ImporteLeido, QString& LoteLeido, const QString& TipoCpte,
-                   short& AvisoUNegocio)
+                   short& AvisoUNegocio, const ArticulosLeidos* Leidos)
 {
     if (vb::Trim(CodArticulo).isEmpty())
         return false;
     return ResolucionArticulo(CodArticulo, RsArticulo, SoloLectura, PorCodigoBarra, DescArticulo, CtaProveedor,
                               UnidadBase, ListaPrecios, CantidadLeida, ImporteLeido, LoteLeido, TipoCpte,
-                              AvisoUNegocio)
+                              AvisoUNegocio, Leidos)
         .Resuelve();
 }
 

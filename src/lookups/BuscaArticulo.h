@@ -26,12 +26,14 @@ namespace lookups {
 // back false). In the suite's sales programs an article of another business
 // unit is refused: `AvisoUNegocio` 0 shows a message and answers false, 1
 // answers true and sets it to 2. Errors go to the common error box; Abort
-// answers false.
+// answers false. A read-only search given `Leidos` (the caller's own
+// read-ahead) takes its row by article code from it when it can.
+class ArticulosLeidos;
 bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArticulo, bool SoloLectura,
                    bool& PorCodigoBarra, QString& DescArticulo, const QString& CtaProveedor,
                    QString& UnidadBase, const QString& ListaPrecios, double& CantidadLeida,
                    vb::Currency& ImporteLeido, QString& LoteLeido, const QString& TipoCpte,
-                   short& AvisoUNegocio);
+                   short& AvisoUNegocio, const ArticulosLeidos* Leidos = nullptr);
 
 // What BuscaArticulo gives back to a caller that hands it only the code.
 struct ArticuloHallado {

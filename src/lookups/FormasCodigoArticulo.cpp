@@ -111,8 +111,9 @@ const FilaMascara* buscaMascara(const QString& mascara)
 } // namespace
 
 FormasCodigoArticulo::FormasCodigoArticulo(QString& CodArticulo, double& CantidadLeida,
-                                           vb::Currency& ImporteLeido, QString& LoteLeido)
-    : m_cod(CodArticulo), m_cantidad(CantidadLeida), m_importe(ImporteLeido), m_lote(LoteLeido)
+                                           vb::Currency& ImporteLeido, QString& LoteLeido,
+                                           const ArticulosLeidos* leidos)
+    : m_cod(CodArticulo), m_cantidad(CantidadLeida), m_importe(ImporteLeido), m_lote(LoteLeido), m_leidos(leidos)
 {
 }
 
@@ -144,7 +145,7 @@ void FormasCodigoArticulo::AplicaUnidadPeso(const QString& UnidadBase)
 
 void FormasCodigoArticulo::LeePrograma()
 {
-    m_esMaestroArticulos = ArticulosLeidos::esProgramaDe(startup::kProgramasMaestroArticulos);
+    m_esMaestroArticulos = esProgramaDe(m_leidos, startup::kProgramasMaestroArticulos);
 }
 
 // "3*ABC": the quantity before the first "*"; a quantity of 0 leaves the code

@@ -19,12 +19,15 @@ extern QString gDecimalesBalanza;
 // weighing scales print. The resolution of an article runs its reading steps
 // before the search and the weight-unit rule after it; one object serves one
 // resolution.
+class ArticulosLeidos;
+
 class FormasCodigoArticulo {
 public:
     // The caller's arguments that the reading steps read and write; they
     // must outlive the object.
+    // `leidos`, when given, is the caller's read-ahead.
     FormasCodigoArticulo(QString& CodArticulo, double& CantidadLeida, vb::Currency& ImporteLeido,
-                         QString& LoteLeido);
+                         QString& LoteLeido, const ArticulosLeidos* leidos = nullptr);
 
     // The divisor of the scale values: 1, 10, 100, 1000 or 10000 for 0 to 4
     // decimals; 0 (no divisor) for any other count, so that a value that
@@ -58,6 +61,7 @@ private:
     double& m_cantidad;
     vb::Currency& m_importe;
     QString& m_lote;
+    const ArticulosLeidos* m_leidos;
     int m_signo = 1;
     long m_divisor = 1;
     int m_inicio = 2;                       // position of the mask's first character

@@ -44,11 +44,11 @@ ResolucionArticulo::ResolucionArticulo(QString& CodArticulo, std::unique_ptr<ado
                                        const QString& CtaProveedor, QString& UnidadBase,
                                        const QString& ListaPrecios, double& CantidadLeida,
                                        vb::Currency& ImporteLeido, QString& LoteLeido, const QString& TipoCpte,
-                                       short& AvisoUNegocio)
+                                       short& AvisoUNegocio, const ArticulosLeidos* Leidos)
     : m_cod(CodArticulo), m_soloLectura(SoloLectura), m_porCodigoBarra(PorCodigoBarra),
       m_descripcion(DescArticulo), m_cuenta(vb::Trim(CtaProveedor)), m_unidadBase(UnidadBase),
-      m_listaPrecios(ListaPrecios), m_tipoCpte(TipoCpte), m_avisoUNegocio(AvisoUNegocio),
-      m_lector(CodArticulo, CantidadLeida, ImporteLeido, LoteLeido), m_trabajo(RsArticulo, SoloLectura)
+      m_listaPrecios(ListaPrecios), m_tipoCpte(TipoCpte), m_avisoUNegocio(AvisoUNegocio), m_leidos(Leidos),
+      m_lector(CodArticulo, CantidadLeida, ImporteLeido, LoteLeido, Leidos), m_trabajo(RsArticulo, SoloLectura)
 {
 }
 
@@ -83,7 +83,7 @@ void ResolucionArticulo::BuscaPorCodigo()
         return;
     const QStringList f = formas(m_cod);
     // The read-ahead serves read-only rows only.
-    const ArticulosLeidos* leidos = m_soloLectura ? ArticulosLeidos::actual() : nullptr;
+    const ArticulosLeidos* leidos = m_soloLectura ? m_leidos : nullptr;
     m_hallado = (leidos && leidos->abre(f, rs(), m_unidadBase)) || Abre(porFormasDeCodigo(f));
 }
 
@@ -112,7 +112,7 @@ void ResolucionArticulo::LeeDescripcion()
 // In the sales programs, an article of another business unit.
 void ResolucionArticulo::ControlaUnidadDeNegocio()
 {
-    if (!m_hallado || !startup::gRazonSocialPorUneg || !ArticulosLeidos::esProgramaDe(startup::kProgramasVentas)
+    if (!m_hallado || !startup::gRazonSocialPorUneg || !esProgramaDe(m_leidos, startup::kProgramasVentas)
         || !esOtraUnidadDeNegocio(rs(), m_tipoCpte))
         return;
     if (m_avisoUNegocio == 0) {

@@ -19,7 +19,7 @@ public:
                        bool& PorCodigoBarra, QString& DescArticulo, const QString& CtaProveedor,
                        QString& UnidadBase, const QString& ListaPrecios, double& CantidadLeida,
                        vb::Currency& ImporteLeido, QString& LoteLeido, const QString& TipoCpte,
-                       short& AvisoUNegocio);
+                       short& AvisoUNegocio, const ArticulosLeidos* Leidos);
 
     // True when every step ran (after retries and skips) and the article was
     // found; false when an error box left the steps early.
@@ -45,6 +45,7 @@ private:
     const QString& m_listaPrecios;
     const QString& m_tipoCpte;
     short& m_avisoUNegocio;
+    const ArticulosLeidos* m_leidos; // the caller's read-ahead, or nullptr
     FormasCodigoArticulo m_lector; // the forms the typed code may take
     RecordsetTrabajo m_trabajo;
     bool m_hallado = false;

@@ -47,7 +47,7 @@ QString textoRegional(double valor)
 
 class FilaArticulo {
 public:
-    explicit FilaArticulo(GridCells& grilla) : m_grilla(grilla) {}
+    FilaArticulo(GridCells& grilla, const EquivalenciasLeidas* leidas) : m_grilla(grilla), m_leidas(leidas) {}
 
     QString celda(int col) const { return m_grilla.TextMatrix(m_grilla.Row(), col); }
     void pone(int col, const QString& texto) { m_grilla.setTextMatrix(m_grilla.Row(), col, texto); }
@@ -64,7 +64,7 @@ public:
         if (sinEquivalencias(base) && vb::Trim(unidad).compare(base, Qt::CaseInsensitive) != 0)
             return QStringLiteral("0");
         const double enBase = cantidad();
-        return textoRegional(ConvierteAEquivalencia(celda(kArticulo), base, enBase, unidad));
+        return textoRegional(ConvierteAEquivalencia(celda(kArticulo), base, enBase, unidad, m_leidas));
     }
 
     // A line kept in the measure unit already carries the quantity.
@@ -100,14 +100,14 @@ private:
         if (base.isEmpty())
             return false;
         if (!m_sinEquivalencias) {
-            const EquivalenciasLeidas* leidas = EquivalenciasLeidas::actual();
-            const EquivalenciasLeidas::Filas* filas = leidas ? leidas->articulo(celda(kArticulo)) : nullptr;
+            const EquivalenciasLeidas::Filas* filas = m_leidas ? m_leidas->articulo(celda(kArticulo)) : nullptr;
             m_sinEquivalencias = filas && filas->isEmpty();
         }
         return *m_sinEquivalencias;
     }
 
     GridCells& m_grilla;
+    const EquivalenciasLeidas* m_leidas;
     std::optional<QString> m_unidadEquiv;
     std::optional<double> m_cantidad;
     std::optional<bool> m_sinEquivalencias;
@@ -115,9 +115,9 @@ private:
 
 } // namespace
 
-void CalculaPesoVolumenFila(GridCells& Grilla)
+void CalculaPesoVolumenFila(GridCells& Grilla, const EquivalenciasLeidas* Leidas)
 {
-    FilaArticulo fila(Grilla);
+    FilaArticulo fila(Grilla, Leidas);
     if (fila.celda(kPideEquivalencia) != QLatin1String("-1"))
         fila.pone(kBultos, mismaUnidad(fila.unidadEquiv(), startup::gUnidadBL) ? fila.celda(kCantidadEquiv)
                                                                                 : fila.convierte(startup::gUnidadBL));

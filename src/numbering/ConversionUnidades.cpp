@@ -24,7 +24,8 @@ double divide(double cantidad, double coeficiente)
 // equal units (the base unit looked up when not given) need no equivalence;
 // nullopt when the units have none.
 std::optional<double> conEquivalencia(const QString& IdArticulo, QString& UdBase, double Cantidad,
-                                      const QString& UdEquiv, const char* multiplica)
+                                      const QString& UdEquiv, const char* multiplica,
+                                      const EquivalenciasLeidas* leidas)
 {
     if (Cantidad == 0)
         return 0.0;
@@ -33,7 +34,7 @@ std::optional<double> conEquivalencia(const QString& IdArticulo, QString& UdBase
     QString operador;
     double coeficiente = 0;
     bool sinUnidadBase = false;
-    if (!IdArticuloTieneEquivalencias(IdArticulo, UdEquiv, operador, UdBase, coeficiente, sinUnidadBase)) {
+    if (!IdArticuloTieneEquivalencias(IdArticulo, UdEquiv, operador, UdBase, coeficiente, sinUnidadBase, leidas)) {
         // An empty base unit has just been looked up: into the article's own
         // unit the quantity needs no equivalence.
         if (vb::Trim(UdBase).compare(vb::Trim(UdEquiv), Qt::CaseInsensitive) == 0)
@@ -45,18 +46,20 @@ std::optional<double> conEquivalencia(const QString& IdArticulo, QString& UdBase
 
 } // namespace
 
-double ConvierteAEquivalencia(const QString& IdArticulo, QString& UdBase, double Cantidad, const QString& UdEquiv)
+double ConvierteAEquivalencia(const QString& IdArticulo, QString& UdBase, double Cantidad, const QString& UdEquiv,
+                              const EquivalenciasLeidas* Leidas)
 {
-    const std::optional<double> convertido = conEquivalencia(IdArticulo, UdBase, Cantidad, UdEquiv, "/");
+    const std::optional<double> convertido = conEquivalencia(IdArticulo, UdBase, Cantidad, UdEquiv, "/", Leidas);
     if (!convertido)
         return 0;
     // Kept as an amount: four decimals, halves to even.
     return vb::Currency::fromDouble(*convertido).toDouble();
 }
 
-double ConvierteUnidades(const QString& IdArticulo, QString& UdBase, double Cantidad, const QString& UdEquiv)
+double ConvierteUnidades(const QString& IdArticulo, QString& UdBase, double Cantidad, const QString& UdEquiv,
+                          const EquivalenciasLeidas* Leidas)
 {
-    return conEquivalencia(IdArticulo, UdBase, Cantidad, UdEquiv, "*").value_or(Cantidad);
+    return conEquivalencia(IdArticulo, UdBase, Cantidad, UdEquiv, "*", Leidas).value_or(Cantidad);
 }
 
 } // namespace numbering

@@ -12,8 +12,6 @@ namespace numbering {
 
 namespace {
 
-const EquivalenciasLeidas* gActual = nullptr;
-
 // A code brought to its width as the single-row read writes it, then as the
 // database compares it.
 QString clave(const QString& codigo, int ancho)
@@ -31,24 +29,13 @@ QString claveUnidades(const QString& unidad, const QString& equivalente)
 
 } // namespace
 
-EquivalenciasLeidas::EquivalenciasLeidas(const QStringList& articulos) : m_anterior(gActual)
+EquivalenciasLeidas::EquivalenciasLeidas(const QStringList& articulos)
 {
     QStringList codigos;
     for (const QString& articulo : articulos)
         codigos << startup::gUtil().FormateaCodigo(vb::Trim(articulo), Insumo::AnchoArticulo);
     if (!leeTodas(codigos))
         m_articulos.clear();
-    gActual = this;
-}
-
-EquivalenciasLeidas::~EquivalenciasLeidas()
-{
-    gActual = m_anterior;
-}
-
-const EquivalenciasLeidas* EquivalenciasLeidas::actual()
-{
-    return gActual;
 }
 
 // False when the table cannot be read: the object then covers no article.

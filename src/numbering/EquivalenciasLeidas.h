@@ -14,21 +14,18 @@ class Recordset;
 namespace numbering {
 
 // The unit equivalences of a set of articles, read in a few statements for
-// the length of one call that converts many lines (a voucher load). While
-// the object lives, IdArticuloTieneEquivalencias answers those articles from
-// it instead of reading a row at a time; nothing outlives the call, so
+// the length of one call that converts many lines (a voucher load). The
+// conversions the caller hands it to (IdArticuloTieneEquivalencias and the
+// routines over it) answer those articles from it instead of reading a row
+// at a time; no other conversion sees it, and nothing outlives the call, so
 // nothing goes stale. When the read fails the object holds nothing and the
 // routine reads (and reports its errors) as it does without it.
 class EquivalenciasLeidas {
 public:
     // The articles as the routine is given them.
     explicit EquivalenciasLeidas(const QStringList& articulos);
-    ~EquivalenciasLeidas();
     EquivalenciasLeidas(const EquivalenciasLeidas&) = delete;
     EquivalenciasLeidas& operator=(const EquivalenciasLeidas&) = delete;
-
-    // The one in force, or nullptr.
-    static const EquivalenciasLeidas* actual();
 
     // The Coeficiente of each of an article's rows, by its two units.
     using Filas = QHash<vb::TextKey, QVariant>;
@@ -54,7 +51,6 @@ private:
     mutable const Filas* m_filasUltimo = nullptr;
     // Units as compared: a voucher uses a handful of them.
     mutable QHash<vb::TextKey, QString> m_unidades;
-    const EquivalenciasLeidas* m_anterior;
 };
 
 } // namespace numbering

@@ -76,7 +76,8 @@ QString UnidadBaseArticulo(const QString& IdArticulo)
 }
 
 bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& UdEquiv, QString& Operador,
-                                  QString& UdBase, double& Coeficiente, bool& SinUnidadBase)
+                                  QString& UdBase, double& Coeficiente, bool& SinUnidadBase,
+                                  const EquivalenciasLeidas* leidas)
 {
     Coeficiente = 0;
     SinUnidadBase = false;
@@ -84,7 +85,6 @@ bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& UdEq
     bool hay = false;
     ado::Recordset rs;
     // A voucher load reads its articles' rows ahead; any other article is read here.
-    const EquivalenciasLeidas* leidas = EquivalenciasLeidas::actual();
     const EquivalenciasLeidas::Filas* previa = leidas ? leidas->articulo(IdArticulo) : nullptr;
     if (previa && !UdBase.isEmpty()) {
         if (const std::optional<bool> respuesta =

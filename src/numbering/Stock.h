@@ -9,6 +9,7 @@
 namespace numbering {
 
 class GridCells;
+class EquivalenciasLeidas;
 
 // A production input of an article, or a lot taken for a quantity (the lot
 // number then stands in IdArticuloInsumo and the unit is blank). The codes
@@ -57,16 +58,20 @@ QString UnidadBaseArticulo(const QString& IdArticulo);
 // the equivalence row starts from the base unit, "*" when it starts from the
 // other unit. An empty UdBase is looked up and handed back; SinUnidadBase
 // tells that the article has none.
+// `Leidas`, when given, is the caller's read-ahead of equivalences.
 bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& UdEquiv, QString& Operador,
-                                  QString& UdBase, double& Coeficiente, bool& SinUnidadBase);
+                                  QString& UdBase, double& Coeficiente, bool& SinUnidadBase,
+                                  const EquivalenciasLeidas* Leidas = nullptr);
 
 // `Cantidad` in the base unit expressed in UdEquiv, rounded to four decimals;
 // 0 when the units have no equivalence.
-double ConvierteAEquivalencia(const QString& IdArticulo, QString& UdBase, double Cantidad, const QString& UdEquiv);
+double ConvierteAEquivalencia(const QString& IdArticulo, QString& UdBase, double Cantidad, const QString& UdEquiv,
+                              const EquivalenciasLeidas* Leidas = nullptr);
 
 // `Cantidad` given in UdEquiv expressed in the base unit; unchanged when the
 // units have no equivalence.
-double ConvierteUnidades(const QString& IdArticulo, QString& UdBase, double Cantidad, const QString& UdEquiv);
+double ConvierteUnidades(const QString& IdArticulo, QString& UdBase, double Cantidad, const QString& UdEquiv,
+                          const EquivalenciasLeidas* Leidas = nullptr);
 
 // The article's stock in the deposit and unit (every deposit when the deposit
 // is blank) into CantidadStock; a blank article leaves it untouched.
@@ -75,6 +80,6 @@ void ControlStock(const QString& IdDeposito, const QString& IdArticulo, const QS
 
 // Fills the volume, package and weight quantities (columns 62, 63 and 64) of
 // the article grid's current row from its unit, quantity and equivalence.
-void CalculaPesoVolumenFila(GridCells& Grilla);
+void CalculaPesoVolumenFila(GridCells& Grilla, const EquivalenciasLeidas* Leidas = nullptr);
 
 } // namespace numbering

@@ -30,11 +30,12 @@ struct Llamada {
     QString lote;
     QString tipoCpte;
     short aviso = 0;
+    const ArticulosLeidos* leidos = nullptr;
 
     bool busca()
     {
         return BuscaArticulo(codigo, rs, soloLectura, porBarra, descripcion, cuenta, unidad, lista, cantidad, importe,
-                             lote, tipoCpte, aviso);
+                             lote, tipoCpte, aviso, leidos);
     }
 };
 
@@ -347,9 +348,10 @@ TEST_F(BuscaArticuloTest, TheReadAheadAnswersAsTheStatement)
     articulo({{"IDARTICULO", "ÑU1"}, {"DESCRIPCION", "Ñandú"}, {"IDUNIDAD", "ÑU"}});
     const QStringList codigos = {QStringLiteral("abc1 "), QStringLiteral("123"), QStringLiteral("SINUD"),
                                  QStringLiteral("ñu1"), QStringLiteral("NADA")};
-    auto busca = [&](const QString& codigo) {
+    auto busca = [&](const QString& codigo, const ArticulosLeidos* leidos = nullptr) {
         Llamada l;
         l.codigo = codigo;
+        l.leidos = leidos;
         const bool hallado = l.busca();
         QStringList fila;
         for (int c = 0; hallado && c < l.rs->fields().Count(); ++c)
@@ -363,7 +365,7 @@ TEST_F(BuscaArticuloTest, TheReadAheadAnswersAsTheStatement)
     const qsizetype antes = recorder.state().statements.size();
     const ArticulosLeidos leidos(codigos);
     for (int i = 0; i < codigos.size(); ++i)
-        EXPECT_EQ(busca(codigos[i]), sinLectura[i]) << qPrintable(codigos[i]);
+        EXPECT_EQ(busca(codigos[i], &leidos), sinLectura[i]) << qPrintable(codigos[i]);
     EXPECT_EQ(recorder.state().statements.mid(antes).filter(QStringLiteral("IDARTICULO = ")).size(), 1)
         << "only the code that is not there is read again";
     EXPECT_EQ(sinLectura[2][4], QStringLiteral("1")) << "a Null base unit is a null text";
@@ -377,8 +379,10 @@ TEST_F(BuscaArticuloTest, TheReadAheadsRowOutlivesTheReadAhead)
     l.codigo = QStringLiteral("XYZ");
     {
         const ArticulosLeidos leidos({QStringLiteral("XYZ"), QStringLiteral("ABC1")});
+        l.leidos = &leidos;
         ASSERT_TRUE(l.busca());
     }
+    l.leidos = nullptr;
     ASSERT_TRUE(l.rs);
     EXPECT_EQ(l.rs->RecordCount(), 1);
     EXPECT_EQ(l.rs->value(QStringLiteral("Descripcion")).toString(), QStringLiteral("Codigo XYZ"));
@@ -473,6 +477,7 @@ TEST_F(BuscaArticuloTest, AReadAheadOfNamedColumnsGivesThoseColumns)
         Llamada l;
         l.codigo = QStringLiteral("ABC1");
         const ArticulosLeidos leidos({l.codigo}, caso.pedidas);
+        l.leidos = &leidos;
         ASSERT_TRUE(l.busca());
         EXPECT_EQ(columnas(*l.rs), caso.esperadas) << qPrintable(caso.pedidas.join(u','));
         EXPECT_EQ(l.descripcion, sin.descripcion);

@@ -81,11 +81,12 @@ TEST_F(EquivalenciasTest, ConversionsBothWays)
                           + (previa ? " read ahead for " + previa->join(QLatin1Char(',')) : QString()))
                              .toStdString());
             QString base = c.base;
-            EXPECT_DOUBLE_EQ(numbering::ConvierteAEquivalencia(c.articulo, base, c.cantidad, c.equiv), c.aEquivalencia);
-            EXPECT_DOUBLE_EQ(numbering::ConvierteUnidades(c.articulo, base, c.cantidad, c.equiv), c.aBase);
+            const numbering::EquivalenciasLeidas* dadas = leidas ? &*leidas : nullptr;
+            EXPECT_DOUBLE_EQ(numbering::ConvierteAEquivalencia(c.articulo, base, c.cantidad, c.equiv, dadas),
+                             c.aEquivalencia);
+            EXPECT_DOUBLE_EQ(numbering::ConvierteUnidades(c.articulo, base, c.cantidad, c.equiv, dadas), c.aBase);
         }
     }
-    EXPECT_EQ(numbering::EquivalenciasLeidas::actual(), nullptr);
 }
 
 TEST_F(EquivalenciasTest, EmptyBaseUnitIsLookedUpAndHandedBack)
@@ -133,7 +134,8 @@ TEST_F(EquivalenciasTest, LookupErrorsAreReportedAndMeanNoEquivalence)
             testkit::ScriptedPrompter prompts;
             prompts.answer(ui::answer::vbAbort);
             QString base = articulo == QLatin1String("E") ? QStringLiteral("P") : QString();
-            EXPECT_DOUBLE_EQ(numbering::ConvierteAEquivalencia(articulo, base, 2, QStringLiteral("Q")), 0);
+            EXPECT_DOUBLE_EQ(
+                numbering::ConvierteAEquivalencia(articulo, base, 2, QStringLiteral("Q"), leidas ? &*leidas : nullptr), 0);
             ASSERT_EQ(prompts.boxes().size(), 1u);
             EXPECT_TRUE(prompts.boxes()[0].title.contains(QStringLiteral("IdArticuloTieneEquivalencias")));
         }

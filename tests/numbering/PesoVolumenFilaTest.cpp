@@ -105,7 +105,7 @@ TEST_F(PesoVolumenTest, SameMeasuresWithTheArticlesReadAhead)
         };
         for (Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (previa ? " read ahead" : ""));
-            numbering::CalculaPesoVolumenFila(c.grid);
+            numbering::CalculaPesoVolumenFila(c.grid, leidas ? &*leidas : nullptr);
             EXPECT_EQ(measures(c.grid), c.want);
         }
     }
@@ -132,7 +132,7 @@ TEST_F(PesoVolumenTest, QuantityTooLargeForAnAmountOverflows)
         SCOPED_TRACE(c.cantidad);
         MemoryGrid g = row("UN", c.cantidad, "", "", {}, QStringLiteral("B"));
         try {
-            numbering::CalculaPesoVolumenFila(g);
+            numbering::CalculaPesoVolumenFila(g, &leidas);
             EXPECT_EQ(measures(g), c.want);
         } catch (const vb::VbError& e) {
             EXPECT_EQ(e.number(), vb::errnum::Overflow);

@@ -62,7 +62,6 @@ const QString& nombre(Campo campo)
         QStringLiteral("CodigoBarra"),
         QStringLiteral("CuentaContable"),
         QStringLiteral("TasaIVA"),
-        QStringLiteral("PIDEMEDIDAS"),
         QStringLiteral("Descripabrev"),
         QStringLiteral("procedencia"),
     };
@@ -78,7 +77,7 @@ const QStringList& camposDelArticulo()
              {Campo::IdArticulo, Campo::Descripcion, Campo::IdUnidad, Campo::Impuestos, Campo::Costo, Campo::Exento,
               Campo::Presentacion, Campo::CodigoArtProveedor, Campo::IdTipo, Campo::UsaSerie, Campo::UsaLote,
               Campo::UsaTalle, Campo::Perecedero, Campo::PideEquivalencia, Campo::Pesable, Campo::CodigoBarra,
-              Campo::CuentaContable, Campo::TasaIva, Campo::PideMedidas, Campo::DescripAbrev, Campo::Procedencia})
+              Campo::CuentaContable, Campo::TasaIva, Campo::DescripAbrev, Campo::Procedencia})
             n << nombre(campo);
         return n;
     }();

@@ -8,8 +8,8 @@
 namespace vouchers {
 
 // The fields a load reads from the voucher's header, its lines and each
-// line's article. Their positions are looked up once per opened recordset
-// (PosicionesCampos), so a read is an index into a small table.
+// line's article (FilaGuardada finds those of the header and the lines once
+// per opened recordset).
 enum class Campo {
     // the stored line
     IdArticulo,
@@ -68,7 +68,6 @@ enum class Campo {
     CodigoBarra,
     CuentaContable,
     TasaIva,
-    PideMedidas,
     DescripAbrev,
     Procedencia,
 };

@@ -4,19 +4,19 @@
 
 #include "lookups/BuscaCuenta.h"
 #include "platform/controls/FlexGrid.h"
-#include "platform/vb/NumberText.h"
 #include "platform/vb/Strings.h"
-#include "startup/Formatting.h"
 
 namespace vouchers {
 
 void CargaComprobante::cargaOtrosConceptos()
 {
     // The sibling program keeps a delivery note's cattle-trip notes apart.
-    const bool saltaTropa = esHost(Programa::Quistrel) && esTC("RM");
+    const bool saltaTropa = m_carga.esHost(Programa::Quistrel) && m_carga.esTC("RM");
     auto salta = [this, saltaTropa] {
         return saltaTropa
-               && recortado(m_observ, QStringLiteral("NroViaje")).compare(QLatin1String("TROPA"), Qt::CaseInsensitive) == 0;
+               && vb::Trim(textoDe(m_observ[QStringLiteral("NroViaje")].Value()))
+                          .compare(QLatin1String("TROPA"), Qt::CaseInsensitive)
+                      == 0;
     };
     cargaFilas(m_observ, m_otros, salta, [this](int fila) { filaOtroConcepto(fila); });
 }
@@ -26,8 +26,8 @@ void CargaComprobante::filaOtroConcepto(int fila)
     const ado::Recordset& rs = m_observ;
     auto pon = [&](int col, const QString& texto) { m_otros.setTextMatrix(fila, col, texto); };
     auto importe = [&](const QString& campo) { return importeConvertido(rs, campo); };
-    pasos({
-        [&] { pon(ColOtroDetalle, recortado(rs, QStringLiteral("Observacion"))); },
+    m_carga.pasos({
+        [&] { pon(ColOtroDetalle, vb::Trim(textoDe(rs[QStringLiteral("Observacion")].Value()))); },
         [&] { pon(ColOtroImporte, importe(QStringLiteral("importe"))); },
         [&] { pon(ColOtroImporteSinIva, importe(QStringLiteral("Importe_S_IVA"))); },
         [&] {
@@ -39,8 +39,10 @@ void CargaComprobante::filaOtroConcepto(int fila)
             QString cuenta = detalle.left(blanco);
             std::unique_ptr<ado::Recordset> rsCuenta;
             bool porOpcional = false;
-            if (lookups::BuscaCuenta(cuenta, rsCuenta, true, porOpcional)
-                && !crudo(*rsCuenta, QStringLiteral("Titulo")).isNull() && !marca(*rsCuenta, QStringLiteral("Titulo")))
+            if (!lookups::BuscaCuenta(cuenta, rsCuenta, true, porOpcional))
+                return;
+            const QVariant titulo = (*rsCuenta)[QStringLiteral("Titulo")].Value();
+            if (!titulo.isNull() && !marcaDe(titulo))
                 pon(ColOtroCuenta, vb::Trim(cuenta));
         },
     });

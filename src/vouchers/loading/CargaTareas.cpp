@@ -21,36 +21,38 @@ void CargaComprobante::filaTarea(int fila)
 {
     const ado::Recordset& rs = m_tareasRs;
     auto pon = [&](int col, const QString& texto) { m_tareas.setTextMatrix(fila, col, texto); };
+    auto recortado = [&](const QString& campo) { return vb::Trim(textoDe(rs[campo].Value())); };
+    auto fecha = [&](const QString& campo) { return textoFecha(rs[campo].Value()); };
     auto importe = [&](const QString& campo) { return importeConvertido(rs, campo); };
-    auto leadingNumber = [&](const QString& campo) { return vb::CStr(vb::Val(valor(rs, campo))); };
-    pasos({
-        [&] { pon(ColTarea, recortado(rs, QStringLiteral("IDTAREA"))); },
-        [&] { pon(ColTareaCodigoOriginal, recortado(rs, QStringLiteral("IDTAREA"))); },
-        [&] { pon(ColTareaDescripcion, recortado(rs, QStringLiteral("Descripcion"))); },
+    auto numeroInicial = [&](const QString& campo) { return vb::CStr(vb::Val(textoDe(rs[campo].Value()))); };
+    m_carga.pasos({
+        [&] { pon(ColTarea, recortado(QStringLiteral("IDTAREA"))); },
+        [&] { pon(ColTareaCodigoOriginal, recortado(QStringLiteral("IDTAREA"))); },
+        [&] { pon(ColTareaDescripcion, recortado(QStringLiteral("Descripcion"))); },
         [&] {
             long horas = 0;
             long resto = 0;
-            pon(ColTareaCantidad, startup::MinutosAHora(recortado(rs, QStringLiteral("Horas")), horas, resto, false));
+            pon(ColTareaCantidad, startup::MinutosAHora(recortado(QStringLiteral("Horas")), horas, resto, false));
         },
         [&] { pon(ColTareaImporte, importe(QStringLiteral("ValorHora"))); },
         [&] { pon(ColTareaImporteSinIva, importe(QStringLiteral("valorHora_S_Iva"))); },
         [&] { pon(ColTareaTotal, importe(QStringLiteral("Total"))); },
     });
-    if (m_op.Compras)
+    if (m_carga.op.Compras)
         return;
-    pasos({
-        [&] { pon(ColTareaObservAdic, recortado(rs, QStringLiteral("descripcionadicional"))); },
-        [&] { pon(ColTareaFechaInicio, textoFecha(crudo(rs, QStringLiteral("FechaEstInicio")))); },
-        [&] { pon(ColTareaFechaFin, textoFecha(crudo(rs, QStringLiteral("FechaEstFin")))); },
-        [&] { pon(ColTareaTecnico, recortado(rs, QStringLiteral("IdTecnico"))); },
-        [&] { pon(ColTareaFechaRealInicio, textoFecha(crudo(rs, QStringLiteral("FechaREALInicio")))); },
-        [&] { pon(ColTareaFechaRealFin, textoFecha(crudo(rs, QStringLiteral("FechaREALFin")))); },
-        [&] { pon(ColTareaPrioridad, leadingNumber(QStringLiteral("Prioridad"))); },
-        [&] { pon(ColTareaUsuario, leadingNumber(QStringLiteral("Usuario"))); },
-        [&] { pon(ColTareaFhPresentacion, textoFecha(crudo(rs, QStringLiteral("FHPRESENTACION")))); },
-        [&] { pon(ColTareaFhEmision, textoFecha(crudo(rs, QStringLiteral("FHEMISION")))); },
-        [&] { pon(ColTareaNroExp, valor(rs, QStringLiteral("NROEXP"))); },
-        [&] { pon(ColTareaFhEntrega, textoFecha(crudo(rs, QStringLiteral("FhEntrega")))); },
+    m_carga.pasos({
+        [&] { pon(ColTareaObservAdic, recortado(QStringLiteral("descripcionadicional"))); },
+        [&] { pon(ColTareaFechaInicio, fecha(QStringLiteral("FechaEstInicio"))); },
+        [&] { pon(ColTareaFechaFin, fecha(QStringLiteral("FechaEstFin"))); },
+        [&] { pon(ColTareaTecnico, recortado(QStringLiteral("IdTecnico"))); },
+        [&] { pon(ColTareaFechaRealInicio, fecha(QStringLiteral("FechaREALInicio"))); },
+        [&] { pon(ColTareaFechaRealFin, fecha(QStringLiteral("FechaREALFin"))); },
+        [&] { pon(ColTareaPrioridad, numeroInicial(QStringLiteral("Prioridad"))); },
+        [&] { pon(ColTareaUsuario, numeroInicial(QStringLiteral("Usuario"))); },
+        [&] { pon(ColTareaFhPresentacion, fecha(QStringLiteral("FHPRESENTACION"))); },
+        [&] { pon(ColTareaFhEmision, fecha(QStringLiteral("FHEMISION"))); },
+        [&] { pon(ColTareaNroExp, textoDe(rs[QStringLiteral("NROEXP")].Value())); },
+        [&] { pon(ColTareaFhEntrega, fecha(QStringLiteral("FhEntrega"))); },
     });
 }
 

@@ -1,13 +1,17 @@
-#include "vouchers/loading/CargaComprobante.h"
+#include "vouchers/loading/FilaArticulo.h"
 
-#include "vouchers/loading/TextoCelda.h"
+#include "vouchers/loading/Carga.h"
+#include "vouchers/loading/FilaGuardada.h"
+#include "vouchers/loading/LecturasPrevias.h"
 
 #include "vouchers/common/ClsCmnCptes.h"
 #include "vouchers/common/ColumnasGrilla.h"
 
-#include "db/DB_Dll.h"
 #include "numbering/ast.h"
+#include "platform/ado/Recordset.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/NumberText.h"
 #include "platform/vb/Strings.h"
 #include "startup/AjustesCargados.h"
 #include "startup/GlobalModule.h"
@@ -21,24 +25,50 @@ QString flag(bool valor)
     return valor ? QStringLiteral("-1") : QStringLiteral("0");
 }
 
-bool mismoTexto(const QString& a, const QString& b)
-{
-    return vb::SameText(a, b);
-}
-
 } // namespace
 
-void CargaComprobante::filaArticulo()
+FilaArticulo::FilaArticulo(Carga& carga, const FilaGuardada& linea, controls::FlexGrid& grid,
+                           LecturasPrevias& lecturas, FusionLineas& fusion, std::unique_ptr<ado::Recordset>& articulo,
+                           bool hallado, double aplicado, double pendiente)
+    : m_carga(carga), m_linea(linea), m_grid(grid), m_lecturas(lecturas), m_fusion(fusion), m_articulo(articulo),
+      m_hallado(hallado), m_aplicado(aplicado), m_pendiente(pendiente), m_fila(grid.Rows() - 1)
 {
-    m_fila = ultima();
-    if (m_reglas.niega)
-        m_niega = true;
-    pasos({
-        [&] { pone(ColArticulo, lin(Campo::IdArticulo)); },
-        [&] { pone(ColDescripcion, lin(Campo::Descripcion)); },
-        [&] { pone(ColUnidad, lin(lineaDePeso() ? Campo::IdUnidadBase : Campo::IdUnidad)); },
-        [&] { pone(ColUnidadOrigen, lin(Campo::IdUnidad)); },
-        [&] { pone(ColSecuenciaOrigen, lin(Campo::Secuencia)); },
+}
+
+QString FilaArticulo::celda(int col) const
+{
+    return m_grid.TextMatrix(m_fila, col);
+}
+
+void FilaArticulo::pone(int col, const QString& texto)
+{
+    m_grid.setTextMatrix(m_fila, col, texto);
+}
+
+QString FilaArticulo::articulo(Campo campo) const
+{
+    return textoDe((*m_articulo)[nombre(campo)].Value());
+}
+
+bool FilaArticulo::marcaArticulo(Campo campo) const
+{
+    return marcaDe((*m_articulo)[nombre(campo)].Value());
+}
+
+void FilaArticulo::escribe()
+{
+    if (m_carga.reglas.niega)
+        m_carga.niega = true;
+    m_carga.pasos({
+        [&] { pone(ColArticulo, m_linea.recortado(Campo::IdArticulo)); },
+        [&] { pone(ColDescripcion, m_linea.recortado(Campo::Descripcion)); },
+        [&] {
+            m_pedido = vb::SameText(m_linea.recortado(Campo::TC), QStringLiteral("NP"));
+            m_dePeso = lineaDePeso();
+        },
+        [&] { pone(ColUnidad, m_linea.recortado(m_dePeso ? Campo::IdUnidadBase : Campo::IdUnidad)); },
+        [&] { pone(ColUnidadOrigen, m_linea.recortado(Campo::IdUnidad)); },
+        [&] { pone(ColSecuenciaOrigen, m_linea.recortado(Campo::Secuencia)); },
     });
     unidadesYCantidad();
     preciosLinea();
@@ -49,100 +79,107 @@ void CargaComprobante::filaArticulo()
 
 // An order line kept in another unit of an article sold by weight is shown
 // in the weight unit.
-bool CargaComprobante::lineaDePeso() const
+bool FilaArticulo::lineaDePeso() const
 {
     const QString kg = vb::Trim(startup::gUnidadKG);
-    return mismoTexto(lin(Campo::TC), QStringLiteral("NP")) && mismoTexto(lin(Campo::IdUnidadBase), kg)
-           && !mismoTexto(lin(Campo::IdUnidad), kg);
+    return m_pedido && vb::SameText(m_linea.recortado(Campo::IdUnidadBase), kg)
+           && !vb::SameText(m_linea.recortado(Campo::IdUnidad), kg);
 }
 
-void CargaComprobante::unidadesYCantidad()
+void FilaArticulo::unidadesYCantidad()
 {
     const Campo cantidad = Campo::Cantidad;
-    pasos({
+    m_carga.pasos({
         [&] {
-            if (m_niega)
+            if (m_carga.niega)
                 m_aplicado = -m_aplicado;
         },
         [&] {
-            if (m_niega) {
-                pone(ColCantidad, textoNumero(linNum(cantidad) * -1 - m_aplicado));
+            const double q = m_linea.numero(cantidad);
+            if (m_carga.niega) {
+                pone(ColCantidad, vb::CStr(q * -1 - m_aplicado));
                 return;
             }
-            if (esHost(Programa::Quenzal))
-                pone(ColCantidad, textoNumero(m_pendiente));
-            else if (lineaDePeso())
-                pone(ColCantidad, lin(Campo::CantKg));
+            if (m_carga.esHost(Programa::Quenzal))
+                pone(ColCantidad, vb::CStr(m_pendiente));
+            else if (m_dePeso)
+                pone(ColCantidad, m_linea.recortado(Campo::CantKg));
             else
-                pone(ColCantidad, textoNumero(linNum(cantidad) - m_aplicado));
+                pone(ColCantidad, vb::CStr(q - m_aplicado));
             // A negative delivery note of which nothing is applied keeps its sign.
-            const bool rmNegativo = esTC("RM") && !linNulo(cantidad) && linNum(cantidad) < 0 && m_aplicado == 0;
-            if (importeDe(celda(ColCantidad)).scaled() < 0 && !rmNegativo)
+            const bool rmNegativo = m_carga.esTC("RM") && !m_linea.nulo(cantidad) && q < 0 && m_aplicado == 0;
+            if (startup::gUtil().ValorMoneda(celda(ColCantidad)).scaled() < 0 && !rmNegativo)
                 pone(ColCantidad, QStringLiteral("0"));
         },
-        [&] { pone(ColUnidadEquiv, lin(Campo::IdUnidadBase)); },
+        [&] { pone(ColUnidadEquiv, m_linea.recortado(Campo::IdUnidadBase)); },
         [&] {
-            if (esHost(Programa::Quenzal))
-                pone(ColCantidadEquiv, textoNumero(m_pendiente));
-            else if (esHost(Programa::Quistrel))
+            if (m_carga.esHost(Programa::Quenzal))
+                pone(ColCantidadEquiv, vb::CStr(m_pendiente));
+            else if (m_carga.esHost(Programa::Quistrel))
                 pone(ColCantidadEquiv, celda(ColCantidad));
             else
-                pone(ColCantidadEquiv, lin(Campo::CantidadUd));
+                pone(ColCantidadEquiv, m_linea.recortado(Campo::CantidadUd));
         },
     });
 }
 
-void CargaComprobante::preciosLinea()
+void FilaArticulo::preciosLinea()
 {
     const Campo importe = Campo::Importe;
     const Campo sinIva = Campo::ImporteSinIva;
-    pasos({
+    const bool convierte = m_carga.op.ConvertirMoneda;
+    m_carga.pasos({
         [&] {
-            if (m_op.ConvertirMoneda)
-                pone(ColImporte, textoNumero(linNum(importe) * cotizacion()));
-            else if (recortado(m_cabecera, Campo::CondicionIva) == QLatin1String("1") && !linNulo(importe)
-                     && !linNulo(sinIva) && linNum(importe) > linNum(sinIva) && !m_preciosFinales)
-                pone(ColImporte, lin(sinIva));
+            if (convierte)
+                pone(ColImporte, vb::CStr(m_linea.numero(importe) * m_carga.cotizacion()));
+            else if (m_carga.leidaCabecera.recortado(Campo::CondicionIva) == QLatin1String("1") && !m_linea.nulo(importe)
+                     && !m_linea.nulo(sinIva) && m_linea.numero(importe) > m_linea.numero(sinIva)
+                     && !m_carga.preciosFinales)
+                pone(ColImporte, m_linea.recortado(sinIva));
             else
-                pone(ColImporte, lin(importe));
+                pone(ColImporte, m_linea.recortado(importe));
         },
         [&] {
-            if (linNulo(Campo::Exento) || marca(m_lineas, Campo::Exento))
+            if (m_linea.nulo(Campo::Exento) || m_linea.marca(Campo::Exento))
                 return;
-            const QString letra = numbering::ObtieneLetraComprobante(m_condIva, valor(m_cabecera, Campo::CondicionIva));
+            const QString letra =
+                numbering::ObtieneLetraComprobante(m_carga.condIva, m_carga.leidaCabecera.texto(Campo::CondicionIva));
             if (letra != QLatin1String("B"))
                 return;
-            if (m_op.ConvertirMoneda)
-                pone(ColPrecioConIVA, textoNumero(linNum(importe) * cotizacion()));
-            else if (m_preciosFinales)
-                pone(ColPrecioConIVA, textoNumero(linNum(importe) - linNum(Campo::Impuestos)));
+            if (convierte)
+                pone(ColPrecioConIVA, vb::CStr(m_linea.numero(importe) * m_carga.cotizacion()));
+            else if (m_carga.preciosFinales)
+                pone(ColPrecioConIVA, vb::CStr(m_linea.numero(importe) - m_linea.numero(Campo::Impuestos)));
             else
-                pone(ColPrecioConIVA, lin(importe));
+                pone(ColPrecioConIVA, m_linea.recortado(importe));
         },
     });
-    if (m_sistemaCompras)
+    if (m_carga.sistemaCompras)
         return;
-    pasos({
-        [&] { pone(ColPorcDto, lin(Campo::PorcDto)); },
-        [&] { pone(ColLista, lin(Campo::IdLista)); },
-        [&] { pone(ColEnComodato, valor(m_cabecera, Campo::EnComodato) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0")); },
+    m_carga.pasos({
+        [&] { pone(ColPorcDto, m_linea.recortado(Campo::PorcDto)); },
+        [&] { pone(ColLista, m_linea.recortado(Campo::IdLista)); },
         [&] {
-            if (m_depositoEnCptes)
-                pone(ColDeposito, lin(Campo::IdDeposito));
+            pone(ColEnComodato, m_carga.leidaCabecera.texto(Campo::EnComodato) == QLatin1String("1") ? QStringLiteral("1")
+                                                                                                   : QStringLiteral("0"));
+        },
+        [&] {
+            if (m_carga.depositoEnCptes)
+                pone(ColDeposito, m_linea.recortado(Campo::IdDeposito));
         },
     });
 }
 
 // What the article master says of the line's article.
-void CargaComprobante::datosArticulo()
+void FilaArticulo::datosArticulo()
 {
     if (!m_hallado)
         return;
-    const ado::Recordset& art = *m_articulo;
-    auto bandera = [&](int col, Campo campo) { pone(col, flag(marca(art, campo))); };
-    pasos({
-        [&] { pone(ColIdTipo, descripcionTipo(valor(art, Campo::IdTipo))); },
-        [&] { pone(ColPresentacion, recortado(art, Campo::Presentacion)); },
+    auto bandera = [&](int col, Campo campo) { pone(col, flag(marcaArticulo(campo))); };
+    auto recortado = [&](Campo campo) { return vb::Trim(articulo(campo)); };
+    m_carga.pasos({
+        [&] { pone(ColIdTipo, m_lecturas.descripcionTipo(articulo(Campo::IdTipo))); },
+        [&] { pone(ColPresentacion, recortado(Campo::Presentacion)); },
         [&] { bandera(ColEsExento, Campo::Exento); },
         [&] { bandera(ColPideSerie, Campo::UsaSerie); },
         [&] {
@@ -156,46 +193,30 @@ void CargaComprobante::datosArticulo()
         [&] { bandera(ColPideTalle, Campo::UsaTalle); },
         [&] { bandera(ColPideEquivalencia, Campo::PideEquivalencia); },
         [&] { bandera(ColPesable, Campo::Pesable); },
-        [&] { pone(ColCodigoBarra, recortado(art, Campo::CodigoBarra)); },
-        [&] { pone(ColCuentaContable, recortado(art, Campo::CuentaContable)); },
-        [&] { pone(ColCodigoProveedor, recortado(art, Campo::CodigoArtProveedor)); },
+        [&] { pone(ColCodigoBarra, recortado(Campo::CodigoBarra)); },
+        [&] { pone(ColCuentaContable, recortado(Campo::CuentaContable)); },
+        [&] { pone(ColCodigoProveedor, recortado(Campo::CodigoArtProveedor)); },
         [&] {
-            pone(ColIVA, valor(art, Campo::TasaIva));
-            if (importeDe(celda(ColIVA)).scaled() == 0)
-                pone(ColIVA, textoNumero(m_cmn.piva()));
+            pone(ColIVA, articulo(Campo::TasaIva));
+            if (startup::gUtil().ValorMoneda(celda(ColIVA)).scaled() == 0)
+                pone(ColIVA, vb::CStr(m_carga.cmn.piva()));
         },
-        [&] { pone(ColImporteSinIVAOrigen, lin(Campo::ImporteSinIva)); },
+        [&] { pone(ColImporteSinIVAOrigen, m_linea.recortado(Campo::ImporteSinIva)); },
     });
 }
 
-// A voucher's lines share a few article types: each is read once per call.
-// A read that failed (its box already shown) is not kept, so the next line
-// tries again.
-QString CargaComprobante::descripcionTipo(const QString& idTipo)
-{
-    const auto leido = m_tiposArticulo.constFind(idTipo);
-    if (leido != m_tiposArticulo.cend())
-        return *leido;
-    db::DB_Dll& db = startup::gDB();
-    const QString descripcion = db.DatosTabla(QStringLiteral("V_TA_TipoArticulo"), idTipo, QStringLiteral("Descripcion"),
-                                              QStringLiteral("IdTipo"), 8, {}, true, false)
-                                    .toString();
-    if (db.gCnn().errors().Count() == 0)
-        m_tiposArticulo.insert(idTipo, descripcion);
-    return descripcion;
-}
-
 // The unit coefficient of a line kept in a unit other than its base unit.
-void CargaComprobante::coeficiente()
+void FilaArticulo::coeficiente()
 {
-    const Campo campo = m_sistemaCompras ? Campo::EquivUdBase : Campo::CantidadUd;
-    pasos({[&] {
-        const bool sinBase = linNulo(Campo::IdUnidadBase);
-        const bool sinUnidad = linNulo(Campo::IdUnidad);
-        if (linNulo(campo))
+    const Campo campo = m_carga.sistemaCompras ? Campo::EquivUdBase : Campo::CantidadUd;
+    m_carga.pasos({[&] {
+        const bool sinBase = m_linea.nulo(Campo::IdUnidadBase);
+        const bool sinUnidad = m_linea.nulo(Campo::IdUnidad);
+        if (m_linea.nulo(campo))
             pone(ColCoeficiente, QStringLiteral("1"));
-        else if (!sinBase && !sinUnidad && !mismoTexto(linCrudo(Campo::IdUnidadBase).toString(), linCrudo(Campo::IdUnidad).toString()))
-            pone(ColCoeficiente, lin(campo));
+        else if (!sinBase && !sinUnidad
+                 && !vb::SameText(m_linea.valor(Campo::IdUnidadBase).toString(), m_linea.valor(Campo::IdUnidad).toString()))
+            pone(ColCoeficiente, m_linea.recortado(campo));
     }});
 }
 

@@ -1,15 +1,21 @@
-#include "vouchers/loading/CargaComprobante.h"
+#include "vouchers/loading/FilaArticulo.h"
 
+#include "vouchers/loading/Carga.h"
+#include "vouchers/loading/FilaGuardada.h"
+#include "vouchers/loading/FusionLineas.h"
+#include "vouchers/loading/LecturasPrevias.h"
 #include "vouchers/loading/TextoCelda.h"
 
 #include "vouchers/common/ColumnasGrilla.h"
 #include "vouchers/common/FlexGridCells.h"
 
 #include "db/DB_Dll.h"
-#include "numbering/LecturaPrevia.h"
 #include "numbering/Stock.h"
+#include "platform/ado/Recordset.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/dravont2/Util.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/NumberText.h"
 #include "platform/vb/Strings.h"
 #include "startup/AjustesCargados.h"
 #include "startup/Formatting.h"
@@ -23,201 +29,168 @@ namespace {
 
 constexpr long kBlanco = 16777215;
 
-bool mismoTexto(const QString& a, const QString& b)
+vb::Currency importe(const QString& texto)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return startup::gUtil().ValorMoneda(texto);
 }
 
 } // namespace
 
-void CargaComprobante::importesFila()
+void FilaArticulo::importesFila()
 {
-    pasos({
+    m_carga.pasos({
         [&] {
-            if (linNulo(Campo::IdUnidadBase))
+            if (m_linea.nulo(Campo::IdUnidadBase))
                 pone(ColUnidadBase, celda(ColUnidad));
             else
-                pone(ColUnidadBase, lin(Campo::IdUnidadBase));
+                pone(ColUnidadBase, m_linea.recortado(Campo::IdUnidadBase));
         },
         [&] {
-            if (!linNulo(Campo::Presentacion))
-                pone(ColPresentacion, lin(Campo::Presentacion));
+            if (!m_linea.nulo(Campo::Presentacion))
+                pone(ColPresentacion, m_linea.recortado(Campo::Presentacion));
         },
     });
     importesLinea();
-    if (!m_op.ConvertirMoneda && !m_sistemaCompras)
+    if (!m_carga.op.ConvertirMoneda && !m_carga.sistemaCompras)
         listaYPreciosFinales();
     lotesEImpuestos();
-    if (startup::gMaderera && !m_sistemaCompras)
+    if (startup::gMaderera && !m_carga.sistemaCompras)
         medidasMaderera();
     cierreFila();
 }
 
-void CargaComprobante::importesLinea()
+void FilaArticulo::importesLinea()
 {
-    if (m_op.ConvertirMoneda) {
-        auto convertido = [&](int col, double importe) { pone(col, vb::Trim(textoNumero(importe * cotizacion()))); };
-        pasos({
-            [&] { convertido(ColCosto, linNum(Campo::Costo)); },
-            [&] { convertido(ColPrecioSinIVA, linNum(Campo::ImporteSinIva)); },
-            [&] { convertido(ColImpuestos, linNum(Campo::Impuestos)); },
-            [&] { convertido(ColITC, moneda(m_lineas, Campo::ITC).toDouble()); },
-            [&] { convertido(ColTotal, linNum(Campo::Total)); },
+    if (m_carga.op.ConvertirMoneda) {
+        auto convertido = [&](int col, double valor) { pone(col, vb::Trim(vb::CStr(valor * m_carga.cotizacion()))); };
+        m_carga.pasos({
+            [&] { convertido(ColCosto, m_linea.numero(Campo::Costo)); },
+            [&] { convertido(ColPrecioSinIVA, m_linea.numero(Campo::ImporteSinIva)); },
+            [&] { convertido(ColImpuestos, m_linea.numero(Campo::Impuestos)); },
+            [&] { convertido(ColITC, m_linea.moneda(Campo::ITC).toDouble()); },
+            [&] { convertido(ColTotal, m_linea.numero(Campo::Total)); },
         });
         return;
     }
-    pasos({
+    m_carga.pasos({
         [&] {
-            // A purchase line is loaded at the article's current cost.
-            if (!m_sistemaCompras)
-                pone(ColCosto, lin(Campo::Costo));
-            else
-                pone(ColCosto, m_hallado ? recortado(*m_articulo, Campo::Costo) : QString());
+            // A purchase line is loaded at the current cost of its stored article.
+            pone(ColCosto, m_carga.sistemaCompras ? costoArticulo() : m_linea.recortado(Campo::Costo));
         },
-        [&] { pone(ColPrecioSinIVA, lin(Campo::ImporteSinIva)); },
-        [&] { pone(ColImpuestos, lin(Campo::Impuestos)); },
-        [&] { pone(ColITC, lin(Campo::ITC)); },
-        [&] { pone(ColTotal, lin(Campo::Total)); },
+        [&] { pone(ColPrecioSinIVA, m_linea.recortado(Campo::ImporteSinIva)); },
+        [&] { pone(ColImpuestos, m_linea.recortado(Campo::Impuestos)); },
+        [&] { pone(ColITC, m_linea.recortado(Campo::ITC)); },
+        [&] { pone(ColTotal, m_linea.recortado(Campo::Total)); },
     });
 }
 
-void CargaComprobante::listaYPreciosFinales()
+// The master's cost by the line's stored code, which comes back as the
+// invariant text of the number ("7.5"): the cell takes it in the regional form.
+QString FilaArticulo::costoArticulo()
 {
-    const Campo totalFinal = Campo::TotalFinal;
-    const Campo total = Campo::Total;
-    if (!linNulo(Campo::IdLista)) {
-        pasos({[&] { pone(ColListaConIVA, listaConIva() ? QStringLiteral("-1") : QStringLiteral("0")); }});
-        if (m_reglas.conservaPreciosLista)
+    const QString costo = m_lecturas.datoArticulo(m_linea.valor(Campo::IdArticulo).toString(), QStringLiteral("Costo"));
+    return costo.isEmpty() ? costo : vb::CStr(vb::Val(costo));
+}
+
+void FilaArticulo::listaYPreciosFinales()
+{
+    if (!m_linea.nulo(Campo::IdLista)) {
+        m_carga.pasos({[&] {
+            const bool conIva = m_lecturas.listaConIva(m_linea.texto(Campo::IdArticulo), m_linea.texto(Campo::IdLista));
+            pone(ColListaConIVA, conIva ? QStringLiteral("-1") : QStringLiteral("0"));
+        }});
+        if (m_carga.reglas.conservaPreciosLista)
             return;
-        if (m_preciosFinales && mismoImporte(m_lineas) && std::fabs(linNum(totalFinal)) > std::fabs(linNum(total)))
-            pasos({[&] { pone(ColTotal, lin(totalFinal)); }, [&] { precioFinal(totalFinal); }});
+        // The stored price carries no tax: Importe_S_IVA and importe both set and equal.
+        const bool sinImpuesto = !m_linea.nulo(Campo::ImporteSinIva) && !m_linea.nulo(Campo::Importe)
+                                 && m_linea.numero(Campo::ImporteSinIva) == m_linea.numero(Campo::Importe);
+        if (m_carga.preciosFinales && sinImpuesto
+            && std::fabs(m_linea.numero(Campo::TotalFinal)) > std::fabs(m_linea.numero(Campo::Total)))
+            m_carga.pasos({[&] { pone(ColTotal, m_linea.recortado(Campo::TotalFinal)); },
+                           [&] { precioFinal(m_linea.numero(Campo::TotalFinal)); }});
         return;
     }
-    if (!m_preciosFinales)
+    if (!m_carga.preciosFinales)
         return;
-    pasos({
-        [&] { pone(ColTotal, lin(totalFinal)); },
+    m_carga.pasos({
+        [&] { pone(ColTotal, m_linea.recortado(Campo::TotalFinal)); },
         [&] {
-            if (linNum(total) <= 0)
-                precioFinal(totalFinal);
-            else if (moneda(m_lineas, Campo::PorcDto).scaled() <= 0)
+            const double total = m_linea.numero(Campo::Total);
+            if (total <= 0)
+                precioFinal(m_linea.numero(Campo::TotalFinal));
+            else if (m_linea.moneda(Campo::PorcDto).scaled() <= 0)
                 precioFinal(total);
         },
     });
 }
 
-// Whether the line's sales price list holds the article's price with tax.
-// The voucher's articles are read in all their lists when the first line
-// asks; a pair that read cannot answer alone (it failed, or the pair has two
-// rows) is read by itself.
-bool CargaComprobante::listaConIva()
-{
-    const QString articulo = valor(m_lineas, Campo::IdArticulo);
-    const QString lista = startup::gUtil().FormateaCodigo(valor(m_lineas, Campo::IdLista), 4);
-    if (!m_listas)
-        leeListas();
-    const QString clave = numbering::ClaveCodigo(articulo) + QChar(0x1F) + numbering::ClaveCodigo(lista);
-    if (m_listas->articulos.contains(numbering::ClaveCodigo(articulo)) && !m_listas->dobles.contains(clave)) {
-        const auto fila = m_listas->conIva.constFind(clave);
-        return fila != m_listas->conIva.cend() && marcaDe(*fila);
-    }
-    QString sql = QStringLiteral("SELECT CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE IDARTICULO = '") + sinComillas(articulo)
-                  + QStringLiteral("' AND IDLISTA = '") + sinComillas(lista) + QStringLiteral("' AND TIPOLISTA = 'V'");
-    ado::Recordset rs;
-    startup::gDB().AbrirRecordset(sql, rs);
-    return !rs.BOF() && marca(rs, QStringLiteral("CONIVA"));
-}
-
-void CargaComprobante::leeListas()
-{
-    m_listas.emplace();
-    Listas leidas;
-    const bool completas = numbering::LeePorListas(
-        QStringLiteral("SELECT IDARTICULO, IDLISTA, CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE TIPOLISTA = 'V' AND "
-                       "IDARTICULO IN ("),
-        m_articulosLineas, [&leidas](ado::Recordset& rs) {
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const QString clave =
-                    numbering::ClaveCodigo(rs[0].Text()) + QChar(0x1F) + numbering::ClaveCodigo(rs[1].Text());
-                if (leidas.conIva.contains(clave))
-                    leidas.dobles.insert(clave);
-                leidas.conIva.insert(clave, rs[2].Value());
-            }
-            return true;
-        });
-    if (!completas)
-        return;
-    for (const QString& articulo : std::as_const(m_articulosLineas))
-        leidas.articulos.insert(numbering::ClaveCodigo(articulo));
-    m_listas = std::move(leidas);
-}
-
 // The unit price from a stored total; a line of quantity 0 keeps its price.
-void CargaComprobante::precioFinal(Campo total)
+void FilaArticulo::precioFinal(double total)
 {
-    const double cantidad = linNum(Campo::Cantidad);
+    const double cantidad = m_linea.numero(Campo::Cantidad);
     if (cantidad == 0)
         return;
-    pone(ColImporte, startup::FmtMoneda(vb::Trim(textoNumero(linNum(total) / cantidad)), -1, false));
+    pone(ColImporte, startup::FmtMoneda(vb::Trim(vb::CStr(total / cantidad)), -1, false));
 }
 
 // The line total with both per-unit taxes for the whole quantity.
-QString CargaComprobante::totalGravado() const
+QString FilaArticulo::totalGravado() const
 {
-    const vb::Currency q = importeDe(celda(ColCantidad));
-    return textoMoneda(importeDe(celda(ColTotal)) + q * importeDe(celda(ColImpuestos)) + q * importeDe(celda(ColITC)));
+    const vb::Currency q = importe(celda(ColCantidad));
+    return textoMoneda(importe(celda(ColTotal)) + q * importe(celda(ColImpuestos)) + q * importe(celda(ColITC)));
 }
 
-void CargaComprobante::lotesEImpuestos()
+void FilaArticulo::lotesEImpuestos()
 {
-    if (!mismoTexto(lin(Campo::TC), QStringLiteral("NP")))
-        pasos({
-            [&] { pone(ColNroLote, lin(Campo::NroLote)); },
-            [&] { pone(ColNroSerie, lin(Campo::NroSerie)); },
-            [&] { pone(ColLoteAduana, lin(Campo::ControladoPor)); },
-            [&] { pone(ColLoteOrigen, lin(Campo::IdOrigen)); },
+    if (!m_pedido)
+        m_carga.pasos({
+            [&] { pone(ColNroLote, m_linea.recortado(Campo::NroLote)); },
+            [&] { pone(ColNroSerie, m_linea.recortado(Campo::NroSerie)); },
+            [&] { pone(ColLoteAduana, m_linea.recortado(Campo::ControladoPor)); },
+            [&] { pone(ColLoteOrigen, m_linea.recortado(Campo::IdOrigen)); },
         });
-    pasos({[&] { pone(ColEsExento, marca(m_lineas, Campo::Exento) ? QStringLiteral("-1") : QStringLiteral("0")); }});
-    if (!m_sistemaCompras) {
-        pasos({
+    m_carga.pasos({[&] { pone(ColEsExento, m_linea.marca(Campo::Exento) ? QStringLiteral("-1") : QStringLiteral("0")); }});
+    if (!m_carga.sistemaCompras) {
+        m_carga.pasos({
             [&] {
-                if (importeDe(lin(Campo::AlicIva)).scaled() > 0)
-                    pone(ColIVA, lin(Campo::AlicIva));
+                if (importe(m_linea.recortado(Campo::AlicIva)).scaled() > 0)
+                    pone(ColIVA, m_linea.recortado(Campo::AlicIva));
             },
-            [&] {
-                pone(ColTotalMostrado, m_preciosFinales ? textoMoneda(importeDe(celda(ColTotal)))
-                                                        : totalGravado());
-            },
+            [&] { pone(ColTotalMostrado, m_carga.preciosFinales ? textoMoneda(importe(celda(ColTotal))) : totalGravado()); },
         });
     } else {
-        pasos({
+        m_carga.pasos({
             [&] {
                 const Campo lista = Campo::PrecioLista;
-                if (linNulo(lista))
+                if (m_linea.nulo(lista))
                     return;
-                pone(ColPrecioLista, m_op.ConvertirMoneda ? textoNumero(linNum(lista) * cotizacion()) : valor(m_lineas, lista));
+                pone(ColPrecioLista, m_carga.op.ConvertirMoneda ? vb::CStr(m_linea.numero(lista) * m_carga.cotizacion())
+                                                                : m_linea.texto(lista));
             },
             [&] { pone(ColTotalMostrado, totalGravado()); },
-            [&] { pone(ColCodigoProveedorOrigen, valor(m_lineas, Campo::CodigoArtProveedor)); },
+            [&] { pone(ColCodigoProveedorOrigen, m_linea.texto(Campo::CodigoArtProveedor)); },
         });
     }
-    pasos({
+    m_carga.pasos({
         [&] {
-            pone(ColRestoPorAplicar, vb::Trim(textoNumero(esHost(Programa::Quenzal) ? m_pendiente
-                                                                        : linNum(Campo::Cantidad) - m_aplicado)));
+            const double resto =
+                m_carga.esHost(Programa::Quenzal) ? m_pendiente : m_linea.numero(Campo::Cantidad) - m_aplicado;
+            pone(ColRestoPorAplicar, vb::Trim(vb::CStr(resto)));
         },
-        [&] { pone(ColNumeroOrigen, vb::Trim(m_SucNroLetra)); },
+        [&] { pone(ColNumeroOrigen, vb::Trim(m_carga.SucNroLetra)); },
     });
 }
 
 // Timber: the measures the article takes, the cells it does not use hidden,
 // then the line merged into an earlier row of the same measures.
-void CargaComprobante::medidasMaderera()
+void FilaArticulo::medidasMaderera()
 {
     bool medidas = false;
-    pasos({
+    m_carga.pasos({
         [&] {
-            QString pide = m_hallado ? recortado(*m_articulo, Campo::PideMedidas) : QString();
+            // Read by the line's stored code, as the cost of a purchase line.
+            QString pide = vb::Trim(
+                m_lecturas.datoArticulo(m_linea.valor(Campo::IdArticulo).toString(), QStringLiteral("PIDEMEDIDAS")));
             if (pide.isEmpty())
                 pide = QStringLiteral("FALSO");
             medidas = startup::TextoABooleano(pide, true);
@@ -225,64 +198,71 @@ void CargaComprobante::medidasMaderera()
         [&] { pone(ColPideMedidas, medidas ? QStringLiteral("1") : QStringLiteral("0")); },
     });
     if (medidas)
-        pasos({
-            [&] { pone(ColEspesor, lin(Campo::Espesor)); },
-            [&] { pone(ColAncho, lin(Campo::Ancho)); },
-            [&] { pone(ColUnidadOrigen, lin(Campo::IdUnidad)); },
+        m_carga.pasos({
+            [&] { pone(ColEspesor, m_linea.recortado(Campo::Espesor)); },
+            [&] { pone(ColAncho, m_linea.recortado(Campo::Ancho)); },
+            [&] { pone(ColUnidadOrigen, m_linea.recortado(Campo::IdUnidad)); },
             [&] {
-                if (mismoTexto(celda(ColUnidad), startup::gMadTiras))
-                    pone(ColCoeficiente, lin(Campo::EquivUdBase));
+                if (vb::SameText(celda(ColUnidad), startup::gMadTiras))
+                    pone(ColCoeficiente, m_linea.recortado(Campo::EquivUdBase));
                 else
                     pintaBlanco(ColCoeficiente);
             },
         });
     else
-        pasos({[&] { pintaBlanco(ColEspesor); }, [&] { pintaBlanco(ColAncho); }, [&] { pintaBlanco(ColCoeficiente); }});
-    pasos({
-        [&] { pone(ColUnidadPrecio, lin(Campo::UdPr)); },
+        m_carga.pasos({[&] { pintaBlanco(ColEspesor); }, [&] { pintaBlanco(ColAncho); },
+                       [&] { pintaBlanco(ColCoeficiente); }});
+    m_carga.pasos({
+        [&] { pone(ColUnidadPrecio, m_linea.recortado(Campo::UdPr)); },
         [&] {
-            if (m_op.ConvertirMoneda)
-                pone(ColImporteUd, vb::Trim(textoNumero(linNum(Campo::ImporteUd) * cotizacion())));
+            if (m_carga.op.ConvertirMoneda)
+                pone(ColImporteUd, vb::Trim(vb::CStr(m_linea.numero(Campo::ImporteUd) * m_carga.cotizacion())));
             else
-                pone(ColImporteUd, lin(Campo::ImporteUd));
+                pone(ColImporteUd, m_linea.recortado(Campo::ImporteUd));
         },
-        [&] { m_fila = m_fusion.fusiona(m_articulos); },
+        [&] {
+            const int linea = m_fila;
+            m_fila = m_fusion.fusiona(m_grid);
+            m_fusionada = m_fila != linea;
+        },
     });
 }
 
 // White text on the white grid hides a measure the article does not take.
-void CargaComprobante::pintaBlanco(int col)
+void FilaArticulo::pintaBlanco(int col)
 {
-    m_articulos.setCol(col);
-    m_articulos.setRow(m_fila);
-    m_articulos.setCellForeColor(kBlanco);
+    m_grid.setCol(col);
+    m_grid.setRow(m_fila);
+    m_grid.setCellForeColor(kBlanco);
 }
 
 // Packages, weight and volume, the proforma and exempt marks; after a merge
 // all of it goes to the row that took the line.
-void CargaComprobante::cierreFila()
+void FilaArticulo::cierreFila()
 {
-    pasos({
+    m_carga.pasos({
         [&] {
-            const bool pedidoEnPeso = mismoTexto(lin(Campo::TC), QStringLiteral("NP"))
-                                      && mismoTexto(lin(Campo::IdUnidadBase), vb::Trim(startup::gUnidadKG));
-            pone(ColBultos, valor(m_lineas, pedidoEnPeso ? Campo::EquivUdBase : Campo::CantBl));
+            const bool pedidoEnPeso =
+                m_pedido && vb::SameText(m_linea.recortado(Campo::IdUnidadBase), vb::Trim(startup::gUnidadKG));
+            const QString bultos = m_linea.texto(pedidoEnPeso ? Campo::EquivUdBase : Campo::CantBl);
+            // A merged line adds its packages to the row that took it, as it added its quantity.
+            pone(ColBultos, m_fusionada ? textoMoneda(importe(celda(ColBultos)) + importe(bultos)) : bultos);
         },
-        [&] { pone(ColCantidadPeso, valor(m_lineas, Campo::CantKg)); },
-        [&] { pone(ColCantidadVolumen, valor(m_lineas, Campo::CantM3)); },
+        [&] { pone(ColCantidadPeso, m_linea.texto(Campo::CantKg)); },
+        [&] { pone(ColCantidadVolumen, m_linea.texto(Campo::CantM3)); },
         [&] {
             // Article marks need the article: a line whose article is gone gets none.
-            if (!m_hallado || !m_reglas.proforma)
+            if (!m_hallado || !m_carga.reglas.proforma)
                 return;
-            const QString d = recortado(*m_articulo, Campo::DescripAbrev);
-            if (mismoTexto(d, QStringLiteral("PROFORMA")))
+            const QString d = vb::Trim(articulo(Campo::DescripAbrev));
+            if (vb::SameText(d, QStringLiteral("PROFORMA")))
                 pone(ColEsExento, QStringLiteral("1"));
-            else if (d.size() > 8 && mismoTexto(d.left(8), QStringLiteral("PROFORMA")))
+            else if (d.size() > 8 && vb::SameText(d.left(8), QStringLiteral("PROFORMA")))
                 pone(ColIVA, d.mid(8));
         },
         [&] {
-            if (m_hallado && recortado(m_cabecera, Campo::CondicionIva) == QLatin1String("3")
-                && mismoTexto(recortado(*m_articulo, Campo::Procedencia), QStringLiteral("EXENTO LEY")))
+            if (m_hallado && m_carga.leidaCabecera.recortado(Campo::CondicionIva) == QLatin1String("3")
+                && vb::SameText(vb::Trim(articulo(Campo::Procedencia)), QStringLiteral("EXENTO LEY")))
                 pone(ColEsExento, QStringLiteral("1"));
         },
         [&] {
@@ -290,9 +270,9 @@ void CargaComprobante::cierreFila()
                 startup::gDB().CierraRecordset(*m_articulo);
         },
         [&] {
-            m_articulos.setRow(m_fila);
-            FlexGridCells celdas(m_articulos);
-            numbering::CalculaPesoVolumenFila(celdas);
+            m_grid.setRow(m_fila);
+            FlexGridCells celdas(m_grid);
+            numbering::CalculaPesoVolumenFila(celdas, &m_lecturas.equivalencias());
         },
     });
 }

@@ -34,11 +34,12 @@ void CargaComprobante::refrescaLineaProforma(const ado::Recordset& linea, const 
 {
     dravont2::Util& util = startup::gUtil();
     db::DB_Dll& db = startup::gDB();
+    auto valor = [&](const QString& campo) { return linea[campo].Value(); };
     // The lines of the voucher's own family, never the other family's.
     const QString tabla = m_prefijo + QStringLiteral("mv_cpteinsumos");
-    const QString id = QString::number(crudo(linea, QStringLiteral("Id")).toLongLong());
+    const QString id = QString::number(valor(QStringLiteral("Id")).toLongLong());
 
-    QString codigo = util.FormateaCodigo(recortado(linea, QStringLiteral("IdArticulo")), 25);
+    QString codigo = util.FormateaCodigo(vb::Trim(textoDe(valor(QStringLiteral("IdArticulo")))), 25);
     std::unique_ptr<ado::Recordset> articulo;
     bool porCodigoBarra = false;
     QString descripcion, unidadBase, lote;
@@ -47,21 +48,27 @@ void CargaComprobante::refrescaLineaProforma(const ado::Recordset& linea, const 
     short modo = 0;
     const bool hallado = lookups::BuscaArticulo(codigo, articulo, true, porCodigoBarra, descripcion, {}, unidadBase, {},
                                                 cantidadLeida, importeLeido, lote, {}, modo);
-    if (hallado && moneda(*articulo, QStringLiteral("Impuestos")).scaled() > 0
-        && moneda(linea, QStringLiteral("Impuestos")).scaled() == 0)
-        ejecutaRefresco(QStringLiteral("update ") + tabla + QStringLiteral(" set impuestos = ")
-                        + db.SQLValue(crudo(*articulo, QStringLiteral("Impuestos")), QStringLiteral("@"))
-                        + QStringLiteral(" where id = ") + id);
+    if (hallado) {
+        const QVariant impuestos = (*articulo)[QStringLiteral("Impuestos")].Value();
+        if (monedaDe(impuestos).scaled() > 0 && monedaDe(valor(QStringLiteral("Impuestos"))).scaled() == 0)
+            ejecutaRefresco(QStringLiteral("update ") + tabla + QStringLiteral(" set impuestos = ")
+                            + db.SQLValue(impuestos, QStringLiteral("@")) + QStringLiteral(" where id = ") + id);
+    }
 
-    const QVariant exento = crudo(linea, QStringLiteral("exento"));
-    if (!m_preciosFinales || exento.isNull() || marca(linea, QStringLiteral("exento")))
+    const QVariant exento = valor(QStringLiteral("exento"));
+    if (!m_carga.preciosFinales || exento.isNull() || marcaDe(exento))
         return;
-    const QString letra = numbering::ObtieneLetraComprobante(m_condIva, valor(cabecera, QStringLiteral("CondicionIva")));
-    if (letra != QLatin1String("A") || !mismoImporte(linea))
+    const QString letra =
+        numbering::ObtieneLetraComprobante(m_carga.condIva, textoDe(cabecera[QStringLiteral("CondicionIva")].Value()));
+    const QVariant sinIva = valor(QStringLiteral("Importe_S_IVA"));
+    const QVariant importe = valor(QStringLiteral("importe"));
+    // The stored price carries no tax: both set and equal.
+    const bool sinImpuesto = !sinIva.isNull() && !importe.isNull() && numeroDe(sinIva) == numeroDe(importe);
+    if (letra != QLatin1String("A") || !sinImpuesto)
         return;
-    const double final = numero(linea, QStringLiteral("Importe_S_IVA")) * (1 + numero(linea, QStringLiteral("AlicIVA")) / 100);
+    const double final = numeroDe(sinIva) * (1 + numeroDe(valor(QStringLiteral("AlicIVA"))) / 100);
     ejecutaRefresco(QStringLiteral("update ") + tabla + QStringLiteral(" set IMPORTE = ") + db.SQLValue(final, QStringLiteral("@"))
-                    + QStringLiteral(", TOTAL = ") + db.SQLValue(final * numero(linea, QStringLiteral("Cantidad")), QStringLiteral("@"))
+                    + QStringLiteral(", TOTAL = ") + db.SQLValue(final * numeroDe(valor(QStringLiteral("Cantidad"))), QStringLiteral("@"))
                     + QStringLiteral(" where id = ") + id);
 }
 

@@ -79,6 +79,88 @@ TEST_F(AsignarDatosComprobanteTest, LineLimitOfTheDestinationAndTheSheetsMessage
     EXPECT_EQ(m_prompts.boxes()[0].style, ui::style::vbInformation);
 }
 
+// With no CANTLINEAS row the limit reads 9999, which stands for none: a
+// voucher longer than that is loaded whole.
+TEST_F(AsignarDatosComprobanteTest, NineThousandNineHundredNinetyNineIsNoLimit)
+{
+    const QString id = QStringLiteral("000100000001X");
+    cabecera(QStringLiteral("RM"), id);
+    run({QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10005) "
+                        "INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, CANTIDAD, IDUNIDAD, "
+                        "IDUNIDADBASE, IMPORTE, IMPORTE_S_IVA, TOTAL) SELECT 'RM', '000100000001X', 0, 'A1', i, 'UN', 'UN', "
+                        "1, 1, i FROM n")});
+    limite(QStringLiteral("NC"), QStringLiteral("A"), 9999);
+    for (const QString& destino : {QString(), QStringLiteral("NC")}) {
+        SCOPED_TRACE(destino.toStdString());
+        vaciaArticulos();
+        op.CpteDestino = destino;
+        op.LetraDestino = QStringLiteral("A");
+        ASSERT_TRUE(carga(QStringLiteral("RM"), id));
+        ASSERT_EQ(articulos.Rows(), 10005 + 2);
+        EXPECT_EQ(articulos.TextMatrix(10005, ColCantidad).toStdString(), destino.isEmpty() ? "10005" : "-10005");
+        EXPECT_EQ(articulos.TextMatrix(10006, ColArticulo), QString());
+    }
+    EXPECT_TRUE(m_prompts.boxes().empty());
+}
+
+// The voucher's identity includes its complement: the lines, tasks and
+// notes of another complement are not loaded.
+TEST_F(AsignarDatosComprobanteTest, AVoucherOfAnotherComplementIsNotLoaded)
+{
+    const QString id = QStringLiteral("000100000001X");
+    m_db.insert(QStringLiteral("V_MV_CPTE"), {{QStringLiteral("TC"), QStringLiteral("RM")}, {QStringLiteral("IDCOMPROBANTE"), id},
+                                              {QStringLiteral("IDCOMPLEMENTO"), 1}, {QStringLiteral("CUENTA"), QStringLiteral("C001")}});
+    for (int complemento : {0, 1}) {
+        const QString c = QString::number(complemento);
+        linea(QStringLiteral("RM"), id, QStringLiteral("A") + QString::number(complemento + 1), 1, 10,
+              {{QStringLiteral("IDCOMPLEMENTO"), complemento}});
+        m_db.insert(QStringLiteral("V_MV_CPTETAREAS"), {{QStringLiteral("TC"), QStringLiteral("RM")}, {QStringLiteral("IDCOMPROBANTE"), id},
+                                                        {QStringLiteral("IDCOMPLEMENTO"), complemento},
+                                                        {QStringLiteral("IDTAREA"), QStringLiteral("T") + c}});
+        m_db.insert(QStringLiteral("V_MV_CPTE_OBSERV"), {{QStringLiteral("TC"), QStringLiteral("RM")}, {QStringLiteral("IDCOMPROBANTE"), id},
+                                                         {QStringLiteral("IDCOMPLEMENTO"), complemento},
+                                                         {QStringLiteral("TIPO_OBS"), QStringLiteral("OC")},
+                                                         {QStringLiteral("OBSERVACION"), QStringLiteral("Nota ") + c}});
+    }
+    ASSERT_TRUE(carga(QStringLiteral("RM"), id, QStringLiteral("1")));
+    EXPECT_EQ(tabla(articulos, {ColArticulo}), (QStringList{QStringLiteral("A2"), QString()}));
+    EXPECT_EQ(tabla(tareas, {0}), (QStringList{QStringLiteral("T1"), QString()}));
+    EXPECT_EQ(tabla(otros, {0}), (QStringList{QStringLiteral("Nota 1"), QString()}));
+}
+
+// A line received with -999 is left out only while an order is being
+// invoiced in sheets; otherwise it is loaded like any other.
+TEST_F(AsignarDatosComprobanteTest, ALineMarkedMinus999IsSkippedOnlyWhenTheOrderGoesInSheets)
+{
+    limite(QStringLiteral("FC"), QStringLiteral("A"), 3);
+    const QString id = QStringLiteral("000100000001X");
+    cabecera(QStringLiteral("NP"), id);
+    linea(QStringLiteral("NP"), id, QStringLiteral("A1"), 1, 10);
+    linea(QStringLiteral("NP"), id, QStringLiteral("A2"), 2, 10, {{QStringLiteral("RECEPCION"), -999}});
+    for (const char* a : {"A3", "A4", "A1"})
+        linea(QStringLiteral("NP"), id, QLatin1String(a), 3, 10);
+    struct Caso {
+        QString destino;
+        QStringList filas;
+    };
+    const Caso casos[] = {
+        // Two sheets: the marked line takes no row and no place of the three.
+        {QStringLiteral("FC"), {QStringLiteral("A1"), QStringLiteral("A3"), QStringLiteral("A4"), QString()}},
+        {QStringLiteral("NC"), {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"), QStringLiteral("A4"),
+                                QStringLiteral("A1"), QString()}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.destino.toStdString());
+        vaciaArticulos();
+        op.CpteDestino = c.destino;
+        op.LetraDestino = QStringLiteral("A");
+        if (c.destino == QLatin1String("FC"))
+            m_prompts.expect(QStringLiteral("necesita 2 Hojas"), ui::answer::vbOK);
+        ASSERT_TRUE(carga(QStringLiteral("NP"), id));
+        EXPECT_EQ(tabla(articulos, {ColArticulo}), c.filas);
+    }
+}
+
 TEST_F(AsignarDatosComprobanteTest, EveryCallClearsTheOrderKeptForTheNextSheet)
 {
     limite(QStringLiteral("FC"), QStringLiteral("A"), 2);

@@ -5,6 +5,10 @@
 #include "platform/ui/Prompter.h"
 #include "platform/win/ProgramFolder.h"
 
+#include "lookups/BuscaArticulo.h"
+#include "platform/ado/Recordset.h"
+
+#include <QCoreApplication>
 #include <QFile>
 
 using namespace vouchers;
@@ -55,6 +59,23 @@ TEST_F(CargaArticulosTest, PendingQuantitiesOfADistributionVoucher)
     ASSERT_TRUE(carga(QStringLiteral("RM"), kId));
     EXPECT_EQ(tabla(articulos, {ColArticulo}),
               (QStringList{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"), QString()}));
+}
+
+// The distribution view may list an article more than once: its first row
+// is the quantity distributed, for the load and for CantRepartoPend alike.
+TEST_F(CargaArticulosTest, TheFirstDistributionRowOfAnArticleIsItsDistributedQuantity)
+{
+    cabecera(QStringLiteral("RM"), kId, {{QStringLiteral("IDREPARTO"), -1}});
+    reparto(QStringLiteral("RM"), kId, QStringLiteral("A1"), 6, 1);
+    reparto(QStringLiteral("RM"), kId, QStringLiteral("A1"), 3, 1);
+    linea(QStringLiteral("RM"), kId, QStringLiteral("A1"), 10, 10);
+    ASSERT_TRUE(carga(QStringLiteral("RM"), kId));
+    // 6 distributed, 2 delivered: 4 still to deliver of the line's 10.
+    EXPECT_EQ(tabla(articulos, {ColArticulo, ColCantidad, ColRestoPorAplicar}),
+              (QStringList{QStringLiteral("A1|4|4"), QStringLiteral("||")}));
+    double entregado = 0;
+    EXPECT_EQ(CantRepartoPend(QStringLiteral("RM"), kId, QStringLiteral("A1"), entregado), 4);
+    EXPECT_EQ(entregado, 2);
 }
 
 TEST_F(CargaArticulosTest, CantRepartoPendNeverGoesBelowZero)
@@ -196,6 +217,41 @@ TEST_F(CargaArticulosTest, AProgramSectionChangedBetweenLoadsIsSeenByTheNextLoad
     ASSERT_TRUE(carga(QStringLiteral("RM"), kId));
     EXPECT_EQ(tabla(articulos, {ColArticulo, ColPresentacion}),
               (QStringList{QStringLiteral("2*A1|"), QStringLiteral("A2|"), QStringLiteral("|")}));
+}
+
+// The load reads its articles ahead for its own searches only: a search
+// made by another handler while the load lets pending events run gets the
+// article's whole row, as it would at any other time.
+TEST_F(CargaArticulosTest, ASearchOfAnotherHandlerDuringALoadGetsTheWholeRow)
+{
+    run({QStringLiteral("UPDATE V_MA_ARTICULOS SET PRECIO = 55, RUTAIMAGEN = 'a1.png' WHERE IDARTICULO = 'A1'")});
+    cabecera(QStringLiteral("RM"), kId);
+    linea(QStringLiteral("RM"), kId, QStringLiteral("A1"), 1, 10);
+    linea(QStringLiteral("RM"), kId, QStringLiteral("A2"), 1, 10);
+    QString vista;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            QString codigo = QStringLiteral("A1");
+            std::unique_ptr<ado::Recordset> rs;
+            bool porBarra = false;
+            QString descripcion, unidad, lote;
+            double cantidad = 0;
+            vb::Currency importe;
+            short aviso = 0;
+            if (!lookups::BuscaArticulo(codigo, rs, true, porBarra, descripcion, {}, unidad, {}, cantidad, importe, lote,
+                                        {}, aviso))
+                return;
+            const int precio = rs->fields().indexOf(QStringLiteral("PRECIO"));
+            const int ruta = rs->fields().indexOf(QStringLiteral("RUTAIMAGEN"));
+            vista = (precio < 0 ? QStringLiteral("-") : rs->fields().Item(precio).Value().toString()) + QLatin1Char('|')
+                    + (ruta < 0 ? QStringLiteral("-") : rs->fields().Item(ruta).Value().toString());
+        },
+        Qt::QueuedConnection);
+    ASSERT_TRUE(carga(QStringLiteral("RM"), kId));
+    EXPECT_EQ(vista, QStringLiteral("55|a1.png"));
+    EXPECT_EQ(tabla(articulos, {ColArticulo, ColPresentacion}),
+              (QStringList{QStringLiteral("A1|Caja"), QStringLiteral("A2|"), QStringLiteral("|")}));
 }
 
 // Every cell of the grid's rows, row by row.

@@ -95,8 +95,8 @@ TEST_F(FilaArticuloTest, TimberLinesHideUnusedMeasuresAndMergeIntoTheKeptRow)
     ASSERT_TRUE(carga(QStringLiteral("RM"), kId));
     EXPECT_EQ(tabla(articulos, {ColArticulo, ColPideMedidas, ColEspesor, ColCoeficiente, ColCantidad, ColImporte, ColTotal,
                                 ColBultos}),
-              // The merged line's packages go to the row that took it, never to A1's.
-              (QStringList{QStringLiteral("A2|1|2|3|4|11|44|8"), QStringLiteral("A1|0||1|1|20|20|0"),
+              // The merged line's packages are added to the row that took it, never to A1's.
+              (QStringList{QStringLiteral("A2|1|2|3|4|11|44|13"), QStringLiteral("A1|0||1|1|20|20|0"),
                            QStringLiteral("|||||||")}));
     EXPECT_EQ(articulos.Row(), 1) << "the row that took the merged line is the current one";
     auto color = [&](int row, int col) {
@@ -107,6 +107,33 @@ TEST_F(FilaArticuloTest, TimberLinesHideUnusedMeasuresAndMergeIntoTheKeptRow)
     EXPECT_EQ(color(2, ColEspesor), 16777215);
     EXPECT_EQ(color(2, ColCoeficiente), 16777215);
     EXPECT_NE(color(1, ColCoeficiente), 16777215);
+}
+
+// The purchase cost and the timber measures flag come from the master's row
+// of the code the line stores: a line stored under A1's bar code finds none,
+// though its search resolves A1 (cost 10, measures 'S').
+TEST_F(FilaArticuloTest, CostAndMeasuresAreReadByTheStoredCode)
+{
+    run({QStringLiteral("UPDATE V_MA_ARTICULOS SET PIDEMEDIDAS = 'S' WHERE IDARTICULO IN ('A1', 'A2')")});
+    const QVariantMap proveedor{{QStringLiteral("CUENTA"), QStringLiteral("P01")}, {QStringLiteral("COSTO"), 99}};
+    cabecera(QStringLiteral("FCC"), kId, {{QStringLiteral("CUENTA"), QStringLiteral("P01")}}, QStringLiteral("C_"));
+    linea(QStringLiteral("FCC"), kId, QStringLiteral("779001"), 1, 10, proveedor, QStringLiteral("C_"));
+    linea(QStringLiteral("FCC"), kId, QStringLiteral(" a2 "), 1, 10, proveedor, QStringLiteral("C_"));
+    op.Compras = true;
+    op.Proveedor = QStringLiteral("P01");
+    ASSERT_TRUE(carga(QStringLiteral("FCC"), kId));
+    EXPECT_EQ(tabla(articulos, {ColArticulo, ColCodigoBarra, ColCosto}),
+              (QStringList{QStringLiteral("779001|779001|"), QStringLiteral("a2||7,5"), QStringLiteral("||")}));
+
+    startup::gMaderera = true;
+    cabecera(QStringLiteral("RM"), kId);
+    linea(QStringLiteral("RM"), kId, QStringLiteral("779001"), 1, 10);
+    linea(QStringLiteral("RM"), kId, QStringLiteral("A2"), 1, 10);
+    op = {};
+    vaciaArticulos();
+    ASSERT_TRUE(carga(QStringLiteral("RM"), kId));
+    EXPECT_EQ(tabla(articulos, {ColArticulo, ColCodigoBarra, ColPideMedidas}),
+              (QStringList{QStringLiteral("779001|779001|0"), QStringLiteral("A2||1"), QStringLiteral("||")}));
 }
 
 } // namespace

@@ -1,0 +1,242 @@
+#include "vouchers/loading/BucleArticulos.h"
+
+#include "vouchers/loading/Carga.h"
+#include "vouchers/loading/FilaArticulo.h"
+#include "vouchers/loading/FilaGuardada.h"
+
+#include "vouchers/common/ClsCmnCptes.h"
+#include "vouchers/common/ColumnasGrilla.h"
+
+#include "platform/ado/Recordset.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/dravont2/Util.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Conversion.h"
+#include "platform/vb/Strings.h"
+#include "startup/GlobalModule.h"
+
+#include <QCoreApplication>
+
+namespace vouchers {
+
+BucleArticulos::BucleArticulos(Carga& carga, ado::Recordset& lineas, const FilaGuardada& linea,
+                               controls::FlexGrid& grid)
+    : m_carga(carga), m_lineas(lineas), m_linea(linea), m_grid(grid)
+{
+}
+
+int BucleArticulos::ultima() const
+{
+    return m_grid.Rows() - 1;
+}
+
+void BucleArticulos::ejecuta()
+{
+    bool fin = true;
+    m_carga.pasos({[&] { fin = m_lineas.BOF() && m_lineas.Eof(); }});
+    if (fin)
+        return;
+    m_primera = true;
+    m_carga.pasos({
+        [&] { m_reparto = static_cast<short>(vb::CInt(vb::Val(m_carga.leidaCabecera.texto(Campo::IdReparto)))); },
+        [&] { avisaLimite(); },
+    });
+    QStringList codigos;
+    m_carga.pasos({[&] { codigos = codigosDeLineas(); }});
+    m_lecturas.emplace(m_carga.TC, m_carga.SucNroLetra, codigos);
+    while (!fin && tomaLinea())
+        m_carga.pasos({[&] { m_lineas.MoveNext(); }, [&] { fin = m_lineas.Eof(); }});
+    // Exactly one empty row for entry at the end, whatever the last line did.
+    m_carga.pasos({[&] {
+        if (!vb::Trim(m_grid.TextMatrix(ultima(), ColArticulo)).isEmpty())
+            m_grid.setRows(m_grid.Rows() + 1);
+    }});
+}
+
+// An order that does not fit on one invoice: the operator is told how many
+// sheets it takes, and the order is remembered for the next sheet.
+void BucleArticulos::avisaLimite()
+{
+    const long n = m_lineas.RecordCount();
+    const short limite = m_carga.limite;
+    ClsCmnCptes& cmn = m_carga.cmn;
+    if (!(m_carga.reglas.avisoHojas && m_carga.esTC("NP") && n > limite && limite != Carga::kSinLimite
+          && limite != 0)) {
+        cmn.NPP_Cliente.clear();
+        cmn.NPP_IDCpte.clear();
+        return;
+    }
+    cmn.NPP_Cliente = m_carga.leidaCabecera.texto(Campo::Cuenta);
+    cmn.NPP_IDCpte = m_carga.leidaCabecera.texto(Campo::IdComprobante);
+    const long hojas = n / limite + (n % limite ? 1 : 0);
+    ui::prompter().MsgBox(QStringLiteral("Recuerde que para facturar este pedido completo necesita ")
+                              + QString::number(hojas) + QStringLiteral(" Hojas (El sistema tiene configurado ")
+                              + QString::number(limite) + QStringLiteral(" por hoja)"),
+                          ui::style::vbInformation, QStringLiteral("Aviso al operador"));
+}
+
+// The lines' article codes as stored; the recordset back on its first line.
+QStringList BucleArticulos::codigosDeLineas()
+{
+    QStringList codigos;
+    for (; !m_lineas.Eof(); m_lineas.MoveNext())
+        codigos << m_linea.texto(Campo::IdArticulo);
+    m_lineas.MoveFirst();
+    return codigos;
+}
+
+bool BucleArticulos::tomaLinea()
+{
+    bool salta = false;
+    m_carga.pasos({[&] {
+        salta = vb::Val(m_linea.texto(Campo::Recepcion)) == -999 && !m_carga.cmn.NPP_Cliente.isEmpty();
+    }});
+    if (salta)
+        return true;
+    if (m_modoUNegocio == 2)
+        m_primera = true;
+    if (!m_primera && m_carga.esHost(Programa::Quenzal)) {
+        m_carga.pasos({[&] { salta = m_carga.cmn.ExisteEnGrid(m_grid, m_linea.texto(Campo::IdArticulo)); }});
+        if (salta)
+            return true;
+    }
+    // Counted before a row is added, so a line beyond the limit leaves none.
+    ++m_cuenta;
+    const short limite = m_carga.limite;
+    if (m_cuenta > limite && limite >= 1 && limite != Carga::kSinLimite)
+        return false;
+    bool anadida = false;
+    if (m_primera)
+        m_primera = false;
+    else
+        m_carga.pasos({[&] {
+            m_grid.setRows(m_grid.Rows() + 1);
+            anadida = true;
+        }});
+    bool fila = false;
+    m_carga.pasos({[&] { fila = preparaLinea(anadida); }});
+    if (fila)
+        FilaArticulo(m_carga, m_linea, m_grid, *m_lecturas, m_fusion, m_articulo, m_hallado, m_aplicado, m_pendiente)
+            .escribe();
+    return true;
+}
+
+bool BucleArticulos::preparaLinea(bool anadida)
+{
+    const QString codigo = m_linea.recortado(Campo::IdArticulo);
+    if (!m_carga.esHost(Programa::Quistrel) && m_reparto == -1) {
+        const QString clave = codigo.toCaseFolded();
+        if (m_cargados.contains(clave)) {
+            if (anadida)
+                m_grid.setRows(m_grid.Rows() - 1);
+            else
+                m_primera = true;
+            return false;
+        }
+        m_cargados.insert(clave);
+    }
+    if (!vb::Trim(m_grid.TextMatrix(ultima(), ColArticulo)).isEmpty())
+        m_grid.setRows(m_grid.Rows() + 1);
+    cantidadesPendientes();
+
+    QString cod = startup::gUtil().FormateaCodigo(codigo, 25);
+    bool porCodigoBarra = false;
+    QString descripcion, unidadBase, lote;
+    double cantidadLeida = 0;
+    vb::Currency importeLeido;
+    m_modoUNegocio = 1;
+    m_hallado = lookups::BuscaArticulo(cod, m_articulo, true, porCodigoBarra, descripcion, {}, unidadBase, {},
+                                       cantidadLeida, importeLeido, lote, {}, m_modoUNegocio, &m_lecturas->articulos());
+    if (m_hallado && !m_carga.reglas.proforma && m_modoUNegocio == 2) {
+        if (m_cuenta > 0)
+            --m_cuenta;
+        return false;
+    }
+    return true;
+}
+
+void BucleArticulos::cantidadesPendientes()
+{
+    m_aplicado = 0;
+    m_pendiente = 0;
+    const double q = m_linea.numero(Campo::Cantidad);
+    const QString articulo = m_linea.texto(Campo::IdArticulo);
+    const QString tc = vb::Trim(m_carga.TC).toUpper();
+    const bool ventas = !m_carga.op.Compras;
+    const bool reparto = m_reparto == -1;
+    double distribuido = 0;
+    auto pendienteReparto = [&] { return m_lecturas->repartoPendiente(articulo, distribuido); };
+    auto limitaACantidad = [&] {
+        if (m_pendiente > q)
+            m_pendiente = q;
+        m_aplicado = q - m_pendiente;
+    };
+
+    if ((tc == QLatin1String("NP") || tc == QLatin1String("RM")) && m_carga.entregaParcial && ventas
+        && !m_carga.stockRemitos) {
+        if (!reparto) {
+            m_aplicado = aplicadoQ1(articulo);
+        } else {
+            m_pendiente = pendienteReparto();
+            if (m_carga.esTC("RM") && q < 0 && m_pendiente == 0) {
+                m_aplicado = 0;
+                m_pendiente = q;
+            } else if (!m_carga.esHost(Programa::Quenzal)) {
+                limitaACantidad();
+            } else {
+                m_aplicado = distribuido;
+            }
+        }
+    } else if ((tc == QLatin1String("FP") || tc == QLatin1String("FC")) && ventas) {
+        m_pendiente = q;
+        if (reparto) {
+            m_pendiente = pendienteReparto();
+            limitaACantidad();
+        }
+    } else if (ventas && reparto && !m_carga.stockRemitos) {
+        m_pendiente = pendienteReparto();
+        m_aplicado = q - m_pendiente;
+    } else if (ventas && reparto) {
+        const double prep = m_linea.numero(Campo::CantidadPreparada);
+        if (m_linea.nulo(Campo::CantidadPreparada)) {
+            m_pendiente = q;
+        } else if (m_carga.esTC("PR")) {
+            m_pendiente = q - prep;
+            if (m_pendiente > q)
+                m_pendiente = q;
+            m_aplicado = prep;
+        } else if (m_linea.moneda(Campo::CantidadAFacturar).scaled() > 0) {
+            m_aplicado = q - m_linea.numero(Campo::CantidadAFacturar);
+            m_pendiente = q - prep;
+        } else {
+            m_pendiente = q - prep;
+            if (m_pendiente > q)
+                m_pendiente = q;
+            m_aplicado = prep;
+        }
+    }
+    if (m_carga.esHost(Programa::Quistrel) && m_carga.esTC("RM")
+        && m_carga.op.CpteDestino.compare(QLatin1String("FC"), Qt::CaseInsensitive) == 0)
+        m_aplicado = aplicadoQ1(articulo);
+}
+
+// What delivery notes and orders have already applied of the line's
+// article; none applied when nothing is recorded.
+double BucleArticulos::aplicadoQ1(const QString& IdArticulo)
+{
+    const double aplicado = m_lecturas->aplicado(IdArticulo);
+    eventosPendientes();
+    return aplicado;
+}
+
+// Pending window events run as often as a person can see, without a trip
+// through the event loop for every line.
+void BucleArticulos::eventosPendientes()
+{
+    if (!m_eventos.due())
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_eventos.ran();
+}
+
+} // namespace vouchers

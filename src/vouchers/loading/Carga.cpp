@@ -1,0 +1,34 @@
+#include "vouchers/loading/Carga.h"
+
+#include "platform/dravont2/Util.h"
+#include "platform/win/ProgramFolder.h"
+#include "startup/GlobalModule.h"
+
+namespace vouchers {
+
+namespace {
+
+Programa programaEnCurso()
+{
+    const QString nombre = win::executableName();
+    const auto es = [&](const char* otro) { return nombre.compare(QLatin1String(otro), Qt::CaseInsensitive) == 0; };
+    return es("Quenzal") ? Programa::Quenzal : es("Quistrel") ? Programa::Quistrel : Programa::Otro;
+}
+
+} // namespace
+
+Carga::Carga(ClsCmnCptes& cmn, const QString& TC, const QString& SucNroLetra, OpcionesCarga& op)
+    : cmn(cmn), TC(TC), SucNroLetra(SucNroLetra), op(op), reglas(ReglasDestino::para(TC, op.CpteDestino)),
+      programa(programaEnCurso()),
+      m_pasos(vb::OnError::Report,
+              [](const vb::VbError& error) { return startup::gUtil().MuestraError(error, {}, rutina()); })
+{
+}
+
+void Carga::pasos(std::initializer_list<vb::StepRef> steps)
+{
+    if (!m_pasos.runEach(steps))
+        throw Abandono{};
+}
+
+} // namespace vouchers

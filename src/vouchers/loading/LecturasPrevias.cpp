@@ -1,0 +1,179 @@
+#include "vouchers/loading/LecturasPrevias.h"
+
+#include "vouchers/loading/Campo.h"
+#include "vouchers/loading/FilaGuardada.h"
+#include "vouchers/loading/TextoCelda.h"
+
+#include "db/DB_Dll.h"
+#include "numbering/LecturaPrevia.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/Strings.h"
+#include "startup/GlobalModule.h"
+
+namespace vouchers {
+
+namespace {
+
+QStringList recortados(const QStringList& codigos)
+{
+    QStringList r;
+    r.reserve(codigos.size());
+    for (const QString& codigo : codigos)
+        r << vb::Trim(codigo);
+    return r;
+}
+
+// An article code at its width, as the database compares it.
+QString claveArticulo(const QString& IdArticulo)
+{
+    return numbering::ClaveCodigo(startup::gUtil().FormateaCodigo(vb::Trim(IdArticulo), 25));
+}
+
+QString clavePar(const QString& articulo, const QString& lista)
+{
+    return numbering::ClaveCodigo(articulo) + QChar(0x1F) + numbering::ClaveCodigo(lista);
+}
+
+} // namespace
+
+LecturasPrevias::LecturasPrevias(const QString& TC, const QString& SucNroLetra, const QStringList& articulos)
+    : m_TC(TC), m_SucNroLetra(SucNroLetra), m_codigos(articulos),
+      m_articulos(recortados(articulos), camposDelArticulo()), m_equivalencias(recortados(articulos))
+{
+}
+
+double LecturasPrevias::aplicado(const QString& IdArticulo)
+{
+    if (!m_aplicados)
+        leeAplicados();
+    // Most vouchers have nothing applied at all.
+    return m_aplicados->isEmpty() ? 0 : m_aplicados->value(claveArticulo(IdArticulo), 0);
+}
+
+// One read for all the voucher's articles in place of one per line; an
+// article keeps the first row the view gives for it.
+void LecturasPrevias::leeAplicados()
+{
+    dravont2::Util& util = startup::gUtil();
+    QString sql = QStringLiteral("SELECT IDARTICULO, CantidadAplicada FROM VT_V_MV_INSUMOS_APLICACION WHERE "
+                                       "(TCO_ORIGEN = 'RM' or TCO_ORIGEN = 'NP') AND IDCOMPROBANTEORIGEN = '")
+                        + sinComillas(vb::Trim(m_SucNroLetra)) + QLatin1Char('\'');
+    ado::Recordset rs;
+    startup::gDB().AbrirRecordset(sql, rs);
+    QHash<QString, double> aplicados;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString clave = numbering::ClaveCodigo(util.ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString());
+        if (!aplicados.contains(clave))
+            aplicados.insert(clave, util.ValorMoneda(util.ValorCampo(rs[QStringLiteral("CantidadAplicada")])).toDouble());
+    }
+    startup::gDB().CierraRecordset(rs);
+    m_aplicados = std::move(aplicados);
+}
+
+double LecturasPrevias::repartoPendiente(const QString& IdArticulo, double& Aplicado)
+{
+    if (!m_repartos)
+        m_repartos.emplace(m_TC, m_SucNroLetra);
+    return m_repartos->pendiente(IdArticulo, Aplicado);
+}
+
+// The voucher's articles are read in all their lists when the first line
+// asks; a pair that read cannot answer alone (it failed, or the pair has two
+// rows) is read by itself.
+bool LecturasPrevias::listaConIva(const QString& IdArticulo, const QString& IdLista)
+{
+    const QString lista = startup::gUtil().FormateaCodigo(IdLista, 4);
+    if (!m_listas)
+        leeListas();
+    const QString clave = clavePar(IdArticulo, lista);
+    if (m_listas->articulos.contains(numbering::ClaveCodigo(IdArticulo)) && !m_listas->dobles.contains(clave)) {
+        const auto fila = m_listas->conIva.constFind(clave);
+        return fila != m_listas->conIva.cend() && marcaDe(*fila);
+    }
+    QString sql = QStringLiteral("SELECT CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE IDARTICULO = '")
+                        + sinComillas(IdArticulo) + QStringLiteral("' AND IDLISTA = '") + sinComillas(lista)
+                        + QStringLiteral("' AND TIPOLISTA = 'V'");
+    ado::Recordset rs;
+    startup::gDB().AbrirRecordset(sql, rs);
+    return !rs.BOF() && marcaDe(rs[QStringLiteral("CONIVA")].Value());
+}
+
+void LecturasPrevias::leeListas()
+{
+    m_listas.emplace();
+    Listas leidas;
+    const bool completas = numbering::LeePorListas(
+        QStringLiteral("SELECT IDARTICULO, IDLISTA, CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE TIPOLISTA = 'V' AND "
+                       "IDARTICULO IN ("),
+        m_codigos, [&leidas](ado::Recordset& rs) {
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QString clave = clavePar(rs[0].Text(), rs[1].Text());
+                if (leidas.conIva.contains(clave))
+                    leidas.dobles.insert(clave);
+                leidas.conIva.insert(clave, rs[2].Value());
+            }
+            return true;
+        });
+    if (!completas)
+        return;
+    for (const QString& articulo : std::as_const(m_codigos))
+        leidas.articulos.insert(numbering::ClaveCodigo(articulo));
+    m_listas = std::move(leidas);
+}
+
+// A type's description; one read per type.
+QString LecturasPrevias::descripcionTipo(const QString& idTipo)
+{
+    const auto leido = m_tipos.constFind(idTipo);
+    if (leido != m_tipos.cend())
+        return *leido;
+    db::DB_Dll& db = startup::gDB();
+    const QString texto = db.DatosTabla(QStringLiteral("V_TA_TipoArticulo"), idTipo, QStringLiteral("Descripcion"),
+                                        QStringLiteral("IdTipo"), 8, {}, true, false)
+                              .toString();
+    if (db.gCnn().errors().Count() == 0)
+        m_tipos.insert(idTipo, texto);
+    return texto;
+}
+
+QString LecturasPrevias::datoArticulo(const QString& IdArticulo, const QString& campo)
+{
+    if (!m_maestro)
+        leeMaestro();
+    const QString clave = numbering::ClaveCodigo(vb::Trim(IdArticulo));
+    const auto fila = m_maestro->filas.constFind(clave);
+    if (fila != m_maestro->filas.cend() && !m_maestro->dobles.contains(clave))
+        return fila->value(campo.toUpper()).toString();
+    return startup::gDB()
+        .DatosTabla(QStringLiteral("V_MA_ARTICULOS"), IdArticulo, campo, QStringLiteral("IdArticulo"), 8, {}, true,
+                    false)
+        .toString();
+}
+
+// The master rows whose trimmed code is one of the lines' trimmed codes, a
+// few hundred codes to a statement in place of a statement per line.
+void LecturasPrevias::leeMaestro()
+{
+    m_maestro.emplace();
+    Maestro leido;
+    dravont2::Util& util = startup::gUtil();
+    const bool completo = numbering::LeePorListas(
+        QStringLiteral("SELECT IDARTICULO, COSTO, PIDEMEDIDAS FROM V_MA_ARTICULOS WHERE LTRIM(RTRIM(IDARTICULO)) IN ("),
+        recortados(m_codigos), [&](ado::Recordset& rs) {
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QString clave = numbering::ClaveCodigo(vb::Trim(rs[0].Text()));
+                if (leido.filas.contains(clave))
+                    leido.dobles.insert(clave);
+                // As DatosTabla gives a column: its null-safe value's text.
+                leido.filas.insert(clave, {{QStringLiteral("COSTO"), util.ValorCampo(rs[1]).toString()},
+                                           {QStringLiteral("PIDEMEDIDAS"), util.ValorCampo(rs[2]).toString()}});
+            }
+            return true;
+        });
+    if (completo)
+        m_maestro = std::move(leido);
+}
+
+} // namespace vouchers

@@ -1,0 +1,71 @@
+#include "vouchers/loading/RepartosComprobante.h"
+
+#include "vouchers/loading/AsignarDatosComprobante.h"
+#include "vouchers/loading/TextoCelda.h"
+
+#include "db/DB_Dll.h"
+#include "numbering/LecturaPrevia.h"
+#include "platform/ado/Recordset.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/Strings.h"
+#include "startup/GlobalModule.h"
+
+namespace vouchers {
+
+namespace {
+
+// An article code at its width, as the database compares it.
+QString clave(const QString& IdArticulo)
+{
+    return numbering::ClaveCodigo(startup::gUtil().FormateaCodigo(vb::Trim(IdArticulo), 25));
+}
+
+QString claveDeFila(ado::Recordset& rs)
+{
+    return numbering::ClaveCodigo(startup::gUtil().ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString());
+}
+
+} // namespace
+
+RepartosComprobante::RepartosComprobante(const QString& TC, const QString& SucNroLetra,
+                                         const std::optional<QString>& IdArticulo)
+{
+    dravont2::Util& util = startup::gUtil();
+    db::DB_Dll& db = startup::gDB();
+    QString condicion = QStringLiteral("(TC = '") + sinComillas(TC) + QStringLiteral("') AND IDCOMPROBANTE = '")
+                        + sinComillas(vb::Trim(SucNroLetra)) + QLatin1Char('\'');
+    if (IdArticulo)
+        condicion += QStringLiteral(" AND IDARTICULO = '")
+                     + sinComillas(util.FormateaCodigo(vb::Trim(*IdArticulo), 25)) + QLatin1Char('\'');
+    ado::Recordset rs;
+    QString sql = QStringLiteral("SELECT IDARTICULO, Cantidad FROM VT_V_MV_CPTEINSUMOS_CONS2  with(nolock)  WHERE ")
+                  + condicion;
+    db.AbrirRecordset(sql, rs);
+    // An article's distribution is its first row.
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString articulo = claveDeFila(rs);
+        if (!m_distribuido.contains(articulo))
+            m_distribuido.insert(articulo, util.ValorDoble(rs[QStringLiteral("Cantidad")].Value()));
+    }
+    sql = QStringLiteral("SELECT IDARTICULO, SUM(CANTIDAD) AS CANTIDAD FROM VT_V_MV_Stock_Cons WHERE ") + condicion
+          + QStringLiteral(" GROUP BY IDARTICULO");
+    db.AbrirRecordset(sql, rs);
+    for (; !rs.Eof(); rs.MoveNext())
+        m_entregado[claveDeFila(rs)] += util.ValorDoble(rs[QStringLiteral("CANTIDAD")].Value());
+    db.CierraRecordset(rs);
+}
+
+double RepartosComprobante::pendiente(const QString& IdArticulo, double& Aplicado) const
+{
+    const QString articulo = clave(IdArticulo);
+    Aplicado = m_entregado.value(articulo, 0);
+    const double distribuido = m_distribuido.value(articulo, 0);
+    return distribuido >= Aplicado ? distribuido - Aplicado : 0;
+}
+
+double CantRepartoPend(const QString& TC, const QString& SucNroLetra, const QString& IdArticulo, double& Aplicado)
+{
+    return RepartosComprobante(TC, SucNroLetra, IdArticulo).pendiente(IdArticulo, Aplicado);
+}
+
+} // namespace vouchers
