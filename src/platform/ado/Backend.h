@@ -77,6 +77,10 @@ public:
     virtual void beginTransaction() = 0;
     virtual void commitTransaction() = 0;
     virtual void rollbackTransaction() = 0;
+    // False once the provider has ended an open transaction by itself (SQLite
+    // rolls one back on a full disk or an interrupted write). A provider that
+    // cannot tell answers true.
+    virtual bool transactionOpen() const { return true; }
 
     virtual void setIsolationLevel(long level) = 0;
     virtual QString currentCatalog() const = 0;

@@ -130,7 +130,7 @@ void Connection::runOnProvider(const std::function<void(Backend&)>& operation)
 {
     if (!d->backend)
         raiseAdoError(en::ConnectionUnusable);
-    if (d->linkDead)
+    if (d->linkDead || d->transactionLost)
         raiseLinkDead(d->errors, d->transactionLost);
     try {
         fillingErrors(d->errors, [&] { operation(*d->backend); });
@@ -139,6 +139,11 @@ void Connection::runOnProvider(const std::function<void(Backend&)>& operation)
             d->linkDead = true;
             // The transaction went with its link; its owner has to hear of it.
             d->transactionLost = d->transactionDepth > 0;
+            d->transactionDepth = 0;
+        } else if (d->transactionDepth > 0 && !d->backend->transactionOpen()) {
+            // The provider rolled the transaction back by itself: the rest of
+            // the save must not run outside it, so it is lost as with a link.
+            d->transactionLost = true;
             d->transactionDepth = 0;
         }
         throw;

@@ -153,6 +153,29 @@ TEST_F(Connection, CommandTimeoutInterruptsALongStatement)
     EXPECT_EQ(scalar(QStringLiteral("SELECT 1")).toInt(), 1) << "the connection stays usable";
 }
 
+// SQLite rolls a transaction back by itself when a write inside it is
+// interrupted (as on a full disk): the connection treats it as lost, so no
+// later statement of the save runs outside it.
+TEST_F(Connection, ATransactionTheProviderEndedStaysLostUntilRolledBack)
+{
+    cnn.Execute(QStringLiteral("CREATE TABLE T (A INT)"));
+    cnn.BeginTrans();
+    cnn.Execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    cnn.setCommandTimeout(1);
+    EXPECT_EQ(errorOf([&] {
+                  cnn.Execute(QStringLiteral("INSERT INTO T SELECT x FROM (WITH RECURSIVE c(x) AS "
+                                             "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)"));
+              }),
+              en::DB_E_TIMEOUT);
+    EXPECT_TRUE(cnn.TransactionLost());
+    EXPECT_EQ(errorOf([&] { cnn.Execute(QStringLiteral("INSERT INTO T VALUES (2)")); }), en::E_FAIL);
+    cnn.RollbackTrans();
+    EXPECT_FALSE(cnn.InTransaction());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 0);
+    cnn.Execute(QStringLiteral("INSERT INTO T VALUES (3)"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 1) << "the connection goes on";
+}
+
 TEST_F(Connection, DefaultDatabaseSwitchesFilesInTheFolder)
 {
     createDatabase(QStringLiteral("TQ_ESTADISTICAS"));

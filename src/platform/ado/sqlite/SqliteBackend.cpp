@@ -418,6 +418,11 @@ void SqliteBackend::rollbackTransaction()
     runPlain(QStringLiteral("ROLLBACK"));
 }
 
+bool SqliteBackend::transactionOpen() const
+{
+    return !sqlite3_get_autocommit(m_db);
+}
+
 // Only "read uncommitted" (256) differs on SQLite, and only between
 // connections sharing a cache.
 void SqliteBackend::setIsolationLevel(long level)

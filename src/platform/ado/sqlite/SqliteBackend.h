@@ -30,6 +30,7 @@ public:
     void beginTransaction() override;
     void commitTransaction() override;
     void rollbackTransaction() override;
+    bool transactionOpen() const override;
     void setIsolationLevel(long level) override;
     QString currentCatalog() const override { return m_database; }
     void setCurrentCatalog(const QString& name) override;
