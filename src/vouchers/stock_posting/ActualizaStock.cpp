@@ -367,16 +367,10 @@ private:
         revisaEjecucion();
     }
 
-    // A movement's insert is known by its columns, without writing its text.
+    // One prepared statement per statement text: the rows of one shape share it.
     ado::PreparedStatement& preparadaPara(const SentenciaStock& sentencia)
     {
-        if (sentencia.forma().empty())
-            return preparada(m_preparadas[sentencia.texto()], sentencia);
-        return preparada(m_porForma[sentencia.forma()], sentencia);
-    }
-
-    ado::PreparedStatement& preparada(std::unique_ptr<ado::PreparedStatement>& lugar, const SentenciaStock& sentencia)
-    {
+        std::unique_ptr<ado::PreparedStatement>& lugar = m_preparadas[sentencia.texto()];
         if (!lugar) {
             lugar = startup::gDB().PreparaSentencia(sentencia.texto());
             if (!lugar)
@@ -442,7 +436,6 @@ private:
     bool m_irObligatorio = false;
     std::map<int, std::vector<ItemStock>> m_itemsPrimeraPasada;
     std::map<QString, std::unique_ptr<ado::PreparedStatement>> m_preparadas;
-    std::map<std::vector<const char*>, std::unique_ptr<ado::PreparedStatement>> m_porForma;
     // The movement being written, its room kept from item to item.
     SentenciaStock m_movimiento;
     MemoriaAsiento m_memoriaAsiento;
