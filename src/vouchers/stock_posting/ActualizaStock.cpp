@@ -120,6 +120,7 @@ private:
     void prepara()
     {
         paso([&] { leeAjustes(); });
+        paso([&] { yaPosteado(); });
         if (s.p.MuestraCartel) {
             ui_shared::gDisplay().CartelInicio(QStringLiteral("Grabando Stock...."), 0);
             m_cartel = true;
@@ -151,6 +152,14 @@ private:
                             QStringLiteral("COMPRAS"));
         const QString irOblig = startup::Cfg(QStringLiteral("IR_Oblig"));
         m_irObligatorio = !(vb::Trim(irOblig).isEmpty() || Igual(irOblig, QStringLiteral("NO")));
+    }
+
+    // A voucher whose entry is there was posted already: posting it again
+    // would move its stock twice.
+    void yaPosteado()
+    {
+        if (TieneAsiento(s.cmn, s.TC, s.tipoMov) && AsientoYaCargado(s.TC, m_sucursal, m_numero, m_letra))
+            throw SalidaPosteo{};
     }
 
     // Origin type and voucher: a text literal, NULL, or each row's own.

@@ -71,13 +71,9 @@ public:
 
     std::vector<SentenciaStock> genera(short& Secuencia)
     {
-        if (!cmn.asientosXStock())
+        if (!TieneAsiento(cmn, TC, TipoMov))
             return {};
         motivo = SinComillas(motivo);
-        if (TipoMov != kTipoCostoVenta && EnLista(TC, {"FC", "TK", "FKFC", "TKFC", "FP", "NC", "NCP", "ND"}))
-            return {};
-        if (EnLista(TC, {"FCC", "FPC", "NCC", "LNCC", "NCCP", "NDC", "LNDC"}))
-            return {};
         try {
             eligeMovimiento();
             cuentaDeContrapartida();
@@ -204,13 +200,8 @@ private:
     void verificaComprobante()
     {
         periodo = QString::number(startup::gPeriodo);
-        if (SoloRegistro == 0) {
-            QString asiento;
-            if (numbering::ExisteAsientoComprobante(TC, Suc, Nro, letra, asiento, QString(), true)) {
-                informa(QStringLiteral("El comprobante ya ha Sido Cargado. Asiento ") + asiento);
-                throw SinAsiento{};
-            }
-        }
+        if (SoloRegistro == 0 && AsientoYaCargado(TC, Suc, Nro, letra))
+            throw SinAsiento{};
         const QString claveTC = clave4(TC);
         if (const auto leido = memoria.tipoReg.constFind(claveTC); leido != memoria.tipoReg.cend()) {
             tipoReg = *leido;
@@ -459,6 +450,24 @@ QString GeneraAsientoStock(ClsCmnCptes& cmn, controls::FlexGrid& grid, QString& 
 }
 
 namespace stock {
+
+bool TieneAsiento(const ClsCmnCptes& cmn, const QString& TC, short TipoMov)
+{
+    if (!cmn.asientosXStock())
+        return false;
+    if (TipoMov != kTipoCostoVenta && EnLista(TC, {"FC", "TK", "FKFC", "TKFC", "FP", "NC", "NCP", "ND"}))
+        return false;
+    return !EnLista(TC, {"FCC", "FPC", "NCC", "LNCC", "NCCP", "NDC", "LNDC"});
+}
+
+bool AsientoYaCargado(const QString& TC, const QString& Suc, const QString& Nro, const QString& letra)
+{
+    QString asiento;
+    if (!numbering::ExisteAsientoComprobante(TC, Suc, Nro, letra, asiento, QString(), true))
+        return false;
+    informa(QStringLiteral("El comprobante ya ha Sido Cargado. Asiento ") + asiento);
+    return true;
+}
 
 void AnotaArticulo(MemoriaAsiento& memoria, const ado::Recordset& rs)
 {

@@ -74,6 +74,14 @@ struct MemoriaAsiento {
     QString fechaLiteral;
 };
 
+// True when a stock movement of voucher type `TC` and movement kind `TipoMov`
+// is posted to the accounts (AsientosXStock, and a type that takes a stock
+// entry).
+bool TieneAsiento(const ClsCmnCptes& cmn, const QString& TC, short TipoMov);
+// True when the voucher has its entry in MV_ASIENTOS already; the operator
+// is told so, with the entry's month and number.
+bool AsientoYaCargado(const QString& TC, const QString& Suc, const QString& Nro, const QString& letra);
+
 // Takes an article's inventory account and cost from a row of V_MA_ARTICULOS
 // read with IDARTICULO, CUENTACONTABLEC and COSTO.
 void AnotaArticulo(MemoriaAsiento& memoria, const ado::Recordset& rs);
