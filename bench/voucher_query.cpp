@@ -150,10 +150,10 @@ void BM_ScotFill(benchmark::State& s) { fill(s, QStringLiteral("SCOT")); }
 void BM_OcStatement(benchmark::State& s) { statementAlone(s, QStringLiteral("OC")); }
 void BM_OcFill(benchmark::State& s) { fill(s, QStringLiteral("OC")); }
 
-// The machine is shared: five runs of ten each, compared by their medians.
+// The machine is shared: seven runs of ten each, compared by their medians.
 void medianas(benchmark::internal::Benchmark* b)
 {
-    b->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+    b->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(7)->ReportAggregatesOnly(true);
 }
 
 BENCHMARK(BM_ScotStatement)->Apply(medianas);
@@ -168,7 +168,7 @@ public:
     {
         TimesReporter::Finalize();
         for (const char* tipo : {"Scot", "Oc"}) {
-            const std::string medianas = "/iterations:10/repeats:5";
+            const std::string medianas = "/iterations:10/repeats:7";
             const double alone = time(std::string("BM_") + tipo + "Statement" + medianas);
             const double filled = time(std::string("BM_") + tipo + "Fill" + medianas);
             if (alone > 0)

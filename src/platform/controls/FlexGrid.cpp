@@ -8,6 +8,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
 
 namespace controls {
 
@@ -289,6 +292,25 @@ void FlexGrid::applyWidth(int col)
     setColumnHidden(col, twips == 0);
     if (twips > 0)
         setColumnWidth(col, twipsToPixels(twips));
+}
+
+// What the style asks for around a text, beyond the text itself: in a
+// header section, and in a cell (with the grid line beside it).
+int FlexGrid::TextMargins() const
+{
+    const QString sample = QStringLiteral("X");
+    QStyleOptionHeader section;
+    section.initFrom(horizontalHeader());
+    section.text = sample;
+    const int header = style()->sizeFromContents(QStyle::CT_HeaderSection, &section, QSize(), horizontalHeader()).width()
+        - section.fontMetrics.size(0, sample).width();
+    QStyleOptionViewItem cell;
+    initViewItemOption(&cell);
+    cell.text = sample;
+    cell.features |= QStyleOptionViewItem::HasDisplay;
+    const int item = style()->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), this).width()
+        - cell.fontMetrics.size(0, sample).width() + (showGrid() ? 1 : 0);
+    return pixelsToTwips(qMax(header, item));
 }
 
 int FlexGrid::ColAlignment(int col) const

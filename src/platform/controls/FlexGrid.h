@@ -83,6 +83,11 @@ public:
     // is refused with error 380.
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
+    // Twips a column gives around its text, in a cell (the text's margins
+    // and the grid line) or in the header row, whichever takes more: a
+    // column of a text's width, in whole pixels, plus these shows that text
+    // whole.
+    int TextMargins() const;
     int ColAlignment(int col) const;
     void setColAlignment(int col, int code);
 

@@ -76,6 +76,152 @@ QString sentenciaTransporte(const QString& filtro)
         + QStringLiteral(" ORDER BY dbo.V_MV_Stock.FECHA DESC, dbo.V_MV_Stock.IDCOMPROBANTE, dbo.V_MV_Stock.IDCOMPLEMENTO");
 }
 
+
+// What every group's conditions are made of.
+struct Partes {
+    QString filtro; // trimmed; empty when none was given
+    QString codigo; // the code test
+    Busqueda busqueda;
+};
+
+const QString ColumnasPendientes = QStringLiteral("CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, ID,FECHA, Importe");
+const QString ColumnasOrdenesTrabajo =
+    QStringLiteral("CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPlemento , ID,FECHA, Importe");
+const QString Tiempos = QStringLiteral(",Fechahora_grabacion,fechahora_modificacion");
+
+Sentencia remitosCompraPendientes(const Partes& p)
+{
+    Sentencia s{QStringLiteral("CUENTA , ANULADA, Nombre, TC,IDCOMPROBANTE, ID,FECHA, Importe"),
+                QStringLiteral("C_RemitosPendientes"), {}, PorComprobante};
+    return s.y(p.codigo).y(p.busqueda).y(p.filtro);
+}
+
+// Four variants, by the filter and the two delivery-note settings.
+Sentencia remitosPendientes(const Partes& p, const PedidoConsulta& pedido)
+{
+    const bool conFiltro = !p.filtro.isEmpty();
+    if (pedido.UsaRemitoContado && (conFiltro || !pedido.EntregaParcialRemito)) {
+        Sentencia s{ColumnasPendientes + (conFiltro ? QStringLiteral(", '' AS OBSERVACIONES") : QString()),
+                    QStringLiteral("V_RemitosPendientes"), {}, PorComprobante};
+        return s.y(p.codigo).y(p.busqueda).y(p.filtro);
+    }
+    Sentencia s{ColumnasPendientes
+                    + (conFiltro ? QStringLiteral(", OBSERVACIONES,FechaHora_Grabacion") : Tiempos),
+                QStringLiteral("V_MV_CPTE"), {QStringLiteral("COMPLEMENTARIO = 0")}, PorComprobante};
+    return s.y(p.codigo).y(p.busqueda).y(p.filtro).y(QStringLiteral("FINALIZADA = 0 AND BLOQUEADA = 0"));
+}
+
+// Neither the code, the search nor the filter applies.
+Sentencia terceros()
+{
+    return {QStringLiteral("*"), QStringLiteral("V_MV_CPTETERCEROS"), {},
+            QStringLiteral("ID, IDCOMPROBANTE, IDCOMPLEMENTO")};
+}
+
+// Without a filter, only the first line of each entry; no search.
+Sentencia asientos(const Partes& p)
+{
+    Sentencia s{QStringLiteral("*"), QStringLiteral("MV_ASIENTOS"), {}, QStringLiteral("SUCURSAL, NUMERO, LETRA DESC")};
+    return s.y(p.codigo).y(p.filtro.isEmpty() ? QStringLiteral("SECUENCIA = 1") : p.filtro);
+}
+
+Sentencia compras(const Partes& p)
+{
+    Sentencia s{QStringLiteral("*"), QStringLiteral("C_MV_CPTE"), {}, PorComprobante};
+    return s.y(p.codigo).y(p.busqueda).y(p.filtro);
+}
+
+// The pending ones, and the others with a filter, read their times too.
+Sentencia ordenesTrabajo(const Partes& p, bool pendientes)
+{
+    const bool conTiempos = pendientes || !p.filtro.isEmpty();
+    Sentencia s{ColumnasOrdenesTrabajo + (conTiempos ? QStringLiteral(",FechaHora_Grabacion,FechaHOra_Modificacion")
+                                                     : QString()),
+                QStringLiteral("V_OT_Pendientes"), {}, PorComprobante};
+    return s.y(p.codigo).y(p.busqueda).y(p.filtro);
+}
+
+Sentencia pedidosAbiertos(const Partes& p)
+{
+    Sentencia s{QStringLiteral("CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE,IDCOMPLEMENTO, ID,FECHA, Importe, "
+                               "FechaPreparacion, fechahora_grabacion,IdPalm,Observaciones,Fechahora_grabacion,"
+                               "fechahora_modificacion"),
+                QStringLiteral("V_MV_CPTE"), {}, PorComprobante};
+    return s.y(p.codigo).y(p.busqueda).y(p.filtro).y(QStringLiteral("FINALIZADA = 0 and anulada = 0"));
+}
+
+// With a filter the voucher table, without one the pending view.
+Sentencia aprobadosPR(const Partes& p)
+{
+    const QString columnas = ColumnasPendientes + QStringLiteral(", comentarios");
+    if (p.filtro.isEmpty()) {
+        Sentencia s{columnas, QStringLiteral("V_PR_PENDIENTES"), {}, PorComprobante};
+        return s.y(p.codigo).y(p.busqueda).y(QStringLiteral("APROBADO = 1"));
+    }
+    Sentencia s{columnas + Tiempos, QStringLiteral("V_MV_CPTE"), {}, PorComprobante};
+    return s.y(p.codigo).y(p.busqueda).y(QStringLiteral("APROBADO = 1")).y(p.filtro).y(QStringLiteral("FINALIZADA = 0"));
+}
+
+// Each order's reception voucher comes in the same statement, not from a
+// look-up per listed order.
+Sentencia ordenesCompra(const Partes& p)
+{
+    Sentencia s{QStringLiteral("FECHA, CUENTA , NOMBRE, ANULADA, APROBADO, TC,IDCOMPROBANTE, ID,Importe, comentarios, "
+                               "Garantia, ")
+                    + RecepcionDeLaOrden + QStringLiteral(" AS ") + CampoRecepcion,
+                QStringLiteral("C_MV_CPTE"), {}, PorComprobante};
+    return s.y(p.codigo).y(p.busqueda).y(QStringLiteral("(APROBADO = 1) AND (FINALIZADO = 0) AND (ANULADA = 0)")).y(p.filtro);
+}
+
+Sentencia abiertosFP(const Partes& p)
+{
+    Sentencia s{ColumnasPendientes + Tiempos, QStringLiteral("V_MV_CPTE"), {}, PorComprobante};
+    return s.y(p.codigo).y(p.filtro).y(p.busqueda).y(QStringLiteral("FINALIZADA = 0"));
+}
+
+// Every column; delivery notes leave out the complementary ones, and the
+// blocked ones when no filter is given.
+Sentencia delTipo(const Partes& p, const QString& tc)
+{
+    Sentencia s{QStringLiteral("*"), QStringLiteral("V_MV_CPTE"), {}, QStringLiteral("IDCOMPROBANTE DESC, IDCOMPLEMENTO")};
+    if (EsUnoDe(tc, {"RM"}))
+        s.y(p.filtro.isEmpty() ? QStringLiteral("COMPLEMENTARIO = 0 AND BLOQUEADA = 0") : QStringLiteral("COMPLEMENTARIO = 0"));
+    return s.y(p.codigo).y(p.busqueda).y(p.filtro);
+}
+
+SentenciaConsulta sentenciaDelGrupo(GrupoConsulta grupo, const Partes& p, const PedidoConsulta& pedido)
+{
+    switch (grupo) {
+    case GrupoConsulta::RemitosCompraPendientes:
+        return remitosCompraPendientes(p).texto();
+    case GrupoConsulta::RemitosPendientes:
+        return remitosPendientes(p, pedido).texto();
+    case GrupoConsulta::Terceros:
+        return terceros().texto();
+    case GrupoConsulta::Asientos:
+        return asientos(p).texto();
+    case GrupoConsulta::Compras:
+        return compras(p).texto();
+    case GrupoConsulta::OrdenesTrabajoPendientes:
+        return ordenesTrabajo(p, true).texto();
+    case GrupoConsulta::OrdenesTrabajo:
+        return ordenesTrabajo(p, false).texto();
+    case GrupoConsulta::PedidosAbiertos:
+        return pedidosAbiertos(p).texto();
+    case GrupoConsulta::AprobadosPR:
+        return aprobadosPR(p).texto();
+    case GrupoConsulta::OrdenesCompra:
+        return ordenesCompra(p).texto();
+    case GrupoConsulta::AbiertosFP:
+        return abiertosFP(p).texto();
+    case GrupoConsulta::Transporte:
+        return {sentenciaTransporte(p.filtro), {}};
+    case GrupoConsulta::DelTipo:
+        break;
+    }
+    return delTipo(p, pedido.Tipo.TC).texto();
+}
+
 } // namespace
 
 TipoConsulta ResuelveTipo(const QString& TC)
@@ -137,123 +283,49 @@ QString QuitaWhereInicial(const QString& Filtro)
     return vb::Trim(t.mid(where.size()));
 }
 
-int GrupoSentencia(const TipoConsulta& tipo)
+GrupoConsulta GrupoSentencia(const TipoConsulta& tipo)
 {
     const QString& tc = tipo.TC;
     if (EsUnoDe(tc, {"RMC"}) && tipo.Pendiente)
-        return 1;
+        return GrupoConsulta::RemitosCompraPendientes;
     if (EsUnoDe(tc, {"RM"}) && tipo.Pendiente)
-        return 2;
+        return GrupoConsulta::RemitosPendientes;
     if (EsUnoDe(tc, {"T3"}))
-        return 3;
+        return GrupoConsulta::Terceros;
     if (EsUnoDe(tc, {"NCPE", "NDPR"}))
-        return 4;
+        return GrupoConsulta::Asientos;
     if (EsUnoDe(tc, {"FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "RMC"}))
-        return 5;
+        return GrupoConsulta::Compras;
     if (EsUnoDe(tc, {"OT"}))
-        return tipo.Pendiente ? 6 : 7;
+        return tipo.Pendiente ? GrupoConsulta::OrdenesTrabajoPendientes : GrupoConsulta::OrdenesTrabajo;
     if (EsUnoDe(tc, {"NP"}) && tipo.Pendiente)
-        return 8;
+        return GrupoConsulta::PedidosAbiertos;
     if (EsUnoDe(tc, {"PR"}) && tipo.Pendiente)
-        return 9;
+        return GrupoConsulta::AprobadosPR;
     if (EsUnoDe(tc, {"OC"}))
-        return 10;
+        return GrupoConsulta::OrdenesCompra;
     if (EsUnoDe(tc, {"FP"}))
-        return 11;
+        return GrupoConsulta::AbiertosFP;
     if (EsUnoDe(tc, {"RM"}) && tipo.Transporte)
-        return 12;
-    return 13;
+        return GrupoConsulta::Transporte;
+    return GrupoConsulta::DelTipo;
 }
 
-SentenciaConsulta ArmaSentencia(const PedidoConsulta& p)
+SentenciaConsulta ArmaSentencia(const PedidoConsulta& pedido)
 {
-    const int grupo = GrupoSentencia(p.Tipo);
-    QString filtro = vb::Trim(p.Filtro);
-    if (grupo == 10 || grupo == 11 || grupo == 12)
-        filtro = vb::Trim(QuitaWhereInicial(filtro));
-    const bool conFiltro = !filtro.isEmpty();
-    const QString codigo = QStringLiteral("TC = ") + literal(startup::gUtil().FormateaCodigo(vb::Trim(p.Tipo.TC), 4));
-    const Busqueda busqueda = CondicionBusqueda(p.Nombre, p.Numero);
-    const QString pendientesRm = QStringLiteral("CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, ID,FECHA, Importe");
-    const QString ot = QStringLiteral("CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE, IDCOMPlemento , ID,FECHA, Importe");
-    const QString tiempos = QStringLiteral(",FechaHora_Grabacion,FechaHOra_Modificacion");
-    Sentencia s{QStringLiteral("*"), QStringLiteral("V_MV_CPTE"), {}, PorComprobante};
-    switch (grupo) {
-    case 1:
-        s = {QStringLiteral("CUENTA , ANULADA, Nombre, TC,IDCOMPROBANTE, ID,FECHA, Importe"),
-             QStringLiteral("C_RemitosPendientes"), {}, PorComprobante};
-        s.y(codigo).y(busqueda).y(filtro);
-        break;
-    case 2:
-        if (conFiltro && p.UsaRemitoContado)
-            s = {pendientesRm + QStringLiteral(", '' AS OBSERVACIONES"), QStringLiteral("V_RemitosPendientes"), {},
-                 PorComprobante};
-        else if (conFiltro)
-            s = {pendientesRm + QStringLiteral(", OBSERVACIONES,FechaHora_Grabacion"), QStringLiteral("V_MV_CPTE"),
-                 {QStringLiteral("COMPLEMENTARIO = 0")}, PorComprobante};
-        else if (p.UsaRemitoContado && !p.EntregaParcialRemito)
-            s = {pendientesRm, QStringLiteral("V_RemitosPendientes"), {}, PorComprobante};
-        else
-            s = {pendientesRm + QStringLiteral(",Fechahora_grabacion,fechahora_modificacion"), QStringLiteral("V_MV_CPTE"),
-                 {QStringLiteral("COMPLEMENTARIO = 0")}, PorComprobante};
-        s.y(codigo).y(busqueda).y(filtro);
-        if (s.fuente == QLatin1String("V_MV_CPTE"))
-            s.y(QStringLiteral("FINALIZADA = 0 AND BLOQUEADA = 0"));
-        break;
-    case 3:
-        s = {QStringLiteral("*"), QStringLiteral("V_MV_CPTETERCEROS"), {}, QStringLiteral("ID, IDCOMPROBANTE, IDCOMPLEMENTO")};
-        break;
-    case 4:
-        s = {QStringLiteral("*"), QStringLiteral("MV_ASIENTOS"), {}, QStringLiteral("SUCURSAL, NUMERO, LETRA DESC")};
-        s.y(codigo).y(conFiltro ? filtro : QStringLiteral("SECUENCIA = 1"));
-        break;
-    case 5:
-        s = {QStringLiteral("*"), QStringLiteral("C_MV_CPTE"), {}, PorComprobante};
-        s.y(codigo).y(busqueda).y(filtro);
-        break;
-    case 6:
-    case 7:
-        s = {ot + (grupo == 6 || conFiltro ? tiempos : QString()), QStringLiteral("V_OT_Pendientes"), {}, PorComprobante};
-        s.y(codigo).y(busqueda).y(filtro);
-        break;
-    case 8:
-        s.columnas = QStringLiteral("CUENTA , ANULADA, Nombre, APROBADO, TC,IDCOMPROBANTE,IDCOMPLEMENTO, ID,FECHA, Importe, "
-                                    "FechaPreparacion, fechahora_grabacion,IdPalm,Observaciones,Fechahora_grabacion,"
-                                    "fechahora_modificacion");
-        s.y(codigo).y(busqueda).y(filtro).y(QStringLiteral("FINALIZADA = 0 and anulada = 0"));
-        break;
-    case 9:
-        s.columnas = pendientesRm + QStringLiteral(", comentarios");
-        if (conFiltro)
-            s.columnas += QStringLiteral(",Fechahora_grabacion,fechahora_modificacion");
-        else
-            s.fuente = QStringLiteral("V_PR_PENDIENTES");
-        s.y(codigo).y(busqueda).y(QStringLiteral("APROBADO = 1"));
-        if (conFiltro)
-            s.y(filtro).y(QStringLiteral("FINALIZADA = 0"));
-        break;
-    case 10:
-        // Each order's reception voucher comes in the same statement, not
-        // from a look-up per listed order.
-        s = {QStringLiteral("FECHA, CUENTA , NOMBRE, ANULADA, APROBADO, TC,IDCOMPROBANTE, ID,Importe, comentarios, Garantia, ")
-                 + RecepcionDeLaOrden + QStringLiteral(" AS ") + CampoRecepcion,
-             QStringLiteral("C_MV_CPTE"), {}, PorComprobante};
-        s.y(codigo).y(busqueda).y(QStringLiteral("(APROBADO = 1) AND (FINALIZADO = 0) AND (ANULADA = 0)")).y(filtro);
-        break;
-    case 11:
-        s.columnas = pendientesRm + QStringLiteral(",Fechahora_grabacion,fechahora_modificacion");
-        s.y(codigo).y(filtro).y(busqueda).y(QStringLiteral("FINALIZADA = 0"));
-        break;
-    case 12:
-        return {sentenciaTransporte(filtro), {}};
-    default:
-        s.orden = QStringLiteral("IDCOMPROBANTE DESC, IDCOMPLEMENTO");
-        if (EsUnoDe(p.Tipo.TC, {"RM"}))
-            s.y(conFiltro ? QStringLiteral("COMPLEMENTARIO = 0") : QStringLiteral("COMPLEMENTARIO = 0 AND BLOQUEADA = 0"));
-        s.y(codigo).y(busqueda).y(filtro);
-        break;
-    }
-    return s.texto();
+    // 1. The group that serves the request.
+    const GrupoConsulta grupo = GrupoSentencia(pedido.Tipo);
+    // 2. The filter, without a leading "where" for the groups that drop it;
+    //    the code test; the search condition.
+    Partes p;
+    p.filtro = vb::Trim(pedido.Filtro);
+    if (grupo == GrupoConsulta::OrdenesCompra || grupo == GrupoConsulta::AbiertosFP
+        || grupo == GrupoConsulta::Transporte)
+        p.filtro = vb::Trim(QuitaWhereInicial(p.filtro));
+    p.codigo = QStringLiteral("TC = ") + literal(startup::gUtil().FormateaCodigo(vb::Trim(pedido.Tipo.TC), 4));
+    p.busqueda = CondicionBusqueda(pedido.Nombre, pedido.Numero);
+    // 3. The group's statement.
+    return sentenciaDelGrupo(grupo, p, pedido);
 }
 
 } // namespace vouchers::dialogs

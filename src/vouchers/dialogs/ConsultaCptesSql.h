@@ -47,8 +47,25 @@ Busqueda CondicionBusqueda(const QString& Nombre, const QString& Numero);
 // The filter without a leading "where" token; anything else unchanged.
 QString QuitaWhereInicial(const QString& Filtro);
 
-// The statement group (1..13) that serves the request.
-int GrupoSentencia(const TipoConsulta& tipo);
+// The statement groups, in the order in which the first that matches a
+// request serves it.
+enum class GrupoConsulta {
+    RemitosCompraPendientes = 1, // pending purchase delivery notes
+    RemitosPendientes,           // pending delivery notes
+    Terceros,                    // vouchers of other parties ("T3")
+    Asientos,                    // accounting entries
+    Compras,                     // purchase vouchers
+    OrdenesTrabajoPendientes,    // pending work orders
+    OrdenesTrabajo,              // work orders
+    PedidosAbiertos,             // open orders
+    AprobadosPR,                 // approved "PR" vouchers
+    OrdenesCompra,               // purchase orders
+    AbiertosFP,                  // open "FP" vouchers
+    Transporte,                  // delivery notes in transport
+    DelTipo,                     // any other type: its vouchers
+};
+
+GrupoConsulta GrupoSentencia(const TipoConsulta& tipo);
 
 // The statement of the run and the values bound to its markers.
 struct SentenciaConsulta {

@@ -108,16 +108,42 @@ double DialogoLotes::Lee(const QString& texto)
     return startup::gUtil().ValorDoble(texto);
 }
 
+// Each column with text as wide as its longest text (that many letters X,
+// or the text itself where its letters are wider), in whole pixels, plus the
+// room the grid keeps around a cell's text: every text shows whole. A column
+// without text keeps its width.
 void DialogoLotes::AjustaAnchoColumnas()
 {
-    const controls::FlexGrid& g = *MSFlexGrid1;
+    controls::FlexGrid& g = *MSFlexGrid1;
+    const int margenes = g.TextMargins();
     for (int c = 0; c < g.Cols(); ++c) {
-        qsizetype mayor = 0;
-        for (int r = 0; r < g.Rows(); ++r)
-            mayor = std::max(mayor, g.cells().text(r, c).size());
-        if (mayor > 0)
-            MSFlexGrid1->setColWidth(c, AnchoX(static_cast<int>(mayor)));
+        const int texto = AnchoDeTextos(c);
+        if (texto > 0)
+            g.setColWidth(c, PixelesEnteros(texto) + margenes);
     }
+}
+
+int DialogoLotes::AnchoDeTextos(int col) const
+{
+    const controls::FlexGridModel& celdas = MSFlexGrid1->cells();
+    qsizetype mayor = 0;
+    int medido = 0;
+    const QString* anterior = nullptr; // a text copied down the column is measured once
+    for (int r = 0; r < MSFlexGrid1->Rows(); ++r) {
+        const QString& texto = celdas.text(r, col);
+        if (texto.isEmpty())
+            continue;
+        mayor = std::max(mayor, texto.size());
+        if (!anterior || *anterior != texto)
+            medido = std::max(medido, m_medida->TextWidth(texto));
+        anterior = &texto;
+    }
+    return mayor == 0 ? 0 : std::max(AnchoX(static_cast<int>(mayor)), medido);
+}
+
+int DialogoLotes::PixelesEnteros(int twips)
+{
+    return (twips + controls::TwipsPerPixel - 1) / controls::TwipsPerPixel * controls::TwipsPerPixel;
 }
 
 double DialogoLotes::SumaFilas(int MenosCual) const

@@ -65,8 +65,12 @@ void EditorCeldas::MsflexGridEdt(controls::FlexGrid& MsFlexGrid, QLineEdit& Edt,
         Edt.setText(MsFlexGrid.Text());
         Edt.setCursorPosition(std::min<int>(kCaretAlFinal, static_cast<int>(Edt.text().size())));
     } else {
-        Edt.setText(QString(QChar(static_cast<char16_t>(KeyAscii))));
-        Edt.setCursorPosition(1);
+        // The first character goes through the box's own filter, so the
+        // whole text follows one case rule.
+        int tecla = KeyAscii;
+        dravont2::Controles().FiltraTecla(&Edt, tecla);
+        Edt.setText(tecla ? QString(QChar(static_cast<char16_t>(tecla))) : QString());
+        Edt.setCursorPosition(static_cast<int>(Edt.text().size()));
     }
     controls::Move(&Edt, controls::Left(&MsFlexGrid) + MsFlexGrid.CellLeft(),
                    controls::Top(&MsFlexGrid) + MsFlexGrid.CellTop(), MsFlexGrid.CellWidth(),

@@ -7,13 +7,25 @@
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/NumberText.h"
 #include "platform/vb/Strings.h"
+#include "platform/win/Regional.h"
 
 #include <QDateTime>
 
 namespace vouchers::dialogs {
 
 namespace {
+
+QDateTime fechaHora(const QVariant& v)
+{
+    QDateTime dt = v.toDateTime();
+    if (!dt.isValid())
+        dt = QDateTime::fromString(v.toString(), Qt::ISODate);
+    if (!dt.isValid())
+        dt = QDateTime(QDate::fromString(v.toString().left(10), Qt::ISODate), QTime(0, 0));
+    return dt;
+}
 
 // The fields of the open statement, found by name once per fill; a field
 // the statement variant does not select (place -1) reads as an empty value.
@@ -33,6 +45,31 @@ public:
     // The value as ValorCampo reads it, as text; a text field is read
     // without a QVariant.
     QString texto(int lugar) const { return lugar < 0 ? QString() : m_rs[lugar].Text(); }
+    // An amount as the program writes numbers: the regional decimal
+    // separator, no grouping; a text stays as stored.
+    QString comoImporte(int lugar) const
+    {
+        const QVariant v = valor(lugar);
+        switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            return vb::CStr(v.toDouble());
+        default:
+            return v.toString();
+        }
+    }
+    // A date in the regional short form; a text that is no date stays as
+    // stored.
+    QString comoFechaRegional(int lugar) const
+    {
+        const QVariant v = valor(lugar);
+        if (vacio(v))
+            return {};
+        const QDateTime dt = fechaHora(v);
+        return dt.isValid() ? win::dateText(QVariant(dt.date())) : v.toString();
+    }
     bool verdadero(int lugar) const
     {
         const QVariant v = valor(lugar);
@@ -58,16 +95,6 @@ private:
     const ado::Recordset& m_rs;
     QHash<QString, int> m_indices;
 };
-
-QDateTime fechaHora(const QVariant& v)
-{
-    QDateTime dt = v.toDateTime();
-    if (!dt.isValid())
-        dt = QDateTime::fromString(v.toString(), Qt::ISODate);
-    if (!dt.isValid())
-        dt = QDateTime(QDate::fromString(v.toString().left(10), Qt::ISODate), QTime(0, 0));
-    return dt;
-}
 
 // The date texts of one fill in one pattern: a date repeated down the list
 // is formatted once.
@@ -207,14 +234,14 @@ void FilasConsulta::t3(FilaConsulta& f)
 {
     Lectura& l = *m_lee;
     f.textos = {l.c.texto(l.id), l.textoFecha(), l.c.texto(l.idComprobante), l.c.texto(l.idComplemento),
-                l.c.texto(l.fechaEnviado), l.c.texto(l.fechaRecibido)};
+                l.c.comoFechaRegional(l.fechaEnviado), l.c.comoFechaRegional(l.fechaRecibido)};
 }
 
 void FilasConsulta::compras(FilaConsulta& f)
 {
     Lectura& l = *m_lee;
     f.textos = {l.textoFecha(), l.c.texto(l.idComprobante), l.c.texto(l.cuenta), l.c.texto(l.nombre),
-                l.c.texto(l.importe)};
+                l.c.comoImporte(l.importe)};
     f.imagen = l.c.verdadero(l.anulada) ? QStringLiteral("Anulado") : m_tipo.TC;
 }
 
@@ -223,7 +250,7 @@ void FilasConsulta::asientos(FilaConsulta& f)
     Lectura& l = *m_lee;
     const QString cuenta = l.c.texto(l.cuenta);
     f.textos = {l.textoFecha(), l.c.texto(l.sucursal) + l.c.texto(l.numero) + l.c.texto(l.letra), cuenta,
-                proveedor(cuenta), l.c.texto(l.detalle), l.c.texto(l.importe)};
+                proveedor(cuenta), l.c.texto(l.detalle), l.c.comoImporte(l.importe)};
     f.imagen = m_tipo.TC;
 }
 
@@ -241,7 +268,7 @@ void FilasConsulta::presupuestos(FilaConsulta& f)
 {
     Lectura& l = *m_lee;
     f.textos = {l.textoFecha(), l.c.texto(l.idComprobante), l.c.texto(l.nombre), QString(),
-                l.c.texto(l.comentarios), l.c.texto(l.importe)};
+                l.c.texto(l.comentarios), l.c.comoImporte(l.importe)};
     f.imagen = l.c.verdadero(l.anulada) ? QStringLiteral("Anulado") : QStringLiteral("PR");
 }
 
@@ -249,7 +276,7 @@ void FilasConsulta::ordenesCompra(FilaConsulta& f)
 {
     Lectura& l = *m_lee;
     f.textos = {l.textoFecha(), l.c.texto(l.cuenta) + QLatin1Char(' ') + l.c.texto(l.nombre),
-                l.c.texto(l.idComprobante), l.c.texto(l.importe), l.c.texto(l.comentarios), l.c.texto(l.recepcion)};
+                l.c.texto(l.idComprobante), l.c.comoImporte(l.importe), l.c.texto(l.comentarios), l.c.texto(l.recepcion)};
     if (l.c.verdadero(l.anulada))
         f.imagen = QStringLiteral("Anulado");
     else
@@ -264,7 +291,7 @@ void FilasConsulta::general(FilaConsulta& f)
              << l.c.texto(l.nombre);
     if (m_conObservaciones)
         f.textos << l.c.texto(l.observaciones);
-    f.textos << l.c.texto(l.importe);
+    f.textos << l.c.comoImporte(l.importe);
     f.imagen = m_tipo.TC;
     if (l.c.verdadero(l.anulada))
         f.imagen = QStringLiteral("Anulado");

@@ -33,6 +33,13 @@ namespace {
 constexpr long kColumnaInvalida = 30010;
 const QString kAvisoMenor = QStringLiteral("El Stock es Menor a la cantidad solicitada ");
 
+// The entry grid has one row per unit. A million rows are built and shown
+// in well under a second in about 90 MB, and stay far inside the view's
+// scroll range (a row is 20 pixels); a line of more units than that is not
+// one a clerk enters unit by unit, and two thousand million rows could not
+// be built at all.
+constexpr double kMaximoUnidades = 1000000;
+
 } // namespace
 
 FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* parent, std::unique_ptr<ui::TextMeasure> medida)
@@ -65,13 +72,22 @@ void FrmCargaLotesySeries::PoneArticulo(const QString& texto)
 
 void FrmCargaLotesySeries::Mostrar()
 {
-    ui::runModal(*this);
+    if (!m_rehusada)
+        ui::runModal(*this);
 }
 
 // Each step that fails is dropped and the next one runs; a failure while
 // loading the stock is shown once.
 void FrmCargaLotesySeries::CargaDatos()
 {
+    if (!EsConsultaDeSerieLote && std::nearbyint(Cantidad + 1) - 1 > kMaximoUnidades) {
+        m_rehusada = true;
+        ui::prompter().MsgBox(QStringLiteral("La cantidad solicitada (") + vb::CStr(Cantidad)
+                                  + QStringLiteral(") supera el máximo de ") + vb::CStr(kMaximoUnidades)
+                                  + QStringLiteral(" unidades que admite la carga de Series y Lotes"),
+                              ui::style::vbCritical, QStringLiteral("Aviso al Operador"));
+        return;
+    }
     const QString deposito = QStringLiteral(" (Deposito: ") + Deposito + QLatin1Char(')');
     vb::StepRunner(vb::OnError::Skip).run({
         [&] { EsSerieYLote = EsSerie && EsLote; },
@@ -131,6 +147,8 @@ void FrmCargaLotesySeries::InicializaGrid()
 
 void FrmCargaLotesySeries::CmdAceptar_Click()
 {
+    if (m_rehusada)
+        return;
     // An open edit reaches the grid through its validation first.
     if (!Editor().Confirma())
         return;
@@ -240,6 +258,10 @@ void FrmCargaLotesySeries::CampoValida(QLineEdit& Texto)
             validaCantidad(texto);
         return;
     }
+    // "|" ends an item in the lists: inside a serial or lot it would split
+    // one unit into two.
+    if (texto.contains(QLatin1Char('|')))
+        return rehusa(QStringLiteral("El Número de Serie o Lote no puede contener el caracter |"));
     if (MSFlexGrid1->Row() == 1) {
         MSFlexGrid1->setText(texto);
         Editor().CompletaTodoIgual();

@@ -60,6 +60,9 @@ private:
     void reponeCantidades();
 
     bool m_formatoSerieAsterisco = false;
+    // A quantity of more units than the entry grid may hold: nothing was
+    // built, and the dialog neither shows nor accepts.
+    bool m_rehusada = false;
 };
 
 // Makes the common voucher class open this dialog (the program at start-up,

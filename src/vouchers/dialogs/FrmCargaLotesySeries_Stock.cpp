@@ -105,19 +105,28 @@ int FrmCargaLotesySeries::cargaStock()
     return static_cast<int>(filas.size());
 }
 
-// A row for every earlier item whose lot no stock row has.
+// A row for every earlier item that no row shows yet, by its lot (a lot
+// article) or by the whole item (a serial: no lot, its serial after the
+// mark). The row holds the item's lot and serial, so the acceptance writes
+// the same item back and a reopened line shows each item once.
 void FrmCargaLotesySeries::agregaAnteriores()
 {
     const QStringList items = listas::DescomponeSerieLote(Lotes);
     QSet<QString> claves;
-    for (int r = 1; r < MSFlexGrid1->Rows(); ++r)
+    for (int r = 1; r < MSFlexGrid1->Rows(); ++r) {
         claves.insert(clave(claveLote(r)));
+        claves.insert(clave(claveItem(r)));
+    }
     std::vector<QStringList> filas;
     for (qsizetype i = 0; i + 1 < items.size(); ++i) {
         const QString& item = items[i];
         if (item == QString(QChar(Chr255)) || claves.contains(clave(item)))
             continue;
-        filas.push_back({QString(item).remove(QChar(Chr255)), QString(), QStringLiteral("0"), QStringLiteral("0")});
+        claves.insert(clave(item));
+        const qsizetype marca = item.indexOf(QChar(Chr255));
+        const QString lote = marca < 0 ? item : item.left(marca);
+        const QString serie = marca < 0 ? QString() : item.mid(marca + 1);
+        filas.push_back({lote, QString(serie).remove(QChar(Chr255)), QStringLiteral("0"), QStringLiteral("0")});
     }
     AgregaFilas(filas);
 }

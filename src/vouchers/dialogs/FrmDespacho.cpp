@@ -15,7 +15,6 @@
 #include "platform/vb/Strings.h"
 
 #include <QCloseEvent>
-#include <QDate>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,14 +47,23 @@ void avisa(const QString& texto)
     ui::prompter().MsgBox(texto, ui::style::vbInformation | ui::style::vbOKOnly, QStringLiteral("Atención"));
 }
 
-// An expiry date as the clerk types it: dd/mm/yyyy (or dd/mm/yy).
-bool esFecha(const QString& texto)
+// Room for what the clerk types: the box's own limit, or the length of a
+// value the program put there, so that value is kept whole.
+void limita(QLineEdit* caja, int largo)
 {
-    for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy", "dd/MM/yy", "d/M/yy"})
-        if (QDate::fromString(texto, QLatin1String(formato)).isValid())
-            return true;
-    return false;
+    caja->setMaxLength(std::max(largo, static_cast<int>(caja->text().size())));
 }
+
+void poneTexto(QLineEdit* caja, const QString& texto, int largo)
+{
+    caja->setMaxLength(std::max(largo, static_cast<int>(texto.size())));
+    caja->setText(texto);
+}
+
+constexpr int kLargoOrigen = 4;
+constexpr int kLargoDespacho = 25;
+constexpr int kLargoAduana = 50;
+constexpr int kLargoVencimiento = 10;
 
 } // namespace
 
@@ -74,7 +82,9 @@ FrmDespacho::FrmDespacho(QWidget* parent) : QDialog(parent)
         const char* dataField;
         int top, width, maxLength;
     };
-    const Caja cajas[] = {{"Origen", 600, 615, 4}, {"Despacho", 240, 2655, 25}, {"Aduana", 960, 2655, 50}};
+    const Caja cajas[] = {{"Origen", 600, 615, kLargoOrigen},
+                          {"Despacho", 240, 2655, kLargoDespacho},
+                          {"Aduana", 960, 2655, kLargoAduana}};
     for (const Caja& c : cajas) {
         auto* caja = new QLineEdit(frame);
         caja->setProperty(dravont2::Controles::kDataField, QString::fromUtf8(c.dataField));
@@ -141,7 +151,7 @@ void FrmDespacho::Mostrar()
     }
     QLineEdit* numero = campo(QStringLiteral("Despacho"));
     numero->setProperty(dravont2::Controles::kTag, m_vencimiento ? QStringLiteral("FECHA") : QString());
-    numero->setMaxLength(m_vencimiento ? 10 : 25);
+    limita(numero, m_vencimiento ? kLargoVencimiento : kLargoDespacho);
     ajustaEtiquetas();
     ui::runModal(*this);
 }
@@ -176,9 +186,9 @@ bool FrmDespacho::buscaOrigen(const QString& codigo)
 
 void FrmDespacho::AsignarDatos()
 {
-    campo(QStringLiteral("Despacho"))->setText(vb::Trim(Despacho));
-    campo(QStringLiteral("Origen"))->setText(vb::Trim(Origen));
-    campo(QStringLiteral("Aduana"))->setText(vb::Trim(Aduana));
+    poneTexto(campo(QStringLiteral("Despacho")), vb::Trim(Despacho), kLargoDespacho);
+    poneTexto(campo(QStringLiteral("Origen")), vb::Trim(Origen), kLargoOrigen);
+    poneTexto(campo(QStringLiteral("Aduana")), vb::Trim(Aduana), kLargoAduana);
     buscaOrigen(Origen);
 }
 
@@ -219,8 +229,6 @@ void FrmDespacho::CmdAceptar_Click()
     } else {
         if (Despacho.isEmpty())
             return avisa(QStringLiteral("Debe completar la fecha de vencimiento"));
-        if (!esFecha(Despacho))
-            return avisa(QStringLiteral("La fecha de vencimiento no es válida"));
     }
     m_aceptado = true;
     accept();
@@ -234,7 +242,7 @@ void FrmDespacho::CmdCancelar_Click()
 
 void FrmDespacho::CmdConsultar_Click()
 {
-    campo(QStringLiteral("Origen"))->setText(vb::Trim(consultaPorTabla()(QStringLiteral("v_ta_origen"))));
+    poneTexto(campo(QStringLiteral("Origen")), vb::Trim(consultaPorTabla()(QStringLiteral("v_ta_origen"))), kLargoOrigen);
     CampoValida(static_cast<QLineEdit*>(TxtFields[m_ultimoCampo]));
 }
 

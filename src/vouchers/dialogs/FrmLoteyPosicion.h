@@ -43,6 +43,7 @@ private:
     bool cargaSaldos(bool conLotes);
     void agregaFilaDeposito();
     void reponeAnteriores(const QStringList& posiciones, const QStringList& cantidades, const QStringList& lotes);
+    QString unidadDeLaFila(const QString& unidad) const;
     double enLaUnidad(const QString& unidadBase, double saldo);
 
     int m_filaDeposito = -1;

@@ -113,16 +113,32 @@ void FrmLoteyPosicion::agregaFilaDeposito()
     m_filaDeposito = MSFlexGrid1->Rows() - 1;
 }
 
+// A balance row without a unit is in the article's own unit. An article
+// the master lacks has none: that empty read is an empty unit, not an error.
+QString FrmLoteyPosicion::unidadDeLaFila(const QString& unidad) const
+{
+    if (!vb::Trim(unidad).isEmpty())
+        return unidad;
+    try {
+        return numbering::UnidadBaseArticulo(Articulo);
+    } catch (const vb::VbError& error) {
+        if (error.number() != vb::errnum::BofOrEof)
+            throw;
+        return {};
+    }
+}
+
 // ConvierteUnidades from the row's base unit to the line's unit, with the
-// article's equivalence looked up once per base unit, not once per row.
+// article's equivalence looked up once per base unit, not once per row. A
+// balance without any unit is taken as stored.
 double FrmLoteyPosicion::enLaUnidad(const QString& unidadBase, double saldo)
 {
-    QString base = startup::gUtil().FormateaCodigo(unidadBase, 4);
-    const QString clave = vb::Trim(base).toCaseFolded();
+    const QString clave = vb::Trim(unidadBase).toCaseFolded();
     auto hallada = m_equivalencias.constFind(clave);
     if (hallada == m_equivalencias.constEnd()) {
         Equivalencia e;
-        if (base.compare(IUNIDAD, Qt::CaseInsensitive) != 0) {
+        QString base = startup::gUtil().FormateaCodigo(unidadDeLaFila(unidadBase), 4);
+        if (!vb::Trim(base).isEmpty() && base.compare(IUNIDAD, Qt::CaseInsensitive) != 0) {
             QString operador;
             bool sinUnidadBase = false;
             e.convierte = numbering::IdArticuloTieneEquivalencias(Articulo, IUNIDAD, operador, base, e.coeficiente,

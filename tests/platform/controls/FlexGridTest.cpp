@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -69,6 +71,50 @@ TEST_F(FlexGridTest, ShrinkingThenGrowingGivesEmptyCells)
     EXPECT_EQ(grid.Rows(), 1);
     EXPECT_EQ(errorOf([&] { grid.setRows(0); }), FlexGrid::InvalidPropertyValue);
     EXPECT_EQ(errorOf([&] { grid.setCols(0); }), FlexGrid::InvalidPropertyValue);
+}
+
+// The current row dropped by a shrink moves to the last row left: the
+// view's current cell is there, and the clerk's typing lands there.
+TEST_F(FlexGridTest, ShrinkingBelowTheCurrentRowMovesItIntoTheGrid)
+{
+    grid.resize(400, 300);
+    grid.show();
+    // Code moves and shrinks in one handler; the view catches up after.
+    grid.setRow(7);
+    grid.setCol(2);
+    grid.setRows(5);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.Row(), 4);
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(grid.currentIndex(), grid.model()->index(3, 2));
+    grid.setText(QStringLiteral("aquí"));
+    EXPECT_EQ(grid.TextMatrix(4, 2), QStringLiteral("aquí"));
+}
+
+// Each classic alignment code shows its horizontal and vertical alignment,
+// in the cells as the view draws them and in the header row.
+TEST_F(FlexGridTest, AlignmentCodesShowAsTheyRead)
+{
+    struct Delegado : QStyledItemDelegate {
+        using QStyledItemDelegate::initStyleOption;
+    };
+    const Qt::Alignment esperada[] = {
+        Qt::AlignLeft | Qt::AlignTop,        Qt::AlignLeft | Qt::AlignVCenter,    Qt::AlignLeft | Qt::AlignBottom,
+        Qt::AlignHCenter | Qt::AlignTop,     Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignHCenter | Qt::AlignBottom,
+        Qt::AlignRight | Qt::AlignTop,       Qt::AlignRight | Qt::AlignVCenter,   Qt::AlignRight | Qt::AlignBottom,
+        Qt::AlignLeft | Qt::AlignVCenter, // 9, general: a text to the left
+    };
+    grid.setTextMatrix(3, 2, QStringLiteral("1500,25"));
+    for (int codigo = 0; codigo < 10; ++codigo) {
+        SCOPED_TRACE(codigo);
+        grid.setColAlignment(2, codigo);
+        EXPECT_EQ(grid.ColAlignment(2), codigo);
+        QStyleOptionViewItem opcion;
+        Delegado().initStyleOption(&opcion, grid.model()->index(2, 2));
+        EXPECT_EQ(opcion.displayAlignment, esperada[codigo]);
+        const QVariant cabecera = grid.model()->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole);
+        EXPECT_EQ(Qt::Alignment(cabecera.toInt()), esperada[codigo]);
+    }
 }
 
 // A view hears of every text that changed a cell, and reads it back as

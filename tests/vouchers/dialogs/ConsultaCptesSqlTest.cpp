@@ -52,37 +52,38 @@ TEST(ConsultaCptesSql, StatementGroups)
         const char* tc;
         const char* filtro;
         bool remitoContado, entregaParcial;
-        int grupo;
+        GrupoConsulta grupo;
         QStringList contiene;
         QStringList noContiene;
     };
     const QString busqueda = QStringLiteral("IDCOMPROBANTE LIKE ? ESCAPE '!'");
+    using G = GrupoConsulta;
     const std::vector<Caso> casos = {
-        {"RM/PENDIENTES_COMPRAS", "CUENTA = 'P1'", false, false, 1,
+        {"RM/PENDIENTES_COMPRAS", "CUENTA = 'P1'", false, false, G::RemitosCompraPendientes,
          {"FROM C_RemitosPendientes", "CUENTA = 'P1'", busqueda}, {}},
-        {"RM/PENDIENTES_COMPRAS", "", false, false, 1, {"FROM C_RemitosPendientes"}, {"AND  ORDER", "AND ORDER"}},
-        {"RM/PENDIENTES", "X = 1", true, false, 2, {"FROM V_RemitosPendientes", "'' AS OBSERVACIONES", "X = 1"}, {}},
-        {"RM/PENDIENTES", "X = 1", false, false, 2,
+        {"RM/PENDIENTES_COMPRAS", "", false, false, G::RemitosCompraPendientes, {"FROM C_RemitosPendientes"}, {"AND  ORDER", "AND ORDER"}},
+        {"RM/PENDIENTES", "X = 1", true, false, G::RemitosPendientes, {"FROM V_RemitosPendientes", "'' AS OBSERVACIONES", "X = 1"}, {}},
+        {"RM/PENDIENTES", "X = 1", false, false, G::RemitosPendientes,
          {"FROM V_MV_CPTE", "COMPLEMENTARIO = 0", "FINALIZADA = 0 AND BLOQUEADA = 0", "X = 1"}, {}},
-        {"RM/PENDIENTES", "", true, false, 2, {"FROM V_RemitosPendientes"}, {"FINALIZADA"}},
-        {"RM/PENDIENTES", "", true, true, 2, {"FROM V_MV_CPTE", "fechahora_modificacion"}, {}},
-        {"T3", "X = 1", false, false, 3, {"SELECT * FROM V_MV_CPTETERCEROS with(nolock) ORDER BY ID"}, {"X = 1", "TC =", "LIKE"}},
-        {"NCPE", "", false, false, 4, {"FROM MV_ASIENTOS", "TC = 'NCPE'", "SECUENCIA = 1", "LETRA DESC"}, {"LIKE"}},
-        {"NDPR", "NUMERO = '5'", false, false, 4, {"NUMERO = '5'"}, {"SECUENCIA"}},
-        {"fcc", "", false, false, 5, {"FROM C_MV_CPTE", "TC = 'fcc'", busqueda}, {}},
-        {"OT/PENDIENTES", "CUENTA = 'C'", false, false, 6, {"FROM V_OT_Pendientes", "FechaHOra_Modificacion"}, {}},
-        {"OT", "", false, false, 7, {"FROM V_OT_Pendientes", "Importe FROM"}, {"FechaHora_Grabacion"}},
-        {"NP/PENDIENTES", "", false, false, 8, {"FechaPreparacion", "FINALIZADA = 0 and anulada = 0"}, {}},
-        {"PR/PENDIENTES", "", false, false, 9, {"FROM V_PR_PENDIENTES", "APROBADO = 1"}, {"FINALIZADA"}},
-        {"PR/PENDIENTES", "CUENTA = 'C'", false, false, 9, {"FROM V_MV_CPTE", "FINALIZADA = 0"}, {}},
-        {"OC", " where CUENTA = 'C' ", false, false, 10, {"FROM C_MV_CPTE", "AND CUENTA = 'C' ORDER"}, {"where"}},
+        {"RM/PENDIENTES", "", true, false, G::RemitosPendientes, {"FROM V_RemitosPendientes"}, {"FINALIZADA"}},
+        {"RM/PENDIENTES", "", true, true, G::RemitosPendientes, {"FROM V_MV_CPTE", "fechahora_modificacion"}, {}},
+        {"T3", "X = 1", false, false, G::Terceros, {"SELECT * FROM V_MV_CPTETERCEROS with(nolock) ORDER BY ID"}, {"X = 1", "TC =", "LIKE"}},
+        {"NCPE", "", false, false, G::Asientos, {"FROM MV_ASIENTOS", "TC = 'NCPE'", "SECUENCIA = 1", "LETRA DESC"}, {"LIKE"}},
+        {"NDPR", "NUMERO = '5'", false, false, G::Asientos, {"NUMERO = '5'"}, {"SECUENCIA"}},
+        {"fcc", "", false, false, G::Compras, {"FROM C_MV_CPTE", "TC = 'fcc'", busqueda}, {}},
+        {"OT/PENDIENTES", "CUENTA = 'C'", false, false, G::OrdenesTrabajoPendientes, {"FROM V_OT_Pendientes", "FechaHOra_Modificacion"}, {}},
+        {"OT", "", false, false, G::OrdenesTrabajo, {"FROM V_OT_Pendientes", "Importe FROM"}, {"FechaHora_Grabacion"}},
+        {"NP/PENDIENTES", "", false, false, G::PedidosAbiertos, {"FechaPreparacion", "FINALIZADA = 0 and anulada = 0"}, {}},
+        {"PR/PENDIENTES", "", false, false, G::AprobadosPR, {"FROM V_PR_PENDIENTES", "APROBADO = 1"}, {"FINALIZADA"}},
+        {"PR/PENDIENTES", "CUENTA = 'C'", false, false, G::AprobadosPR, {"FROM V_MV_CPTE", "FINALIZADA = 0"}, {}},
+        {"OC", " where CUENTA = 'C' ", false, false, G::OrdenesCompra, {"FROM C_MV_CPTE", "AND CUENTA = 'C' ORDER"}, {"where"}},
         // Only a leading "where" goes: one inside a value stays.
-        {"OC", "NOMBRE = 'somewhere'", false, false, 10, {"NOMBRE = 'somewhere'"}, {}},
-        {"FP/PENDIENTES", "WHERE X = 1", false, false, 11, {"TC = 'FP' AND X = 1 AND", "FINALIZADA = 0"}, {"WHERE X"}},
-        {"RM/TRANSPORTE", "", false, false, 12, {"LEFT OUTER JOIN dbo.MV_APLICACION", "GROUP BY"}, {"LIKE", "with(nolock)"}},
-        {"RM", "", false, false, 13, {"COMPLEMENTARIO = 0 AND BLOQUEADA = 0"}, {}},
-        {"RM", "X = 1", false, false, 13, {"COMPLEMENTARIO = 0 AND TC = 'RM'", "X = 1"}, {"BLOQUEADA"}},
-        {"PR", "", false, false, 13, {"FROM V_MV_CPTE", "TC = 'PR'"}, {"APROBADO"}},
+        {"OC", "NOMBRE = 'somewhere'", false, false, G::OrdenesCompra, {"NOMBRE = 'somewhere'"}, {}},
+        {"FP/PENDIENTES", "WHERE X = 1", false, false, G::AbiertosFP, {"TC = 'FP' AND X = 1 AND", "FINALIZADA = 0"}, {"WHERE X"}},
+        {"RM/TRANSPORTE", "", false, false, G::Transporte, {"LEFT OUTER JOIN dbo.MV_APLICACION", "GROUP BY"}, {"LIKE", "with(nolock)"}},
+        {"RM", "", false, false, G::DelTipo, {"COMPLEMENTARIO = 0 AND BLOQUEADA = 0"}, {}},
+        {"RM", "X = 1", false, false, G::DelTipo, {"COMPLEMENTARIO = 0 AND TC = 'RM'", "X = 1"}, {"BLOQUEADA"}},
+        {"PR", "", false, false, G::DelTipo, {"FROM V_MV_CPTE", "TC = 'PR'"}, {"APROBADO"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.tc) + " / " + c.filtro);

@@ -155,8 +155,11 @@ TEST_F(EditorTest, TypedCharactersPassTheLibraryFilter)
     celda(*d, 1, 1);
     QTest::keyClick(d->MSFlexGrid1, Qt::Key_A);
     QTest::keyClicks(d->TxtEdit, QStringLiteral("b1"));
-    // The opening character reaches the box unfiltered.
-    EXPECT_EQ(d->TxtEdit->text(), QStringLiteral("aB1"));
+    // The opening character passes the filter like the rest: one case rule
+    // for the whole cell.
+    EXPECT_EQ(d->TxtEdit->text(), QStringLiteral("AB1"));
+    QTest::keyClick(d->TxtEdit, Qt::Key_Return);
+    EXPECT_EQ(d->MSFlexGrid1->TextMatrix(1, 1), QStringLiteral("AB1"));
 }
 
 TEST_F(EditorTest, ARefusalKeepsTheBoxOpenWhateverEndsTheEdit)

@@ -3,10 +3,14 @@
 #include "vouchers/dialogs/EditorCeldas.h"
 #include "vouchers/dialogs/FrmCargaLotesySeries.h"
 
+#include "vouchers/common/ClsCmnCptes.h"
+#include "support/PlayedDialogs.h"
+
 #include "platform/dravont2/Controles.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 using vouchers::dialogs::FrmCargaLotesySeries;
 
@@ -116,10 +120,12 @@ TEST_F(SeriesTest, OutflowLayoutCaptionAndWidths)
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Números de Lote (Deposito:    1)"));
     EXPECT_EQ(d->MSFlexGrid1->FixedCols(), 2);
     EXPECT_EQ(d->MSFlexGrid1->TextMatrix(0, 3), QStringLiteral("CANT. "));
-    // By content: "CANT. STOCK" is the longest text of column 2, "SERIE" of 1.
-    EXPECT_EQ(d->MSFlexGrid1->ColWidth(2), X(11));
-    EXPECT_EQ(d->MSFlexGrid1->ColWidth(1), X(5));
-    EXPECT_EQ(d->MSFlexGrid1->ColWidth(0), X(4));
+    // By content: "CANT. STOCK" is the longest text of column 2, "SERIE" of 1,
+    // each with the room the grid keeps around a text.
+    const int margenes = d->MSFlexGrid1->TextMargins();
+    EXPECT_EQ(d->MSFlexGrid1->ColWidth(2), X(11) + margenes);
+    EXPECT_EQ(d->MSFlexGrid1->ColWidth(1), X(5) + margenes);
+    EXPECT_EQ(d->MSFlexGrid1->ColWidth(0), X(4) + margenes);
 
     const auto serie = salida({.articulo = "SERIE", .cantidad = 1, .lote = false, .serie = true});
     EXPECT_EQ(serie->windowTitle(), QStringLiteral("Números de Serie (Deposito:    1)"));
@@ -242,6 +248,59 @@ TEST_F(SeriesTest, EntryMode)
     EXPECT_EQ(entrada(1.5, true, false)->MSFlexGrid1->Rows(), 2);
 }
 
+// A "|" typed into a serial would split one unit into two items.
+TEST_F(SeriesTest, ABarInASerialIsRefused)
+{
+    struct Caso {
+        const char* teclas;
+        QString celda;   // what the cell holds after Enter
+        QString mensaje; // the refusal; empty: accepted
+    };
+    const Caso casos[] = {
+        {"a|b", "", "El Número de Serie o Lote no puede contener el caracter |"},
+        {"|", "", "El Número de Serie o Lote no puede contener el caracter |"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.teclas);
+        auto d = entrada(1, true, false);
+        d->MSFlexGrid1->setRow(1);
+        d->MSFlexGrid1->setCol(1);
+        const QString teclas = QString::fromUtf8(c.teclas);
+        QTest::keyClicks(d->MSFlexGrid1, teclas.left(1));
+        QTest::keyClicks(d->TxtEdit, teclas.mid(1));
+        if (!c.mensaje.isEmpty())
+            m_prompts.expect(c.mensaje, 1);
+        QTest::keyClick(d->TxtEdit, Qt::Key_Return);
+        EXPECT_EQ(d->MSFlexGrid1->TextMatrix(1, 1), c.celda);
+        EXPECT_EQ(d->Editor().Abierto(), !c.mensaje.isEmpty());
+    }
+}
+
+// One entry row per unit: a quantity of more units than the grid is let
+// hold is refused, naming the limit, before any row is built; the request
+// neither shows the dialog nor changes the line.
+TEST_F(SeriesTest, AQuantityBeyondTheEntryGridsLimitIsRefused)
+{
+    vouchers::dialogs::RegistraCargaLotesySeries();
+    testkit::PlayedDialogs jugadas([](QDialog&) {
+        ADD_FAILURE() << "the dialog was shown";
+        return 0;
+    });
+    for (const double cantidad : {2e9, 1000000.6}) {
+        SCOPED_TRACE(cantidad);
+        m_prompts.expect(QStringLiteral("supera el máximo de 1000000 unidades"), 1);
+        auto d = entrada(cantidad, true, false);
+        EXPECT_EQ(d->MSFlexGrid1->Rows(), 2);
+        m_prompts.expect(QStringLiteral("supera el máximo de 1000000 unidades"), 1);
+        QString series, lotes;
+        vouchers::ClsCmnCptes().PideSerieLote(QStringLiteral("SERIE"), cantidad, QStringLiteral("|S1|"), {}, series,
+                                              lotes, true, false, false);
+        EXPECT_EQ(series, QStringLiteral("|S1|"));
+        EXPECT_EQ(lotes, QString());
+    }
+    vouchers::RegistraCargaLotesySeries({});
+}
+
 TEST_F(SeriesTest, EntryEarlierListsComeBackForEveryArticle)
 {
     struct Caso {
@@ -282,24 +341,51 @@ TEST_F(SeriesTest, SerialsWithQuantityUnderTheSetting)
     EXPECT_EQ(d->Series, QStringLiteral("|S1*2|S2*1|"));
 }
 
+// Accepted, reopened with what it gave and accepted again, a line gives the
+// same lists: each earlier item shows once, in its own row.
 TEST_F(SeriesTest, OutflowRoundTrip)
 {
-    auto primera = salida({.usados = "|L1" + Y + "|", .usadas = "|1|"});
-    primera->CmdAceptar_Click();
-    ASSERT_TRUE(primera->Aceptado());
-    const QString lotes = primera->Lotes, series = primera->Series;
-    EXPECT_EQ(series, QStringLiteral("|3|4|0|"));
-    auto segunda = salida({.lotes = lotes, .series = series, .usados = "|L1" + Y + "|", .usadas = "|1|"});
-    segunda->CmdAceptar_Click();
-    EXPECT_EQ(segunda->Lotes, lotes);
-    EXPECT_EQ(segunda->Series, series);
+    struct Caso {
+        const char* nombre;
+        Salida salida;
+        QStringList tomado; // typed over the proposal; empty: the proposal
+        QString lotes, series;
+    };
+    const Caso casos[] = {
+        {"lots", {.usados = "|L1" + Y + "|", .usadas = "|1|"}, {}, "|L1" + Y + "|L2" + Y + "|" + Y + "|", "|3|4|0|"},
+        {"serials", {.articulo = "SERIE", .cantidad = 1, .lote = false, .serie = true}, {"1", "0", "0"},
+         "|" + Y + "S1|" + Y + "S2|" + Y + "|", "|1|0|0|"},
+        {"a serial no longer in stock",
+         {.articulo = "SERIE", .cantidad = 1, .lotes = "|" + Y + "S9|", .series = "|1|", .lote = false, .serie = true},
+         {}, "|" + Y + "S1|" + Y + "S2|" + Y + "S9|" + Y + "|", "|0|0|1|0|"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto primera = salida(c.salida);
+        if (!c.tomado.isEmpty())
+            escribe(*primera->MSFlexGrid1, 3, c.tomado);
+        primera->CmdAceptar_Click();
+        ASSERT_TRUE(primera->Aceptado());
+        EXPECT_EQ(primera->Lotes, c.lotes);
+        EXPECT_EQ(primera->Series, c.series);
+        Salida otra = c.salida;
+        otra.lotes = primera->Lotes;
+        otra.series = primera->Series;
+        auto segunda = salida(otra);
+        EXPECT_EQ(columna(*segunda->MSFlexGrid1, 1), columna(*primera->MSFlexGrid1, 1));
+        segunda->CmdAceptar_Click();
+        EXPECT_EQ(segunda->Lotes, primera->Lotes);
+        EXPECT_EQ(segunda->Series, primera->Series);
+    }
 
     // Cancelled, the earlier lists stay as they came.
+    const QString lotes = "|L1" + Y + "|L2" + Y + "|" + Y + "|", series = QStringLiteral("|3|4|0|");
     auto tercera = salida({.lotes = lotes, .series = series});
     tercera->CmdCancelar_Click();
     EXPECT_FALSE(tercera->Aceptado());
     EXPECT_EQ(tercera->Lotes, lotes);
     EXPECT_EQ(tercera->Series, series);
+    EXPECT_TRUE(m_prompts.boxes().empty());
 }
 
 TEST_F(SeriesTest, AStockQueryThatFailsIsShownOnceAndTheRestLoads)

@@ -7,6 +7,7 @@
 #include "platform/ui/TextMeasure.h"
 #include "support/PlayedDialogs.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -91,7 +92,7 @@ TEST_F(FrmConsComprobantesTest, ScotListsItsVouchersNewestFirstAndHandsBackTheCh
         &complemento, &proveedor);
     EXPECT_EQ(columnas, (QStringList{"FECHA=1560", "COMPROBANTE=1800", "CUENTA=1800", "NOMBRE=2520", "CONCEPTO=2520",
                                      "IMPORTE=1200"}));
-    EXPECT_EQ(filas, (QStringList{"01/03/24|0001-00000002||Beta|150.5", "01/03/24|0001-00000001||Alfa|150.5"}));
+    EXPECT_EQ(filas, (QStringList{"01/03/24|0001-00000002||Beta|150,5", "01/03/24|0001-00000001||Alfa|150,5"}));
     EXPECT_EQ(imagenes, (std::vector<QString>{"Anulado", "Generico"}));
     EXPECT_EQ(r, QStringLiteral("0001-00000001"));
     EXPECT_EQ(complemento, QString());
@@ -132,7 +133,7 @@ protected:
                             "IMPORTE) VALUES ('NCPE', '0001', '00000005', 'A', 'P1', '2024-03-11', 1, 'Ajuste', 5), "
                             "('NCPE', '0001', '00000005', 'A', 'P1', '2024-03-11', 2, 'Linea dos', 6)"),
              QStringLiteral("INSERT INTO V_MV_CPTETERCEROS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, FECHAENVIADO, "
-                            "FECHARECIBIDO) VALUES ('T3', 'T31', '0', '2024-03-12', 'env', 'rec')"),
+                            "FECHARECIBIDO) VALUES ('T3', 'T31', '0', '2024-03-12', '2024-03-12 10:00:00', 'rec')"),
              QStringLiteral("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTAPROVEEDOR, IDVIAJE, "
                             "REVISADO) VALUES ('RM', 'RT1', '0', '2024-03-13', 'P1', 'TTE', 0), "
                             "('RM', 'RT1', '0', '2024-03-13', 'P1', 'TTE', 0), "
@@ -190,7 +191,7 @@ TEST_F(GruposTest, EveryStatementGroupListsItsVouchersWithTheirColumnsAndImages)
         {"rm/pendientes", "", g, {"02/03/24|R1||Remito||20@Generico"}},
         // 3 vouchers of other parties: no code, no image
         {"T3", "", QStringLiteral("Nº Int. 7,FECHA 13,COMPROBANTE 15,ID 4,FH Envio 10,FH Recep 10"),
-         {"1|12/03/24|T31|0|env|rec@"}},
+         {"1|12/03/24|T31|0|12/03/2024|rec@"}},
         // 4 accounting entries: the first line only, with the supplier's name
         {"NCPE", "", compras, {"11/03/24|000100000005A|P1|Proveedor Uno|Ajuste|5@Generico"}},
         // 5 purchase vouchers
@@ -248,6 +249,42 @@ TEST_F(GruposTest, RelatedLookUpsAreNotRepeatedForEveryRow)
     plan().statements.clear();
     EXPECT_EQ(lista(QStringLiteral("NCPE")).filas.filter(QStringLiteral("Proveedor Uno")).size(), 2);
     EXPECT_EQ(plan().statements.filter(QStringLiteral("VT_PROVEEDORES")).size(), 1);
+}
+
+// Amounts are written as the program writes numbers, so the amount column
+// sorts by value; the other parties' send and receive dates show in the
+// regional short form, the day first, not as stored.
+TEST_F(FrmConsComprobantesTest, AmountsAndDatesShowInTheRegionalFormAndSortByValue)
+{
+    const char* importes[] = {"3000", "7", "1500.25", "20", "8"};
+    for (int n = 0; n < 5; ++n)
+        run({QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, NOMBRE, FECHA, IMPORTE) "
+                            "VALUES ('SCOT', 'S%1', 'N', '2024-03-01', %2)")
+                 .arg(n)
+                 .arg(QLatin1String(importes[n]))});
+    run({QStringLiteral("INSERT INTO V_MV_CPTETERCEROS (TC, IDCOMPROBANTE, FECHA, FECHAENVIADO, FECHARECIBIDO) "
+                        "VALUES ('T3', 'T1', '2024-03-12', '2024-03-12T10:00:00.000', '2024-03-15 08:30:00')")});
+    const auto columna = [](controls::ListView& l, int c) {
+        QStringList textos;
+        for (int i = 1; i <= l.ListItems().Count(); ++i)
+            textos << l.ListItems().Item(i)->SubItems(c);
+        return textos;
+    };
+    consulta(QStringLiteral("SCOT"), [&](FrmConsComprobantes& d) {
+        controls::ListView& l = *d.ListView1;
+        // The first click sorts descending, the next one ascending.
+        emit l.header()->sectionClicked(4);
+        EXPECT_EQ(columna(l, 4), (QStringList{"3000", "1500,25", "20", "8", "7"}));
+        emit l.header()->sectionClicked(4);
+        EXPECT_EQ(columna(l, 4), (QStringList{"7", "8", "20", "1500,25", "3000"}));
+        return 0;
+    });
+    consulta(QStringLiteral("T3"), [&](FrmConsComprobantes& d) {
+        EXPECT_EQ(columna(*d.ListView1, 4), QStringList{"12/03/2024"});
+        EXPECT_EQ(columna(*d.ListView1, 5), QStringList{"15/03/2024"});
+        return 0;
+    });
+    EXPECT_TRUE(m_prompts.boxes().empty());
 }
 
 TEST_F(FrmConsComprobantesTest, CancelAndTheCloseBoxHandBackNothing)

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 
@@ -82,10 +83,11 @@ TEST_F(FrmDespachoTest, RefusedAcceptsKeepTheDialogOpenAndTheCloseBoxHandsBackNo
     EXPECT_EQ(v.aduana, QString());
 }
 
-TEST_F(FrmDespachoTest, PerishableModeAsksForAnExpiryDate)
+// Any text of up to ten characters is an expiry: the box is not checked as
+// a date.
+TEST_F(FrmDespachoTest, PerishableModeAsksForAnExpiry)
 {
-    m_prompts.expect(QStringLiteral("Debe completar la fecha de vencimiento"), ui::answer::vbOK)
-        .expect(QStringLiteral("no es válida"), ui::answer::vbOK);
+    m_prompts.expect(QStringLiteral("Debe completar la fecha de vencimiento"), ui::answer::vbOK);
     const Vuelta v = abre({}, QStringLiteral("CN"), QStringLiteral("perecedero"), [](FrmDespacho& d) {
         EXPECT_EQ(d.Label5[4]->text(), QStringLiteral("Vencimiento"));
         EXPECT_TRUE(d.CmdConsultar->isHidden());
@@ -94,13 +96,37 @@ TEST_F(FrmDespachoTest, PerishableModeAsksForAnExpiryDate)
         d.CmdAceptar_Click();
         caja(d, 1)->setText(QStringLiteral("31/02/2025"));
         d.CmdAceptar_Click();
-        caja(d, 1)->setText(QStringLiteral("28/02/2025"));
-        d.CmdAceptar_Click();
     });
     EXPECT_TRUE(v.aceptado);
-    EXPECT_EQ(v.despacho, QStringLiteral("28/02/2025"));
+    EXPECT_EQ(v.despacho, QStringLiteral("31/02/2025"));
     EXPECT_EQ(v.origen, QString());
     EXPECT_EQ(v.aduana, QString());
+}
+
+// The boxes' limits bound what the clerk types; values passed in come back
+// whole after a plain Aceptar.
+TEST_F(FrmDespachoTest, GivenValuesComeBackWholeAndTypingIsBounded)
+{
+    const QString despacho = QStringLiteral("24001IC04000123X-ANEXO-0007"); // 27
+    const QString aduana = QStringLiteral("Administracion de Aduanas de la Ciudad de Buenos Aires Puerto"); // 61
+    ASSERT_EQ(despacho.size(), 27);
+    ASSERT_EQ(aduana.size(), 61);
+    Vuelta v = abre(despacho, QStringLiteral("CN"), aduana, [](FrmDespacho& d) { d.CmdAceptar_Click(); });
+    EXPECT_TRUE(v.aceptado);
+    EXPECT_EQ(v.despacho, despacho);
+    EXPECT_EQ(v.aduana, aduana);
+
+    const QString vence = QStringLiteral("31/12/2025 L7"); // 13, in the expiry mode
+    v = abre(vence, {}, QStringLiteral("PERECEDERO"), [](FrmDespacho& d) { d.CmdAceptar_Click(); });
+    EXPECT_TRUE(v.aceptado);
+    EXPECT_EQ(v.despacho, vence);
+
+    v = abre({}, QStringLiteral("CN"), QStringLiteral("Rosario"), [](FrmDespacho& d) {
+        QTest::keyClicks(caja(d, 1), QString(30, QLatin1Char('7')));
+        d.CmdAceptar_Click();
+    });
+    EXPECT_EQ(v.despacho, QString(25, QLatin1Char('7')));
+    EXPECT_TRUE(m_prompts.boxes().empty());
 }
 
 TEST_F(FrmDespachoTest, CancelEmptiesAndTheLookUpFillsTheOrigin)

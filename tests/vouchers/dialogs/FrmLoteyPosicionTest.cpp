@@ -29,9 +29,14 @@ protected:
                             "('   1', 'LOT', 'B', 'L1', 'UN', 1),"
                             // CAJ: kept in units, sold by the dozen.
                             "('   1', 'CAJ', 'A', NULL, 'UN', 24), ('   1', 'CAJ', NULL, NULL, 'UN', 36),"
-                            "('   1', 'DEC', 'A', NULL, 'UN', 2.5), ('   1', 'CERO', NULL, NULL, 'UN', 0)"),
+                            "('   1', 'DEC', 'A', NULL, 'UN', 2.5), ('   1', 'CERO', NULL, NULL, 'UN', 0),"
+                            // Balances without their unit: in the article's own
+                            // unit, or as stored for an article the master lacks.
+                            "('   1', 'DOCE', 'A', NULL, NULL, 24), ('   1', 'FANT', 'A', NULL, NULL, 4),"
+                            "('   1', 'FANT', NULL, NULL, '', 1)"),
              QStringLiteral("INSERT INTO S_TA_EQUIV (IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE) VALUES "
-                            "('CAJ', 'UN', 'DOC', 12)")});
+                            "('CAJ', 'UN', 'DOC', 12), ('DOCE', 'UN', 'DOC', 12)"),
+             QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, IDUNIDAD) VALUES ('DOCE', 'UN')")});
     }
 
     struct Pedido {
@@ -90,6 +95,10 @@ TEST_F(PosicionesTest, RowsAndProposal)
         {"a single row takes everything", {.articulo = "DEC", .cantidad = 9}, {"A"}, {""}, {"2,5"}, {"9"}},
         {"a depot row of nothing", {.articulo = "CERO", .cantidad = 1}, {dep}, {""}, {"0"}, {"1"}},
         {"nothing in the depot", {.articulo = "NADA"}, {}, {}, {}, {}},
+        {"no unit on the balance: the article's own", {.articulo = "DOCE", .cantidad = 1, .unidad = "DOC"}, {"A"},
+         {""}, {"2"}, {"1"}},
+        {"no unit and no article: as stored, no error", {.articulo = "FANT", .cantidad = 2}, {"A", dep}, {"", ""},
+         {"4", "1"}, {"2", "0"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -128,7 +137,8 @@ TEST_F(PosicionesTest, ModesLayout)
         const auto d = abre({.articulo = "LOT", .cantidad = 1, .posicion = c.posicion, .lote = c.lote});
         EXPECT_EQ(d->windowTitle(), c.titulo);
         EXPECT_EQ(d->MSFlexGrid1->TextMatrix(0, 1), c.lote0);
-        EXPECT_EQ(d->MSFlexGrid1->ColWidth(1), c.anchoLote);
+        // A column with a text gets the room the grid keeps around it.
+        EXPECT_EQ(d->MSFlexGrid1->ColWidth(1), c.lote0.isEmpty() ? c.anchoLote : c.anchoLote + d->MSFlexGrid1->TextMargins());
         EXPECT_EQ(d->MSFlexGrid1->Rows(), c.filas);
     }
 }
