@@ -152,37 +152,17 @@ TEST_F(NumberingTest, LetterOutsideTheSetIsRefusedBeforeNamingAColumn)
 
 } // namespace
 
-// Answers Ignore to every box, and Abort once more boxes came than any
-// routine shows for one failure (so a loop that would go on for ever ends).
-class AlwaysIgnore : public ui::Prompter {
-public:
-    AlwaysIgnore() : m_previous(&ui::prompter()) { ui::setPrompter(this); }
-    ~AlwaysIgnore() override { ui::setPrompter(m_previous); }
-    int MsgBox(const QString&, int = ui::style::vbOKOnly, const QString& = {}) override
-    {
-        return ++boxes > 50 ? ui::answer::vbAbort : ui::answer::vbIgnore;
-    }
-    std::optional<QString> InputBox(const QString&, const QString& = {}, const QString& = {}, bool = false) override
-    {
-        return std::nullopt;
-    }
-    int boxes = 0;
-
-private:
-    ui::Prompter* m_previous;
-};
-
 // Books that cannot be read, answered Ignore: the walk has nothing to walk
 // and ends instead of asking again about the closed list.
 TEST_F(NumberingTest, UnreadableBooksAnsweredIgnoreEndTheWalk)
 {
     book(QStringLiteral("RM"), 1, QStringLiteral("R"), 3, 1, 500, 42);
     run(QStringLiteral("ALTER TABLE V_TA_CPTE RENAME TO V_TA_CPTE_FUERA"));
-    AlwaysIgnore operador;
+    testkit::ScriptedPrompter operador;
+    operador.answerEvery(ui::answer::vbIgnore, 2);
     QString sucursal, numero, letra, hasta;
     short modifica = 0;
     numbering::Obtener_Nro_Comprobante_Contable(QStringLiteral("RM"), sucursal, numero, letra, modifica, {}, {}, hasta);
-    EXPECT_LE(operador.boxes, 2);
     EXPECT_TRUE(numero.isEmpty());
     run(QStringLiteral("ALTER TABLE V_TA_CPTE_FUERA RENAME TO V_TA_CPTE"));
 }

@@ -1,6 +1,7 @@
 #include "vouchers/stock_posting/DescargaInsumos.h"
 
 #include "vouchers/common/ColumnasGrilla.h"
+#include "vouchers/stock_posting/AjustesPosteo.h"
 #include "vouchers/stock_posting/LiteralesStock.h"
 #include "vouchers/stock_posting/PosteoStock.h"
 
@@ -8,7 +9,6 @@
 #include "numbering/NumberingText.h"
 #include "numbering/Stock.h"
 #include "numbering/ast.h"
-#include "startup/Cfg.h"
 #include "startup/Formatting.h"
 #include "startup/GlobalModule.h"
 #include "startup/StatementBuilder.h"
@@ -48,9 +48,7 @@ public:
 
     void corre()
     {
-        if (EnLista(s.TC, {"SPL", "AJP", "AJN", "OP"}) || Igual(startup::Cfg(QStringLiteral("DescargaInsumosProduccion")),
-                                                                QStringLiteral("SI"))
-            || s.cargaInsumos)
+        if (EnLista(s.TC, {"SPL", "AJP", "AJN", "OP"}) || !s.descargaInsumos || s.cargaInsumos)
             return;
         if (!s.p.EsTransferencia)
             s.secuencia = 0;
@@ -225,9 +223,12 @@ private:
             return;
         QString sentencia;
         QString letra = identificador.mid(12, 1);
-        numbering::ActualizaNumeracion(QStringLiteral("PE"), QStringLiteral("STOCK"), identificador.left(4),
-                                       QString::number(identificador.mid(4, 8).toLongLong() + 1), letra, true,
-                                       sentencia, false, false);
+        // The rows without their number recorded would leave the number free
+        // for the next input voucher.
+        if (!numbering::ActualizaNumeracion(QStringLiteral("PE"), QStringLiteral("STOCK"), identificador.left(4),
+                                            QString::number(identificador.mid(4, 8).toLongLong() + 1), letra, true,
+                                            sentencia, false, false))
+            throw SalidaPosteo{};
         // Immediate mode records the number with the rows, in the posting's
         // transaction; the caller gets only what it has to run itself.
         if (!s.p.GeneraSentenciaSQL && vb::Trim(sentencia).isEmpty())
@@ -243,7 +244,7 @@ private:
         if (codigo.isEmpty() && !Igual(s.deposito, kEnGrilla))
             codigo = s.deposito;
         if (codigo.isEmpty())
-            codigo = startup::Cfg(QStringLiteral("DepositoDefault"));
+            codigo = Ajuste(QStringLiteral("DepositoDefault"));
         return Texto(Codigo4(codigo));
     }
 

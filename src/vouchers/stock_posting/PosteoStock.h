@@ -60,6 +60,7 @@ struct PosteoStock {
     bool cpteOrigenDesdeGrid = false;
     QString cuentaCopia;
     bool cargaInsumos = false;
+    bool descargaInsumos = true;
     bool confirmaUDEquiv = false;
     bool esCompras = false;
     bool esOP = false;
