@@ -1,9 +1,11 @@
-// Stock posting of a 5,000-line voucher (1,000 rows of 5 serials and 4,000
-// plain rows over 1,000 articles of 50 inventory accounts) on a stock table
-// of 1,000,000 rows, against a raw prepared INSERT loop of the same 9,000
-// rows in one transaction; the entry of 5,000 articles against a raw GROUP
-// BY; the automatic lot and 'spnl' look-ups at 1,000,000 rows. Ratios and
-// look-ups per article are printed after the runs.
+// Stock posting of a 5,000-line delivery note (1,000 rows of 5 serials, 1,000
+// rows of 2 lots and 3,000 plain rows, all going out, over 1,000 articles of
+// 50 inventory accounts, a tenth of them kits whose inputs are discharged,
+// one input from its lots) on a stock table of 1,000,000 rows, against a raw
+// prepared INSERT loop of as many rows in one transaction; the entry of
+// 5,000 articles against a raw GROUP BY; the automatic lot and 'spnl'
+// look-ups at 1,000,000 rows. Ratios, look-ups per distinct article and
+// input reads per distinct article are printed after the runs.
 // bench-links: avrelon_vouchers_stock_posting avrelon_testkit SQLite::SQLite3 Qt6::Widgets
 
 #include "SinCajas.h"
@@ -38,8 +40,12 @@ namespace {
 
 constexpr int kArticulos = 1000;
 constexpr int kFilasSerie = 1000;
-constexpr int kFilasSimples = 4000;
-constexpr int kItems = kFilasSerie * 5 + kFilasSimples;
+constexpr int kFilasLote = 1000;
+constexpr int kFilasSimples = 3000;
+constexpr int kFilas = kFilasSerie + kFilasLote + kFilasSimples;
+// Every tenth article is a kit of two inputs, each discharged in one row.
+constexpr int kFilasKit = kFilas / 10;
+constexpr int kItems = kFilasSerie * 5 + kFilasLote * 2 + kFilasSimples + kFilasKit * 2;
 
 QString articulo(int a)
 {
@@ -61,7 +67,10 @@ struct Base {
         ui::setPrompter(&cajas);
         ado::Connection& c = db.gestion();
         c.BeginTrans();
-        c.Execute(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, SISTEMA, ES) VALUES ('AJP', 1, 'STOCK', 'E')"));
+        c.Execute(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, SISTEMA, ES) VALUES ('RM', 1, 'Ventas', 'S'), "
+                                 "('AJP', 1, 'STOCK', 'E')"));
+        c.Execute(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, SISTEMA, LETRAS, X_SUC_DEFAULT, X_NRO_DESDE, "
+                                 "X_NRO_HASTA, X_ULTIMO_NRO) VALUES ('PE', 1, 'STOCK', 'X', 1, 1, 99999999, 0)"));
         c.Execute(QStringLiteral("INSERT INTO V_TA_MOTIVOSTOCK VALUES ('   9', 'Ajustes', '5.1.09')"));
         for (const char* s : {"INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('DepositoDefault', '0001')",
                               "INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('MotivoStockDefault', '9')",
@@ -72,6 +81,15 @@ struct Base {
                                      "COSTO, CUENTACONTABLEC) VALUES (?, ?, 'UN', '2.1.01', 3, ?)"),
                       QVariantList{articulo(a), QStringLiteral("Artículo %1").arg(a),
                                    QStringLiteral("1.1.%1").arg(a % 50, 2, 10, QLatin1Char('0'))});
+        for (const char* insumo : {"INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO) VALUES "
+                                   "('I0001', 'Insumo con lotes', 'UN', 1), ('I0002', 'Insumo', 'UN', 2)",
+                                   "INSERT INTO STK_SERIES_Y_LOTES (IDARTICULO, IDDEPOSITO, NROLOTE, CANTIDAD) VALUES "
+                                   "('I0001', '0001', 'LI1', 1000000000)"})
+            c.Execute(QString::fromLatin1(insumo));
+        for (int a = 0; a < kArticulos; a += 10)
+            c.Execute(QStringLiteral("INSERT INTO V_MA_INSUMOS (IDARTICULO, IDARTICULOINSUMO, IDUNIDADINSUMO, CANTIDAD) "
+                                     "VALUES (?, 'I0001', 'UN', 1), (?, 'I0002', 'UN', 0.5)"),
+                      QVariantList{articulo(a), articulo(a)});
         c.Execute(QStringLiteral("CREATE TABLE DIGITOS (I INTEGER)"));
         c.Execute(QStringLiteral("INSERT INTO DIGITOS VALUES (0),(1),(2),(3),(4),(5),(6),(7),(8),(9)"));
         // Every tenth row an automatic lot, right-aligned; some 'spnl' rows.
@@ -100,22 +118,34 @@ struct Base {
         }
     }
 
+    // Outgoing rows as the lot dialog leaves them: serials (each behind
+    // character 255) or lots in cell 21, their quantities in cell 22.
     void llenaGrilla()
     {
+        const QChar y(0xFF);
         grilla.setCols(101);
         grilla.setRows(1);
-        grilla.setRows(kFilasSerie + kFilasSimples + 1);
+        grilla.setRows(kFilas + 1);
         for (int r = 1; r < grilla.Rows(); ++r) {
             const bool serie = r <= kFilasSerie;
+            const bool lote = !serie && r <= kFilasSerie + kFilasLote;
             grilla.setTextMatrix(r, 0, articulo(r % kArticulos));
             grilla.setTextMatrix(r, 1, QStringLiteral("Artículo"));
             grilla.setTextMatrix(r, 5, QStringLiteral("UN"));
-            grilla.setTextMatrix(r, 7, serie ? QStringLiteral("5") : QStringLiteral("2"));
+            grilla.setTextMatrix(r, 7, serie || lote ? QStringLiteral("5") : QStringLiteral("2"));
             grilla.setTextMatrix(r, 19, serie ? QStringLiteral("-1") : QStringLiteral("0"));
-            grilla.setTextMatrix(r, 20, QStringLiteral("0"));
+            grilla.setTextMatrix(r, 20, lote ? QStringLiteral("-1") : QStringLiteral("0"));
             grilla.setTextMatrix(r, 61, QStringLiteral("0"));
-            if (serie)
-                grilla.setTextMatrix(r, 22, QStringLiteral("|S%1a|S%1b|S%1c|S%1d|S%1e|").arg(r));
+            if (serie) {
+                QString series = QStringLiteral("|");
+                for (const char c : {'a', 'b', 'c', 'd', 'e'})
+                    series += y + QStringLiteral("S%1").arg(r) + QLatin1Char(c) + QLatin1Char('|');
+                grilla.setTextMatrix(r, 21, series);
+                grilla.setTextMatrix(r, 22, QStringLiteral("|1|1|1|1|1|"));
+            } else if (lote) {
+                grilla.setTextMatrix(r, 21, QStringLiteral("|L%1|M%1|").arg(r % 7));
+                grilla.setTextMatrix(r, 22, QStringLiteral("|3|2|"));
+            }
         }
     }
 
@@ -123,7 +153,7 @@ struct Base {
     {
         vouchers::ParametrosStock p;
         p.GeneraSentenciaSQL = acumula;
-        vouchers::ActualizaStock(*cmn, grilla, QStringLiteral("AJP"),
+        vouchers::ActualizaStock(*cmn, grilla, QStringLiteral("RM"),
                                  QStringLiteral("0009%1X").arg(++comprobante, 8, 10, QLatin1Char('0')),
                                  QStringLiteral("0"), QStringLiteral("09/03/2024"), p);
         return p;
@@ -131,7 +161,7 @@ struct Base {
 
     void limpia()
     {
-        db.gestion().Execute(QStringLiteral("DELETE FROM V_MV_STOCK WHERE TC = 'AJP'"));
+        db.gestion().Execute(QStringLiteral("DELETE FROM V_MV_STOCK WHERE TC = 'PE' OR IDCOMPROBANTE LIKE '0009%'"));
         db.gestion().Execute(QStringLiteral("DELETE FROM MV_ASIENTOS"));
     }
 };
@@ -148,14 +178,21 @@ void revisa(benchmark::State& state, const vouchers::ParametrosStock& p)
         state.SkipWithError("the posting failed");
 }
 
-// Look-ups (statements that are not the posting's own inserts) per article.
-double consultasPorArticulo()
+// Look-ups (statements that are not the posting's own inserts) holding
+// `texto`, per distinct article of the voucher and its inputs.
+double consultasPorArticulo(const QString& texto = {})
 {
     int consultas = 0;
     for (const QString& s : base().grabacion.statements())
-        if (s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+        if (s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) && s.contains(texto, Qt::CaseInsensitive))
             ++consultas;
-    return static_cast<double>(consultas) / kArticulos;
+    return static_cast<double>(consultas) / (kArticulos + 2);
+}
+
+void cuentaConsultas(benchmark::State& state)
+{
+    state.counters["lookups_per_article"] = consultasPorArticulo();
+    state.counters["input_reads_per_article"] = consultasPorArticulo(QStringLiteral("V_MA_INSUMOS"));
 }
 
 void BM_PostingAccumulate(benchmark::State& state)
@@ -171,7 +208,7 @@ void BM_PostingAccumulate(benchmark::State& state)
         revisa(state, p);
         benchmark::DoNotOptimize(p.SqlTemp);
     }
-    state.counters["lookups_per_article"] = consultasPorArticulo();
+    cuentaConsultas(state);
     state.counters["items"] = kItems;
 }
 
@@ -199,7 +236,6 @@ void BM_PostingAccumulateAndRun(benchmark::State& state)
 void BM_PostingImmediate(benchmark::State& state)
 {
     Base& b = base();
-    double consultas = 0;
     for (auto _ : state) {
         state.PauseTiming();
         b.llenaGrilla();
@@ -208,11 +244,10 @@ void BM_PostingImmediate(benchmark::State& state)
         state.ResumeTiming();
         revisa(state, b.postea(false));
         state.PauseTiming();
-        consultas = consultasPorArticulo();
+        cuentaConsultas(state);
         b.limpia();
         state.ResumeTiming();
     }
-    state.counters["lookups_per_article"] = consultas;
 }
 
 // The floor: the same number of rows and columns through one prepared
@@ -245,7 +280,7 @@ void BM_RawPreparedInsert(benchmark::State& state)
             const QByteArray art = articulo(i % kArticulos).toUtf8();
             const QByteArray serie = QStringLiteral("S%1").arg(i).toUtf8();
             int n = 1;
-            sqlite3_bind_text(insert, n++, "AJP", -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, n++, "RM", -1, SQLITE_STATIC);
             sqlite3_bind_text(insert, n++, "000900000001X", -1, SQLITE_STATIC);
             sqlite3_bind_int(insert, n++, 0);
             sqlite3_bind_int(insert, n++, i + 1);
@@ -275,7 +310,7 @@ void BM_RawPreparedInsert(benchmark::State& state)
         }
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         state.PauseTiming();
-        sqlite3_exec(db, "DELETE FROM V_MV_STOCK WHERE TC = 'AJP'", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "DELETE FROM V_MV_STOCK WHERE IDCOMPROBANTE = '000900000001X'", nullptr, nullptr, nullptr);
         state.ResumeTiming();
     }
     sqlite3_finalize(insert);

@@ -3,6 +3,7 @@
 #include "numbering/NumberingText.h"
 
 #include "db/DB_Dll.h"
+#include "db/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
@@ -78,18 +79,27 @@ void agregaControl(Registro& r, const ado::Recordset& rs)
         + QStringLiteral("','") + Texto(r.Letra) + QStringLiteral("')") + kCrLf;
 }
 
+// One save of the book row, in a transaction of its own unless the caller
+// holds one: false when its commit failed (shown and rolled back).
+bool guarda(ado::Recordset& rs)
+{
+    db::Transaccion transaccion(startup::gDB(), QStringLiteral("ActualizaNumeracion"));
+    rs.Update();
+    return transaccion.confirma();
+}
+
 // Direct mode saves the book row under optimistic locking. When another
 // station recorded a number since the row was read, the save is a conflict:
 // the row is read again and the counter written only while it still moves
-// forward, so the book ends at the higher number.
-void guardaContador(const Libro& libro, const QString& columna, vb::Currency numero, ado::Recordset& rs)
+// forward, so the book ends at the higher number. False when the save did
+// not stand.
+bool guardaContador(const Libro& libro, const QString& columna, vb::Currency numero, ado::Recordset& rs)
 {
     for (int intento = 1;; ++intento) {
         rs[columna].setValue(static_cast<qlonglong>(numero.scaled() / vb::Currency::Scale));
         rs[QStringLiteral("fechahora_modificacion")].setValue(win::now());
         try {
-            rs.Update();
-            return;
+            return guarda(rs);
         } catch (const vb::VbError& error) {
             if (error.number() != kConflictoDeConcurrencia || intento == kIntentosDeGuardado)
                 throw;
@@ -99,13 +109,14 @@ void guardaContador(const Libro& libro, const QString& columna, vb::Currency num
                 throw; // the book is gone: shown, nothing recorded
         }
         if (!avanza(rs.value(columna), numero))
-            return;
+            return true;
     }
 }
 
 // Records the number on the book row the recordset stands on, when the
 // book's branch is the voucher's and the number moves the counter forward.
-void registraEnLibro(vb::StepRunner& runner, Registro& r, const Libro& libro, ado::Recordset& rs)
+// False when the routine was left on an error.
+bool registraEnLibro(vb::StepRunner& runner, Registro& r, const Libro& libro, ado::Recordset& rs)
 {
     dravont2::Util& util = startup::gUtil();
     bool mismaSucursal = false;
@@ -122,10 +133,12 @@ void registraEnLibro(vb::StepRunner& runner, Registro& r, const Libro& libro, ad
                 const QVariant sucursal = rs.value(ColumnaLetra(r.Letra, QStringLiteral("%1_SUC_DEFAULT")));
                 mismaSucursal = util.ValorDoble(util.ValorCampo(sucursal)) == util.ValorDoble(r.Sucursal);
             },
-        })
-        || !mismaSucursal)
-        return;
-    runner.run({
+        }))
+        return false;
+    if (!mismaSucursal)
+        return true;
+    bool guardado = true;
+    return runner.run({
         [&] { adelanta = avanza(rs.value(columna), numero); },
         [&] {
             if (r.DevuelveSQL && adelanta && !(libro.respetaSoloControl && r.SoloControl))
@@ -137,15 +150,15 @@ void registraEnLibro(vb::StepRunner& runner, Registro& r, const Libro& libro, ad
         },
         [&] {
             if (!r.DevuelveSQL && adelanta)
-                guardaContador(libro, columna, numero, rs);
+                guardado = guardaContador(libro, columna, numero, rs);
         },
-    });
+    }) && guardado;
 }
 
 // Neither table has the book: an external type hands back nothing; an unknown type is reported.
-void sinLibro(vb::StepRunner& runner, Registro& r, const QString& codigo, ado::Recordset& rs)
+bool sinLibro(vb::StepRunner& runner, Registro& r, const QString& codigo, ado::Recordset& rs)
 {
-    runner.run({
+    return runner.run({
         [&] { AbreEdicion(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") + codigo
                               + QLatin1Char('\''),
                           rs); },
@@ -171,7 +184,7 @@ void eligeTalonario(const QString& tipo, const QString& Sucursal, const QString&
 
 } // namespace
 
-void ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QString& Sucursal,
+bool ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QString& Sucursal,
                          const QString& Numero, QString& Letra, bool DevuelveSQL, QString& SentenciasSQL,
                          bool RegistraControl, bool SoloControl)
 {
@@ -202,22 +215,20 @@ void ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QS
             },
             [&] { codigo = Texto(startup::gUtil().FormateaCodigo(vb::Trim(r.tipo), 4)); },
         }))
-        return;
+        return false;
     const QString talonario = QString::number(gTalonario.De(r.tipo, Sucursal));
     if (!abre(QStringLiteral("V_TA_CPTE"),
               QStringLiteral("CODIGO = '") + codigo + QStringLiteral("' AND TALONARIO =") + talonario, true))
-        return;
+        return false;
     if (!hallado
         && !abre(QStringLiteral("TA_Comprobantes"),
                  QStringLiteral("CODIGO = '") + codigo + QStringLiteral("' AND SISTEMA = '")
                      + Texto(vb::Trim(SistemaCpte)) + QStringLiteral("' AND TALONARIO = ") + talonario,
                  false))
-        return;
-    if (hallado)
-        registraEnLibro(runner, r, libro, rs);
-    else
-        sinLibro(runner, r, codigo, rs);
+        return false;
+    const bool registrado = hallado ? registraEnLibro(runner, r, libro, rs) : sinLibro(runner, r, codigo, rs);
     startup::gDB().CierraRecordset(rs);
+    return registrado;
 }
 
 } // namespace numbering

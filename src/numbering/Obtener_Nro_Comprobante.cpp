@@ -3,6 +3,8 @@
 #include "numbering/NumberingText.h"
 
 #include "db/DB_Dll.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Errors.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/StepRunner.h"
@@ -158,15 +160,23 @@ void verificaOrdenCompra(vb::StepRunner& runner, Propuesta& p)
 }
 
 // A control row left for the proposed number is removed; the proposal stands.
-void borraControl(vb::StepRunner& runner, const Propuesta& p)
+// A removal that fails is an error of the routine: left there, the number
+// is not proposed.
+void borraControl(vb::StepRunner& runner, Propuesta& p)
 {
-    runner.run({[&] {
+    const bool borrado = runner.run({[&] {
         QString sql = QStringLiteral("DELETE V_MV_CTROL_CPTE WHERE TC = '") + Texto(p.TC)
             + QStringLiteral("' AND SUCURSAL = '") + Texto(p.Sucursal) + QStringLiteral("' AND NUMERO = '")
             + Texto(p.Numero) + QStringLiteral("' AND LETRA = '") + Texto(p.Letra) + QLatin1Char('\'');
         long afectados = 0;
-        startup::gDB().EjecutaConsultaSQL(sql, afectados, nullptr);
+        db::DB_Dll& db = startup::gDB();
+        db.EjecutaConsultaSQL(sql, afectados, nullptr);
+        const ado::Errors& errores = db.gCnn().errors();
+        if (errores.Count() > 0)
+            throw vb::VbError(errores.Item(0).Number, errores.Item(0).Description, errores.Item(0).Source);
     }});
+    if (!borrado)
+        p.Numero.clear();
 }
 
 } // namespace

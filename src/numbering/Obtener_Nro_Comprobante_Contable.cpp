@@ -201,9 +201,13 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
             },
             [&] { condicion = condicionFiltro(s); },
             [&] { abreTalonarios(s, UNegocio, condicion, rs); },
-            [&] { sinTalonarios = SinFilas(rs); },
         }))
         return;
+    // Books that could not be read, the error answered Ignore: there is no
+    // list to walk, and asking again about it cannot help.
+    if (rs.State() != ado::adStateOpen)
+        return;
+    sinTalonarios = SinFilas(rs);
     if (sinTalonarios) {
         Sucursal = QStringLiteral("1");
         Numero = QStringLiteral("1");

@@ -59,7 +59,10 @@ bool ValidaTalonario(const QString& TC, const QString& Sucursal, const QString& 
 // statement mode (DevuelveSQL) hands the statements back in SentenciasSQL.
 // The book is the one in use for the type and branch, chosen by the book
 // selection when there is none. A book's counter never moves backwards.
-void ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QString& Sucursal,
+// Direct mode saves in a transaction of its own unless the caller holds one.
+// False when the routine was left on an error (shown), or the save did not
+// stand.
+bool ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QString& Sucursal,
                          const QString& Numero, QString& Letra, bool DevuelveSQL, QString& SentenciasSQL,
                          bool RegistraControl, bool SoloControl);
 

@@ -256,3 +256,31 @@ TEST_F(NumberingTest, QuoteProposeRecordProposeGivesTheNextNumber)
 }
 
 } // namespace
+
+namespace {
+
+// The book row refuses the save: the box tells, the counter stays, and the
+// caller hears that nothing was recorded.
+TEST_F(NumberingTest, DirectSaveThatFailsReachesTheCaller)
+{
+    book(QStringLiteral("SCOT"), 1, QStringLiteral("X"), 1, 1, 99999999, 10);
+    numbering::gTalonario.Asigna(QStringLiteral("SCOT"), QStringLiteral("0001"), 1);
+    run(QStringLiteral("CREATE TRIGGER NO_GRABA BEFORE UPDATE ON V_TA_CPTE BEGIN SELECT RAISE(ABORT, 'grabacion "
+                       "rechazada'); END"));
+    testkit::ScriptedPrompter prompts;
+    prompts.expect(QStringLiteral("grabacion rechazada"), ui::answer::vbAbort);
+    QString letra = QStringLiteral("X"), sentencias;
+    EXPECT_FALSE(numbering::ActualizaNumeracion(QStringLiteral("SCOT"), QStringLiteral("COMPRAS"),
+                                                QStringLiteral("0001"), QStringLiteral("11"), letra, false, sentencias,
+                                                false, false));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE")).toInt(), 10);
+    EXPECT_FALSE(startup::gDB().gCnn().InTransaction());
+
+    run(QStringLiteral("DROP TRIGGER NO_GRABA"));
+    EXPECT_TRUE(numbering::ActualizaNumeracion(QStringLiteral("SCOT"), QStringLiteral("COMPRAS"),
+                                               QStringLiteral("0001"), QStringLiteral("11"), letra, false, sentencias,
+                                               false, false));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE")).toInt(), 11);
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 
 #include "db/Confidencialidad.h"
 #include "db/DB_Dll.h"
+#include "platform/ui/Prompter.h"
 #include "startup/GlobalModule.h"
 
 #include <vector>
@@ -185,6 +186,24 @@ TEST(ObtieneLetraComprobante, FollowsTheTwoVatConditions)
     for (const auto& c : cases)
         EXPECT_EQ(numbering::ObtieneLetraComprobante(c.empresa, c.cliente), QString::fromLatin1(c.letra))
             << c.empresa << " / " << c.cliente;
+}
+
+} // namespace
+
+namespace {
+
+// The proposal's control row cannot be removed: the failure is shown, and
+// no number is proposed over the row that stays.
+TEST_F(NumberingTest, ControlRowThatCannotBeRemovedStopsTheProposal)
+{
+    book(QStringLiteral("SCOT"), 1, QStringLiteral("X"), 1, 1, 99999999, 4);
+    insert(QStringLiteral("V_MV_CTROL_CPTE"), {{"TC", "SCOT"}, {"SUCURSAL", "0001"}, {"NUMERO", "00000004"}, {"LETRA", "X"}});
+    run(QStringLiteral("CREATE TRIGGER NO_BORRA BEFORE DELETE ON V_MV_CTROL_CPTE BEGIN SELECT RAISE(ABORT, 'borrado "
+                       "rechazado'); END"));
+    testkit::ScriptedPrompter prompts;
+    prompts.expect(QStringLiteral("borrado rechazado"), ui::answer::vbAbort);
+    EXPECT_TRUE(propose(QStringLiteral("SCOT")).numero.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM V_MV_CTROL_CPTE")).toInt(), 1);
 }
 
 } // namespace

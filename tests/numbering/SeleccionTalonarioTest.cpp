@@ -151,3 +151,18 @@ TEST_F(NumberingTest, LetterOutsideTheSetIsRefusedBeforeNamingAColumn)
 }
 
 } // namespace
+
+// Books that cannot be read, answered Ignore: the walk has nothing to walk
+// and ends instead of asking again about the closed list.
+TEST_F(NumberingTest, UnreadableBooksAnsweredIgnoreEndTheWalk)
+{
+    book(QStringLiteral("RM"), 1, QStringLiteral("R"), 3, 1, 500, 42);
+    run(QStringLiteral("ALTER TABLE V_TA_CPTE RENAME TO V_TA_CPTE_FUERA"));
+    testkit::ScriptedPrompter operador;
+    operador.answerEvery(ui::answer::vbIgnore, 2);
+    QString sucursal, numero, letra, hasta;
+    short modifica = 0;
+    numbering::Obtener_Nro_Comprobante_Contable(QStringLiteral("RM"), sucursal, numero, letra, modifica, {}, {}, hasta);
+    EXPECT_TRUE(numero.isEmpty());
+    run(QStringLiteral("ALTER TABLE V_TA_CPTE_FUERA RENAME TO V_TA_CPTE"));
+}

@@ -2,6 +2,8 @@
 
 #include "vouchers/common/ClsCmnCptes.h"
 #include "vouchers/common/ColumnasGrilla.h"
+#include "vouchers/stock_posting/AjustesPosteo.h"
+#include "vouchers/stock_posting/AvisosPosteo.h"
 #include "vouchers/stock_posting/DescargaInsumos.h"
 #include "vouchers/stock_posting/GeneraAsientoStock.h"
 #include "vouchers/stock_posting/LiteralesStock.h"
@@ -10,10 +12,10 @@
 #include "vouchers/stock_posting/TipoMovimiento.h"
 
 #include "numbering/NumberingText.h"
-#include "startup/Cfg.h"
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
+#include "db/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/dravont2/Util.h"
@@ -41,13 +43,11 @@ using namespace stock;
 
 const QString kEnGrilla = QStringLiteral("ELDELGRID");
 const QString kAviso = QStringLiteral("Aviso al operador");
+// The classic runtime's number for a failure of its own (no memory left,
+// an index out of range).
+constexpr long kErrorInterno = 51;
 // Characters of a movement statement, about.
 constexpr qsizetype kLargoMovimiento = 800;
-
-bool esSI(const QString& clave)
-{
-    return Igual(startup::Cfg(clave), QStringLiteral("SI"));
-}
 
 class Posteo {
 public:
@@ -59,6 +59,32 @@ public:
         m_memoriaAsiento.todaLaGrilla = true;
     }
 
+    // The whole posting: true when it stands (committed, or handed to the
+    // caller in SqlTemp). Whatever fails has been shown; nothing leaves as
+    // an exception, and an immediate posting that fails leaves nothing.
+    bool ejecuta()
+    {
+        try {
+            std::optional<db::Transaccion> transaccion;
+            if (!s.p.GeneraSentenciaSQL)
+                transaccion.emplace(startup::gDB(), QStringLiteral("ActualizaStock"));
+            corre();
+            sigue();
+            cierraCartel();
+            return !transaccion || transaccion->confirma();
+        } catch (const SalidaPosteo&) {
+        } catch (const vb::VbError& e) {
+            cierraCartel();
+            avisa(e);
+        } catch (const std::exception& e) {
+            cierraCartel();
+            avisa(vb::VbError(kErrorInterno, QString::fromLocal8Bit(e.what())));
+        }
+        cierraCartel();
+        return false;
+    }
+
+private:
     void corre()
     {
         prepara();
@@ -80,17 +106,33 @@ public:
         m_cartel = false;
     }
 
-private:
+    void avisa(const vb::VbError& e)
+    {
+        startup::gDB().TratamientoErrores(e, ui::style::vbOKOnly + ui::style::vbCritical,
+                                          QStringLiteral("ActualizaStock"));
+    }
+
     // One step under the routine's error box: 4 repeats it, 5 goes on, any
-    // other answer leaves the posting.
+    // other answer leaves the posting. A step whose routine the operator
+    // left (or that met a lost transaction) leaves it as well.
     void paso(const vb::Step& step)
     {
         const bool completo = vb::StepRunner(vb::OnError::Report, [&](const vb::VbError& e) {
                                   cierraCartel();
+                                  // A routine the operator left has said why.
+                                  if (m_avisos.abandonado())
+                                      return ui::answer::vbAbort;
                                   return static_cast<int>(startup::gDB().TratamientoErrores(
                                       e, std::nullopt, QStringLiteral("ActualizaStock")));
                               }).run({step});
         if (!completo)
+            throw SalidaPosteo{};
+        sigue();
+    }
+
+    void sigue()
+    {
+        if (m_avisos.abandonado())
             throw SalidaPosteo{};
     }
 
@@ -120,6 +162,7 @@ private:
     void prepara()
     {
         paso([&] { leeAjustes(); });
+        paso([&] { yaPosteado(); });
         if (s.p.MuestraCartel) {
             ui_shared::gDisplay().CartelInicio(QStringLiteral("Grabando Stock...."), 0);
             m_cartel = true;
@@ -137,10 +180,11 @@ private:
 
     void leeAjustes()
     {
-        s.cargaInsumos = esSI(QStringLiteral("CargaInsumosProduccion"));
-        m_loteING = esSI(QStringLiteral("AsignacionAutomaticaDeLoteING"));
-        m_loteINGOP = esSI(QStringLiteral("AsignacionAutomaticaDeLoteINGOP"));
-        s.confirmaUDEquiv = esSI(QStringLiteral("ConfirmaUDEquiv"));
+        s.cargaInsumos = AjusteSI(QStringLiteral("CargaInsumosProduccion"));
+        s.descargaInsumos = !AjusteSI(QStringLiteral("DescargaInsumosProduccion"));
+        m_loteING = AjusteSI(QStringLiteral("AsignacionAutomaticaDeLoteING"));
+        m_loteINGOP = AjusteSI(QStringLiteral("AsignacionAutomaticaDeLoteINGOP"));
+        s.confirmaUDEquiv = AjusteSI(QStringLiteral("ConfirmaUDEquiv"));
         s.tipoMov = 0;
         s.cuentaCopia = s.p.Cuenta;
         s.esOP = Igual(s.TC, QStringLiteral("OP"));
@@ -149,8 +193,16 @@ private:
                                             QStringLiteral("Codigo"), 8, QString(), true, false)
                                 .toString(),
                             QStringLiteral("COMPRAS"));
-        const QString irOblig = startup::Cfg(QStringLiteral("IR_Oblig"));
+        const QString irOblig = Ajuste(QStringLiteral("IR_Oblig"));
         m_irObligatorio = !(vb::Trim(irOblig).isEmpty() || Igual(irOblig, QStringLiteral("NO")));
+    }
+
+    // A voucher whose entry is there was posted already: posting it again
+    // would move its stock twice.
+    void yaPosteado()
+    {
+        if (TieneAsiento(s.cmn, s.TC, s.tipoMov) && AsientoYaCargado(s.TC, m_sucursal, m_numero, m_letra))
+            throw SalidaPosteo{};
     }
 
     // Origin type and voucher: a text literal, NULL, or each row's own.
@@ -190,7 +242,7 @@ private:
         if (Igual(deposito, kEnGrilla))
             s.deposito = kEnGrilla;
         else
-            s.deposito = Codigo4(deposito.isEmpty() ? startup::Cfg(QStringLiteral("DepositoDefault")) : deposito);
+            s.deposito = Codigo4(deposito.isEmpty() ? Ajuste(QStringLiteral("DepositoDefault")) : deposito);
         s.destino = Codigo4(s.p.IdDepositoDestino);
         if (s.p.EsTransferencia && s.destino.isEmpty())
             rechaza(QStringLiteral("La transferencia no tiene depósito de destino"));
@@ -233,7 +285,7 @@ private:
         if (s.motivoDesdeGrid)
             return;
         const QString limpio = SinComillas(s.p.IdMotivoStock);
-        s.p.IdMotivoStock = Texto(Codigo4(vb::Trim(limpio).isEmpty() ? startup::Cfg(QStringLiteral("MotivoStockDefault"))
+        s.p.IdMotivoStock = Texto(Codigo4(vb::Trim(limpio).isEmpty() ? Ajuste(QStringLiteral("MotivoStockDefault"))
                                                                      : limpio));
     }
 
@@ -367,16 +419,10 @@ private:
         revisaEjecucion();
     }
 
-    // A movement's insert is known by its columns, without writing its text.
+    // One prepared statement per statement text: the rows of one shape share it.
     ado::PreparedStatement& preparadaPara(const SentenciaStock& sentencia)
     {
-        if (sentencia.forma().empty())
-            return preparada(m_preparadas[sentencia.texto()], sentencia);
-        return preparada(m_porForma[sentencia.forma()], sentencia);
-    }
-
-    ado::PreparedStatement& preparada(std::unique_ptr<ado::PreparedStatement>& lugar, const SentenciaStock& sentencia)
-    {
+        std::unique_ptr<ado::PreparedStatement>& lugar = m_preparadas[sentencia.texto()];
         if (!lugar) {
             lugar = startup::gDB().PreparaSentencia(sentencia.texto());
             if (!lugar)
@@ -391,6 +437,7 @@ private:
         const ado::Errors& errores = startup::gDB().gCnn().errors();
         if (errores.Count() > 0)
             rechaza(errores.Item(0).Description);
+        sigue();
     }
 
     // Immediate mode: the entry of a grid row is asked for once per call,
@@ -416,8 +463,13 @@ private:
         QString letra = m_letra;
         bool esDebito = true;
         short secuencia = 1;
-        return SentenciasAsientoStock(s.cmn, s.grid, motivo, tc, suc, nro, letra, s.fecha, esDebito, tipoMov,
-                                      soloRegistro, secuencia, memoria, preparada);
+        bool fallo = false;
+        std::vector<SentenciaStock> sentencias = SentenciasAsientoStock(
+            s.cmn, s.grid, motivo, tc, suc, nro, letra, s.fecha, esDebito, tipoMov, soloRegistro, secuencia, memoria,
+            preparada, fallo);
+        if (fallo)
+            throw SalidaPosteo{};
+        return sentencias;
     }
 
     void asientoDelComprobante()
@@ -442,41 +494,11 @@ private:
     bool m_irObligatorio = false;
     std::map<int, std::vector<ItemStock>> m_itemsPrimeraPasada;
     std::map<QString, std::unique_ptr<ado::PreparedStatement>> m_preparadas;
-    std::map<std::vector<const char*>, std::unique_ptr<ado::PreparedStatement>> m_porForma;
     // The movement being written, its room kept from item to item.
     SentenciaStock m_movimiento;
     MemoriaAsiento m_memoriaAsiento;
     QSet<int> m_filasConAsiento;
-};
-
-// Immediate mode owns a transaction unless the caller holds one already.
-class Transaccion {
-public:
-    explicit Transaccion(bool inmediato)
-        : m_propia(inmediato && !startup::gDB().gCnn().InTransaction())
-    {
-        if (m_propia)
-            startup::gDB().gCnn().BeginTrans();
-    }
-    ~Transaccion()
-    {
-        if (!m_propia)
-            return;
-        try {
-            startup::gDB().gCnn().RollbackTrans();
-        } catch (const vb::VbError&) {
-            // A link lost meanwhile has dropped the transaction already.
-        }
-    }
-    void confirma()
-    {
-        if (m_propia)
-            startup::gDB().gCnn().CommitTrans();
-        m_propia = false;
-    }
-
-private:
-    bool m_propia;
+    AvisosPosteo m_avisos;
 };
 
 } // namespace
@@ -496,15 +518,7 @@ void ActualizaStock(ClsCmnCptes& cmn, controls::FlexGrid& MSFlexGrid2, const QSt
     stock::PosteoStock estado{cmn, MSFlexGrid2, TC, SucNroLetra, IdComplemento, fecha, p};
     cmn.AsientoRetenido.PideNuevo = true;
     cmn.AsientoRetenido.Posteando = true;
-    Transaccion transaccion(!p.GeneraSentenciaSQL);
-    Posteo posteo(estado);
-    try {
-        posteo.corre();
-        transaccion.confirma();
-    } catch (const SalidaPosteo&) {
-        posteo.cierraCartel();
-        p.HayError = true;
-    }
+    p.HayError = !Posteo(estado).ejecuta();
     cmn.AsientoRetenido.Posteando = false;
 }
 

@@ -1,6 +1,7 @@
 #include "vouchers/stock_posting/DescargaInsumos.h"
 
 #include "vouchers/common/ColumnasGrilla.h"
+#include "vouchers/stock_posting/AjustesPosteo.h"
 #include "vouchers/stock_posting/LiteralesStock.h"
 #include "vouchers/stock_posting/PosteoStock.h"
 
@@ -8,7 +9,6 @@
 #include "numbering/NumberingText.h"
 #include "numbering/Stock.h"
 #include "numbering/ast.h"
-#include "startup/Cfg.h"
 #include "startup/Formatting.h"
 #include "startup/GlobalModule.h"
 #include "startup/StatementBuilder.h"
@@ -29,13 +29,6 @@ namespace {
 const QString kNull = QStringLiteral("NULL");
 const QString kEnGrilla = QStringLiteral("ELDELGRID");
 
-// What the input rows read of an article, once per posting.
-struct DatosArticulo {
-    QString descripcion;
-    vb::Currency costo;
-    QString cuenta;
-};
-
 // One row of the input voucher: the article row of a percentage kit, or an
 // input (with its lot when it is taken from one).
 struct RenglonInsumo {
@@ -55,9 +48,7 @@ public:
 
     void corre()
     {
-        if (EnLista(s.TC, {"SPL", "AJP", "AJN", "OP"}) || Igual(startup::Cfg(QStringLiteral("DescargaInsumosProduccion")),
-                                                                QStringLiteral("SI"))
-            || s.cargaInsumos)
+        if (EnLista(s.TC, {"SPL", "AJP", "AJN", "OP"}) || !s.descargaInsumos || s.cargaInsumos)
             return;
         if (!s.p.EsTransferencia)
             s.secuencia = 0;
@@ -82,9 +73,9 @@ private:
             q = Moneda(c(ColCantidadUdBase)).toDouble();
         if (Igual(vb::Trim(procedencia(articulo)), QStringLiteral("PRODUCCION")))
             return;
-        if (!numbering::IdArticuloTieneInsumos(articulo, numbering::gInsumos, false))
+        const std::vector<numbering::Insumo> insumos = insumosDe(articulo);
+        if (insumos.empty())
             return;
-        const std::vector<numbering::Insumo> insumos = numbering::gInsumos;
         tomaNumero();
         if (porcentaje)
             escribe(RenglonInsumo{Codigo25(articulo), t(ColDescripcion), c(ColUnidad), std::nullopt, q,
@@ -113,7 +104,7 @@ private:
             return;
         // Description, cost and account are those of the article the listed
         // code resolved to (a bar code or an alias has none of its own).
-        const DatosArticulo& datos = datosDe(codigo);
+        const DatosInsumo& datos = datosDe(codigo);
         r.articulo = Codigo25(codigo);
         r.descripcion = datos.descripcion;
         r.costo = datos.costo;
@@ -131,50 +122,76 @@ private:
         escribe(r);
     }
 
-    static bool resuelve(QString& codigo)
+    // The listed code becomes the article's own code; false when it names
+    // no article. Asked once per code and posting.
+    bool resuelve(QString& codigo)
     {
-        std::unique_ptr<ado::Recordset> sinFila;
-        bool porCodigoBarra = false;
-        QString descripcion, unidadBase, lote;
-        double cantidad = 0;
-        vb::Currency importe;
-        short aviso = 0;
-        return lookups::BuscaArticulo(codigo, sinFila, true, porCodigoBarra, descripcion, QString(), unidadBase,
-                                      QString(), cantidad, importe, lote, QString(), aviso);
+        const QString clave = vb::Trim(codigo).toUpper();
+        if (!s.insumoResuelto.contains(clave)) {
+            QString resuelto = codigo;
+            std::unique_ptr<ado::Recordset> sinFila;
+            bool porCodigoBarra = false;
+            QString descripcion, unidadBase, lote;
+            double cantidad = 0;
+            vb::Currency importe;
+            short aviso = 0;
+            const bool hallado = lookups::BuscaArticulo(resuelto, sinFila, true, porCodigoBarra, descripcion,
+                                                        QString(), unidadBase, QString(), cantidad, importe, lote,
+                                                        QString(), aviso);
+            s.insumoResuelto.insert(clave, hallado ? std::optional<QString>(resuelto) : std::nullopt);
+        }
+        const std::optional<QString>& resuelto = s.insumoResuelto[clave];
+        if (resuelto)
+            codigo = *resuelto;
+        return resuelto.has_value();
     }
 
     QString procedencia(const QString& articulo)
     {
         const QString clave = articulo.toUpper();
-        if (!m_procedencia.contains(clave))
-            m_procedencia.insert(clave, startup::gUtil()
+        if (!s.procedencia.contains(clave))
+            s.procedencia.insert(clave, startup::gUtil()
                                             .ValorCampo(startup::gDB().DatosTabla(
                                                 QStringLiteral("V_MA_ARTICULOS"), articulo,
                                                 QStringLiteral("PROCEDENCIA"), QStringLiteral("IDARTICULO"), 8,
                                                 QString(), false, false))
                                             .toString());
-        return m_procedencia.value(clave);
+        return s.procedencia.value(clave);
     }
 
-    const DatosArticulo& datosDe(const QString& codigo)
+    // The article's inputs, read at its first row of the posting; empty
+    // when it has none.
+    const std::vector<numbering::Insumo>& insumosDe(const QString& articulo)
+    {
+        const QString clave = articulo.toUpper();
+        if (!s.insumos.contains(clave)) {
+            std::vector<numbering::Insumo> leidos;
+            if (!numbering::IdArticuloTieneInsumos(articulo, leidos, false))
+                leidos.clear();
+            s.insumos.insert(clave, leidos);
+        }
+        return s.insumos[clave];
+    }
+
+    const DatosInsumo& datosDe(const QString& codigo)
     {
         const QString clave = vb::Trim(codigo).toUpper();
-        if (!m_datos.contains(clave)) {
+        if (!s.datosInsumo.contains(clave)) {
             ado::Recordset rs;
             numbering::AbreLectura(QStringLiteral("SELECT DESCRIPCION, COSTO, CUENTAPROVEEDOR FROM V_MA_ARTICULOS "
                                                   "WHERE IDARTICULO = ")
                                        + Texto(Codigo25(codigo)),
                                    rs);
-            DatosArticulo d;
+            DatosInsumo d;
             if (!numbering::SinFilas(rs)) {
                 d.descripcion = vb::Trim(Campo(rs, "DESCRIPCION"));
                 d.costo = MonedaDeBase(rs.value(QStringLiteral("COSTO")));
                 d.cuenta = vb::Trim(Campo(rs, "CUENTAPROVEEDOR"));
             }
             startup::gDB().CierraRecordset(rs);
-            m_datos.insert(clave, d);
+            s.datosInsumo.insert(clave, d);
         }
-        return m_datos[clave];
+        return s.datosInsumo[clave];
     }
 
     // The input voucher's identifier, taken at the first kit of the run. A
@@ -206,17 +223,16 @@ private:
             return;
         QString sentencia;
         QString letra = identificador.mid(12, 1);
-        numbering::ActualizaNumeracion(QStringLiteral("PE"), QStringLiteral("STOCK"), identificador.left(4),
-                                       QString::number(identificador.mid(4, 8).toLongLong() + 1), letra, true,
-                                       sentencia, false, false);
-        // Immediate mode records the number at once as well; the statement
-        // guards against moving the counter backwards.
-        if (!s.p.GeneraSentenciaSQL) {
-            s.p.SqlTemp += QLatin1Char('\r') + sentencia;
-            if (!vb::Trim(sentencia).isEmpty())
-                s.entrega(sentencia);
+        // The rows without their number recorded would leave the number free
+        // for the next input voucher.
+        if (!numbering::ActualizaNumeracion(QStringLiteral("PE"), QStringLiteral("STOCK"), identificador.left(4),
+                                            QString::number(identificador.mid(4, 8).toLongLong() + 1), letra, true,
+                                            sentencia, false, false))
+            throw SalidaPosteo{};
+        // Immediate mode records the number with the rows, in the posting's
+        // transaction; the caller gets only what it has to run itself.
+        if (!s.p.GeneraSentenciaSQL && vb::Trim(sentencia).isEmpty())
             return;
-        }
         s.entrega(sentencia);
     }
 
@@ -228,7 +244,7 @@ private:
         if (codigo.isEmpty() && !Igual(s.deposito, kEnGrilla))
             codigo = s.deposito;
         if (codigo.isEmpty())
-            codigo = startup::Cfg(QStringLiteral("DepositoDefault"));
+            codigo = Ajuste(QStringLiteral("DepositoDefault"));
         return Texto(Codigo4(codigo));
     }
 
@@ -250,12 +266,12 @@ private:
             f.push_back({QString::fromLatin1(columna), literal});
         };
         if (r.esArticulo) {
-            QString cantidadUD = Numero(signo * Moneda(c(ColCantidad)).toDouble());
+            QString cantidadUD = Numero(signoArticulo() * Moneda(c(ColCantidad)).toDouble());
             QString unidadBase = Texto(Codigo4(t(ColUnidadBase)));
             if (Verdad(t(ColPesable))) {
-                cantidadUD = Numero(signo * Moneda(c(ColCantidadUdBase)).toDouble());
+                cantidadUD = Numero(signoArticulo() * Moneda(c(ColCantidadUdBase)).toDouble());
             } else if (s.confirmaUDEquiv) {
-                cantidadUD = Numero(signo * Moneda(c(ColCantidadEquiv)).toDouble());
+                cantidadUD = Numero(signoArticulo() * Moneda(c(ColCantidadEquiv)).toDouble());
                 unidadBase = Texto(Codigo4(t(ColUnidadEquiv)));
             }
             agrega("CantidadUD", cantidadUD);
@@ -284,6 +300,10 @@ private:
         agrega("Cantidad", cantidad);
     }
 
+    // The kit comes back in as its inputs go out: its row moves the other
+    // way from the line that moved it, so its stock nets to that line alone.
+    short signoArticulo() const { return static_cast<short>(-signo); }
+
     void escribe(const RenglonInsumo& r)
     {
         s.secuencia += 1;
@@ -306,7 +326,7 @@ private:
             agrega("IdUnidad", Texto(startup::gUtil().FormateaCodigo(r.unidad, 4)));
         else
             agrega("IdUnidad", r.unidad.isEmpty() ? kNull : Texto(Codigo4(r.unidad)));
-        unidades(r, Numero(signo * r.cantidad), f);
+        unidades(r, Numero((r.esArticulo ? signoArticulo() : signo) * r.cantidad), f);
         if (!vb::Trim(startup::gCaja).isEmpty()) {
             startup::gCaja = SinComillas(startup::gCaja);
             agrega("IdCaja", Texto(Codigo4(startup::gCaja)));
@@ -337,8 +357,6 @@ private:
     double q = 0;
     bool porcentaje = false;
     QString identificador;
-    QHash<QString, QString> m_procedencia;
-    QHash<QString, DatosArticulo> m_datos;
 };
 
 } // namespace

@@ -2,9 +2,9 @@
 
 #include "vouchers/common/ClsCmnCptes.h"
 #include "vouchers/common/ColumnasGrilla.h"
+#include "vouchers/stock_posting/AjustesPosteo.h"
 #include "vouchers/stock_posting/LiteralesStock.h"
 
-#include "startup/Cfg.h"
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
@@ -104,7 +104,7 @@ struct Movimiento {
         // A row without a deposit of its own takes the default one; a
         // movement into no deposit would lose the goods.
         if (codigo.isEmpty())
-            codigo = codigo4(s, startup::Cfg(QStringLiteral("DepositoDefault")));
+            codigo = codigo4(s, Ajuste(QStringLiteral("DepositoDefault")));
         if (codigo.isEmpty())
             throw vb::VbError(vb::errnum::InvalidProcedureCall,
                               QStringLiteral("El renglón %1 no tiene depósito").arg(fila));

@@ -3,12 +3,13 @@
 
 #include "vouchers/common/ClsCmnCptes.h"
 #include "vouchers/common/ColumnasGrilla.h"
+#include "vouchers/stock_posting/AjustesPosteo.h"
 #include "vouchers/stock_posting/LiteralesStock.h"
+#include "vouchers/stock_posting/PosteoStock.h"
 #include "vouchers/stock_posting/SignoComprobante.h"
 
 #include "numbering/NumberingText.h"
 #include "numbering/ast.h"
-#include "startup/Cfg.h"
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
@@ -37,6 +38,8 @@ constexpr long kTipoCostoVenta = 99;
 
 // Nothing to post: the reason, if any, was shown.
 struct SinAsiento {};
+// The entry cannot be made (no entry number): the reason was shown.
+struct FalloAsiento {};
 
 void informa(const QString& mensaje)
 {
@@ -69,15 +72,11 @@ public:
     {
     }
 
-    std::vector<SentenciaStock> genera(short& Secuencia)
+    std::vector<SentenciaStock> genera(short& Secuencia, bool& HayError)
     {
-        if (!cmn.asientosXStock())
+        if (!TieneAsiento(cmn, TC, TipoMov))
             return {};
         motivo = SinComillas(motivo);
-        if (TipoMov != kTipoCostoVenta && EnLista(TC, {"FC", "TK", "FKFC", "TKFC", "FP", "NC", "NCP", "ND"}))
-            return {};
-        if (EnLista(TC, {"FCC", "FPC", "NCC", "LNCC", "NCCP", "NDC", "LNDC"}))
-            return {};
         try {
             eligeMovimiento();
             cuentaDeContrapartida();
@@ -85,6 +84,9 @@ public:
             numeroDeAsiento();
             return lineas(Secuencia);
         } catch (const SinAsiento&) {
+            return {};
+        } catch (const FalloAsiento&) {
+            HayError = true;
             return {};
         }
     }
@@ -132,7 +134,7 @@ private:
         EsDebito = debito;
         const QString clave = QString::fromLatin1(ajuste);
         if (!memoria.ajuste.contains(clave))
-            memoria.ajuste.insert(clave, startup::Cfg(clave));
+            memoria.ajuste.insert(clave, Ajuste(clave));
         motivo = memoria.ajuste.value(clave);
     }
 
@@ -204,13 +206,8 @@ private:
     void verificaComprobante()
     {
         periodo = QString::number(startup::gPeriodo);
-        if (SoloRegistro == 0) {
-            QString asiento;
-            if (numbering::ExisteAsientoComprobante(TC, Suc, Nro, letra, asiento, QString(), true)) {
-                informa(QStringLiteral("El comprobante ya ha Sido Cargado. Asiento ") + asiento);
-                throw SinAsiento{};
-            }
-        }
+        if (SoloRegistro == 0 && AsientoYaCargado(TC, Suc, Nro, letra))
+            throw SinAsiento{};
         const QString claveTC = clave4(TC);
         if (const auto leido = memoria.tipoReg.constFind(claveTC); leido != memoria.tipoReg.cend()) {
             tipoReg = *leido;
@@ -246,6 +243,10 @@ private:
         if (SoloRegistro != 0 && !abreFila)
             return;
         double numero = numbering::ValidaTCRegistraciones(mes, startup::gPeriodo, tipoReg);
+        // The operator left the numbering: lines under entry 0 would belong
+        // to no entry.
+        if (numero == 0)
+            throw FalloAsiento{};
         if (SoloRegistro == 0 && retenido.Numero != 0 && retenido.Mes == mes && retenido.TipoReg == tipoReg
             && retenido.Periodo == startup::gPeriodo)
             numero = std::max(numero, retenido.Numero + 1);
@@ -447,18 +448,39 @@ private:
 
 QString GeneraAsientoStock(ClsCmnCptes& cmn, controls::FlexGrid& grid, QString& eMotivoStock, QString& TC,
                            QString& Suc, QString& Nro, QString& letra, const QString& fecha, bool& EsDebito,
-                           short TipoMov, long SoloRegistro, short& Secuencia)
+                           short TipoMov, long SoloRegistro, short& Secuencia, bool* HayError)
 {
     stock::MemoriaAsiento memoria;
+    bool fallo = false;
     QString texto;
     for (const stock::SentenciaStock& sentencia :
          stock::SentenciasAsientoStock(cmn, grid, eMotivoStock, TC, Suc, Nro, letra, fecha, EsDebito, TipoMov,
-                                       SoloRegistro, Secuencia, memoria, false))
+                                       SoloRegistro, Secuencia, memoria, false, fallo))
         texto += QStringLiteral("\r\n") + sentencia.texto();
+    if (HayError)
+        *HayError = fallo;
     return texto;
 }
 
 namespace stock {
+
+bool TieneAsiento(const ClsCmnCptes& cmn, const QString& TC, short TipoMov)
+{
+    if (!cmn.asientosXStock())
+        return false;
+    if (TipoMov != kTipoCostoVenta && EnLista(TC, {"FC", "TK", "FKFC", "TKFC", "FP", "NC", "NCP", "ND"}))
+        return false;
+    return !EnLista(TC, {"FCC", "FPC", "NCC", "LNCC", "NCCP", "NDC", "LNDC"});
+}
+
+bool AsientoYaCargado(const QString& TC, const QString& Suc, const QString& Nro, const QString& letra)
+{
+    QString asiento;
+    if (!numbering::ExisteAsientoComprobante(TC, Suc, Nro, letra, asiento, QString(), true))
+        return false;
+    informa(QStringLiteral("El comprobante ya ha Sido Cargado. Asiento ") + asiento);
+    return true;
+}
 
 void AnotaArticulo(MemoriaAsiento& memoria, const ado::Recordset& rs)
 {
@@ -477,15 +499,22 @@ std::vector<SentenciaStock> SentenciasAsientoStock(ClsCmnCptes& cmn, controls::F
                                                    QString& TC, QString& Suc, QString& Nro, QString& letra,
                                                    const QString& fecha, bool& EsDebito, short TipoMov,
                                                    long SoloRegistro, short& Secuencia, MemoriaAsiento& memoria,
-                                                   bool preparada)
+                                                   bool preparada, bool& HayError)
 {
     std::vector<SentenciaStock> sentencias;
+    HayError = false;
     Asiento asiento(cmn, grid, eMotivoStock, TC, Suc, Nro, letra, fecha, EsDebito, TipoMov, SoloRegistro, memoria,
                     preparada);
-    vb::StepRunner(vb::OnError::Report, [](const vb::VbError& e) {
-        return static_cast<int>(startup::gDB().TratamientoErrores(e));
-    }).run({[&] { sentencias = asiento.genera(Secuencia); }});
-    return sentencias;
+    try {
+        const bool completo = vb::StepRunner(vb::OnError::Report, [](const vb::VbError& e) {
+                                  return static_cast<int>(startup::gDB().TratamientoErrores(e));
+                              }).run({[&] { sentencias = asiento.genera(Secuencia, HayError); }});
+        HayError = HayError || !completo;
+    } catch (const SalidaPosteo&) {
+        // A setting that could not be read; its box has told.
+        HayError = true;
+    }
+    return HayError ? std::vector<SentenciaStock>{} : sentencias;
 }
 
 } // namespace stock

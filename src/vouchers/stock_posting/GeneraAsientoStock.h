@@ -33,9 +33,11 @@ class ClsCmnCptes;
 // the whole grid; a row number posts that row, adding into the lines the
 // voucher's earlier rows wrote. Empty when nothing is to be posted. The held
 // entry number lives in `cmn`. `Secuencia` comes back one past the last line.
+// An entry that cannot be made (a read that fails and is not retried or
+// skipped, no entry number) comes back empty after its box, with *HayError.
 QString GeneraAsientoStock(ClsCmnCptes& cmn, controls::FlexGrid& grid, QString& eMotivoStock, QString& TC,
                            QString& Suc, QString& Nro, QString& letra, const QString& fecha, bool& EsDebito,
-                           short TipoMov, long SoloRegistro, short& Secuencia);
+                           short TipoMov, long SoloRegistro, short& Secuencia, bool* HayError = nullptr);
 
 } // namespace vouchers
 
@@ -74,6 +76,14 @@ struct MemoriaAsiento {
     QString fechaLiteral;
 };
 
+// True when a stock movement of voucher type `TC` and movement kind `TipoMov`
+// is posted to the accounts (AsientosXStock, and a type that takes a stock
+// entry).
+bool TieneAsiento(const ClsCmnCptes& cmn, const QString& TC, short TipoMov);
+// True when the voucher has its entry in MV_ASIENTOS already; the operator
+// is told so, with the entry's month and number.
+bool AsientoYaCargado(const QString& TC, const QString& Suc, const QString& Nro, const QString& letra);
+
 // Takes an article's inventory account and cost from a row of V_MA_ARTICULOS
 // read with IDARTICULO, CUENTACONTABLEC and COSTO.
 void AnotaArticulo(MemoriaAsiento& memoria, const ado::Recordset& rs);
@@ -84,6 +94,6 @@ std::vector<SentenciaStock> SentenciasAsientoStock(ClsCmnCptes& cmn, controls::F
                                                    QString& TC, QString& Suc, QString& Nro, QString& letra,
                                                    const QString& fecha, bool& EsDebito, short TipoMov,
                                                    long SoloRegistro, short& Secuencia, MemoriaAsiento& memoria,
-                                                   bool preparada);
+                                                   bool preparada, bool& HayError);
 
 } // namespace vouchers::stock

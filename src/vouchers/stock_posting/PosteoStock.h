@@ -4,12 +4,15 @@
 #include "vouchers/stock_posting/ParametrosStock.h"
 #include "vouchers/stock_posting/SentenciaStock.h"
 
+#include "numbering/Stock.h"
+
 #include "platform/vb/TextKey.h"
 
 #include <QHash>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,6 +27,13 @@ class ClsCmnCptes;
 namespace vouchers::stock {
 
 struct MemoriaAsiento;
+
+// What the input rows read of an input article.
+struct DatosInsumo {
+    QString descripcion;
+    vb::Currency costo;
+    QString cuenta;
+};
 
 // The posting leaves early; the reason was shown already.
 struct SalidaPosteo {};
@@ -50,6 +60,7 @@ struct PosteoStock {
     bool cpteOrigenDesdeGrid = false;
     QString cuentaCopia;
     bool cargaInsumos = false;
+    bool descargaInsumos = true;
     bool confirmaUDEquiv = false;
     bool esCompras = false;
     bool esOP = false;
@@ -72,6 +83,15 @@ struct PosteoStock {
     std::vector<std::pair<QString, QString>> formatos4;
     // The input voucher the last discharge run took.
     QString ultimoInsumos;
+    // What the discharge reads of an article, once per posting (both runs of
+    // a transfer): its origin and its inputs (none: an empty list), by the
+    // code trimmed in capitals.
+    QHash<QString, QString> procedencia;
+    QHash<QString, std::vector<numbering::Insumo>> insumos;
+    // The article each listed input code resolves to (none: not an article),
+    // and what its rows read of it.
+    QHash<QString, std::optional<QString>> insumoResuelto;
+    QHash<QString, DatosInsumo> datosInsumo;
     // Hands a statement on: appended to SqlTemp, or run at once (a failure
     // leaves the posting).
     std::function<void(const QString&)> entrega;

@@ -54,9 +54,6 @@ public:
     void columnaDecimal(const char* nombre, double valor);
     void columnaNumero(const char* nombre, vb::Currency valor);
     void cierraInsert();
-    // The table and columns of an insert written column by column: two
-    // prepared inserts of one shape have the same text.
-    const std::vector<const char*>& forma() const { return m_forma; }
 
     bool preparada() const { return m_preparada; }
     bool isEmpty() const { return m_texto.isEmpty() && !m_cerrada; }

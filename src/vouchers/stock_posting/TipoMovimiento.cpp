@@ -1,8 +1,8 @@
 #include "vouchers/stock_posting/TipoMovimiento.h"
 
+#include "vouchers/stock_posting/AjustesPosteo.h"
 #include "vouchers/stock_posting/LiteralesStock.h"
 
-#include "startup/Cfg.h"
 #include "startup/GlobalModule.h"
 
 #include "platform/dravont2/Util.h"
@@ -22,7 +22,7 @@ short TipoMovimientoStock(const QString& TC, const QString& TcOrigen, bool enCom
         return 0;
     if (enComodato)
         return 2;
-    if (Igual(startup::Cfg(QStringLiteral("CuentaCtroDist")), cuenta))
+    if (Igual(Ajuste(QStringLiteral("CuentaCtroDist")), cuenta))
         return 3;
     return 1;
 }

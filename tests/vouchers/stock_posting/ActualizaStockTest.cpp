@@ -148,10 +148,10 @@ TEST_F(ActualizaStockTest, AutomaticLotReplacesTheFixedLot)
 
     // The next posting takes the next number; an egress takes none.
     p = ParametrosStock{};
-    p = postea(QStringLiteral("AJP"), p);
+    p = postea(QStringLiteral("AJP"), p, QStringLiteral("000100000002X"));
     EXPECT_EQ(p.LoteFijo, QStringLiteral("2"));
     p = ParametrosStock{};
-    p = postea(QStringLiteral("RM"), p);
+    p = postea(QStringLiteral("RM"), p, QStringLiteral("000100000003X"));
     EXPECT_TRUE(p.LoteFijo.isEmpty());
 }
 
@@ -264,6 +264,48 @@ TEST_F(ActualizaStockTest, ImmediatePostingRunsInsideTheCallersTransaction)
     EXPECT_TRUE(cnn.InTransaction());
     cnn.RollbackTrans();
     EXPECT_TRUE(movimientos().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A voucher whose entry is there was posted already: the second posting
+// writes nothing more, in either mode, and says why.
+TEST_F(ActualizaStockTest, PostedVoucherIsNotPostedAgain)
+{
+    for (const bool acumula : {true, false}) {
+        SCOPED_TRACE(acumula ? "accumulation" : "immediate");
+        run({QStringLiteral("DELETE FROM V_MV_STOCK"), QStringLiteral("DELETE FROM MV_ASIENTOS")});
+        filas({QStringLiteral("0=A1;7=2;38=10;19=0;20=0;61=0")});
+        ParametrosStock p;
+        p.GeneraSentenciaSQL = acumula;
+        p = postea(QStringLiteral("RM"), p);
+        ASSERT_FALSE(p.HayError);
+        if (acumula)
+            ejecuta(p.SqlTemp);
+        const QStringList stock = movimientos();
+        const QStringList lineas = asientos();
+        ASSERT_FALSE(lineas.isEmpty());
+
+        m_prompts.expect(QStringLiteral("El comprobante ya ha Sido Cargado. Asiento 03 - "), ui::answer::vbOK);
+        ParametrosStock otra;
+        otra.GeneraSentenciaSQL = acumula;
+        otra = postea(QStringLiteral("RM"), otra);
+        EXPECT_TRUE(otra.HayError);
+        EXPECT_TRUE(otra.SqlTemp.isEmpty());
+        EXPECT_EQ(movimientos(), stock);
+        EXPECT_EQ(asientos(), lineas);
+    }
+}
+
+// A delivery note whose type says nothing of its direction takes goods out.
+TEST_F(ActualizaStockTest, DeliveryNoteWithoutDirectionPostsOutgoing)
+{
+    run({QStringLiteral("UPDATE V_TA_CPTE SET ES = NULL WHERE CODIGO = 'RM'")});
+    filas({QStringLiteral("0=A1;7=3;19=0;20=0;61=0")});
+    EXPECT_EQ(acumulado(QStringLiteral("RM")),
+              QStringList{QStringLiteral("RM|000100000001X|1|A1|NULL|NULL|0001|NULL|-3|-3")});
 }
 
 } // namespace

@@ -50,8 +50,9 @@ TEST_F(DescargaInsumosTest, InputRows)
         QStringList filasPE; // IdArticulo|NroLote|Descripcion|Cantidad|CantidadUD|IdUnidadBase|equiv|Costo|Cuenta
     };
     const Caso casos[] = {
+        // The kit comes back in as it is broken into its inputs.
         {"percentages: the article row first", QStringLiteral("0=KB;1=Kit B;7=4;68=-1;76=0;41=UN;38=3") + kFila,
-         {QStringLiteral("KB|NULL|Kit B|-4|-4|UN|0|3|NULL"), QStringLiteral("I4|NULL|Insumo 4|-2.4|-2.4|UN|0|4|NULL"),
+         {QStringLiteral("KB|NULL|Kit B|4|4|UN|0|3|NULL"), QStringLiteral("I4|NULL|Insumo 4|-2.4|-2.4|UN|0|4|NULL"),
           QStringLiteral("I2|NULL|Insumo 2|-1.6|-1.6|UN|0|2|NULL")}},
         {"lots in stock, then what they leave", QStringLiteral("0=KL;7=1") + kFila,
          {QStringLiteral("I1|L1|Insumo 1|-3|-3|UN|0|1|2.1.11"), QStringLiteral("I1|L2|Insumo 1|-1|-1|UN|0|1|2.1.11"),
@@ -132,7 +133,40 @@ TEST_F(DescargaInsumosTest, ImmediateModeRecordsTheNumberToo)
     EXPECT_FALSE(p.HayError);
     EXPECT_EQ(insumos().size(), 2);
     EXPECT_EQ(rows(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE'")), QStringList{"2"});
-    EXPECT_TRUE(p.SqlTemp.contains(QLatin1String("X_ULTIMO_NRO = 2")));
+    // Run with the rows: the caller has nothing left to run.
+    EXPECT_TRUE(p.SqlTemp.isEmpty());
+}
+
+// Selling a percentage kit consumes its inputs and leaves the kit's own
+// stock where the sale alone would not: the kit is broken, not sold twice.
+TEST_F(DescargaInsumosTest, SoldKitNetsToZeroAndItsInputsAreConsumed)
+{
+    acumula(QStringLiteral("RM"), {QStringLiteral("0=KB;1=Kit B;7=4;68=-1;76=0;41=UN") + kFila});
+    EXPECT_EQ(rows(QStringLiteral("SELECT IDARTICULO, CAST(SUM(CANTIDAD) AS REAL), CAST(SUM(CANTIDADUD) AS REAL) "
+                                  "FROM V_MV_STOCK GROUP BY IDARTICULO ORDER BY IDARTICULO")),
+              (QStringList{QStringLiteral("I2|-1.6|-1.6"), QStringLiteral("I4|-2.4|-2.4"), QStringLiteral("KB|0|0")}));
+}
+
+// The discharge reads an article's origin and inputs once per posting,
+// however many rows and runs (a transfer discharges twice) it has.
+TEST_F(DescargaInsumosTest, EachArticleIsReadOncePerPosting)
+{
+    ParametrosStock p;
+    p.EsTransferencia = true;
+    p.IdDeposito = QStringLiteral("1");
+    p.IdDepositoDestino = QStringLiteral("2");
+    plan().statements.clear();
+    acumula(QStringLiteral("TR"),
+            {QStringLiteral("0=KA;7=1") + kFila, QStringLiteral("0=KL;7=2") + kFila, QStringLiteral("0=ka;7=3") + kFila,
+             QStringLiteral("0=KL;7=1") + kFila, QStringLiteral("0=A1;7=1") + kFila},
+            p);
+    const auto lecturas = [&](const QString& texto) {
+        return plan().statements.filter(texto, Qt::CaseInsensitive).size();
+    };
+    // KA, KL and A1.
+    EXPECT_EQ(lecturas(QStringLiteral("V_MA_INSUMOS")), 3);
+    // The origin: one read of the article master by code.
+    EXPECT_EQ(lecturas(QStringLiteral("TOP 1 * FROM V_MA_ARTICULOS")), 3);
 }
 
 TEST_F(DescargaInsumosTest, FailedInputRowLeavesNothingOfTheVoucher)

@@ -1,0 +1,42 @@
+#include "vouchers/stock_posting/AjustesPosteo.h"
+
+#include "vouchers/stock_posting/LiteralesStock.h"
+#include "vouchers/stock_posting/PosteoStock.h"
+
+#include "numbering/NumberingText.h"
+#include "startup/GlobalModule.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/Strings.h"
+
+namespace vouchers::stock {
+
+QString Ajuste(const QString& clave)
+{
+    db::DB_Dll& db = startup::gDB();
+    if (!db.gOpenFlag)
+        return {};
+    const QString tabla = vb::Trim(startup::gTablaConfiguracion).isEmpty() ? QStringLiteral("TA_CONFIGURACION")
+                                                                           : startup::gTablaConfiguracion;
+    ado::Recordset rs;
+    numbering::AbreLectura(QStringLiteral("SELECT VALOR FROM ") + tabla + QStringLiteral(" with(nolock)  WHERE CLAVE = '")
+                               + numbering::Texto(vb::Trim(clave)) + QLatin1Char('\''),
+                           rs);
+    // The database object has shown why the setting could not be read, and
+    // the operator did not read it again: the posting cannot go on without it.
+    if (rs.State() != ado::adStateOpen)
+        throw SalidaPosteo{};
+    const QString valor =
+        rs.Eof() ? QStringLiteral(" ") : startup::gUtil().ValorCampo(rs.value(QStringLiteral("VALOR"))).toString();
+    db.CierraRecordset(rs);
+    return valor;
+}
+
+bool AjusteSI(const QString& clave)
+{
+    return Igual(Ajuste(clave), QStringLiteral("SI"));
+}
+
+} // namespace vouchers::stock

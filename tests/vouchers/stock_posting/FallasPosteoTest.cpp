@@ -1,0 +1,263 @@
+// The stock posting under faults: a link that dies at any of its statements,
+// a refused or lost commit, a read the operator leaves, a full disk. Whatever
+// fails and whatever the operator answers, the posting ends with HayError,
+// after a box, with the database as it was, and the next posting works.
+#include "StockFixture.h"
+
+#include "support/LinkFaults.h"
+#include "support/SmallDisk.h"
+
+#include "db/DB_Dll.h"
+#include "db/Transaccion.h"
+#include "platform/ado/Connection.h"
+
+#include <QDir>
+#include <QFile>
+
+using vouchers::ParametrosStock;
+
+namespace {
+
+// Every table an immediate posting of the fixture's voucher writes.
+const QStringList kTablas = {QStringLiteral("V_MV_STOCK"), QStringLiteral("MV_ASIENTOS"),
+                             QStringLiteral("V_TA_CPTE"), QStringLiteral("C_MV_CPTE"),
+                             QStringLiteral("V_MV_CTROL_CPTE")};
+
+class FallasPosteoTest : public StockTest {
+protected:
+    // A delivery note of a row of two serials, a row of two lots, a kit whose
+    // inputs are discharged (one of them from its lots) and its entry.
+    FallasPosteoTest()
+    {
+        const QChar y(0xFF);
+        filas({QStringLiteral("0=A3;1=Taladro;7=2;38=100;19=-1;20=0;61=0;21=|") + y + QStringLiteral("S1|") + y
+                   + QStringLiteral("S2|;22=|1|1|"),
+               QStringLiteral("0=A2;1=Pintura;7=3;38=4;19=0;20=-1;61=0;21=|L1|L2|;22=|1|2|"),
+               QStringLiteral("0=KL;1=Kit L;7=1;5=UN;19=0;20=0;61=0")});
+    }
+
+    ParametrosStock postea(bool acumula = false)
+    {
+        ParametrosStock p;
+        p.GeneraSentenciaSQL = acumula;
+        vouchers::ActualizaStock(*cmn, grid, QStringLiteral("RM"), QStringLiteral("000100000001X"),
+                                 QStringLiteral("0"), QStringLiteral("09/03/2024"), p);
+        return p;
+    }
+
+    testkit::TableSnapshot foto() const { return testkit::TableSnapshot(m_db.connectionString(), kTablas); }
+
+    // Takes the voucher's posting back, so the same voucher can be posted again.
+    void deshazPosteo()
+    {
+        run({QStringLiteral("DELETE FROM V_MV_STOCK"), QStringLiteral("DELETE FROM MV_ASIENTOS"),
+             QStringLiteral("DELETE FROM V_MV_CTROL_CPTE"),
+             QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 0 WHERE CODIGO = 'PE'")});
+    }
+
+    // The statements of a clean posting, counted; the posting is then taken back.
+    int sentenciasDelPosteo()
+    {
+        int n = 0;
+        const ParametrosStock p = [&] {
+            ParametrosStock r;
+            n = testkit::countCalls(plan(), [&] { r = postea(); });
+            return r;
+        }();
+        EXPECT_FALSE(p.HayError);
+        EXPECT_FALSE(movimientos(QStringLiteral("TC = 'PE'")).isEmpty());
+        EXPECT_FALSE(asientos().isEmpty());
+        m_filasDelPosteo = movimientos().size();
+        m_lineasDelPosteo = asientos().size();
+        deshazPosteo();
+        return n;
+    }
+
+    qsizetype m_filasDelPosteo = 0;
+    qsizetype m_lineasDelPosteo = 0;
+
+    // The posting fails whole under the fault, and the next one stands. A
+    // link that dies at the first statement, the transaction's begin, dies
+    // before anything is open: it is mended as the posting begins, and the
+    // posting stands whole.
+    void fallaEntera(const testkit::LinkFault& falla, const testkit::TableSnapshot& antes)
+    {
+        const std::string caso = falla.name().toStdString();
+        SCOPED_TRACE(caso);
+        const bool alComenzar = falla.k == 1
+            && (falla.kind == testkit::LinkFault::Kind::DiesBefore || falla.kind == testkit::LinkFault::Kind::DiesAfter);
+        {
+            testkit::ScriptedPrompter operador;
+            operador.answerEvery(falla.answer);
+            testkit::arm(plan(), falla);
+            const ParametrosStock p = postea();
+            testkit::disarm(plan());
+            EXPECT_EQ(p.HayError, !alComenzar) << caso;
+            EXPECT_EQ(operador.boxes().empty(), alComenzar) << caso;
+        }
+        if (alComenzar) {
+            EXPECT_EQ(movimientos().size(), m_filasDelPosteo) << caso;
+            EXPECT_EQ(asientos().size(), m_lineasDelPosteo) << caso;
+            deshazPosteo();
+        }
+        EXPECT_EQ(foto().differenceFrom(antes), QString()) << caso;
+        EXPECT_FALSE(startup::gDB().gCnn().InTransaction()) << caso;
+        const ParametrosStock siguiente = postea();
+        EXPECT_FALSE(siguiente.HayError) << "the next posting, after " << caso;
+        deshazPosteo();
+    }
+
+    void tabla(int respuesta)
+    {
+        const int n = sentenciasDelPosteo();
+        ASSERT_GT(n, 10);
+        const testkit::TableSnapshot antes = foto();
+        for (const testkit::LinkFault& falla : testkit::faultTable(n, {respuesta}))
+            fallaEntera(falla, antes);
+    }
+};
+
+TEST_F(FallasPosteoTest, LinkDiesAtEveryStatementAnsweredRetry)
+{
+    tabla(ui::answer::vbRetry);
+}
+
+TEST_F(FallasPosteoTest, LinkDiesAtEveryStatementAnsweredAbort)
+{
+    tabla(ui::answer::vbAbort);
+}
+
+TEST_F(FallasPosteoTest, LinkDiesAtEveryStatementAnsweredIgnore)
+{
+    tabla(ui::answer::vbIgnore);
+}
+
+// A read the server refuses (a lock time-out, a deadlock victim), left with
+// Abort: the posting stops there and nothing of it stays.
+TEST_F(FallasPosteoTest, ReadLeftWithAbortStopsThePosting)
+{
+    const std::pair<const char*, const char*> lecturas[] = {
+        {"a setting (the discharge's)", "'DescargaInsumosProduccion'"},
+        {"the default stock motive", "'MotivoStockDefault'"},
+        {"the entry's counter account", "FROM V_TA_MOTIVOSTOCK"},
+        {"the entry's accounts", "CUENTACONTABLEC"},
+        {"the entry's registration type", "MA_SUBDIARIOSCOMPROBANTES"},
+        {"the entry number", "MAX([NUMERO ASIENTO])"},
+        {"the input voucher's book", "FROM V_TA_CPTE"},
+        {"the inputs of the kit", "V_MA_INSUMOS"},
+        {"the lots of an input", "STK_SERIES_Y_LOTES"},
+    };
+    const testkit::TableSnapshot antes = foto();
+    for (const auto& [nombre, texto] : lecturas) {
+        plan().failuresByText.insert(QString::fromLatin1(texto), {testkit::serverError(1222, QStringLiteral("HYT00"),
+                                                                                       QStringLiteral("Lock request time out period exceeded."))});
+        {
+            testkit::ScriptedPrompter operador;
+            operador.answerEvery(ui::answer::vbAbort);
+            const ParametrosStock p = postea();
+            EXPECT_TRUE(p.HayError) << nombre;
+            EXPECT_FALSE(operador.boxes().empty()) << nombre;
+        }
+        plan().failuresByText.clear();
+        EXPECT_EQ(foto().differenceFrom(antes), QString()) << nombre;
+    }
+    const ParametrosStock p = postea();
+    EXPECT_FALSE(p.HayError);
+}
+
+// A setting that cannot be read is not taken as blank (here it would turn
+// the discharge on): whatever the answer, the posting stops.
+TEST_F(FallasPosteoTest, UnreadableSettingIsAnErrorOfThePosting)
+{
+    ajuste(QStringLiteral("DescargaInsumosProduccion"), QStringLiteral("SI"));
+    const testkit::TableSnapshot antes = foto();
+    plan().failuresByText.insert(QStringLiteral("'DescargaInsumosProduccion'"),
+                                 {testkit::serverError(1222, QStringLiteral("HYT00"), QStringLiteral("Lock time out"))});
+    {
+        testkit::ScriptedPrompter operador;
+        operador.answerEvery(ui::answer::vbIgnore);
+        const ParametrosStock p = postea();
+        EXPECT_TRUE(p.HayError);
+        EXPECT_FALSE(operador.boxes().empty());
+    }
+    plan().failuresByText.clear();
+    EXPECT_EQ(foto().differenceFrom(antes), QString());
+}
+
+// The disk is full with a few blocks left, more at each stage, until the
+// posting finds room: each posting short of room fails whole (wherever its
+// writes met the full disk), and once there is room the posting stands.
+TEST_F(FallasPosteoTest, FullDiskAtEveryStage)
+{
+    testkit::SmallDisk disco(8 * 1024 * 1024);
+    if (!disco.available())
+        GTEST_SKIP() << disco.reason().toStdString();
+    // The voucher's database lives on the small disk.
+    startup::gDB().gCnn().Close();
+    const QString base = QDir(m_db.folder()).filePath(QStringLiteral("GESTION.sqlite"));
+    const QString enDisco = disco.filePath(QStringLiteral("GESTION.sqlite"));
+    ASSERT_TRUE(QFile::copy(base, enDisco));
+    ASSERT_TRUE(QFile::remove(base));
+    ASSERT_TRUE(QFile::link(enDisco, base));
+    testkit::openGestion(startup::gDB(), m_db, QStringLiteral("ANA"));
+    ASSERT_TRUE(startup::gDB().gOpenFlag);
+
+    const testkit::TableSnapshot antes = foto();
+    constexpr int kBloque = 4096;
+    bool posteado = false;
+    int etapas = 0;
+    for (int libres = 0; libres <= 64 && !posteado; ++libres, ++etapas) {
+        QFile reserva(disco.filePath(QStringLiteral("reserva")));
+        ASSERT_TRUE(reserva.open(QIODevice::WriteOnly));
+        reserva.write(QByteArray(libres * kBloque, 'r'));
+        reserva.close();
+        disco.fill();
+        reserva.remove();
+        {
+            testkit::ScriptedPrompter operador;
+            operador.answerEvery(ui::answer::vbAbort);
+            posteado = !postea().HayError;
+            EXPECT_EQ(operador.boxes().empty(), posteado) << libres << " blocks free";
+        }
+        disco.release();
+        if (!posteado)
+            EXPECT_EQ(foto().differenceFrom(antes), QString()) << libres << " blocks free";
+    }
+    EXPECT_TRUE(posteado);
+    EXPECT_GT(etapas, 1);
+    EXPECT_FALSE(foto().rows(QStringLiteral("V_MV_STOCK")).isEmpty());
+}
+
+// Accumulation mode inside the caller's transaction: the link dies in the
+// middle of the posting's reads. The posting does not reconnect under the
+// caller's transaction, the caller's rollback leaves nothing, and the next
+// transaction works.
+TEST_F(FallasPosteoTest, LostLinkInsideTheCallersTransaction)
+{
+    ado::Connection& cnn = startup::gDB().gCnn();
+    const testkit::TableSnapshot antes = foto();
+    const int aperturas = plan().opens;
+    cnn.BeginTrans();
+    {
+        testkit::ScriptedPrompter operador;
+        operador.answerEvery(ui::answer::vbRetry);
+        plan().cutAtText = QStringLiteral("V_MA_INSUMOS");
+        const ParametrosStock p = postea(true);
+        EXPECT_TRUE(p.HayError);
+        EXPECT_FALSE(operador.boxes().empty());
+    }
+    EXPECT_EQ(plan().opens, aperturas);
+    EXPECT_TRUE(cnn.TransactionLost());
+    cnn.RollbackTrans();
+    EXPECT_EQ(foto().differenceFrom(antes), QString());
+
+    // The caller's next save mends the link as it begins.
+    db::Transaccion siguiente(startup::gDB(), QStringLiteral("Guardar"));
+    const ParametrosStock p = postea(true);
+    ASSERT_FALSE(p.HayError);
+    ejecuta(p.SqlTemp);
+    EXPECT_TRUE(siguiente.confirma());
+    EXPECT_FALSE(movimientos(QStringLiteral("TC = 'RM'")).isEmpty());
+}
+
+} // namespace
