@@ -33,6 +33,8 @@ function(avrelon_tests name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE avrelon_testkit ${ARG_DEPENDS})
   set(environment "QT_QPA_PLATFORM=offscreen;AVRELON_TEST_DATA=${PROJECT_SOURCE_DIR}/data" ${ARG_ENVIRONMENT})
+  # A test passes on gtest's own verdict, not on the exit status alone.
+  avrelon_gtest_verdict(${name})
   # A hanging test fails within a minute.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
@@ -49,4 +51,11 @@ function(avrelon_tests name)
     "    ENVIRONMENT \"${environment}\" ${extra})\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${fix}")
+endfunction()
+
+# CTest runs the binary through gtest-verdict.sh, which fails a run that ended
+# before gtest printed its closing summary, whatever its exit status.
+function(avrelon_gtest_verdict target)
+  set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
+    "${PROJECT_SOURCE_DIR}/cmake/gtest-verdict.sh")
 endfunction()

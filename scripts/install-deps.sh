@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   qt6-base-dev
   libsqlite3-dev unixodbc-dev tdsodbc libsqliteodbc
   postgresql odbc-postgresql

@@ -4,18 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF
-cmake --build build -j "$(nproc)"
-
-demo="$PWD/demo"
-if [ ! -f "$demo/GESTION.sqlite" ]; then
-  mkdir -p "$demo"
-  build/data/avrelon_demodata "$demo"
-fi
-
-# The program folder is the executable's folder: run a copy that sits beside
-# the demo database, its avrelon.ini and the report files.
-cp build/src/app/avrelon "$demo/avrelon"
-cp data/reports/*.json "$demo/"
-exec "$demo/avrelon" "@Server=DEMO;@DbName=GESTION;@Usuario=compras;@Password=;@UsuarioLogeado=compras;@Caja=1;"
+bash scripts/build-demo.sh
+exec demo/avrelon "$(bash scripts/demo-login.sh)"

@@ -10,6 +10,7 @@ build=build
 if [ "${1:-}" = "--sanitize" ]; then sanitize=ON; build=build-asan; fi
 
 bash scripts/install-deps.sh
+. scripts/compiler-cache.sh
 jobs=$(nproc)
 cmake -S . -B "$build" -G Ninja -DAVRELON_SANITIZE=$sanitize
 cmake --build "$build" -j "$jobs"

@@ -8,6 +8,7 @@
 #include "vouchers/dialogs/FrmCargaLotesySeries.h"
 #include "vouchers/dialogs/FrmLoteyPosicion.h"
 #include "vouchers/dialogs/FrmConsComprobantes.h"
+#include "platform/ui/GuardedApplication.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -36,7 +37,8 @@ void programaCierre(purchase_requests::FrmAvrelon& ventana)
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    // A failure no handler expected ends in an error box, not the program.
+    ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Avrelon"));
     startup::setPreparaConsultas(&lookups::PreparaConsultas);
     // An empty server or user at start asks for the connection in the dialog.

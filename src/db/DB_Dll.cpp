@@ -171,7 +171,8 @@ bool DB_Dll::ReintentaApertura(const vb::VbError& error, bool MuestraError, bool
 {
     const bool hayErrores = gCnn().errors().Count() > 0;
     if (!MuestraError || !hayErrores) {
-        if (error.number() == vb::errnum::ObjectOpen && !retried) {
+        // Reopening would drop an open transaction without its owner knowing.
+        if (error.number() == vb::errnum::ObjectOpen && !retried && !gCnn().InTransaction()) {
             retried = true;
             gCnn().Close();
             return true;

@@ -67,6 +67,12 @@ public:
     void OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString& ConnString,
                          bool ValidaAdmin, bool MuestraError);
     void ReintentaConectar();
+    // The error is the link to the server lost (a transaction lost with it
+    // included): the connection's Errors name it.
+    bool EsConexionPerdida(const vb::VbError& error);
+    // The operator's answer to an error box, Retry taken as Abort where it
+    // cannot help (a transaction the link has lost).
+    int RespuestaUtil(int respuesta);
     void OpenLocalADODB(const QString& ConnString, const QString& CadenaID, const QString& CadenaPWD);
     static QString pJETOLEDB40();
     static QString pJETOLEDB35();
@@ -183,6 +189,7 @@ public:
 
 private:
     dravont2::Util& util();
+    int AvisoOperador(const vb::VbError& error);
     vb::ErrorReporter reporter(const QString& rutina);
     // connection
     bool PideConexion();
@@ -193,7 +200,6 @@ private:
     bool ClausulaPassword(QString& clausula);
     // statements
     bool EsConexionOracle();
-    bool EsConexionPerdida(const vb::VbError& error);
     bool RecuperaConexionPerdida(short& contador);
     void QuitaMarcaAdmin(QString& SentenciaSQL);
     void EjecutaSentencia(QString& SentenciaSQL, long& RecordsAffected, ado::Recordset* Lrcs);
@@ -201,7 +207,8 @@ private:
     QString DescartaSentencia(QString& Sentencia);
     void EjecutaScriptOracle(QString& Script, long& RecordsAffected);
     // look-ups, searches, log
-    bool BuscaFila(const std::function<QString()>& sentencia, ado::Recordset* Lrcs, bool SoloLectura);
+    // `sentencia` writes the statement and adds the values it binds.
+    bool BuscaFila(const std::function<QString(QVariantList&)>& sentencia, ado::Recordset* Lrcs, bool SoloLectura);
     QVariant PrimerValor(const QString& sql, const QString& columna);
     QString RutaLogErrores();
 

@@ -43,29 +43,35 @@ QString unionCondicion(const QString& condicion)
                                                                              : QStringLiteral(" WHERE ");
 }
 
-QString sentenciaExisteEnTabla(const QString& T, const QString& V, const QString& F, int tipo, const QString& C)
+// The value is bound for every kind but the numbers, which go in as the plain
+// decimal Val reads from it: no value can change what the statement does.
+QString comparacion(const QString& F, const QString& V, int tipo, QVariantList& params)
 {
-    const QString from = QStringLiteral("SELECT TOP 1 * FROM ") + T + QStringLiteral(" with(nolock)  WHERE ");
+    if (esNumero(tipo))
+        return F + QStringLiteral(" = ") + numeroPlano(V);
+    params << V;
+    return F + QStringLiteral(" = ?");
+}
+
+QString sentenciaExisteEnTabla(const QString& T, const QString& V, const QString& F, int tipo, const QString& C,
+                               QVariantList& params)
+{
     if (!C.isEmpty())
         return QStringLiteral("SELECT TOP 1 * FROM ") + T + QStringLiteral(" with(nolock) ") + unionCondicion(C) + C;
     if (tipo == kTexto)
-        return QStringLiteral("SELECT TOP 1  * FROM ") + T + QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(")
-            + F + QStringLiteral(")) ='") + doblaComillas(vb::Trim(V)) + QStringLiteral("'");
-    if (tipo == kFecha)
-        return from + F + QStringLiteral(" = ") + vb::Trim(V) + QStringLiteral(" ");
-    return from + F + QStringLiteral(" = ") + valorComoTipo(V, tipo);
+        return QStringLiteral("SELECT TOP 1  * FROM ") + T + QStringLiteral(" with(nolock)  WHERE ")
+            + comparacion(QStringLiteral("LTRIM(RTRIM(") + F + QStringLiteral("))"), vb::Trim(V), tipo, params);
+    const QString from = QStringLiteral("SELECT TOP 1 * FROM ") + T + QStringLiteral(" with(nolock)  WHERE ");
+    return from + comparacion(F, tipo == kFecha ? vb::Trim(V) : V, tipo, params);
 }
 
-QString sentenciaExisteEnTablaST(const QString& T, const QString& V, const QString& F, int tipo, const QString& C)
+QString sentenciaExisteEnTablaST(const QString& T, const QString& V, const QString& F, int tipo, const QString& C,
+                                 QVariantList& params)
 {
-    const QString from = QStringLiteral("SELECT * FROM ") + T + QStringLiteral(" with(nolock)   WHERE ");
     if (!C.isEmpty())
         return QStringLiteral("SELECT * FROM ") + T + QStringLiteral(" with(nolock)  ") + unionCondicion(C) + C;
-    if (tipo == kTexto)
-        return from + F + QStringLiteral(" ='") + doblaComillas(V) + QStringLiteral("'");
-    if (tipo == kFecha)
-        return from + F + QStringLiteral(" = ") + vb::Trim(V) + QStringLiteral(" ");
-    return from + F + QStringLiteral(" = ") + valorComoTipo(V, tipo);
+    const QString from = QStringLiteral("SELECT * FROM ") + T + QStringLiteral(" with(nolock)   WHERE ");
+    return from + comparacion(F, tipo == kFecha ? vb::Trim(V) : V, tipo, params);
 }
 
 // A date goes in as a quoted text literal, which every backend reads as a
@@ -85,20 +91,22 @@ QString sentenciaDatosTabla(const QString& T, const QString& V, const QString& F
     return from + F + QStringLiteral(" = ") + valorComoTipo(V, tipo) + A + C;
 }
 
-int avisoOperador(const vb::VbError& error)
-{
-    return ui::prompter().MsgBox(error.description(), ui::style::vbAbortRetryIgnore + ui::style::vbCritical,
-                                 QStringLiteral("Aviso al Operador"));
-}
-
 } // namespace
+
+int DB_Dll::AvisoOperador(const vb::VbError& error)
+{
+    return RespuestaUtil(ui::prompter().MsgBox(error.description(),
+                                               ui::style::vbAbortRetryIgnore + ui::style::vbCritical,
+                                               QStringLiteral("Aviso al Operador")));
+}
 
 bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                            ado::Recordset* Lrcs, int Tipodato, const QString& Condicion, bool SoloLectura)
 {
     return BuscaFila(
-        [&] {
-            const QString sql = SS_TSinonimos(sentenciaExisteEnTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion));
+        [&](QVariantList& params) {
+            const QString sql =
+                SS_TSinonimos(sentenciaExisteEnTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, params));
             return Lrcs ? sql : ORACLE_Dicc(sql);
         },
         Lrcs, SoloLectura);
@@ -107,30 +115,38 @@ bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, co
 bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                              ado::Recordset* Lrcs, int Tipodato, const QString& Condicion, bool SoloLectura)
 {
-    return BuscaFila([&] { return sentenciaExisteEnTablaST(Tabla, ValorBuscado, Campo, Tipodato, Condicion); },
-                     Lrcs, SoloLectura);
+    return BuscaFila(
+        [&](QVariantList& params) {
+            return sentenciaExisteEnTablaST(Tabla, ValorBuscado, Campo, Tipodato, Condicion, params);
+        },
+        Lrcs, SoloLectura);
 }
 
 // Opens the statement (in the caller's recordset, left open on the row found,
 // or in one of its own) and tells whether it holds a row.
-bool DB_Dll::BuscaFila(const std::function<QString()>& sentencia, ado::Recordset* Lrcs, bool SoloLectura)
+bool DB_Dll::BuscaFila(const std::function<QString(QVariantList&)>& sentencia, ado::Recordset* Lrcs,
+                       bool SoloLectura)
 {
     bool existe = false;
     QString sql;
+    QVariantList params;
     ado::Recordset propio;
     ado::Recordset& rs = Lrcs ? *Lrcs : propio;
     // The caller's own types are read before the close, which forgets them.
     const bool propios = !Lrcs || SoloLectura;
     const ado::CursorTypeEnum cursor = propios ? ado::adOpenForwardOnly : rs.CursorType();
     const ado::LockTypeEnum bloqueo = propios ? ado::adLockReadOnly : rs.LockType();
-    vb::StepRunner runner(vb::OnError::Report, avisoOperador);
+    vb::StepRunner runner(vb::OnError::Report, [this](const vb::VbError& error) { return AvisoOperador(error); });
     runner.run({
-        [&] { sql = sentencia(); },
+        [&] {
+            params.clear();
+            sql = sentencia(params);
+        },
         [&] {
             if (rs.State() != ado::adStateClosed)
                 rs.Close();
         },
-        [&] { rs.Open(sql, gCnn(), cursor, bloqueo, ado::adCmdUnspecified); },
+        [&] { rs.Open(sql, gCnn(), params, cursor, bloqueo); },
         [&] { existe = !rs.BOF(); },
         [&] {
             if (!Lrcs)
@@ -149,7 +165,7 @@ QVariant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, c
     ado::Recordset rs;
     vb::StepRunner runner(vb::OnError::Report, [&](const vb::VbError& error) {
         if (!IgnoraError)
-            return avisoOperador(error);
+            return AvisoOperador(error);
         resultado = QString();
         return static_cast<int>(ui::answer::vbAbort);
     });

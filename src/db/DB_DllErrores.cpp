@@ -43,7 +43,16 @@ short DB_Dll::TratamientoErrores(const vb::VbError& CodErr, std::optional<int> B
     const int answer = ui::prompter().MsgBox(mensaje, Botones.value_or(kDefaultButtons), titulo);
     // The answer counts more than the log: a log that cannot be written is passed over.
     ErrorLogFile(RutaLogErrores()).append(LineaLogErrores(parteRutina, mensaje, answer));
-    return static_cast<short>(answer);
+    return static_cast<short>(RespuestaUtil(answer));
+}
+
+// Retry cannot mend a transaction the link has lost: the routine is left and
+// the transaction's owner rolls back.
+int DB_Dll::RespuestaUtil(int respuesta)
+{
+    if (respuesta == ui::answer::vbRetry && gCnn().TransactionLost())
+        return ui::answer::vbAbort;
+    return respuesta;
 }
 
 } // namespace db

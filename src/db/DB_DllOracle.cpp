@@ -4,6 +4,7 @@
 #include "db/DB_Dll.h"
 
 #include "db/LiteralMask.h"
+#include "db/Transaccion.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
@@ -319,8 +320,12 @@ QString DB_Dll::ORACLE_Dicc(const QString& Valor)
 // Consumes `Script`: after a normal end it holds what followed the last
 // statement; after a failure, the rest of the script from the failing
 // statement on.
+// The script's own transaction (SET TRANSACTION) is rolled back when the
+// script fails before its COMMIT, and stays open for a later script when the
+// script ends without one; inside the caller's transaction it is joined.
 void DB_Dll::EjecutaScriptOracle(QString& Script, long& RecordsAffected)
 {
+    std::optional<Transaccion> propia;
     const LiteralMask mask(Script);
     QString rest = normalisedScript(mask.text());
     Script = mask.restore(rest);
@@ -331,11 +336,24 @@ void DB_Dll::EjecutaScriptOracle(QString& Script, long& RecordsAffected)
         rest = rest.mid(start);
         Script = mask.restore(rest);
         if (isCommand(statement, "SET TRANSACTION")) {
-            gCnn().BeginTrans();
+            propia.emplace(*this, QStringLiteral("EjecutaScriptOracle"), Transaccion::Aviso::Silencio);
         } else if (isCommand(statement, "COMMIT")) {
-            gCnn().CommitTrans();
+            if (!propia) {
+                gCnn().CommitTrans(); // one an earlier script began
+            } else {
+                const bool confirmada = propia->confirma();
+                const std::optional<vb::VbError> fallo = propia->fallo();
+                propia.reset();
+                if (!confirmada)
+                    throw *fallo;
+            }
         } else if (isCommand(statement, "ROLLBACK")) {
-            gCnn().RollbackTrans();
+            // The script's own words: a joined script rolls back too, as asked.
+            if (propia && propia->propia())
+                propia->deshace();
+            else
+                gCnn().RollbackTrans();
+            propia.reset();
         } else {
             QString sentencia = ORACLE_Dicc(mask.restore(statement));
             if (!vb::Trim(DescartaSentencia(sentencia)).isEmpty()) {
@@ -348,6 +366,8 @@ void DB_Dll::EjecutaScriptOracle(QString& Script, long& RecordsAffected)
         rest = rest.mid(end - start);
         Script = mask.restore(rest);
     }
+    if (propia)
+        propia->dejaAbierta();
     ado::Errors& errors = gCnn().errors();
     if (errors.Count() == 1 && errors.Item(0).Number == kSinResultado)
         errors.Clear();

@@ -45,15 +45,13 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Co
 {
     short contador = 1;
     QString texto;
-    // Taken before the call: a lost link ends the transaction with it.
-    const bool enTransaccion = gCnn().InTransaction();
+    ado::Connection& conexion = Conexionactiva ? *Conexionactiva : gCnn();
     const std::vector<vb::Step> steps{
         [&] { contador = 1; },
         [&] { CierraRecordset(Lrcs); },
         [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); },
         [&] { texto = EsConexionOracle() && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL; },
         [&] {
-            ado::Connection& conexion = Conexionactiva ? *Conexionactiva : gCnn();
             const auto cursor = static_cast<ado::CursorTypeEnum>(CursorType);
             const auto bloqueo = static_cast<ado::LockTypeEnum>(LockType);
             if (Parametros.isEmpty())
@@ -69,8 +67,9 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Co
             continue;
         } catch (const vb::VbError& error) {
             if (EsConexionPerdida(error)) {
-                // A lost transaction cannot be repeated here: its caller rolls back.
-                if (enTransaccion)
+                // A transaction open or lost is never mended here: its owner
+                // rolls back and decides what to try again.
+                if (conexion.InTransaction() || gCnn().InTransaction())
                     throw;
                 if (RecuperaConexionPerdida(contador))
                     continue;

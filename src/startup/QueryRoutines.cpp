@@ -19,7 +19,8 @@ namespace {
 constexpr int kAbortRetryIgnoreCritical = 18;
 constexpr qsizetype kMaxIndex = 32767;
 
-// The statement of ExisteRegistro; a text value is bound, not pasted.
+// The statement of ExisteRegistro. The value is bound for every kind but the
+// numbers, written as the plain decimal Val reads: never pasted as it came.
 QString sentenciaExiste(const QString& Tabla, const QString& Valor, const QString& Campo,
                         int Tipodato, const QString& Condicion, QVariantList& params)
 {
@@ -35,14 +36,16 @@ QString sentenciaExiste(const QString& Tabla, const QString& Valor, const QStrin
         params << Valor;
         return where + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) =?");
     case 7:
-        return where + Campo + QStringLiteral(" = ") + vb::Trim(Valor) + QLatin1Char(' ');
+        params << vb::Trim(Valor);
+        return where + Campo + QStringLiteral(" = ?");
     case 3:
     case 4:
     case 5:
         // Written with ".", whatever the regional settings say.
         return where + Campo + QStringLiteral(" = ") + vb::plainDecimal(vb::Val(Valor));
     default:
-        return where + Campo + QStringLiteral(" = ") + Valor;
+        params << Valor;
+        return where + Campo + QStringLiteral(" = ?");
     }
 }
 
@@ -130,8 +133,8 @@ bool ExisteRegistro(const QString& Tabla, const QString& Valor, const QString& C
     const auto lock = soloLectura ? ado::adLockReadOnly : rs.LockType();
 
     vb::StepRunner steps(vb::OnError::Report, [](const vb::VbError& e) {
-        return ui::prompter().MsgBox(e.description(), kAbortRetryIgnoreCritical,
-                                     QStringLiteral("Aviso al Operador"));
+        return gDB().RespuestaUtil(
+            ui::prompter().MsgBox(e.description(), kAbortRetryIgnoreCritical, QStringLiteral("Aviso al Operador")));
     });
     steps.run({
         [&] { sql = sentenciaExiste(Tabla, Valor, Campo, Tipodato, Condicion, params); },

@@ -10,9 +10,10 @@ class Recordset;
 
 namespace startup {
 
-// Whether a row of `Tabla` has `Valor` in `Campo` (value kind 8 text, 7 date
-// literal, 3/4/5 number, else the value as it stands), or matches `Condicion`
-// when one is given. With `Lrcs` the recordset stays open on that row.
+// Whether a row of `Tabla` has `Valor` in `Campo` (value kind 8 text compared
+// trimmed, 7 a date given as its text, 3/4/5 number, else the value as it
+// stands; every kind but the numbers is bound), or matches `Condicion` when
+// one is given. With `Lrcs` the recordset stays open on that row.
 bool ExisteRegistro(const QString& Tabla, const QString& Valor, const QString& Campo,
                     ado::Recordset* Lrcs = nullptr, int Tipodato = 0,
                     const QString& Condicion = {}, bool SoloLectura = false);

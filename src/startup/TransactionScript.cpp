@@ -5,6 +5,7 @@
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
+#include "db/Transaccion.h"
 #include "platform/dravont2/Sistema.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
@@ -34,15 +35,9 @@ ado::Errors& erroresPrincipales()
     return gDB().mainObject().gCnn().errors();
 }
 
-// Runs a batch on the main connection and takes what the server said about it.
-Fallo ejecuta(const QString& sentencia)
+// Takes what the server said about the last statement of the main connection.
+Fallo tomaFallo()
 {
-    try {
-        gDB().EjecutaConsultaSQL(sentencia);
-    } catch (const vb::VbError& e) {
-        if (erroresPrincipales().Count() == 0)
-            erroresPrincipales().Append(ado::Error{e.number(), e.description(), e.source(), {}, 0});
-    }
     Fallo fallo;
     ado::Errors& errores = erroresPrincipales();
     if (errores.Count() == 0)
@@ -56,13 +51,37 @@ Fallo ejecuta(const QString& sentencia)
     return fallo;
 }
 
-void deshace()
+// Runs a batch on the main connection and takes what the server said about it.
+Fallo ejecuta(const QString& sentencia)
 {
     try {
-        gDB().EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
-    } catch (const vb::VbError&) {
+        gDB().EjecutaConsultaSQL(sentencia);
+    } catch (const vb::VbError& e) {
+        if (erroresPrincipales().Count() == 0)
+            erroresPrincipales().Append(ado::Error{e.number(), e.description(), e.source(), {}, 0});
     }
-    erroresPrincipales().Clear();
+    return tomaFallo();
+}
+
+// Begins the script's transaction (or joins the caller's); a begin the
+// server refuses is the script's failure like any other.
+Fallo comienza(std::optional<db::Transaccion>& tx)
+{
+    try {
+        tx.emplace(gDB(), QStringLiteral("GActualizarDatoScript"), db::Transaccion::Aviso::Silencio);
+    } catch (const vb::VbError& e) {
+        if (erroresPrincipales().Count() == 0)
+            erroresPrincipales().Append(ado::Error{e.number(), e.description(), e.source(), {}, 0});
+    }
+    return tomaFallo();
+}
+
+// The commit's failure, rolled back by the transaction, as the server said it.
+Fallo confirma(db::Transaccion& tx)
+{
+    if (tx.confirma())
+        return {};
+    return tomaFallo();
 }
 
 } // namespace
@@ -81,23 +100,25 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
 
     Fallo fallo;
     QString mensaje;
+    // Inside a caller's transaction the script joins it: the caller commits,
+    // and rolls back when HuboError tells it to.
+    std::optional<db::Transaccion> tx;
     vb::StepRunner steps(vb::OnError::Report, [](const vb::VbError& e) {
         return AvisoError(e, std::nullopt, QStringLiteral("GActualizarDatoScript"));
     });
     // Leaving between the script and its end must not leave the transaction open.
-    steps.onLeave([] {
-        if (gDB().mainObject().gCnn().InTransaction())
-            deshace();
-    });
+    steps.onLeave([&] { tx.reset(); });
     const bool completo = steps.run({
         [&] {
             Script = QStringLiteral("BEGIN TRANSACTION ") + kCR + kCR + unidas + kCR;
-            fallo = ejecuta(Script);
+            fallo = comienza(tx);
+            if (!fallo.hubo)
+                fallo = ejecuta(unidas);
         },
         // A commit the server refuses is a failure like any other.
         [&] {
             if (!fallo.hubo)
-                fallo = ejecuta(QStringLiteral("COMMIT TRANSACTION"));
+                fallo = confirma(*tx);
         },
         [&] {
             if (!fallo.hubo)
@@ -112,7 +133,7 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
         },
         [&] {
             if (fallo.hubo)
-                deshace();
+                tx.reset();
         },
         // Written after the rollback, outside the transaction, so it stays.
         [&] {

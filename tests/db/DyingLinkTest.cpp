@@ -69,7 +69,7 @@ TEST_F(DyingLink, CutAtAGivenText)
     cnn.BeginTrans();
     cnn.Execute(QStringLiteral("INSERT INTO T VALUES (7)"));
     EXPECT_THROW(cnn.CommitTrans(), vb::VbError);
-    EXPECT_FALSE(cnn.InTransaction());
+    EXPECT_TRUE(cnn.TransactionLost()) << "its owner has to roll it back";
     EXPECT_EQ(idsAfterReopening(), QString());
     // Once only: the reopened link commits.
     cnn.BeginTrans();

@@ -37,17 +37,47 @@ protected:
     DB_Dll db;
 };
 
-TEST_F(DbLookups, ExisteEnTablaTrimsTextAndDoublesApostrophes)
+TEST_F(DbLookups, ExisteEnTablaTrimsTextAndBindsIt)
 {
     EXPECT_TRUE(db.ExisteEnTabla("ARTICULOS", " A1"));
-    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1  * FROM ARTICULOS with(nolock)  WHERE LTRIM(RTRIM(Codigo)) ='A1'"));
+    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1  * FROM ARTICULOS with(nolock)  WHERE LTRIM(RTRIM(Codigo)) = ?"));
+    EXPECT_EQ(fixture.plan().parameters.last(), QVariantList{QStringLiteral("A1")});
     EXPECT_TRUE(db.ExisteEnTabla("ARTICULOS", "O'HARA"));
-    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1  * FROM ARTICULOS with(nolock)  WHERE LTRIM(RTRIM(Codigo)) ='O''HARA'"));
     EXPECT_FALSE(db.ExisteEnTabla("ARTICULOS", "B2"));
 
     EXPECT_FALSE(db.ExisteEnTablaST("ARTICULOS", " A1"));    // not trimmed
-    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT * FROM ARTICULOS with(nolock)   WHERE Codigo =' A1'"));
+    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT * FROM ARTICULOS with(nolock)   WHERE Codigo = ?"));
+    EXPECT_EQ(fixture.plan().parameters.last(), QVariantList{QStringLiteral(" A1")});
     EXPECT_TRUE(db.ExisteEnTablaST("ARTICULOS", "O'HARA"));
+}
+
+// Whatever the kind, a value never becomes part of the statement: one holding
+// a quote or a condition finds only the row that really holds it.
+TEST_F(DbLookups, EveryKindOfValueIsBound)
+{
+    testkit::ScriptedPrompter prompts; // a statement broken by its value would show a box
+    const struct {
+        const char* valor;
+        const char* campo;
+        int tipo;
+        bool existe;
+    } casos[] = {
+        {"2024-01-05", "Alta", 7, true},
+        {"2024-01-05' OR '1'='1", "Alta", 7, false},
+        {"x' OR '1'='1", "Codigo", 8, false},
+        {"2", "Precio", 0, true},
+        {"0 OR 1=1", "Precio", 0, false},
+        {"Precio - 0", "Precio", 0, false},
+    };
+    for (const auto& c : casos) {
+        const QString valor = QString::fromLatin1(c.valor);
+        const QString campo = QString::fromLatin1(c.campo);
+        EXPECT_EQ(db.ExisteEnTabla("ARTICULOS", valor, campo, nullptr, c.tipo), c.existe) << c.valor;
+        EXPECT_FALSE(lastStatement().contains(valor)) << c.valor;
+        EXPECT_EQ(db.ExisteEnTablaST("ARTICULOS", valor, campo, nullptr, c.tipo), c.existe) << c.valor;
+        EXPECT_FALSE(lastStatement().contains(valor)) << c.valor;
+    }
+    EXPECT_TRUE(prompts.boxes().empty());
 }
 
 // The trimmed comparison keeps the column's collation: case and trailing

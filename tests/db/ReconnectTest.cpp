@@ -80,16 +80,17 @@ TEST_F(DbLostConnection, EveryReconnectionPathRestoresTheCommandTimeout)
     }
 }
 
-// The link lost inside a transaction reaches the caller once; the transaction
-// went with the link, so the next loss is repaired silently.
-TEST_F(DbLostConnection, AfterATransactionLostWithItsLinkTheNextLossReconnects)
+// The link lost inside a transaction reaches the caller; the transaction
+// stays lost until the caller rolls back, and only then is the link mended.
+TEST_F(DbLostConnection, AfterTheLostTransactionsRollbackTheNextReadReconnects)
 {
     ScriptedPrompter prompts;
     db.gCnn().BeginTrans();
     fixture.plan().failingExecutes = 1;
     EXPECT_THROW(openT(rs), vb::VbError);
+    EXPECT_TRUE(db.gCnn().TransactionLost());
+    EXPECT_NO_THROW(db.gCnn().RollbackTrans()); // the server dropped it with the link
     EXPECT_FALSE(db.gCnn().InTransaction());
-    EXPECT_THROW(db.gCnn().RollbackTrans(), vb::VbError); // the caller's rollback meets the dead link
     openT(rs);
     ASSERT_EQ(rs.State(), ado::adStateOpen);
     EXPECT_EQ(rs.value(QStringLiteral("ID")).toInt(), 1);

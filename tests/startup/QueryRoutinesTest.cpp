@@ -33,7 +33,11 @@ TEST_F(QueryTest, ExisteRegistroByValueKind)
         {QStringLiteral("MEDIDAS"), QStringLiteral("1.5 kg"), QStringLiteral("N"), 4, true},
         {QStringLiteral("MEDIDAS"), QStringLiteral("1,5"), QStringLiteral("N"), 5, false}, // leading number 1
         {QStringLiteral("TA_USUARIOS"), QStringLiteral("0"), QStringLiteral("ADMINISTRADOR"), 3, true},
-        {QStringLiteral("MEDIDAS"), QStringLiteral("ID - 0"), QStringLiteral("N + 0.5 - 1"), 0, true}, // as it stands
+        // every kind but the numbers is bound: no value changes the statement
+        {QStringLiteral("MEDIDAS"), QStringLiteral("1"), QStringLiteral("ID"), 0, true},
+        {QStringLiteral("MEDIDAS"), QStringLiteral("0 OR 1=1"), QStringLiteral("ID"), 0, false},
+        {QStringLiteral("MEDIDAS"), QStringLiteral("1.5"), QStringLiteral("N"), 7, true},
+        {QStringLiteral("MEDIDAS"), QStringLiteral("0' OR '1'='1"), QStringLiteral("N"), 7, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExisteRegistro(c.tabla, c.valor, c.campo, nullptr, c.tipo), c.existe)

@@ -61,6 +61,21 @@ void RecordingBackend::dieAfter(const QStringList& before)
     throw lostLinkFailure();
 }
 
+template <typename Operation>
+auto RecordingBackend::counted(Operation operation)
+{
+    const int call = ++m_state->calls;
+    if (call == m_state->cutBeforeCall && !dead()) {
+        m_state->cutBeforeCall = 0;
+        dieAfter({});
+    }
+    if (call != m_state->cutAfterCall || dead())
+        return operation();
+    m_state->cutAfterCall = 0;
+    operation();
+    dieAfter({});
+}
+
 void RecordingBackend::failWhenTold(const QString& text, const QVariantList& params)
 {
     inner();
@@ -95,8 +110,10 @@ ado::ResultSet RecordingBackend::execute(const QString& sql, const QVariantList&
     m_state->parameters.append(params);
     if (const int k = std::exchange(m_state->cutBeforeStatement, 0); k > 0 && !dead())
         dieAfter(batchStatements(sql).mid(0, k - 1));
-    failWhenTold(sql);
-    return inner().execute(sql, params, timeoutSeconds);
+    return counted([&] {
+        failWhenTold(sql);
+        return inner().execute(sql, params, timeoutSeconds);
+    });
 }
 
 class RecordingBackend::RecordedStatement : public ado::Backend::Prepared {
@@ -113,8 +130,10 @@ public:
         state.parameters.append(params);
         if (std::exchange(state.cutBeforeStatement, 0) > 0 && !m_owner.dead())
             m_owner.dieAfter({});
-        m_owner.failWhenTold(m_sql, params);
-        return m_inner->run(params, timeoutSeconds);
+        return m_owner.counted([&] {
+            m_owner.failWhenTold(m_sql, params);
+            return m_inner->run(params, timeoutSeconds);
+        });
     }
 
 private:
@@ -131,22 +150,28 @@ std::unique_ptr<ado::Backend::Prepared> RecordingBackend::prepare(const QString&
 void RecordingBackend::beginTransaction()
 {
     m_state->transactions.append(QStringLiteral("BeginTrans"));
-    failWhenTold(QStringLiteral("BEGIN TRANSACTION"));
-    inner().beginTransaction();
+    counted([&] {
+        failWhenTold(QStringLiteral("BEGIN TRANSACTION"));
+        inner().beginTransaction();
+    });
 }
 
 void RecordingBackend::commitTransaction()
 {
     m_state->transactions.append(QStringLiteral("CommitTrans"));
-    failWhenTold(QStringLiteral("COMMIT TRANSACTION"));
-    inner().commitTransaction();
+    counted([&] {
+        failWhenTold(QStringLiteral("COMMIT TRANSACTION"));
+        inner().commitTransaction();
+    });
 }
 
 void RecordingBackend::rollbackTransaction()
 {
     m_state->transactions.append(QStringLiteral("RollbackTrans"));
-    failWhenTold(QStringLiteral("ROLLBACK TRANSACTION"));
-    inner().rollbackTransaction();
+    counted([&] {
+        failWhenTold(QStringLiteral("ROLLBACK TRANSACTION"));
+        inner().rollbackTransaction();
+    });
 }
 
 RecordingOpener::RecordingOpener() : m_state(std::make_shared<RecordingState>())

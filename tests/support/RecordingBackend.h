@@ -30,6 +30,14 @@ struct RecordingState {
     // case) runs; transaction calls count as "BEGIN TRANSACTION",
     // "COMMIT TRANSACTION" and "ROLLBACK TRANSACTION".
     QString cutAtText;
+    // Every statement the connections run is counted in `calls`: executes,
+    // runs of prepared statements, begins, commits and rollbacks. The link
+    // dies before the call numbered cutBeforeCall runs, or right after the
+    // call numbered cutAfterCall has run, before its answer comes back (once
+    // each; 0 is off). LinkFaults.h builds fault tables on these.
+    int calls = 0;
+    int cutBeforeCall = 0;
+    int cutAfterCall = 0;
     int failingOpens = 0;          // the next N openings fail with a lost link
     QString openFailureState = QStringLiteral("08S01"); // SQL state of those failed openings
     QList<ado::Error> nextFailure; // when set, the next execute fails with these messages
@@ -68,6 +76,9 @@ public:
 private:
     ado::Backend& inner();
     void failWhenTold(const QString& text, const QVariantList& params = {});
+    // Counts one call and runs it, cutting the link before or after it when told.
+    template <typename Operation>
+    auto counted(Operation operation);
     class RecordedStatement;
     // Runs the statements before the planned cut, closes the handle and
     // raises the lost link.

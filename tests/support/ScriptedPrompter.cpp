@@ -29,6 +29,13 @@ ScriptedPrompter& ScriptedPrompter::expect(const QString& promptPart, int answer
     return *this;
 }
 
+ScriptedPrompter& ScriptedPrompter::answerEvery(int answer, int atMost)
+{
+    m_everyAnswer = answer;
+    m_everyLeft = atMost;
+    return *this;
+}
+
 ScriptedPrompter& ScriptedPrompter::input(std::optional<QString> text)
 {
     m_texts.push_back(std::move(text));
@@ -38,6 +45,13 @@ ScriptedPrompter& ScriptedPrompter::input(std::optional<QString> text)
 int ScriptedPrompter::MsgBox(const QString& prompt, int buttons, const QString& title)
 {
     m_boxes.push_back({prompt, buttons, title});
+    if (m_answers.empty() && m_everyAnswer) {
+        if (m_everyLeft-- > 0)
+            return *m_everyAnswer;
+        ADD_FAILURE() << "Still boxes after " << m_boxes.size() - 1 << ": \"" << prompt.toStdString() << "\"";
+        m_everyAnswer.reset();
+        return ui::answer::vbAbort;
+    }
     if (m_answers.empty()) {
         ADD_FAILURE() << "Unexpected message box: \"" << prompt.toStdString() << "\" (title \""
                       << title.toStdString() << "\", style " << buttons << ")";

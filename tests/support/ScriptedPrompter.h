@@ -45,6 +45,10 @@ public:
     ScriptedPrompter& answer(int answer);
     // The next message box must show a prompt containing `promptPart`; it gets `answer`.
     ScriptedPrompter& expect(const QString& promptPart, int answer);
+    // Once the queued answers are used, every message box gets `answer`; past
+    // `atMost` such boxes the test fails (a loop of boxes the answer cannot
+    // end) and the box gets Abort instead.
+    ScriptedPrompter& answerEvery(int answer, int atMost = 50);
     // The next input box returns `text` (nullopt: the user cancels).
     ScriptedPrompter& input(std::optional<QString> text);
 
@@ -65,6 +69,8 @@ private:
 
     ui::Prompter* m_previous;
     std::deque<ScriptedAnswer> m_answers;
+    std::optional<int> m_everyAnswer;
+    int m_everyLeft = 0;
     std::deque<std::optional<QString>> m_texts;
     std::vector<ShownBox> m_boxes;
     std::vector<ShownInput> m_inputs;

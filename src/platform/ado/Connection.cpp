@@ -9,6 +9,7 @@
 #include "platform/vb/VbError.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ado {
 
@@ -81,6 +82,18 @@ void fillingErrors(Errors& errors, const std::function<void()>& operation)
     }
 }
 
+// What every operation meets while a transaction is lost.
+[[noreturn]] void raiseTransactionLost(Errors& errors)
+{
+    const Error lost{en::E_FAIL,
+                     QStringLiteral("Communication link failure: the open transaction was lost with the link "
+                                    "and must be rolled back"),
+                     QStringLiteral("ADODB"), QStringLiteral("08S01"), 0};
+    errors.Clear();
+    errors.Append(lost);
+    throw vb::VbError(lost.Number, lost.Description, lost.Source);
+}
+
 } // namespace
 
 struct Connection::Impl {
@@ -93,6 +106,7 @@ struct Connection::Impl {
     long isolationLevel = adXactReadCommitted;
     bool isolationChosen = false;
     int transactionDepth = 0;
+    bool transactionLost = false;
     Errors errors;
 };
 
@@ -104,12 +118,16 @@ void Connection::runOnProvider(const std::function<void(Backend&)>& operation)
 {
     if (!d->backend)
         raiseAdoError(en::ConnectionUnusable);
+    if (d->transactionLost)
+        raiseTransactionLost(d->errors);
     try {
         fillingErrors(d->errors, [&] { operation(*d->backend); });
     } catch (const vb::VbError&) {
-        // A transaction lives only as long as its link.
-        if (linkGone(d->errors))
+        // The transaction went with its link; its owner has to hear of it.
+        if (linkGone(d->errors) && d->transactionDepth > 0) {
             d->transactionDepth = 0;
+            d->transactionLost = true;
+        }
         throw;
     }
 }
@@ -130,6 +148,7 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
         d->backend = std::move(backend);
     });
     d->transactionDepth = 0;
+    d->transactionLost = false;
 }
 
 void Connection::Close()
@@ -138,6 +157,7 @@ void Connection::Close()
         raiseAdoError(en::ObjectClosed);
     d->backend.reset(); // an open transaction ends unsaved with its link
     d->transactionDepth = 0;
+    d->transactionLost = false;
 }
 
 int Connection::State() const
@@ -244,12 +264,21 @@ void Connection::CommitTrans()
 void Connection::RollbackTrans()
 {
     d->transactionDepth = 0;
+    if (std::exchange(d->transactionLost, false)) {
+        d->errors.Clear();
+        return;
+    }
     runOnProvider([](Backend& b) { b.rollbackTransaction(); });
 }
 
 bool Connection::InTransaction() const
 {
-    return d->backend && d->transactionDepth > 0;
+    return d->backend && (d->transactionDepth > 0 || d->transactionLost);
+}
+
+bool Connection::TransactionLost() const
+{
+    return d->backend && d->transactionLost;
 }
 
 Recordset Connection::OpenSchema(SchemaEnum schema, const QVariantList& criteria)

@@ -54,10 +54,17 @@ public:
 
     long BeginTrans();                  // returns the nesting level (1)
     void CommitTrans();
+    // Ends the transaction whatever the provider answers. A lost transaction
+    // is ended without a word: the server dropped it with the link.
     void RollbackTrans();
-    // Also true after "BEGIN TRANSACTION" as text; false again after any
-    // rollback (refused ones too) and once the link is lost.
+    // Also true after "BEGIN TRANSACTION" as text, and while a transaction is
+    // lost; false again after any rollback (refused ones too).
     bool InTransaction() const;
+    // The link died with a transaction open. Until RollbackTrans (or Close)
+    // every operation fails at once with a lost link (E_FAIL, SQL state
+    // 08S01) and reaches no provider: the rest of a save can never run
+    // outside the transaction it belonged to.
+    bool TransactionLost() const;
 
     Recordset OpenSchema(SchemaEnum schema, const QVariantList& criteria = {});
 

@@ -1,9 +1,9 @@
 #include "platform/controls/ListSort.h"
 
+#include "platform/vb/Collation.h"
 #include "platform/win/Regional.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <optional>
@@ -72,11 +72,6 @@ bool lessValue(const std::optional<T>& a, const std::optional<T>& b)
 
 } // namespace
 
-ListSort::ListSort() : m_collator(QLocale(QLocale::Spanish, QLocale::Spain))
-{
-    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
-}
-
 void ListSort::classify(const QStringList& texts)
 {
     if (allFilledRead(texts, regionalNumber))
@@ -97,7 +92,7 @@ bool ListSort::less(const QString& a, const QString& b) const
     case Kind::Text:
         break;
     }
-    return m_collator.compare(a, b) < 0;
+    return vb::CompareSpanish(a, b) < 0;
 }
 
 } // namespace controls

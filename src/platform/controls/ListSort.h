@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCollator>
 #include <QString>
 #include <QStringList>
 
@@ -8,13 +7,11 @@ namespace controls {
 
 // How a list compares the texts of its sort column. A column whose filled
 // cells all read as regional numbers sorts by value, one whose cells all
-// read as regional dates sorts by date, any other by the Spanish collation
-// with letter case ignored (so "Ñ" and accented initials stay among their
-// letters). Empty cells come first in ascending order.
+// read as regional dates sorts by date, any other in the program's Spanish
+// order (vb::CompareSpanish, as the database sorts). Empty cells come first
+// in ascending order.
 class ListSort {
 public:
-    ListSort();
-
     // Looks at the column's texts and chooses how they compare.
     void classify(const QStringList& texts);
     bool less(const QString& a, const QString& b) const;
@@ -23,7 +20,6 @@ private:
     enum class Kind { Text, Number, Date };
 
     Kind m_kind = Kind::Text;
-    QCollator m_collator;
 };
 
 } // namespace controls

@@ -18,9 +18,8 @@ inline bool Trimmed(QStringView text)
     return text.isEmpty() || (text.front() != u' ' && text.back() != u' ');
 }
 
-// a.compare(b, Qt::CaseInsensitive) == 0, without folding each character
-// through the Unicode tables where the two differ only in ASCII letters, as
-// column names and codes do.
+// The program's one case rule: equal once each character is case-folded
+// (letters beyond the basic plane too), as names and codes are compared.
 bool SameText(QStringView a, QStringView b);
 
 } // namespace vb

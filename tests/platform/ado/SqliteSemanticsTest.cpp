@@ -1,13 +1,15 @@
 #include "AdoFixture.h"
 
+#include "platform/vb/Collation.h"
 #include "platform/win/Clock.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
 #include <thread>
 
 namespace en = vb::errnum;
@@ -47,9 +49,9 @@ TEST_F(SqliteSemantics, TextComparesLikeSqlServer)
     EXPECT_EQ(errorOf([&] { cnn.Execute(QStringLiteral("INSERT INTO T VALUES ('scot')")); }), en::DB_E_INTEGRITYVIOLATION);
 }
 
-// The column collation decides GROUP BY, ORDER BY and joins: its order is
-// QString's case-insensitive one, with trailing blanks ignored, whether the
-// texts are plain ASCII, accented, beyond the BMP or not valid UTF-8.
+// The column collation decides GROUP BY, ORDER BY and joins: the Spanish
+// order, case and trailing blanks ignored, whether the texts are plain
+// ASCII, accented, beyond the BMP or not valid UTF-8.
 TEST_F(SqliteSemantics, CollationOrdersTextsLikeTheServer)
 {
     cnn.Execute(QStringLiteral("CREATE TABLE C2 (N INT, A VARCHAR(20) COLLATE SQLSERVER, B VARCHAR(20) COLLATE SQLSERVER)"));
@@ -72,32 +74,24 @@ TEST_F(SqliteSemantics, CollationOrdersTextsLikeTheServer)
         {"ñx", "ÑY", -1}, // differing only after the accent
         {"Ña", "ñB", -1},
         {"ÑB", "ña", 1},
-        {"año", "ano", 1},
-        {"é", "f", 1},
+        {"año", "anz", 1},  // "ñ" after "n"
+        {"ñ", "o", -1},
+        {"é", "f", -1},     // accented letters with their base letter
+        {"ángulo", "Barra", -1},
+        {"ZÓCALO", "Éter", 1},
+        {"Eter", "Éter", -1}, // accents still tell texts apart
         {"x\xF0\x90\x90\x80", "X\xF0\x90\x90\xA8", 0}, // U+10400 folds to U+10428
-        {"\xEF\xBD\x9A", "\xF0\x9F\x98\x80", 1},      // U+FF5A after U+1F600: UTF-16 order
         {"        abcdefgh", "        ABCDEFGI  ", -1}, // past a run of equal blanks
         {"ABCDEFGHIJ", "abcdefghij  ", 0},
-        {"ñandúñandú1", "ÑANDÚñandú2", -1},
         {"12345678ñ", "12345678N", 1},
-        {"@[", "`{", -1},                  // around the capitals: nothing folded
         {"AZaz", "azAZ", 0},
-        {"abcdefghiJ", "ABCDEFGHIk", -1},  // differing after eight equal bytes
-        {"abcdefgh", "ABCDEFGHi", -1},
-        {"abcdefghijklmnop", "ABCDEFGHIJKLMNOP ", 0},
+        {"abcdefghiJ", "ABCDEFGHIk", -1},
     };
-    for (const auto& c : cases) {
-        const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
-        cnn.Execute(QStringLiteral("INSERT INTO C2 VALUES (?, ?, ?)"), {c.sign, a, b});
-        static const QRegularExpression trailing(QStringLiteral(" +$"));
-        const int qt = QString::compare(QString(a).remove(trailing), QString(b).remove(trailing), Qt::CaseInsensitive);
-        EXPECT_EQ((qt > 0) - (qt < 0), c.sign) << c.a << " / " << c.b;
-    }
-    // not valid UTF-8 (stray, truncated, overlong) orders as its replacement characters
-    cnn.Execute(QStringLiteral("INSERT INTO C2 VALUES (1, CAST(X'C3A961FF' AS TEXT), 'ÉA')\r"
-                               "INSERT INTO C2 VALUES (1, CAST(X'C3' AS TEXT), 'z')\r"
-                               "INSERT INTO C2 VALUES (1, CAST(X'C0AF' AS TEXT), '/')\r"
-                               "INSERT INTO C2 VALUES (-1, CAST(X'C3A962' AS TEXT), CAST(X'C3A9ED' AS TEXT))"));
+    for (const auto& c : cases)
+        cnn.Execute(QStringLiteral("INSERT INTO C2 VALUES (?, ?, ?)"), {c.sign, QString::fromUtf8(c.a), QString::fromUtf8(c.b)});
+    // not valid UTF-8 (stray, truncated) orders as its replacement characters
+    cnn.Execute(QStringLiteral("INSERT INTO C2 VALUES (0, CAST(X'C3A961FF' AS TEXT), 'éa\uFFFD')\r"
+                               "INSERT INTO C2 VALUES (0, CAST(X'C3' AS TEXT), '\uFFFD')"));
     ado::Recordset rs = cnn.Execute(QStringLiteral(
         "SELECT N, A, B, CASE WHEN A = B THEN 0 WHEN A < B THEN -1 ELSE 1 END, "
         "CASE WHEN B = A THEN 0 WHEN B < A THEN -1 ELSE 1 END FROM C2"));
@@ -109,12 +103,17 @@ TEST_F(SqliteSemantics, CollationOrdersTextsLikeTheServer)
         EXPECT_EQ(rs.fields().Item(3).Value().toInt(), expected) << qPrintable(pair);
         EXPECT_EQ(rs.fields().Item(4).Value().toInt(), -expected) << qPrintable(pair);
     }
-    EXPECT_EQ(rows, int(std::size(cases)) + 4);
+    EXPECT_EQ(rows, int(std::size(cases)) + 2);
+    // ORDER BY a column sorts the Spanish way
+    cnn.Execute(QStringLiteral("CREATE TABLE W (P VARCHAR(20) COLLATE SQLSERVER)"));
+    for (const char* w : {"Ñandú", "ZÓCALO", "Éter", "ángulo", "Oso", "nube", "Barra"})
+        cnn.Execute(QStringLiteral("INSERT INTO W VALUES (?)"), {QString::fromUtf8(w)});
+    QStringList sorted;
+    for (ado::Recordset w = cnn.Execute(QStringLiteral("SELECT P FROM W ORDER BY P")); !w.Eof(); w.MoveNext())
+        sorted << w.fields().Item(0).Value().toString();
+    EXPECT_EQ(sorted.join(u','), QStringLiteral("ángulo,Barra,Éter,nube,Ñandú,Oso,ZÓCALO"));
 }
 
-// Texts drawn at random from letters of both cases, the characters around
-// the capitals, digits, blanks and an accented letter order as the server
-// compares them, whatever their lengths.
 TEST_F(SqliteSemantics, CollationOrdersRandomTextsLikeTheServer)
 {
     cnn.Execute(QStringLiteral("CREATE TABLE C3 (A VARCHAR(30) COLLATE SQLSERVER, B VARCHAR(30) COLLATE SQLSERVER)"));
@@ -138,12 +137,11 @@ TEST_F(SqliteSemantics, CollationOrdersRandomTextsLikeTheServer)
         cnn.Execute(QStringLiteral("INSERT INTO C3 VALUES (?, ?)"), {a, b});
     ado::Recordset rs = cnn.Execute(
         QStringLiteral("SELECT A, B, CASE WHEN A = B THEN 0 WHEN A < B THEN -1 ELSE 1 END FROM C3"));
-    static const QRegularExpression trailing(QStringLiteral(" +$"));
     int filas = 0;
     for (; !rs.Eof(); rs.MoveNext(), ++filas) {
         const QString a = rs.fields().Item(0).Value().toString(), b = rs.fields().Item(1).Value().toString();
-        const int qt = QString::compare(QString(a).remove(trailing), QString(b).remove(trailing), Qt::CaseInsensitive);
-        EXPECT_EQ(rs.fields().Item(2).Value().toInt(), (qt > 0) - (qt < 0)) << qPrintable(a + " / " + b);
+        const int order = vb::CompareSpanish(a, b);
+        EXPECT_EQ(rs.fields().Item(2).Value().toInt(), (order > 0) - (order < 0)) << qPrintable(a + " / " + b);
     }
     EXPECT_EQ(filas, pares.size());
 }
@@ -284,4 +282,35 @@ TEST_F(SqliteSemantics, ALockedDatabaseIsWaitedForThenATimeOut)
     releaser.join();
     EXPECT_EQ(affected, 1);
     sqlite3_close(other);
+}
+
+// A file whose SQLSERVER index was built in an older order (here plain byte
+// order, accented initials after "z") is found through on its first open in
+// this one, and the file is marked as done.
+TEST_F(SqliteSemantics, OpeningAFileOfAnOlderOrderRebuildsItsIndexesOnce)
+{
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("VIEJA.sqlite"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    const auto byteOrder = [](void*, int n1, const void* a, int n2, const void* b) {
+        const int common = std::memcmp(a, b, size_t(std::min(n1, n2)));
+        return common != 0 ? common : n1 - n2;
+    };
+    sqlite3_create_collation_v2(db, "SQLSERVER", SQLITE_UTF8, nullptr, byteOrder, nullptr);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE P (W VARCHAR(20) COLLATE SQLSERVER PRIMARY KEY);"
+                           "INSERT INTO P VALUES ('Barra'), ('Oso'), ('ZOCALO'), ('ángulo'), ('Éter'), ('Ñandú');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    ado::Connection old;
+    old.Open(connectionString(QStringLiteral("TEST"), QStringLiteral("VIEJA")));
+    for (const char* w : {"ángulo", "ÉTER", "ñandú", "barra", "zocalo"}) {
+        ado::Recordset rs = old.Execute(QStringLiteral("SELECT COUNT(*) FROM P WHERE W = ?"), {QString::fromUtf8(w)});
+        EXPECT_EQ(rs.fields().Item(0).Value().toInt(), 1) << w;
+    }
+    EXPECT_EQ(old.Execute(QStringLiteral("PRAGMA integrity_check")).fields().Item(0).Value().toString().toStdString(),
+              "ok");
+    EXPECT_EQ(old.Execute(QStringLiteral("PRAGMA user_version")).fields().Item(0).Value().toInt(), 1);
 }

@@ -223,12 +223,34 @@ void SqliteBackend::attach(const QString& path, const QString& database)
         // over the request lines into file reads and writes.
         runPlain(QStringLiteral("PRAGMA cache_size = -65536"));
         runPlain(QStringLiteral("PRAGMA temp_store = MEMORY"));
+        reorderOldIndexes();
         setIsolationLevel(m_isolationLevel);
     } catch (...) {
         std::swap(m_db, db);
         throw;
     }
     m_database = database;
+}
+
+// The file's user version tells the order its SQLSERVER indexes were built
+// in. A file written before that collation took the Spanish order (version
+// 0) holds indexes a look-up would search in the wrong order: they are
+// rebuilt once, and the version records it.
+void SqliteBackend::reorderOldIndexes()
+{
+    constexpr int kSpanishOrder = 1;
+    const ResultSet version = runQuery(QStringLiteral("PRAGMA user_version"));
+    if (version.rows.value(0, 0).toInt() >= kSpanishOrder)
+        return;
+    runPlain(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        runPlain(QStringLiteral("REINDEX SQLSERVER"));
+        runPlain(QStringLiteral("PRAGMA user_version = %1").arg(kSpanishOrder));
+        runPlain(QStringLiteral("COMMIT"));
+    } catch (...) {
+        runPlain(QStringLiteral("ROLLBACK"));
+        throw;
+    }
 }
 
 void SqliteBackend::runPlain(const QString& sql)

@@ -45,6 +45,7 @@ private:
     QString databaseFile(const QString& name) const;
     void attach(const QString& path, const QString& database);
     void runPlain(const QString& sql);
+    void reorderOldIndexes();
     std::optional<ResultSet> runKept(StatementCache::Kept& kept, const QVariantList& params);
     ResultSet runText(const QString& sql, int markers, const QStringList& texts, const QVariantList& params);
     QStringList translated(sql::Tokens tokens);

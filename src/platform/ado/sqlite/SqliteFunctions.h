@@ -5,7 +5,7 @@ struct sqlite3;
 namespace ado::sqlite {
 
 // Registers on one connection what makes SQLite answer like SQL Server: the
-// collation SQLSERVER (case ignored, Unicode-wide, trailing blanks ignored),
+// collation SQLSERVER (the program's Spanish order, vb::CompareSpanish),
 // LIKE ignoring case beyond ASCII, UPPER/LOWER beyond ASCII, and the
 // functions LEN, GETDATE, CHARINDEX, REPLICATE and SPACE.
 void registerSqlServerFunctions(sqlite3* db);

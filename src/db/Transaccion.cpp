@@ -1,0 +1,108 @@
+#include "db/Transaccion.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Connection.h"
+#include "platform/ui/Prompter.h"
+
+namespace db {
+
+Transaccion::Transaccion(DB_Dll& db, const QString& rutina, Aviso aviso)
+    : m_db(db), m_cnn(db.gCnn()), m_rutina(rutina), m_aviso(aviso), m_propia(!m_cnn.InTransaction()),
+      m_estado(m_propia ? Estado::Abierta : Estado::Unida)
+{
+    if (m_propia)
+        comienza();
+}
+
+Transaccion::~Transaccion()
+{
+    deshace();
+}
+
+void Transaccion::comienza()
+{
+    try {
+        m_cnn.BeginTrans();
+        return;
+    } catch (const vb::VbError& error) {
+        if (!m_db.EsConexionPerdida(error))
+            throw;
+        // Nothing is open yet: a dead link is mended as any statement mends it.
+        m_db.ReintentaConectar();
+        if (!m_db.gOpenFlag)
+            throw;
+    }
+    m_cnn.BeginTrans();
+}
+
+bool Transaccion::confirma()
+{
+    switch (estado()) {
+    case Estado::Confirmada:
+    case Estado::Unida:
+        return true;
+    case Estado::Deshecha:
+        return false;
+    case Estado::Perdida:
+        if (!m_propia) {
+            // Any operation names the loss; the owner rolls back.
+            try {
+                m_cnn.runOnProvider([](ado::Backend&) {});
+            } catch (const vb::VbError& error) {
+                anotaFallo(error);
+            }
+            return false;
+        }
+        break;
+    case Estado::Abierta:
+        break;
+    }
+    try {
+        m_cnn.CommitTrans();
+        m_estado = Estado::Confirmada;
+        return true;
+    } catch (const vb::VbError& error) {
+        anotaFallo(error);
+    }
+    deshace();
+    // The rollback cleared them: the caller tests the commit's own messages.
+    m_cnn.errors().Assign(m_mensajes);
+    if (m_aviso == Aviso::Caja)
+        m_db.TratamientoErrores(*m_fallo, ui::style::vbOKOnly + ui::style::vbCritical, m_rutina);
+    return false;
+}
+
+void Transaccion::anotaFallo(const vb::VbError& error)
+{
+    m_fallo = error;
+    m_mensajes.clear();
+    for (const ado::Error& mensaje : m_cnn.errors())
+        m_mensajes.append(mensaje);
+}
+
+void Transaccion::deshace()
+{
+    if (!m_propia || m_estado != Estado::Abierta)
+        return;
+    m_estado = Estado::Deshecha;
+    try {
+        m_cnn.RollbackTrans();
+    } catch (const vb::VbError&) {
+        // A refused rollback still leaves nothing open (the server drops it).
+    }
+}
+
+void Transaccion::dejaAbierta()
+{
+    if (m_propia && m_estado == Estado::Abierta)
+        m_propia = false;
+}
+
+Transaccion::Estado Transaccion::estado() const
+{
+    if ((m_estado == Estado::Abierta || m_estado == Estado::Unida) && m_cnn.TransactionLost())
+        return Estado::Perdida;
+    return m_estado;
+}
+
+} // namespace db

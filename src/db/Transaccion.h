@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/ado/Errors.h"
+#include "platform/vb/VbError.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace ado {
+class Connection;
+}
+
+namespace db {
+
+class DB_Dll;
+
+// One transaction of a save on the connection of `db` (its gCnn()).
+//
+// Owned or joined. With no transaction open on the connection, the object
+// begins one and owns it. When the caller already holds one (or holds one
+// the link has lost), the object joins it: it never commits nor rolls back
+// the caller's transaction, and a failure it meets is left to the owner.
+//
+// Begin: the constructor. With nothing open, a link found dead is mended the
+// way any statement mends it (one silent reconnection) and the begin is tried
+// again. A begin that still fails raises vb::VbError and leaves nothing open.
+//
+// Commit: confirma() never raises; it answers whether the save stands.
+//  - owned: true once committed. A commit that fails (refused by the server,
+//    link lost, disk full) is rolled back, shown in the database class's
+//    error box (TratamientoErrores, OK only, titled with `rutina`) unless the
+//    object was built with Aviso::Silencio, and answered false. fallo() then
+//    holds the error and mensajes() every provider message of the commit,
+//    which the connection's Errors hold again after the rollback.
+//  - joined: true, nothing sent; false (no box: the owner reports it at its
+//    own commit) when the caller's transaction is lost.
+// Rollback: deshace(), or leaving the scope with an owned transaction neither
+// committed nor rolled back. Neither raises; a joined object sends nothing.
+//
+//   db::Transaccion tx(gDB(), QStringLiteral("GrabaAlgo"));
+//   ... statements; any failure just leaves the scope (rolled back) ...
+//   if (!tx.confirma())
+//       return false;        // box shown, nothing stored
+class Transaccion {
+public:
+    enum class Aviso { Caja, Silencio };
+    enum class Estado { Abierta, Unida, Confirmada, Deshecha, Perdida };
+
+    Transaccion(DB_Dll& db, const QString& rutina, Aviso aviso = Aviso::Caja);
+    ~Transaccion();
+    Transaccion(const Transaccion&) = delete;
+    Transaccion& operator=(const Transaccion&) = delete;
+
+    bool confirma();
+    void deshace();
+    // Leaves an owned, open transaction open for a later statement to end (a
+    // script whose transaction spans several runs): no rollback on scope exit.
+    void dejaAbierta();
+
+    // Perdida while the link has lost the transaction (owned or joined).
+    Estado estado() const;
+    bool propia() const { return m_propia; }
+    const std::optional<vb::VbError>& fallo() const { return m_fallo; }
+    const QList<ado::Error>& mensajes() const { return m_mensajes; }
+
+private:
+    void comienza();
+    void anotaFallo(const vb::VbError& error);
+
+    DB_Dll& m_db;
+    ado::Connection& m_cnn;
+    QString m_rutina;
+    Aviso m_aviso;
+    bool m_propia;
+    Estado m_estado;
+    std::optional<vb::VbError> m_fallo;
+    QList<ado::Error> m_mensajes;
+};
+
+} // namespace db

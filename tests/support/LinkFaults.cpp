@@ -1,0 +1,128 @@
+#include "LinkFaults.h"
+
+#include "platform/ado/Backend.h"
+#include "platform/vb/VbError.h"
+
+namespace testkit {
+
+QString LinkFault::name() const
+{
+    QString what;
+    switch (kind) {
+    case Kind::DiesBefore:
+        what = QStringLiteral("link dies before statement %1").arg(k);
+        break;
+    case Kind::DiesAfter:
+        what = QStringLiteral("link dies after statement %1").arg(k);
+        break;
+    case Kind::CommitRefused:
+        what = QStringLiteral("commit refused");
+        break;
+    case Kind::LostAtCommit:
+        what = QStringLiteral("link lost at the commit");
+        break;
+    }
+    return what + QStringLiteral(", answered %1").arg(answer);
+}
+
+std::vector<LinkFault> faultTable(int statements, const std::vector<int>& answers, LastCall last)
+{
+    std::vector<LinkFault> table;
+    const int lastAfter = last == kLastCallKept ? statements - 1 : statements;
+    for (const int answer : answers) {
+        for (int k = 1; k <= statements; ++k)
+            table.push_back({LinkFault::Kind::DiesBefore, k, answer});
+        for (int k = 1; k <= lastAfter; ++k)
+            table.push_back({LinkFault::Kind::DiesAfter, k, answer});
+        table.push_back({LinkFault::Kind::CommitRefused, 0, answer});
+        table.push_back({LinkFault::Kind::LostAtCommit, 0, answer});
+    }
+    return table;
+}
+
+void disarm(RecordingState& state)
+{
+    state.calls = 0;
+    state.cutBeforeCall = 0;
+    state.cutAfterCall = 0;
+    state.cutAtText.clear();
+    state.failuresByText.remove(QStringLiteral("COMMIT TRANSACTION"));
+}
+
+void arm(RecordingState& state, const LinkFault& fault)
+{
+    disarm(state);
+    switch (fault.kind) {
+    case LinkFault::Kind::DiesBefore:
+        state.cutBeforeCall = fault.k;
+        break;
+    case LinkFault::Kind::DiesAfter:
+        state.cutAfterCall = fault.k;
+        break;
+    case LinkFault::Kind::CommitRefused:
+        state.failuresByText.insert(QStringLiteral("COMMIT TRANSACTION"),
+                                    {serverError(3609, QStringLiteral("42000"),
+                                                 QStringLiteral("The transaction ended in the trigger. "
+                                                                "The batch has been aborted."))});
+        break;
+    case LinkFault::Kind::LostAtCommit:
+        state.cutAtText = QStringLiteral("COMMIT TRANSACTION");
+        break;
+    }
+}
+
+namespace {
+
+QString cellText(const QVariant& value)
+{
+    return value.isNull() ? QStringLiteral("<null>") : value.toString();
+}
+
+} // namespace
+
+TableSnapshot::TableSnapshot(const QString& connectionString, const QStringList& tables)
+{
+    const std::unique_ptr<ado::Backend> link = ado::openDefaultBackend(ado::ConnectionRequest{connectionString});
+    for (const QString& table : tables) {
+        const ado::ResultSet result = link->execute(QStringLiteral("SELECT * FROM ") + table, {}, 0);
+        QStringList rows;
+        for (qsizetype r = 0; r < result.rows.size(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < result.rows.columnCount(); ++c)
+                cells << cellText(result.rows.value(r, c));
+            rows << cells.join(QLatin1Char('|'));
+        }
+        rows.sort();
+        m_rows[table] = rows;
+    }
+}
+
+QString TableSnapshot::differenceFrom(const TableSnapshot& before) const
+{
+    QString difference;
+    const auto missingFrom = [](const QStringList& rows, const QStringList& other) {
+        QStringList missing;
+        for (const QString& row : rows)
+            if (!other.contains(row))
+                missing << row;
+        return missing;
+    };
+    for (const auto& [table, rows] : m_rows) {
+        const auto found = before.m_rows.find(table);
+        const QStringList earlier = found == before.m_rows.end() ? QStringList() : found->second;
+        if (rows == earlier)
+            continue;
+        const QStringList added = missingFrom(rows, earlier);
+        const QStringList gone = missingFrom(earlier, rows);
+        difference += table + QStringLiteral(": ") + QString::number(rows.size()) + QStringLiteral(" rows, were ")
+            + QString::number(earlier.size());
+        if (!added.isEmpty())
+            difference += QStringLiteral("; new: ") + added.join(QStringLiteral(" / "));
+        if (!gone.isEmpty())
+            difference += QStringLiteral("; gone: ") + gone.join(QStringLiteral(" / "));
+        difference += QLatin1Char('\n');
+    }
+    return difference;
+}
+
+} // namespace testkit

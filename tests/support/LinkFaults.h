@@ -1,0 +1,92 @@
+#pragma once
+
+#include "support/RecordingBackend.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <vector>
+
+// The fault kit for the tables of a save under a dying link.
+//
+// A save runs on connections opened while a RecordingOpener lives; every
+// statement they run is counted (executes, prepared runs, begins, commits,
+// rollbacks). A table of faults is built from the number of statements of one
+// clean run, each fault is armed on the opener's state, the save runs again
+// with the operator's answer scripted for every box, and the database is
+// compared with a snapshot taken before the call:
+//
+//   testkit::RecordingOpener recorder;           // before the program connects
+//   ... open the program's connection, lay out the save ...
+//   const int n = testkit::countCalls(recorder.state(), [&] { save(); });   // a clean run
+//   for (const testkit::LinkFault& f : testkit::faultTable(n)) {
+//       ... lay out the save again ...
+//       const testkit::TableSnapshot before(base.connectionString(), {"T1", "T2"});
+//       testkit::ScriptedPrompter prompts;
+//       prompts.answerEvery(f.answer);
+//       testkit::arm(recorder.state(), f);
+//       EXPECT_FALSE(save()) << f.name();
+//       EXPECT_EQ(testkit::TableSnapshot(base.connectionString(), {"T1", "T2"}).differenceFrom(before), "")
+//           << f.name();
+//       EXPECT_FALSE(prompts.boxes().empty()) << f.name();
+//       testkit::disarm(recorder.state());
+//       EXPECT_TRUE(save()) << "the next save works after " << f.name();
+//   }
+//
+// A link that dies at the begin (statement 1, before or after it) is mended
+// by the begin itself, as nothing was open yet: that save goes on and stores.
+// A link that dies after the commit leaves the save stored while the program
+// hears of a lost link; the table leaves that case out (kLastCallKept).
+namespace testkit {
+
+struct LinkFault {
+    enum class Kind {
+        DiesBefore,        // the link dies before statement k runs
+        DiesAfter,         // statement k runs, the link dies before its answer
+        CommitRefused,     // the server refuses the commit
+        LostAtCommit,      // the link dies at the commit
+    };
+    Kind kind = Kind::DiesBefore;
+    int k = 0;             // the statement, counted from 1 (before and after only)
+    int answer = 0;        // what the operator answers every box
+    QString name() const;  // for the failure messages of a table
+};
+
+// The statements `run` sends, counted from 0 at the call.
+template <typename Run>
+int countCalls(RecordingState& state, Run run)
+{
+    state.calls = 0;
+    run();
+    return state.calls;
+}
+
+// Every fault for a save of `statements` statements, with each answer: dies
+// before 1..N, after 1..N-1 (kLastCallKept), a refused commit and a link lost
+// at the commit. Answers: Retry (4), Abort (3) and Ignore (5) unless given.
+enum LastCall { kLastCallKept, kLastCallIncluded };
+std::vector<LinkFault> faultTable(int statements, const std::vector<int>& answers = {4, 3, 5},
+                                  LastCall last = kLastCallKept);
+
+// Arms the fault for the next statements, counting from 0 again.
+void arm(RecordingState& state, const LinkFault& fault);
+// No fault left armed; the counter restarts.
+void disarm(RecordingState& state);
+
+// Every row of each table, read on a link of its own outside the recording
+// layer (neither counted nor cut), sorted, as text.
+class TableSnapshot {
+public:
+    TableSnapshot(const QString& connectionString, const QStringList& tables);
+
+    // Empty when both hold the same rows; otherwise the rows each one has
+    // that the other has not, table by table.
+    QString differenceFrom(const TableSnapshot& before) const;
+    const QStringList& rows(const QString& table) const { return m_rows.at(table); }
+
+private:
+    std::map<QString, QStringList> m_rows;
+};
+
+} // namespace testkit
