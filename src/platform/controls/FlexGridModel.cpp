@@ -1,6 +1,7 @@
 #include "platform/controls/FlexGridModel.h"
 
 #include "platform/ui/Colors.h"
+#include "platform/win/Regional.h"
 
 #include <QBrush>
 #include <QPalette>
@@ -11,12 +12,33 @@ namespace {
 
 constexpr int kGeneral = 9;
 
+// What the general alignment takes for a number: an optional sign, digits
+// (group separators among them) and the regional decimal part.
+bool readsAsNumber(const QString& text)
+{
+    const win::Regional& regional = win::regional();
+    const QString t = text.trimmed();
+    qsizetype i = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) ? 1 : 0;
+    bool digits = false;
+    bool decimals = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c.isDigit())
+            digits = true;
+        else if (c == regional.decimalSeparator && !decimals)
+            decimals = true;
+        else if (c != regional.groupSeparator || decimals)
+            return false;
+    }
+    return digits;
+}
+
 // Classic codes: 0-2 left, 3-5 centre, 6-8 right, each top / centre / bottom;
-// 9 general (text to the left).
-Qt::Alignment qtAlignment(int code)
+// 9 general: a number to the right, any other text to the left.
+Qt::Alignment qtAlignment(int code, const QString& text)
 {
     if (code < 0 || code >= kGeneral)
-        return Qt::AlignLeft | Qt::AlignVCenter;
+        return (readsAsNumber(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     static const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     static const Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
     return horizontal[code / 3] | vertical[code % 3];
@@ -244,7 +266,7 @@ QVariant FlexGridModel::cellData(int row, int col, int role) const
     case Qt::DisplayRole:
         return m_cells[row][col];
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(qtAlignment(m_alignments[col]));
+        return QVariant::fromValue(qtAlignment(m_alignments[col], m_cells[row][col]));
     case Qt::BackgroundRole:
         if (const auto color = backColor(row, col))
             return QBrush(ui::colorFromBgr(*color));
@@ -274,7 +296,7 @@ QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int
     if (role == Qt::DisplayRole)
         return m_cells[0][section];
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(qtAlignment(m_alignments[section]));
+        return QVariant::fromValue(qtAlignment(m_alignments[section], m_cells[0][section]));
     return {};
 }
 

@@ -43,7 +43,7 @@ public:
     // Text colour, classic BGR; nullopt when none was set.
     std::optional<long> foreColor(int row, int col) const;
     void setForeColor(int row, int col, long bgr);
-    // Classic alignment code (0 .. 9, 9 general).
+    // Classic alignment code (0 .. 9, 9 general: numbers to the right).
     int alignment(int col) const { return m_alignments[col]; }
     void setAlignment(int col, int code);
 

@@ -14,6 +14,7 @@
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/VbError.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,20 +124,26 @@ void DialogoLotes::AjustaAnchoColumnas()
     }
 }
 
+// A text is measured as its letters side by side (kerning only narrows
+// it), each letter once per column: measuring every text whole would cost
+// more than loading the rows.
 int DialogoLotes::AnchoDeTextos(int col) const
 {
     const controls::FlexGridModel& celdas = MSFlexGrid1->cells();
+    QHash<QChar, int> letras;
     qsizetype mayor = 0;
     int medido = 0;
-    const QString* anterior = nullptr; // a text copied down the column is measured once
     for (int r = 0; r < MSFlexGrid1->Rows(); ++r) {
         const QString& texto = celdas.text(r, col);
-        if (texto.isEmpty())
-            continue;
         mayor = std::max(mayor, texto.size());
-        if (!anterior || *anterior != texto)
-            medido = std::max(medido, m_medida->TextWidth(texto));
-        anterior = &texto;
+        int ancho = 0;
+        for (const QChar letra : texto) {
+            auto medida = letras.constFind(letra);
+            if (medida == letras.cend())
+                medida = letras.insert(letra, m_medida->TextWidth(QString(letra)));
+            ancho += *medida;
+        }
+        medido = std::max(medido, ancho);
     }
     return mayor == 0 ? 0 : std::max(AnchoX(static_cast<int>(mayor)), medido);
 }

@@ -1,5 +1,6 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/vb/VbError.h"
+#include "support/RegionalProfile.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -92,9 +93,11 @@ TEST_F(FlexGridTest, ShrinkingBelowTheCurrentRowMovesItIntoTheGrid)
 }
 
 // Each classic alignment code shows its horizontal and vertical alignment,
-// in the cells as the view draws them and in the header row.
+// in the cells as the view draws them and in the header row; the general
+// one puts an amount to the right and a text to the left.
 TEST_F(FlexGridTest, AlignmentCodesShowAsTheyRead)
 {
+    testkit::SpanishRegional regional;
     struct Delegado : QStyledItemDelegate {
         using QStyledItemDelegate::initStyleOption;
     };
@@ -102,10 +105,10 @@ TEST_F(FlexGridTest, AlignmentCodesShowAsTheyRead)
         Qt::AlignLeft | Qt::AlignTop,        Qt::AlignLeft | Qt::AlignVCenter,    Qt::AlignLeft | Qt::AlignBottom,
         Qt::AlignHCenter | Qt::AlignTop,     Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignHCenter | Qt::AlignBottom,
         Qt::AlignRight | Qt::AlignTop,       Qt::AlignRight | Qt::AlignVCenter,   Qt::AlignRight | Qt::AlignBottom,
-        Qt::AlignLeft | Qt::AlignVCenter, // 9, general: a text to the left
     };
+    grid.setTextMatrix(0, 2, QStringLiteral("IMPORTE"));
     grid.setTextMatrix(3, 2, QStringLiteral("1500,25"));
-    for (int codigo = 0; codigo < 10; ++codigo) {
+    for (int codigo = 0; codigo < 9; ++codigo) {
         SCOPED_TRACE(codigo);
         grid.setColAlignment(2, codigo);
         EXPECT_EQ(grid.ColAlignment(2), codigo);
@@ -114,6 +117,21 @@ TEST_F(FlexGridTest, AlignmentCodesShowAsTheyRead)
         EXPECT_EQ(opcion.displayAlignment, esperada[codigo]);
         const QVariant cabecera = grid.model()->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole);
         EXPECT_EQ(Qt::Alignment(cabecera.toInt()), esperada[codigo]);
+    }
+    // General, cell by cell: amounts in the regional form to the right.
+    grid.setColAlignment(2, 9);
+    EXPECT_EQ(Qt::Alignment(grid.model()->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).toInt()),
+              Qt::AlignLeft | Qt::AlignVCenter);
+    const std::pair<const char*, Qt::Alignment> generales[] = {
+        {"1500,25", Qt::AlignRight}, {"-1.500,25", Qt::AlignRight}, {"7", Qt::AlignRight},
+        {"SN-4401", Qt::AlignLeft},  {"12 cajas", Qt::AlignLeft},  {"", Qt::AlignLeft},
+    };
+    for (const auto& [texto, horizontal] : generales) {
+        SCOPED_TRACE(texto);
+        grid.setTextMatrix(3, 2, QString::fromUtf8(texto));
+        QStyleOptionViewItem opcion;
+        Delegado().initStyleOption(&opcion, grid.model()->index(2, 2));
+        EXPECT_EQ(opcion.displayAlignment, horizontal | Qt::AlignVCenter);
     }
 }
 

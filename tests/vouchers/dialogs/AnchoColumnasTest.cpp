@@ -1,9 +1,9 @@
+#include "Captura.h"
 #include "LotesFixture.h"
 
 #include "vouchers/dialogs/FrmCargaLotesySeries.h"
 #include "vouchers/dialogs/FrmLoteyPosicion.h"
 
-#include <QDir>
 #include <QHeaderView>
 #include <QStyle>
 #include <QStyleOptionHeader>
@@ -14,8 +14,8 @@ using vouchers::dialogs::FrmLoteyPosicion;
 
 // Columns sized by their content show every text whole in the window's own
 // font: no narrower than the grid's own size hint for its cells, and with
-// room for the header's text where the header draws it. With AVRELON_CAPTURA naming a folder, each dialog is saved there as
-// a PNG for a look under Xvfb.
+// room for the header's text where the header draws it. AVRELON_CAPTURA
+// saves each dialog for a look (Captura.h).
 namespace {
 
 class AnchoColumnasTest : public LotesTest {
@@ -57,11 +57,7 @@ protected:
             EXPECT_GE(g.columnWidth(c), vista.sizeHintForColumn(c));
             EXPECT_GE(holguraCabecera(g, c), 0);
         }
-        const QString carpeta = qEnvironmentVariable("AVRELON_CAPTURA");
-        if (!carpeta.isEmpty()) {
-            d.show();
-            d.grab().save(QDir(carpeta).filePath(nombre));
-        }
+        captura(d, nombre);
     }
 };
 

@@ -1,3 +1,5 @@
+#include "Captura.h"
+
 #include "startup/DatabaseFixture.h"
 
 #include "vouchers/common/ClsCmnCptes.h"
@@ -82,11 +84,7 @@ TEST_F(FrmConsComprobantesTest, ScotListsItsVouchersNewestFirstAndHandsBackTheCh
                     QLatin1Char('|'));
                 imagenes.push_back(d.ImageList1.Tag(l.SmallIcon(it)));
             }
-            // For a look at the window: AVRELON_CAPTURA names a PNG file.
-            if (const QString captura = qEnvironmentVariable("AVRELON_CAPTURA"); !captura.isEmpty()) {
-                d.show();
-                d.grab().save(captura);
-            }
+            captura(d, QStringLiteral("consulta-scot.png"));
             return elige(d, 2);
         },
         &complemento, &proveedor);
@@ -277,11 +275,13 @@ TEST_F(FrmConsComprobantesTest, AmountsAndDatesShowInTheRegionalFormAndSortByVal
         EXPECT_EQ(columna(l, 4), (QStringList{"3000", "1500,25", "20", "8", "7"}));
         emit l.header()->sectionClicked(4);
         EXPECT_EQ(columna(l, 4), (QStringList{"7", "8", "20", "1500,25", "3000"}));
+        captura(d, QStringLiteral("consulta-importes.png"));
         return 0;
     });
     consulta(QStringLiteral("T3"), [&](FrmConsComprobantes& d) {
         EXPECT_EQ(columna(*d.ListView1, 4), QStringList{"12/03/2024"});
         EXPECT_EQ(columna(*d.ListView1, 5), QStringList{"15/03/2024"});
+        captura(d, QStringLiteral("consulta-t3.png"));
         return 0;
     });
     EXPECT_TRUE(m_prompts.boxes().empty());

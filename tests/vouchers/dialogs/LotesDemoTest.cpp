@@ -1,3 +1,4 @@
+#include "Captura.h"
 #include "LotesFixture.h"
 
 #include "vouchers/dialogs/FrmCargaLotesySeries.h"
@@ -6,7 +7,6 @@
 #include "data/DemoCatalog.h"
 #include "support/PlayedDialogs.h"
 
-#include <QDir>
 
 // The two dialogs over the demo database, opened through the common voucher
 // class's requests with the real dialogs registered. With AVRELON_CAPTURA
@@ -33,15 +33,6 @@ protected:
     {
         return rows(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS ORDER BY rowid")).value(i);
     }
-    static void captura(QDialog& d, const QString& nombre)
-    {
-        const QString carpeta = qEnvironmentVariable("AVRELON_CAPTURA");
-        if (carpeta.isEmpty())
-            return;
-        d.show();
-        d.grab().save(QDir(carpeta).filePath(nombre));
-    }
-
     vouchers::ClsCmnCptes cmn;
     controls::FlexGrid grilla;
 };
