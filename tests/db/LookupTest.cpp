@@ -119,14 +119,33 @@ TEST_F(DbLookups, NumberKindsReadTheLeadingNumber)
     EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1 * FROM ARTICULOS with(nolock)  WHERE Precio = 1000000000000000000000"));
 }
 
+// A condition replaces the value: it alone picks the row, whether or not the
+// caller wrote its own WHERE in front of it.
 TEST_F(DbLookups, ConditionWithAndWithoutWhere)
 {
-    EXPECT_TRUE(db.ExisteEnTabla("ARTICULOS", "", "Codigo", nullptr, 8, "Precio = 2"));
-    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1 * FROM ARTICULOS with(nolock)  WHERE Precio = 2"));
-    EXPECT_TRUE(db.ExisteEnTabla("ARTICULOS", "", "Codigo", nullptr, 8, " WHERE Precio = 2"));
-    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1 * FROM ARTICULOS with(nolock)   WHERE Precio = 2"));
-    EXPECT_FALSE(db.ExisteEnTablaST("ARTICULOS", "", "Codigo", nullptr, 8, "Precio = 9"));
-    EXPECT_EQ(lastStatement(), QStringLiteral("SELECT * FROM ARTICULOS with(nolock)   WHERE Precio = 9"));
+    testkit::ScriptedPrompter prompts; // a statement the condition broke would show a box
+    const struct {
+        const char* condicion;
+        bool sinTrim; // the untrimmed form
+        const char* encontrada; // nullptr: no row
+    } casos[] = {
+        {"Precio = 2", false, "Irlandes"},
+        {" WHERE Precio = 2", false, "Irlandes"},
+        {" where Precio = 1", false, "Uno"},
+        {"Precio = 9", false, nullptr},
+        {"Precio = 1", true, "Uno"},
+        {" WHERE Precio = 2", true, "Irlandes"},
+        {"Precio = 9", true, nullptr},
+    };
+    for (const auto& c : casos) {
+        const QString condicion = QString::fromLatin1(c.condicion);
+        ado::Recordset rs;
+        const bool existe = c.sinTrim ? db.ExisteEnTablaST("ARTICULOS", "", "Codigo", &rs, 8, condicion)
+                                          : db.ExisteEnTabla("ARTICULOS", "", "Codigo", &rs, 8, condicion);
+        ASSERT_EQ(existe, c.encontrada != nullptr) << c.condicion;
+        if (c.encontrada)
+            EXPECT_EQ(rs.value("Descripcion").toString(), QString::fromLatin1(c.encontrada)) << c.condicion;
+    }
 }
 
 TEST_F(DbLookups, CallersRecordsetIsLeftOpenOnTheRow)

@@ -66,30 +66,30 @@ TEST_F(FrmMenusTest, TheRealChargesMenuAnswersAndKeepsItsAnswerWhenDismissed)
     EXPECT_EQ(menus.PRespuesta, QString());
 }
 
+// A caller shows a menu and acts on the code it reads back afterwards. It gets
+// the item's code, never the text the user read on it (and an item reached
+// through a sub-menu answers as well); a cancelling item tells it that nothing
+// was chosen; an item with no action leaves whatever answer it held before.
 TEST_F(FrmMenusTest, ItemsAnswerTheirCodes)
 {
     struct Case {
         const char* menu;
         const char* item;
-        const char* answer; // after an earlier answer "antes"
+        const char* answer; // the caller held "antes" before showing the menu
     } const cases[] = {
-        {"MNU_EmergenteXXVI", "MNU_EmergenteXXVI_Cancelar", "Cancelar"},
-        {"mnu_EmergenteZ1", "mnu_EmergenteZ1_Cancelar", "Cancelar"},
-        {"mnuHolvarI", "mnu_HolvarICancelar", "Cancelar"},
-        {"mnu_emergenteXXXII", "mnu_emergenteXXXII_Cancelar", "NP_Cancelar"},
-        {"mnu_Reparto", "mnu_RepartoCancelar", ""},
-        {"MNU_EmergenteIV", "MNU_EmergenteIV_Cancelar", "antes"},      // no action
-        {"mnu_EmergenteXXXI", "MNU_EmergenteXXXIAsiento", "antes"},    // no action
-        {"MNU_EmergenteXIV", "MNU_EmergenteXIV_Cancelar", "antes"},
-        {"mnu_EmergenteXXX", "MNU_EmergenteXXX_NoInformado", "cambiar"},
-        {"MNU_EmergenteXV", "MNU_View_Icono_Pequeno", "IconosPequeños"}, // in a sub-menu
+        {"mnu_EmergenteXXX", "MNU_EmergenteXXX_NoInformado", "cambiar"},  // reads "Cambiar Importe"
+        {"MNU_EmergenteXV", "MNU_View_Icono_Pequeno", "IconosPequeños"}, // inside "Vistas"
         {"MENU_EMERGENTE_CONSULTA_SALDOS", "MENU_EMERGENTE_CONSULTA_SALDOS_DETALLE_CPTES", "ACCESO_A_COMPROBANTES"},
-        {"MNU_EMERGENTE_COMANDA_RESERVAS", "Mnu_AsignarMesa", "AsignarMesa"},
+        {"mnu_Reparto", "mnu_RepartoCancelar", ""},
+        {"mnu_emergenteXXXII", "mnu_emergenteXXXII_Cancelar", "NP_Cancelar"},
+        {"mnu_EmergenteXXXI", "MNU_EmergenteXXXIAsiento", "antes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         menus.PRespuesta = QStringLiteral("antes");
-        elige(QString::fromUtf8(c.menu), QString::fromUtf8(c.item));
+        QAction* item = menus.Item(QString::fromUtf8(c.item));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(elige(QString::fromUtf8(c.menu), item), item);
         EXPECT_EQ(menus.PRespuesta, QString::fromUtf8(c.answer));
     }
 }

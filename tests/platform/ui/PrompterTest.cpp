@@ -109,19 +109,35 @@ TEST(QtPrompter, MaskedInputBox)
     EXPECT_EQ(prompter.InputBox(QStringLiteral("Clave")), std::nullopt);
 }
 
+// A check of the test kit itself: other tests rely on their answers being used
+// in the order they were queued (message and input boxes each from their own
+// queue), on a standing answer that stops a loop of boxes, and on a record of
+// each box as the program showed it.
 TEST(ScriptedPrompter, AnswersAndRecordsEveryBox)
 {
     testkit::ScriptedPrompter prompts;
-    prompts.answer(vbRetry).expect(QStringLiteral("talonarios"), vbOK).input(QStringLiteral("0001"));
-    EXPECT_EQ(&ui::prompter(), &prompts);
+    prompts.answer(vbRetry).expect(QStringLiteral("talonarios"), vbOK).input(QStringLiteral("0001")).input(std::nullopt);
     EXPECT_EQ(ui::prompter().MsgBox(QStringLiteral("uno"), vbAbortRetryIgnore | vbCritical, QStringLiteral("T")), vbRetry);
-    EXPECT_EQ(ui::prompter().MsgBox(QStringLiteral("Todos los talonarios del comprobante ")), vbOK);
     EXPECT_EQ(ui::prompter().InputBox(QStringLiteral("N\u00famero"), {}, {}, true), QStringLiteral("0001"));
-    ASSERT_EQ(prompts.boxes().size(), 2u);
+    EXPECT_EQ(ui::prompter().MsgBox(QStringLiteral("Todos los talonarios del comprobante ")), vbOK);
+    EXPECT_EQ(ui::prompter().InputBox(QStringLiteral("Clave")), std::nullopt);
+
+    prompts.answer(vbYes).answerEvery(vbIgnore, 2);
+    EXPECT_EQ(ui::prompter().MsgBox(QStringLiteral("dos")), vbYes);
+    EXPECT_EQ(ui::prompter().MsgBox(QStringLiteral("error")), vbIgnore);
+    EXPECT_EQ(ui::prompter().MsgBox(QStringLiteral("error")), vbIgnore);
+    int tercero = 0;
+    EXPECT_NONFATAL_FAILURE(tercero = ui::prompter().MsgBox(QStringLiteral("error")), "Still boxes after");
+    EXPECT_EQ(tercero, vbAbort);
+
+    ASSERT_EQ(prompts.boxes().size(), 6u);
+    EXPECT_EQ(prompts.boxes()[0].prompt, QStringLiteral("uno"));
     EXPECT_EQ(prompts.boxes()[0].style, vbAbortRetryIgnore | vbCritical);
     EXPECT_EQ(prompts.boxes()[0].title, QStringLiteral("T"));
-    ASSERT_EQ(prompts.inputs().size(), 1u);
+    EXPECT_EQ(prompts.boxes()[1].prompt, QStringLiteral("Todos los talonarios del comprobante "));
+    ASSERT_EQ(prompts.inputs().size(), 2u);
     EXPECT_TRUE(prompts.inputs()[0].masked);
+    EXPECT_EQ(prompts.inputs()[1].prompt, QStringLiteral("Clave"));
 }
 
 TEST(ScriptedPrompter, FailsOnABoxNobodyExpected)

@@ -3,6 +3,7 @@
 #include "platform/win/Regional.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/vb/Format.h"
+#include "support/FixedClock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,13 +42,25 @@ TEST(ProgramFolder, DefaultsToTheExecutablesFolder)
     EXPECT_EQ(win::programFolder(), QCoreApplication::applicationDirPath());
 }
 
+// Tests fix the clock in scopes that nest (a fixture's clock, then a test's
+// own): leaving each scope gives back the clock that was there before it, and
+// leaving the last one gives back the real time.
 TEST(Clock, InstalledClockAndBack)
 {
-    const QDateTime fixed(QDate(2001, 2, 3), QTime(4, 5, 6));
-    auto previous = win::setClock([&] { return fixed; });
-    EXPECT_EQ(win::now(), fixed);
-    win::setClock(previous);
-    EXPECT_GT(win::now().date().year(), 2020);
+    const QDateTime fuera(QDate(2001, 2, 3), QTime(4, 5, 6));
+    const QDateTime dentro(QDate(2010, 11, 12), QTime(13, 14, 15));
+    {
+        testkit::FixedClock fixture(fuera);
+        {
+            testkit::FixedClock test(dentro);
+            EXPECT_EQ(win::now(), dentro);
+        }
+        EXPECT_EQ(win::now(), fuera);
+    }
+    const QDateTime antes = QDateTime::currentDateTime();
+    const QDateTime ahora = win::now();
+    EXPECT_LE(antes, ahora);
+    EXPECT_LE(ahora, QDateTime::currentDateTime());
 }
 
 TEST(Regional, SpanishProfileAndTheFormatSeparators)

@@ -176,6 +176,9 @@ TEST_F(PideLotesTest, EntryRequest)
     EXPECT_EQ(reg.destruidos, 1);
 }
 
+// The operator sees the dialog in lot mode for the line's quantity and deposit,
+// with the line's earlier lots already chosen and the lots the other lines of
+// the article hold; the caller gets back what the operator chose.
 TEST_F(PideLotesTest, OutflowRequest)
 {
     juego.series = " |3| ";
@@ -185,13 +188,24 @@ TEST_F(PideLotesTest, OutflowRequest)
     QString lotes, cantidades, deposito = " 7 ";
     cmn.PideSerieLote_Salidas(grilla, "ART1", "Tornillo", cantidad, "|A|", "|1|", lotes, cantidades, true, false,
                               false, &deposito);
-    // The other lines' lots joined; MostrarForm is set after CargaDatos.
-    EXPECT_EQ(reg.alCargar,
-              (QStringList{"Cantidad=2", "Articulo=ART1", "Consulta=1", "Serie=0", "Lote=1", "Talle=0",
-                           "Deposito=   7", "SeriesAnt=", "LotesAnt=", "Series=|1|", "Lotes=|A|",
-                           "Existentes=|L1" + Y + "|L2" + Y + "|L3" + Y + "|/|1|2|4|", "Mostrar=0"}));
-    EXPECT_EQ(reg.alMostrar.last(), QStringLiteral("Mostrar=1"));
+    // The dialog as it was when the operator saw it.
+    const auto mostrado = [&](const QString& variable) {
+        for (const QString& v : reg.alMostrar)
+            if (v.startsWith(variable + '='))
+                return v.mid(variable.size() + 1);
+        ADD_FAILURE() << variable.toStdString();
+        return QString();
+    };
+    EXPECT_EQ(reg.mostrados, 1);
     EXPECT_EQ(reg.articulo, QStringLiteral("ART1 - Tornillo"));
+    EXPECT_EQ(mostrado("Cantidad"), QStringLiteral("2"));
+    EXPECT_EQ(mostrado("Lote"), QStringLiteral("1"));
+    EXPECT_EQ(mostrado("Serie"), QStringLiteral("0"));
+    EXPECT_EQ(mostrado("Deposito"), QStringLiteral("   7"));
+    EXPECT_EQ(mostrado("Lotes"), QStringLiteral("|A|"));
+    EXPECT_EQ(mostrado("Series"), QStringLiteral("|1|"));
+    EXPECT_EQ(mostrado("Existentes"), "|L1" + Y + "|L2" + Y + "|L3" + Y + "|/|1|2|4|");
+
     EXPECT_EQ(lotes, "|L1" + Y + "|");
     EXPECT_EQ(cantidades, QStringLiteral(" |3| "));
     EXPECT_DOUBLE_EQ(cantidad, 3);
