@@ -1,6 +1,6 @@
 // A 2,000-line quote request printed to PDF by the report component, against
 // its detail query alone, in one run (BENCH_LINEAS chooses another size).
-// bench-links: avrelon_report avrelon_schema Qt6::Widgets
+// bench-links: avrelon_report avrelon_db avrelon_schema Qt6::Widgets
 
 #include "WidgetBenchmarks.h"
 
