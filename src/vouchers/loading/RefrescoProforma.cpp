@@ -39,17 +39,10 @@ void CargaComprobante::refrescaLineaProforma(const ado::Recordset& linea, const 
     const QString tabla = m_prefijo + QStringLiteral("mv_cpteinsumos");
     const QString id = QString::number(valor(QStringLiteral("Id")).toLongLong());
 
-    QString codigo = util.FormateaCodigo(vb::Trim(textoDe(valor(QStringLiteral("IdArticulo")))), 25);
-    std::unique_ptr<ado::Recordset> articulo;
-    bool porCodigoBarra = false;
-    QString descripcion, unidadBase, lote;
-    double cantidadLeida = 0;
-    vb::Currency importeLeido;
-    short modo = 0;
-    const bool hallado = lookups::BuscaArticulo(codigo, articulo, true, porCodigoBarra, descripcion, {}, unidadBase, {},
-                                                cantidadLeida, importeLeido, lote, {}, modo);
-    if (hallado) {
-        const QVariant impuestos = (*articulo)[QStringLiteral("Impuestos")].Value();
+    const lookups::ArticuloHallado articulo =
+        lookups::BuscaArticulo(util.FormateaCodigo(vb::Trim(textoDe(valor(QStringLiteral("IdArticulo")))), 25));
+    if (articulo.hallado) {
+        const QVariant impuestos = (*articulo.rs)[QStringLiteral("Impuestos")].Value();
         if (monedaDe(impuestos).scaled() > 0 && monedaDe(valor(QStringLiteral("Impuestos"))).scaled() == 0)
             ejecutaRefresco(QStringLiteral("update ") + tabla + QStringLiteral(" set impuestos = ")
                             + db.SQLValue(impuestos, QStringLiteral("@")) + QStringLiteral(" where id = ") + id);

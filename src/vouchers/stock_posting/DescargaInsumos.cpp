@@ -128,17 +128,8 @@ private:
     {
         const QString clave = vb::Trim(codigo).toUpper();
         if (!s.insumoResuelto.contains(clave)) {
-            QString resuelto = codigo;
-            std::unique_ptr<ado::Recordset> sinFila;
-            bool porCodigoBarra = false;
-            QString descripcion, unidadBase, lote;
-            double cantidad = 0;
-            vb::Currency importe;
-            short aviso = 0;
-            const bool hallado = lookups::BuscaArticulo(resuelto, sinFila, true, porCodigoBarra, descripcion,
-                                                        QString(), unidadBase, QString(), cantidad, importe, lote,
-                                                        QString(), aviso);
-            s.insumoResuelto.insert(clave, hallado ? std::optional<QString>(resuelto) : std::nullopt);
+            const lookups::ArticuloHallado hallado = lookups::BuscaArticulo(codigo);
+            s.insumoResuelto.insert(clave, hallado.hallado ? std::optional<QString>(hallado.codigo) : std::nullopt);
         }
         const std::optional<QString>& resuelto = s.insumoResuelto[clave];
         if (resuelto)
