@@ -12,13 +12,6 @@ namespace numbering {
 
 namespace {
 
-// A code brought to its width as the single-row read writes it, then as the
-// database compares it.
-QString clave(const QString& codigo, int ancho)
-{
-    return ClaveCodigo(startup::gUtil().FormateaCodigo(vb::Trim(codigo), ancho));
-}
-
 // The columns both reads take, in the order the rows are read.
 const QLatin1StringView kColumnas("IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE");
 
@@ -95,7 +88,7 @@ const EquivalenciasLeidas::Filas* EquivalenciasLeidas::articulo(const QString& I
 {
     if (m_filasUltimo && IdArticulo == m_ultimo)
         return m_filasUltimo;
-    const auto hallado = m_articulos.constFind(clave(IdArticulo, Insumo::AnchoArticulo));
+    const auto hallado = m_articulos.constFind(ClaveCodigoEnAncho(IdArticulo, Insumo::AnchoArticulo));
     if (hallado == m_articulos.cend())
         return nullptr;
     m_ultimo = IdArticulo;
@@ -117,7 +110,7 @@ const QString& EquivalenciasLeidas::unidad(const QString& codigo) const
 {
     auto hallada = m_unidades.constFind(codigo);
     if (hallada == m_unidades.cend())
-        hallada = m_unidades.insert(codigo, clave(codigo, Insumo::AnchoUnidad));
+        hallada = m_unidades.insert(codigo, ClaveCodigoEnAncho(codigo, Insumo::AnchoUnidad));
     return *hallada;
 }
 

@@ -6,6 +6,8 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/Recordset.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/TextKey.h"
 #include "platform/vb/VbError.h"
 #include "startup/GlobalModule.h"
@@ -88,6 +90,11 @@ QString ClaveCodigo(const QString& codigo)
     if (!pequenas)
         return codigo.left(n);
     return capitalesAscii(texto.toString());
+}
+
+QString ClaveCodigoEnAncho(const QString& codigo, int ancho)
+{
+    return ClaveCodigo(startup::gUtil().FormateaCodigo(vb::Trim(codigo), ancho));
 }
 
 QStringList ListasEnLiteral(const QStringList& codigos)

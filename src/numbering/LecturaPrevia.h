@@ -18,6 +18,10 @@ namespace numbering {
 // A code as the database's collation compares it: case and trailing blanks
 // ignored.
 QString ClaveCodigo(const QString& codigo);
+// A code brought to its width as a single-row read writes it (a code of
+// digits right-aligned; an article code is 25 wide), then as the database
+// compares it.
+QString ClaveCodigoEnAncho(const QString& codigo, int ancho = 25);
 
 // The codes (each once, in their first order) as the insides of
 // "IN (...)": SQL text literals joined by commas, a few hundred per list.

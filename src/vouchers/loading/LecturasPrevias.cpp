@@ -25,12 +25,6 @@ QStringList recortados(const QStringList& codigos)
     return r;
 }
 
-// An article code at its width, as the database compares it.
-QString claveArticulo(const QString& IdArticulo)
-{
-    return numbering::ClaveCodigo(startup::gUtil().FormateaCodigo(vb::Trim(IdArticulo), 25));
-}
-
 QString clavePar(const QString& articulo, const QString& lista)
 {
     return numbering::ClaveCodigo(articulo) + QChar(0x1F) + numbering::ClaveCodigo(lista);
@@ -49,7 +43,7 @@ double LecturasPrevias::aplicado(const QString& IdArticulo)
     if (!m_aplicados)
         leeAplicados();
     // Most vouchers have nothing applied at all.
-    return m_aplicados->isEmpty() ? 0 : m_aplicados->value(claveArticulo(IdArticulo), 0);
+    return m_aplicados->isEmpty() ? 0 : m_aplicados->value(numbering::ClaveCodigoEnAncho(IdArticulo), 0);
 }
 
 // One read for all the voucher's articles in place of one per line; an

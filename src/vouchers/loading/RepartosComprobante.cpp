@@ -14,12 +14,6 @@ namespace vouchers {
 
 namespace {
 
-// An article code at its width, as the database compares it.
-QString clave(const QString& IdArticulo)
-{
-    return numbering::ClaveCodigo(startup::gUtil().FormateaCodigo(vb::Trim(IdArticulo), 25));
-}
-
 QString claveDeFila(ado::Recordset& rs)
 {
     return numbering::ClaveCodigo(startup::gUtil().ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString());
@@ -57,7 +51,7 @@ RepartosComprobante::RepartosComprobante(const QString& TC, const QString& SucNr
 
 double RepartosComprobante::pendiente(const QString& IdArticulo, double& Aplicado) const
 {
-    const QString articulo = clave(IdArticulo);
+    const QString articulo = numbering::ClaveCodigoEnAncho(IdArticulo);
     Aplicado = m_entregado.value(articulo, 0);
     const double distribuido = m_distribuido.value(articulo, 0);
     return distribuido >= Aplicado ? distribuido - Aplicado : 0;
