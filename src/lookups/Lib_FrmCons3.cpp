@@ -358,10 +358,16 @@ void Lib_FrmCons3::CargaSentencia()
     });
 }
 
-int Lib_FrmCons3::anchoLetras(int letras) const
+// As wide as `letras` letters X in the font the rows are drawn with, and
+// never narrower than the caption, in whole pixels, plus the room the list
+// keeps around a cell's text: a code of the declared size shows whole.
+int Lib_FrmCons3::anchoColumna(int letras, const QString& titulo) const
 {
-    const QString muestra(letras, QLatin1Char('X'));
-    return Medidor ? Medidor->TextWidth(muestra) : ui::FontTextMeasure(font()).TextWidth(muestra);
+    const ui::FontTextMeasure fuente(ListView1->font());
+    const ui::TextMeasure& medida = Medidor ? *Medidor : fuente;
+    const int texto = std::max(medida.TextWidth(QString(letras, QLatin1Char('X'))), medida.TextWidth(titulo));
+    const int pixeles = (texto + controls::TwipsPerPixel - 1) / controls::TwipsPerPixel;
+    return controls::pixelsToTwips(pixeles) + ListView1->TextMargins();
 }
 
 void Lib_FrmCons3::Encolumnar()
@@ -392,7 +398,7 @@ void Lib_FrmCons3::Encolumnar()
         } else if (igual(ValoresDefault, QLatin1StringView("@10"))) {
             n += 10;
         }
-        ListView1->addColumn(titulo, anchoLetras(static_cast<int>(n)));
+        ListView1->addColumn(titulo, anchoColumna(static_cast<int>(n), titulo));
     }
     for (std::size_t i = total; i < CmbSearch.size(); ++i)
         CmbSearch[i]->setVisible(false);

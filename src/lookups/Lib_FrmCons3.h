@@ -61,7 +61,7 @@ public:
     bool CfgUsaConsultaLIKE = false;
     bool GrabarCfg = false;
     bool UsarUDBC = false;
-    // Measures the "n letters X" widths of the columns; none: the window's font.
+    // Measures the texts columns are sized by; none: the list's font.
     const ui::TextMeasure* Medidor = nullptr;
 
     // ---- controls ---------------------------------------------------------------
@@ -136,7 +136,7 @@ private:
     long colorDeFila(const ColoresStock& colores, const std::vector<QVariant>& valores, int campoPunto,
                      int campoStock) const;
     bool marcadaAlCargar(const std::vector<QVariant>& valores, int campoDevuelto) const;
-    int anchoLetras(int letras) const;
+    int anchoColumna(int letras, const QString& titulo) const;
     void LeerAnchos();
     void GrabarAnchos();
     void CantidadIngresada(int fila, int columna);

@@ -15,8 +15,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyleOptionViewItem>
 #include <QThread>
 
 using namespace lookups;
@@ -59,6 +63,9 @@ protected:
         return v;
     }
     static int letras(int n) { return 120 * n; }
+    // A column sized by `n` letters: their width plus the room the list
+    // keeps around a cell's text.
+    int columna(int n) const { return letras(n) + w.ListView1->TextMargins(); }
     void tecla(QWidget* destino, int key, Qt::KeyboardModifiers mods, const QString& texto = {})
     {
         QKeyEvent e(QEvent::KeyPress, key, mods, texto);
@@ -73,9 +80,9 @@ TEST_F(ListaTest, ColumnWidthsFollowTheDeclaredSizes)
 {
     carga(QStringLiteral("SELECT IDARTICULO, DESCRIPCION, PRECIO, IDUNIDAD || 'x' AS CALCULADA FROM V_MA_ARTICULOS"));
     ASSERT_EQ(w.ListView1->rows().columns(), 4);
-    EXPECT_EQ(w.ListView1->columnWidthTwips(0), letras(25));
-    EXPECT_EQ(w.ListView1->columnWidthTwips(1), letras(60));  // VARCHAR(100) capped at 60 letters
-    EXPECT_EQ(w.ListView1->columnWidthTwips(2), letras(12));  // a decimal column
+    EXPECT_EQ(w.ListView1->columnWidthTwips(0), columna(25));
+    EXPECT_EQ(w.ListView1->columnWidthTwips(1), columna(60));  // VARCHAR(100) capped at 60 letters
+    EXPECT_EQ(w.ListView1->columnWidthTwips(2), columna(12));  // a decimal column
     // An expression has no declared size: the database layer measures its
     // values, and the column is never invisible.
     EXPECT_GT(w.ListView1->columnWidthTwips(3), 0);
@@ -87,14 +94,14 @@ TEST_F(ListaTest, ArobaTenWidensOtherLookupsAndPriceColumnsTakeTheirClassName)
 {
     w.ValoresDefault = QStringLiteral("@10");
     carga(QStringLiteral("SELECT CODIGO FROM TA_CCOSTO"));
-    EXPECT_EQ(w.ListView1->columnWidthTwips(0), letras(14));
+    EXPECT_EQ(w.ListView1->columnWidthTwips(0), columna(14));
 
     Lib_FrmCons3 articulos;
     articulos.Medidor = &medidor;
     articulos.ValoresDefault = QStringLiteral("@10");
     articulos.sql = QStringLiteral("SELECT IDARTICULO, PRECIO AS PRECIO3 FROM V_MA_ARTICULOS");
     articulos.Cargar();
-    EXPECT_EQ(articulos.ListView1->columnWidthTwips(0), letras(25));
+    EXPECT_EQ(articulos.ListView1->columnWidthTwips(0), columna(25));
     EXPECT_EQ(articulos.ListView1->rows().caption(1), QStringLiteral(" ")); // NOM_PCLASE3 is not configured
     EXPECT_EQ(articulos.IndiceColumna(QStringLiteral("PRECIO3")), 0);
 }
@@ -170,6 +177,34 @@ TEST_F(ListaTest, StockColoursArticleRowsInBold)
     EXPECT_EQ(w.ListView1->rows().data(celda, Qt::ForegroundRole).value<QBrush>().color(), QColor(3, 0, 0));
 }
 
+// In a real font a code as long as its declared size shows whole in the
+// bold rows, and a caption longer than the size shows whole in the header.
+// In a fixed-pitch font a code of four letters is exactly as wide as four
+// letters X, so the column has no slack to hide a wrong font or a missing
+// margin.
+TEST_F(ListaTest, ColumnsSizedByLettersShowTheirTextsWhole)
+{
+    w.Medidor = nullptr;
+    const QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    ASSERT_TRUE(QFontInfo(fija).fixedPitch());
+    w.setFont(fija);
+    carga(QStringLiteral("SELECT DESCRIPCION, CODIGO AS C, CODIGO FROM TA_CCOSTO"));
+    controls::RowListView& lista = *w.ListView1;
+    ASSERT_EQ(lista.rows().rows(), 12);
+    const QModelIndex doce = lista.rows().index(11, 1);
+    ASSERT_EQ(doce.data().toString(), QStringLiteral("  12"));
+    ASSERT_TRUE(lista.font().bold());
+    w.show();
+    const int columna = controls::twipsToPixels(lista.columnWidthTwips(1));
+    QStyleOptionViewItem celda;
+    celda.initFrom(&lista);
+    celda.widget = &lista;
+    celda.font = lista.font();
+    EXPECT_GE(columna, lista.itemDelegateForIndex(doce)->sizeHint(celda, doce).width());
+    EXPECT_GT(columna, QFontMetrics(lista.font()).horizontalAdvance(QStringLiteral("  12")));
+    EXPECT_GE(controls::twipsToPixels(lista.columnWidthTwips(2)), lista.header()->sectionSizeHint(2));
+}
+
 TEST_F(ListaTest, StoredWidthsLastLineWinsAndShortTextsLeaveTheRest)
 {
     GrabaAnchosConsulta(QStringLiteral("TA_CCOSTO"), QStringLiteral("900|900|900|"));
@@ -189,7 +224,7 @@ TEST_F(ListaTest, StoredWidthsLastLineWinsAndShortTextsLeaveTheRest)
     stock.Cargar();
     EXPECT_EQ(stock.TablaConsulta(), QStringLiteral("VT_MA_ARTICULOS"));
     EXPECT_EQ(stock.ListView1->columnWidthTwips(0), 1500);
-    EXPECT_EQ(stock.ListView1->columnWidthTwips(1), letras(60));
+    EXPECT_EQ(stock.ListView1->columnWidthTwips(1), columna(60));
 }
 
 TEST_F(ListaTest, UnreadableWidthFileLeavesTheComputedWidths)
@@ -197,7 +232,8 @@ TEST_F(ListaTest, UnreadableWidthFileLeavesTheComputedWidths)
     QFile::remove(win::programFolder() + QStringLiteral("/CONSULTASLEN.TQF"));
     ASSERT_TRUE(QDir(win::programFolder()).mkdir(QStringLiteral("CONSULTASLEN.TQF")));
     carga(QStringLiteral("SELECT CODIGO FROM TA_CCOSTO"));
-    EXPECT_EQ(w.ListView1->columnWidthTwips(0), letras(4));
+    // CODIGO is 4 letters long, its caption 6.
+    EXPECT_EQ(w.ListView1->columnWidthTwips(0), columna(6));
     EXPECT_EQ(w.ListView1->rows().rows(), 12);
 }
 

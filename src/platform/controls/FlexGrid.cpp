@@ -1,6 +1,7 @@
 #include "platform/controls/FlexGrid.h"
 
 #include "platform/controls/FlexGridHeader.h"
+#include "platform/controls/TextMargins.h"
 #include "platform/controls/Twips.h"
 #include "platform/ui/Colors.h"
 #include "platform/vb/VbError.h"
@@ -8,8 +9,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
 
 namespace controls {
@@ -298,19 +297,10 @@ void FlexGrid::applyWidth(int col)
 // header section, and in a cell (with the grid line beside it).
 int FlexGrid::TextMargins() const
 {
-    const QString sample = QStringLiteral("X");
-    QStyleOptionHeader section;
-    section.initFrom(horizontalHeader());
-    section.text = sample;
-    const int header = style()->sizeFromContents(QStyle::CT_HeaderSection, &section, QSize(), horizontalHeader()).width()
-        - section.fontMetrics.size(0, sample).width();
     QStyleOptionViewItem cell;
     initViewItemOption(&cell);
-    cell.text = sample;
-    cell.features |= QStyleOptionViewItem::HasDisplay;
-    const int item = style()->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), this).width()
-        - cell.fontMetrics.size(0, sample).width() + (showGrid() ? 1 : 0);
-    return pixelsToTwips(qMax(header, item));
+    const int item = cellTextMargin(cell, this) + (showGrid() ? 1 : 0);
+    return pixelsToTwips(qMax(headerTextMargin(horizontalHeader()), item));
 }
 
 int FlexGrid::ColAlignment(int col) const

@@ -1,9 +1,11 @@
 #include "platform/controls/RowListView.h"
 
+#include "platform/controls/TextMargins.h"
 #include "platform/controls/Twips.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyleOptionViewItem>
 
 namespace controls {
 
@@ -48,6 +50,13 @@ int RowListView::columnLeftTwips(int column) const
     for (int c = 0; c < column; ++c)
         left += header()->sectionSize(c);
     return pixelsToTwips(left);
+}
+
+int RowListView::TextMargins() const
+{
+    QStyleOptionViewItem cell;
+    initViewItemOption(&cell);
+    return pixelsToTwips(std::max(headerTextMargin(header()), cellTextMargin(cell, this)));
 }
 
 int RowListView::selectedRow() const

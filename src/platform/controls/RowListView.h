@@ -25,6 +25,10 @@ public:
     void setColumnWidthTwips(int column, int widthTwips);
     // The column's left edge in twips from the list's left edge, unscrolled.
     int columnLeftTwips(int column) const;
+    // Twips a column gives around its text, in a cell or in its header,
+    // whichever takes more: a column of a text's width, in whole pixels,
+    // plus these shows that text whole.
+    int TextMargins() const;
 
     bool checkboxes() const { return m_model.checkboxes(); }
     void setCheckboxes(bool on) { m_model.setCheckboxes(on); }
