@@ -366,8 +366,7 @@ int Lib_FrmCons3::anchoColumna(int letras, const QString& titulo) const
     const ui::FontTextMeasure fuente(ListView1->font());
     const ui::TextMeasure& medida = Medidor ? *Medidor : fuente;
     const int texto = std::max(medida.TextWidth(QString(letras, QLatin1Char('X'))), medida.TextWidth(titulo));
-    const int pixeles = (texto + controls::TwipsPerPixel - 1) / controls::TwipsPerPixel;
-    return controls::pixelsToTwips(pixeles) + ListView1->TextMargins();
+    return controls::wholePixelTwips(texto) + ListView1->TextMargins();
 }
 
 void Lib_FrmCons3::Encolumnar()

@@ -31,6 +31,11 @@ int pixelsToTwips(int pixels)
     return pixels * TwipsPerPixel;
 }
 
+int wholePixelTwips(int twips)
+{
+    return (twips + TwipsPerPixel - 1) / TwipsPerPixel * TwipsPerPixel;
+}
+
 int Left(const QWidget* w) { return pixelsToTwips(w->x()); }
 int Top(const QWidget* w) { return pixelsToTwips(w->y()); }
 int Width(const QWidget* w) { return pixelsToTwips(w->width()); }

@@ -10,6 +10,9 @@ constexpr int TwipsPerPixel = 15;
 
 int twipsToPixels(int twips);
 int pixelsToTwips(int pixels);
+// A width rounded up to whole pixels, in twips: a text measured in twips
+// then fits the pixels it is drawn in.
+int wholePixelTwips(int twips);
 
 // Position and size of any widget in twips, relative to its parent, the way
 // the classic Left/Top/Width/Height properties read and write them.

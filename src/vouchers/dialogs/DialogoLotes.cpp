@@ -120,7 +120,7 @@ void DialogoLotes::AjustaAnchoColumnas()
     for (int c = 0; c < g.Cols(); ++c) {
         const int texto = AnchoDeTextos(c);
         if (texto > 0)
-            g.setColWidth(c, PixelesEnteros(texto) + margenes);
+            g.setColWidth(c, controls::wholePixelTwips(texto) + margenes);
     }
 }
 
@@ -148,10 +148,6 @@ int DialogoLotes::AnchoDeTextos(int col) const
     return mayor == 0 ? 0 : std::max(AnchoX(static_cast<int>(mayor)), medido);
 }
 
-int DialogoLotes::PixelesEnteros(int twips)
-{
-    return (twips + controls::TwipsPerPixel - 1) / controls::TwipsPerPixel * controls::TwipsPerPixel;
-}
 
 double DialogoLotes::SumaFilas(int MenosCual) const
 {

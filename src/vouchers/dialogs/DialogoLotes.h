@@ -67,8 +67,6 @@ protected:
     int AnchoX(int n) const;
     // Width of the widest text of a column, in twips; 0 when it has none.
     int AnchoDeTextos(int col) const;
-    // Twips brought up to a whole pixel.
-    static int PixelesEnteros(int twips);
     static QString NombrePropio(const QString& texto);
     static double Lee(const QString& texto);
 
