@@ -75,7 +75,7 @@ public:
     int indexOf(const QString& name) const
     {
         for (int i = 0; i < columns.size(); ++i) {
-            if (vb::SameText(columns[i].name, name))
+            if (columns[i].name.size() == name.size() && vb::SameText(columns[i].name, name))
                 return i;
         }
         return -1;
