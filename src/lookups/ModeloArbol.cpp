@@ -23,7 +23,9 @@ void ModeloArbol::comienza(bool conMarcas, const QString& textoRaiz)
     m_armando = true;
     m_conMarcas = conMarcas;
     limpia();
-    agregaNodo(QString(), textoRaiz, -1);
+    Nodo raiz;
+    raiz.descripcion = m_textos.append(textoRaiz);
+    agregaNodo(raiz);
 }
 
 void ModeloArbol::reserva(qsizetype nodos)
@@ -61,22 +63,45 @@ void ModeloArbol::vacia()
     endResetModel();
 }
 
-int ModeloArbol::agrega(const QString& codigo, const QString& descripcion, int padre)
+int ModeloArbol::agrega(QByteArrayView codigo, QByteArrayView descripcion, int padre)
 {
-    if (vaAlFinal(codigo))
-        return agregaNodo(codigo, descripcion, padre);
-    const QString claveNueva = clave(codigo);
-    controlaClave(claveNueva, codigo);
-    return agregaNodo(codigo, descripcion, padre);
+    Nodo nodo;
+    nodo.codigo = m_textos.appendUtf8(codigo);
+    nodo.descripcion = m_textos.appendUtf8(descripcion);
+    nodo.padre = padre;
+    const QStringView propio = m_textos.view(nodo.codigo);
+    if (!vaAlFinal(propio))
+        controlaClave(clave(propio), nodo);
+    return agregaNodo(nodo);
 }
 
-int ModeloArbol::agregaBajoPrefijo(const QString& codigo, const QString& descripcion)
+int ModeloArbol::agregaBajoPrefijo(QByteArrayView codigo, QByteArrayView descripcion)
 {
-    if (vaAlFinal(codigo))
-        return agregaNodo(codigo, descripcion, padreEnLinea(codigo));
-    const QString claveNueva = clave(codigo);
-    controlaClave(claveNueva, codigo);
-    return agregaNodo(codigo, descripcion, padrePorPrefijo(claveNueva));
+    Nodo nodo;
+    nodo.codigo = m_textos.appendUtf8(codigo);
+    nodo.descripcion = m_textos.appendUtf8(descripcion);
+    return ubicaBajoPrefijo(nodo);
+}
+
+int ModeloArbol::agregaBajoPrefijo(QStringView codigo, QStringView descripcion)
+{
+    Nodo nodo;
+    nodo.codigo = m_textos.append(codigo);
+    nodo.descripcion = m_textos.append(descripcion);
+    return ubicaBajoPrefijo(nodo);
+}
+
+int ModeloArbol::ubicaBajoPrefijo(Nodo nodo)
+{
+    const QStringView propio = m_textos.view(nodo.codigo);
+    if (vaAlFinal(propio)) {
+        nodo.padre = padreEnLinea(propio);
+    } else {
+        const QString claveNueva = clave(propio);
+        controlaClave(claveNueva, nodo);
+        nodo.padre = padrePorPrefijo(claveNueva);
+    }
+    return agregaNodo(nodo);
 }
 
 bool ModeloArbol::vaAlFinal(QStringView codigo) const
@@ -109,31 +134,30 @@ int ModeloArbol::padrePorPrefijo(const QString& claveNueva) const
 
 // A code out of order is looked up by its key: the keys of every node go
 // into the index the first time, and each node added after.
-void ModeloArbol::controlaClave(const QString& claveNueva, const QString& codigo)
+void ModeloArbol::controlaClave(const QString& claveNueva, const Nodo& nuevo)
 {
     if (m_enOrden) {
         m_enOrden = false;
         m_porClave.reserve(static_cast<qsizetype>(m_nodos.capacity()));
         for (int n = 0; n < cantidad(); ++n)
-            m_porClave.insert(clave(codigoDe(n).toString()), n);
+            m_porClave.insert(clave(codigoDe(n)), n);
     }
-    if (m_porClave.contains(claveNueva))
+    if (m_porClave.contains(claveNueva)) {
+        const QString codigo = m_textos.text(nuevo.codigo);
+        m_textos.truncate(nuevo.codigo.start);
         throw vb::VbError(35602, QStringLiteral("La clave no es única en la colección: A") + codigo);
+    }
 }
 
-int ModeloArbol::agregaNodo(const QString& codigo, const QString& descripcion, int padre)
+int ModeloArbol::agregaNodo(const Nodo& nodo)
 {
     const int numero = cantidad();
-    Nodo nodo;
-    nodo.codigo = m_textos.append(codigo);
-    nodo.descripcion = m_textos.append(descripcion);
-    nodo.padre = padre;
-    if (padre >= 0)
-        nodo.fila = m_cuentaHijos[padre]++;
     m_nodos.push_back(nodo);
     m_cuentaHijos.push_back(0);
+    if (nodo.padre >= 0)
+        m_nodos.back().fila = m_cuentaHijos[nodo.padre]++;
     if (!m_enOrden)
-        m_porClave.insert(clave(codigo), numero);
+        m_porClave.insert(clave(codigoDe(numero)), numero);
     return numero;
 }
 
