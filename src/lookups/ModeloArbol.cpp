@@ -2,6 +2,8 @@
 
 #include "platform/vb/VbError.h"
 
+#include <algorithm>
+
 namespace lookups {
 
 ModeloArbol::ModeloArbol(QObject* parent) : QAbstractItemModel(parent) {}
@@ -12,6 +14,7 @@ void ModeloArbol::limpia()
     m_nodos.clear();
     m_porClave.clear();
     m_enOrden = true;
+    m_ultimaClave.clear();
     m_cuentaHijos.clear();
     m_inicioHijos.clear();
     m_hijos.clear();
@@ -25,7 +28,7 @@ void ModeloArbol::comienza(bool conMarcas, const QString& textoRaiz)
     limpia();
     Nodo raiz;
     raiz.descripcion = m_textos.append(textoRaiz);
-    agregaNodo(raiz);
+    agregaNodo(raiz, QString());
 }
 
 void ModeloArbol::reserva(qsizetype nodos)
@@ -69,10 +72,10 @@ int ModeloArbol::agrega(QByteArrayView codigo, QByteArrayView descripcion, int p
     nodo.codigo = m_textos.appendUtf8(codigo);
     nodo.descripcion = m_textos.appendUtf8(descripcion);
     nodo.padre = padre;
-    const QStringView propio = m_textos.view(nodo.codigo);
-    if (!vaAlFinal(propio))
-        controlaClave(clave(propio), nodo);
-    return agregaNodo(nodo);
+    QString claveNueva = clave(m_textos.view(nodo.codigo));
+    if (!vaAlFinal(claveNueva))
+        controlaClave(claveNueva, nodo);
+    return agregaNodo(nodo, std::move(claveNueva));
 }
 
 int ModeloArbol::agregaBajoPrefijo(QByteArrayView codigo, QByteArrayView descripcion)
@@ -93,29 +96,28 @@ int ModeloArbol::agregaBajoPrefijo(QStringView codigo, QStringView descripcion)
 
 int ModeloArbol::ubicaBajoPrefijo(Nodo nodo)
 {
-    const QStringView propio = m_textos.view(nodo.codigo);
-    if (vaAlFinal(propio)) {
-        nodo.padre = padreEnLinea(propio);
+    QString claveNueva = clave(m_textos.view(nodo.codigo));
+    if (vaAlFinal(claveNueva)) {
+        nodo.padre = padreEnLinea(claveNueva);
     } else {
-        const QString claveNueva = clave(propio);
         controlaClave(claveNueva, nodo);
         nodo.padre = padrePorPrefijo(claveNueva);
     }
-    return agregaNodo(nodo);
+    return agregaNodo(nodo, std::move(claveNueva));
 }
 
-bool ModeloArbol::vaAlFinal(QStringView codigo) const
+// For a key after every other one: every node whose key begins it lies on
+// the last node's line of parents (in the order of the keys, the nodes
+// between one of them and the new key begin with it too), longest first.
+// The keys on that line begin the last key, so the first one no longer than
+// what the new key and the last one share begins the new key.
+int ModeloArbol::padreEnLinea(QStringView claveNueva) const
 {
-    return m_enOrden && codigo.compare(codigoDe(cantidad() - 1), Qt::CaseInsensitive) > 0;
-}
-
-// For a code after every other one: every node whose code begins it lies on
-// the last node's line of parents (in the order of the codes, the nodes
-// between one of them and the new code begin with it too), longest first.
-int ModeloArbol::padreEnLinea(QStringView codigo) const
-{
+    const QStringView ultima(m_ultimaClave);
+    const qsizetype comun =
+        std::mismatch(claveNueva.begin(), claveNueva.end(), ultima.begin(), ultima.end()).first - claveNueva.begin();
     int nodo = cantidad() - 1;
-    while (!codigo.startsWith(codigoDe(nodo), Qt::CaseInsensitive))
+    while (codigoDe(nodo).size() > comun)
         nodo = m_nodos[nodo].padre;
     return nodo;
 }
@@ -133,7 +135,7 @@ int ModeloArbol::padrePorPrefijo(const QString& claveNueva) const
 }
 
 // A code out of order is looked up by its key: the keys of every node go
-// into the index the first time, and each node added after.
+// into the index the first time, and each new node's as it is checked.
 void ModeloArbol::controlaClave(const QString& claveNueva, const Nodo& nuevo)
 {
     if (m_enOrden) {
@@ -142,22 +144,26 @@ void ModeloArbol::controlaClave(const QString& claveNueva, const Nodo& nuevo)
         for (int n = 0; n < cantidad(); ++n)
             m_porClave.insert(clave(codigoDe(n)), n);
     }
-    if (m_porClave.contains(claveNueva)) {
+    // One look-up: only a key not yet there makes the index grow.
+    const qsizetype claves = m_porClave.size();
+    int& numero = m_porClave[claveNueva];
+    if (m_porClave.size() == claves) {
         const QString codigo = m_textos.text(nuevo.codigo);
         m_textos.truncate(nuevo.codigo.start);
         throw vb::VbError(35602, QStringLiteral("La clave no es única en la colección: A") + codigo);
     }
+    numero = cantidad();
 }
 
-int ModeloArbol::agregaNodo(const Nodo& nodo)
+int ModeloArbol::agregaNodo(const Nodo& nodo, QString claveNueva)
 {
     const int numero = cantidad();
     m_nodos.push_back(nodo);
     m_cuentaHijos.push_back(0);
     if (nodo.padre >= 0)
         m_nodos.back().fila = m_cuentaHijos[nodo.padre]++;
-    if (!m_enOrden)
-        m_porClave.insert(clave(codigoDe(numero)), numero);
+    if (m_enOrden)
+        m_ultimaClave = std::move(claveNueva);
     return numero;
 }
 

@@ -82,14 +82,16 @@ private:
     QStringView codigoDe(int nodo) const { return m_textos.view(m_nodos[nodo].codigo); }
     // Adds a node whose texts are in the store under its parent by codes.
     int ubicaBajoPrefijo(Nodo nodo);
-    // Whether every code so far and this one came each after the one before.
-    bool vaAlFinal(QStringView codigo) const;
-    int padreEnLinea(QStringView codigo) const;
+    // Whether every key so far and this one came each after the one before.
+    bool vaAlFinal(const QString& claveNueva) const { return m_enOrden && claveNueva > m_ultimaClave; }
+    int padreEnLinea(QStringView claveNueva) const;
     int padrePorPrefijo(const QString& claveNueva) const;
-    // Raises VbError for a key already in the tree, and takes the new node's
+    // Puts the new node's key in the index, with the number it is to get;
+    // for a key already in the tree raises VbError and takes the new node's
     // texts back out of the store.
     void controlaClave(const QString& claveNueva, const Nodo& nuevo);
-    int agregaNodo(const Nodo& nodo);
+    // While the keys come in order, the new one is kept as the last.
+    int agregaNodo(const Nodo& nodo, QString claveNueva);
     std::span<const int> hijosDe(int nodo) const;
     void ordenaHijos();
     void limpia();
@@ -101,6 +103,7 @@ private:
     // Rows that come in the order of their codes need no look-up; the first
     // code out of order puts every key in the index, folded code -> node.
     bool m_enOrden = true;
+    QString m_ultimaClave; // the last node's, while the keys come in order
     QHash<QString, int> m_porClave;
     // How many children each node has while the tree is built; once it is
     // finished, node n's children are m_hijos from m_inicioHijos[n] to
