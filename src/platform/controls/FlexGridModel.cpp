@@ -88,7 +88,7 @@ void FlexGridModel::setRows(int rows)
     if (removing)
         beginRemoveRows({}, qMax(rows - shown, 0), old - 1 - shown);
     m_cells.resize(rows);
-    dropColors(rows, m_cols);
+    dropRowColors(rows);
     if (removing)
         endRemoveRows();
     if (rows < shown)
@@ -123,7 +123,7 @@ void FlexGridModel::setCols(int cols)
         row.resize(cols);
     m_alignments.resize(cols, kGeneral);
     if (cols < old)
-        dropColors(rows(), cols);
+        dropColColors(cols);
     if (cols > old)
         endInsertColumns();
     else
@@ -195,30 +195,30 @@ void FlexGridModel::announceBatch()
 
 std::optional<long> FlexGridModel::backColor(int row, int col) const
 {
-    const auto it = m_colors.constFind(key(row, col));
-    if (it == m_colors.constEnd())
+    const auto it = m_colors.find({row, col});
+    if (it == m_colors.end())
         return std::nullopt;
-    return *it;
+    return it->second;
 }
 
 void FlexGridModel::setBackColor(int row, int col, long bgr)
 {
-    m_colors.insert(key(row, col), bgr);
+    m_colors[{row, col}] = bgr;
     if (row >= headerRows() && row < announcedRows())
         emit dataChanged(index(row - headerRows(), col), index(row - headerRows(), col), {Qt::BackgroundRole});
 }
 
 std::optional<long> FlexGridModel::foreColor(int row, int col) const
 {
-    const auto it = m_foreColors.constFind(key(row, col));
-    if (it == m_foreColors.constEnd())
+    const auto it = m_foreColors.find({row, col});
+    if (it == m_foreColors.end())
         return std::nullopt;
-    return *it;
+    return it->second;
 }
 
 void FlexGridModel::setForeColor(int row, int col, long bgr)
 {
-    m_foreColors.insert(key(row, col), bgr);
+    m_foreColors[{row, col}] = bgr;
     if (row >= headerRows() && row < announcedRows())
         emit dataChanged(index(row - headerRows(), col), index(row - headerRows(), col), {Qt::ForegroundRole});
 }
@@ -244,17 +244,16 @@ void FlexGridModel::clear()
         emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
 }
 
-void FlexGridModel::dropColors(int fromRow, int fromCol)
+void FlexGridModel::dropRowColors(int fromRow)
 {
-    for (QHash<quint64, long>* colors : {&m_colors, &m_foreColors})
-        for (auto it = colors->begin(); it != colors->end();) {
-            const int row = static_cast<int>(it.key() >> 32);
-            const int col = static_cast<int>(it.key() & 0xFFFFFFFFu);
-            if (row >= fromRow || col >= fromCol)
-                it = colors->erase(it);
-            else
-                ++it;
-        }
+    for (Colors* colors : {&m_colors, &m_foreColors})
+        colors->erase(colors->lower_bound({fromRow, 0}), colors->end());
+}
+
+void FlexGridModel::dropColColors(int fromCol)
+{
+    for (Colors* colors : {&m_colors, &m_foreColors})
+        std::erase_if(*colors, [&](const auto& color) { return color.first.second >= fromCol; });
 }
 
 int FlexGridModel::rowCount(const QModelIndex& parent) const

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QHash>
 #include <QRect>
 #include <QString>
 
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace controls {
@@ -78,7 +79,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    static quint64 key(int row, int col) { return (static_cast<quint64>(row) << 32) | static_cast<quint32>(col); }
+    // Cell colours by row, then column: the rows dropped from the end are
+    // the last entries.
+    using Colors = std::map<std::pair<int, int>, long>;
+
     bool isFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
     // The grid rows the views know of.
     int announcedRows() const { return m_unannouncedFrom >= 0 ? m_unannouncedFrom : rows(); }
@@ -94,13 +98,14 @@ private:
                                 qMax(m_pending.bottom(), row));
     }
     void announceText(int row, int col);
-    void dropColors(int fromRow, int fromCol);
+    void dropRowColors(int fromRow);
+    void dropColColors(int fromCol);
     void announceBatch();
 
     std::vector<std::vector<QString>> m_cells;
     std::vector<int> m_alignments;
-    QHash<quint64, long> m_colors;
-    QHash<quint64, long> m_foreColors;
+    Colors m_colors;
+    Colors m_foreColors;
     int m_cols = 0;
     int m_fixedRows = 0;
     int m_fixedCols = 0;

@@ -10,9 +10,11 @@
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 using controls::FlexGrid;
 
@@ -55,18 +57,33 @@ TEST_F(FlexGridTest, ShrinkingThenGrowingGivesEmptyCells)
 {
     grid.setTextMatrix(7, 3, QStringLiteral("gone"));
     grid.setTextMatrix(2, 1, QStringLiteral("kept"));
-    grid.setRow(7);
-    grid.setCol(3);
-    grid.setCellBackColor(255);
+    // Colours of cells cut off by rows or by columns go; the others stay.
+    const auto colour = [&](int row, int col, long back, long fore) {
+        grid.setRow(row);
+        grid.setCol(col);
+        grid.setCellBackColor(back);
+        grid.setCellForeColor(fore);
+    };
+    colour(7, 3, 255, 254);
+    colour(7, 1, 253, 252);
+    colour(2, 3, 251, 250);
+    colour(2, 1, 249, 248);
     grid.setRows(5);
     grid.setCols(3);
     grid.setRows(10);
     grid.setCols(4);
     EXPECT_EQ(grid.TextMatrix(7, 3), QString());
     EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("kept"));
-    grid.setRow(7);
-    grid.setCol(3);
-    EXPECT_NE(grid.CellBackColor(), 255);
+    for (const auto& [row, col, back, fore] : {std::tuple{7, 3, 255L, 254L}, {7, 1, 253L, 252L}, {2, 3, 251L, 250L}}) {
+        grid.setRow(row);
+        grid.setCol(col);
+        EXPECT_NE(grid.CellBackColor(), back) << row << "," << col;
+        EXPECT_NE(grid.CellForeColor(), fore) << row << "," << col;
+    }
+    grid.setRow(2);
+    grid.setCol(1);
+    EXPECT_EQ(grid.CellBackColor(), 249);
+    EXPECT_EQ(grid.CellForeColor(), 248);
     // Down to the fixed rows is allowed; below them is not.
     grid.setRows(1);
     EXPECT_EQ(grid.Rows(), 1);
