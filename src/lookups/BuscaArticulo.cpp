@@ -20,14 +20,14 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
         .Resuelve();
 }
 
-ArticuloHallado BuscaArticulo(const QString& CodArticulo, short AvisoUNegocio)
+ArticuloHallado BuscaArticulo(const QString& CodArticulo, short AvisoUNegocio, const ArticulosLeidos* Leidos)
 {
     ArticuloHallado a;
     a.codigo = CodArticulo;
     a.avisoUNegocio = AvisoUNegocio;
     bool porCodigoBarra = false;
     a.hallado = BuscaArticulo(a.codigo, a.rs, true, porCodigoBarra, a.descripcion, QString(), a.unidadBase, QString(),
-                              a.cantidadLeida, a.importeLeido, a.loteLeido, QString(), a.avisoUNegocio);
+                              a.cantidadLeida, a.importeLeido, a.loteLeido, QString(), a.avisoUNegocio, Leidos);
     return a;
 }
 

@@ -49,7 +49,8 @@ struct ArticuloHallado {
 };
 
 // BuscaArticulo of a code, read only, by article code first, with no
-// supplier, price list or voucher type. `AvisoUNegocio` as above.
-ArticuloHallado BuscaArticulo(const QString& CodArticulo, short AvisoUNegocio = 0);
+// supplier, price list or voucher type. `AvisoUNegocio` and `Leidos` as above.
+ArticuloHallado BuscaArticulo(const QString& CodArticulo, short AvisoUNegocio = 0,
+                              const ArticulosLeidos* Leidos = nullptr);
 
 } // namespace lookups

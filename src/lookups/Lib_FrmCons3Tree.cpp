@@ -29,6 +29,17 @@ vb::ErrorReporter avisoDe(const QString& rutina)
     return [rutina](const vb::VbError& e) { return startup::AvisoError(e, std::nullopt, rutina); };
 }
 
+// A field's text as UTF-8: the recordset's own bytes, or else its value's
+// text (a number's, say) made in `otro`.
+QByteArrayView textoDe(const ado::Field& campo, QByteArray& otro)
+{
+    const QByteArrayView utf8 = campo.Utf8();
+    if (!utf8.isNull())
+        return utf8;
+    otro = campo.Text().toUtf8();
+    return otro;
+}
+
 } // namespace
 
 QString Lib_FrmCons3Tree::SentenciaFamilias()
@@ -157,11 +168,14 @@ void Lib_FrmCons3Tree::agregaFilas(ado::Recordset& rs, const QString& rutina, bo
     const ado::Fields campos = rs.fields();
     const bool conDescripcion = campos.Count() > 1;
     m_modelo->reserva(rs.RecordCount());
+    QByteArray otroCodigo;
+    QByteArray otraDescripcion;
     while (!rs.Eof()) {
         try {
-            const QString codigo = campos.Item(0).Text();
+            const QByteArrayView codigo = textoDe(campos.Item(0), otroCodigo);
             const int padre = familias ? padreFamilia(campos) : -1;
-            const QString descripcion = conDescripcion ? campos.Item(1).Text() : QString();
+            const QByteArrayView descripcion =
+                conDescripcion ? textoDe(campos.Item(1), otraDescripcion) : QByteArrayView();
             if (familias)
                 m_modelo->agrega(codigo, descripcion, padre);
             else

@@ -2,6 +2,8 @@
 
 #include "platform/vb/VbError.h"
 
+#include <algorithm>
+
 namespace lookups {
 
 ModeloArbol::ModeloArbol(QObject* parent) : QAbstractItemModel(parent) {}
@@ -12,6 +14,7 @@ void ModeloArbol::limpia()
     m_nodos.clear();
     m_porClave.clear();
     m_enOrden = true;
+    m_ultimaClave.clear();
     m_cuentaHijos.clear();
     m_inicioHijos.clear();
     m_hijos.clear();
@@ -23,7 +26,9 @@ void ModeloArbol::comienza(bool conMarcas, const QString& textoRaiz)
     m_armando = true;
     m_conMarcas = conMarcas;
     limpia();
-    agregaNodo(QString(), textoRaiz, -1);
+    Nodo raiz;
+    raiz.descripcion = m_textos.append(textoRaiz);
+    agregaNodo(raiz, QString());
 }
 
 void ModeloArbol::reserva(qsizetype nodos)
@@ -61,36 +66,58 @@ void ModeloArbol::vacia()
     endResetModel();
 }
 
-int ModeloArbol::agrega(const QString& codigo, const QString& descripcion, int padre)
+int ModeloArbol::agrega(QByteArrayView codigo, QByteArrayView descripcion, int padre)
 {
-    if (vaAlFinal(codigo))
-        return agregaNodo(codigo, descripcion, padre);
-    const QString claveNueva = clave(codigo);
-    controlaClave(claveNueva, codigo);
-    return agregaNodo(codigo, descripcion, padre);
+    Nodo nodo;
+    nodo.codigo = m_textos.appendUtf8(codigo);
+    nodo.descripcion = m_textos.appendUtf8(descripcion);
+    nodo.padre = padre;
+    QString claveNueva = clave(m_textos.view(nodo.codigo));
+    if (!vaAlFinal(claveNueva))
+        controlaClave(claveNueva, nodo);
+    return agregaNodo(nodo, std::move(claveNueva));
 }
 
-int ModeloArbol::agregaBajoPrefijo(const QString& codigo, const QString& descripcion)
+int ModeloArbol::agregaBajoPrefijo(QByteArrayView codigo, QByteArrayView descripcion)
 {
-    if (vaAlFinal(codigo))
-        return agregaNodo(codigo, descripcion, padreEnLinea(codigo));
-    const QString claveNueva = clave(codigo);
-    controlaClave(claveNueva, codigo);
-    return agregaNodo(codigo, descripcion, padrePorPrefijo(claveNueva));
+    Nodo nodo;
+    nodo.codigo = m_textos.appendUtf8(codigo);
+    nodo.descripcion = m_textos.appendUtf8(descripcion);
+    return ubicaBajoPrefijo(nodo);
 }
 
-bool ModeloArbol::vaAlFinal(QStringView codigo) const
+int ModeloArbol::agregaBajoPrefijo(QStringView codigo, QStringView descripcion)
 {
-    return m_enOrden && codigo.compare(codigoDe(cantidad() - 1), Qt::CaseInsensitive) > 0;
+    Nodo nodo;
+    nodo.codigo = m_textos.append(codigo);
+    nodo.descripcion = m_textos.append(descripcion);
+    return ubicaBajoPrefijo(nodo);
 }
 
-// For a code after every other one: every node whose code begins it lies on
-// the last node's line of parents (in the order of the codes, the nodes
-// between one of them and the new code begin with it too), longest first.
-int ModeloArbol::padreEnLinea(QStringView codigo) const
+int ModeloArbol::ubicaBajoPrefijo(Nodo nodo)
 {
+    QString claveNueva = clave(m_textos.view(nodo.codigo));
+    if (vaAlFinal(claveNueva)) {
+        nodo.padre = padreEnLinea(claveNueva);
+    } else {
+        controlaClave(claveNueva, nodo);
+        nodo.padre = padrePorPrefijo(claveNueva);
+    }
+    return agregaNodo(nodo, std::move(claveNueva));
+}
+
+// For a key after every other one: every node whose key begins it lies on
+// the last node's line of parents (in the order of the keys, the nodes
+// between one of them and the new key begin with it too), longest first.
+// The keys on that line begin the last key, so the first one no longer than
+// what the new key and the last one share begins the new key.
+int ModeloArbol::padreEnLinea(QStringView claveNueva) const
+{
+    const QStringView ultima(m_ultimaClave);
+    const qsizetype comun =
+        std::mismatch(claveNueva.begin(), claveNueva.end(), ultima.begin(), ultima.end()).first - claveNueva.begin();
     int nodo = cantidad() - 1;
-    while (!codigo.startsWith(codigoDe(nodo), Qt::CaseInsensitive))
+    while (codigoDe(nodo).size() > comun)
         nodo = m_nodos[nodo].padre;
     return nodo;
 }
@@ -108,32 +135,35 @@ int ModeloArbol::padrePorPrefijo(const QString& claveNueva) const
 }
 
 // A code out of order is looked up by its key: the keys of every node go
-// into the index the first time, and each node added after.
-void ModeloArbol::controlaClave(const QString& claveNueva, const QString& codigo)
+// into the index the first time, and each new node's as it is checked.
+void ModeloArbol::controlaClave(const QString& claveNueva, const Nodo& nuevo)
 {
     if (m_enOrden) {
         m_enOrden = false;
         m_porClave.reserve(static_cast<qsizetype>(m_nodos.capacity()));
         for (int n = 0; n < cantidad(); ++n)
-            m_porClave.insert(clave(codigoDe(n).toString()), n);
+            m_porClave.insert(clave(codigoDe(n)), n);
     }
-    if (m_porClave.contains(claveNueva))
+    // One look-up: only a key not yet there makes the index grow.
+    const qsizetype claves = m_porClave.size();
+    int& numero = m_porClave[claveNueva];
+    if (m_porClave.size() == claves) {
+        const QString codigo = m_textos.text(nuevo.codigo);
+        m_textos.truncate(nuevo.codigo.start);
         throw vb::VbError(35602, QStringLiteral("La clave no es única en la colección: A") + codigo);
+    }
+    numero = cantidad();
 }
 
-int ModeloArbol::agregaNodo(const QString& codigo, const QString& descripcion, int padre)
+int ModeloArbol::agregaNodo(const Nodo& nodo, QString claveNueva)
 {
     const int numero = cantidad();
-    Nodo nodo;
-    nodo.codigo = m_textos.append(codigo);
-    nodo.descripcion = m_textos.append(descripcion);
-    nodo.padre = padre;
-    if (padre >= 0)
-        nodo.fila = m_cuentaHijos[padre]++;
     m_nodos.push_back(nodo);
     m_cuentaHijos.push_back(0);
-    if (!m_enOrden)
-        m_porClave.insert(clave(codigo), numero);
+    if (nodo.padre >= 0)
+        m_nodos.back().fila = m_cuentaHijos[nodo.padre]++;
+    if (m_enOrden)
+        m_ultimaClave = std::move(claveNueva);
     return numero;
 }
 

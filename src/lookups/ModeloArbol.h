@@ -3,6 +3,7 @@
 #include "platform/controls/TextStore.h"
 
 #include <QAbstractItemModel>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 
@@ -27,13 +28,14 @@ public:
     void comienza(bool conMarcas, const QString& textoRaiz);
     // Room for that many more nodes.
     void reserva(qsizetype nodos);
-    // Adds a node as the last child of `padre` and returns its number.
-    // Raises VbError for a key already in the tree (an empty code is the
-    // root's).
-    int agrega(const QString& codigo, const QString& descripcion, int padre);
+    // Adds a node as the last child of `padre` and returns its number; its
+    // texts come as UTF-8, as a recordset keeps them. Raises VbError for a
+    // key already in the tree (an empty code is the root's).
+    int agrega(QByteArrayView codigo, QByteArrayView descripcion, int padre);
     // The same under the node with the longest code that begins this one,
     // letter case ignored; the root (whose code is empty) at the least.
-    int agregaBajoPrefijo(const QString& codigo, const QString& descripcion);
+    int agregaBajoPrefijo(QByteArrayView codigo, QByteArrayView descripcion);
+    int agregaBajoPrefijo(QStringView codigo, QStringView descripcion);
     void termina();
     void vacia();
 
@@ -76,15 +78,20 @@ private:
     };
 
     // A code as keys are compared: its letter case folded.
-    static QString clave(const QString& codigo) { return codigo.toCaseFolded(); }
+    static QString clave(QStringView codigo) { return codigo.toString().toCaseFolded(); }
     QStringView codigoDe(int nodo) const { return m_textos.view(m_nodos[nodo].codigo); }
-    // Whether every code so far and this one came each after the one before.
-    bool vaAlFinal(QStringView codigo) const;
-    int padreEnLinea(QStringView codigo) const;
+    // Adds a node whose texts are in the store under its parent by codes.
+    int ubicaBajoPrefijo(Nodo nodo);
+    // Whether every key so far and this one came each after the one before.
+    bool vaAlFinal(const QString& claveNueva) const { return m_enOrden && claveNueva > m_ultimaClave; }
+    int padreEnLinea(QStringView claveNueva) const;
     int padrePorPrefijo(const QString& claveNueva) const;
-    // Raises VbError for a key already in the tree.
-    void controlaClave(const QString& claveNueva, const QString& codigo);
-    int agregaNodo(const QString& codigo, const QString& descripcion, int padre);
+    // Puts the new node's key in the index, with the number it is to get;
+    // for a key already in the tree raises VbError and takes the new node's
+    // texts back out of the store.
+    void controlaClave(const QString& claveNueva, const Nodo& nuevo);
+    // While the keys come in order, the new one is kept as the last.
+    int agregaNodo(const Nodo& nodo, QString claveNueva);
     std::span<const int> hijosDe(int nodo) const;
     void ordenaHijos();
     void limpia();
@@ -96,6 +103,7 @@ private:
     // Rows that come in the order of their codes need no look-up; the first
     // code out of order puts every key in the index, folded code -> node.
     bool m_enOrden = true;
+    QString m_ultimaClave; // the last node's, while the keys come in order
     QHash<QString, int> m_porClave;
     // How many children each node has while the tree is built; once it is
     // finished, node n's children are m_hijos from m_inicioHijos[n] to

@@ -237,15 +237,10 @@ void FrmAvrelon::fusionaArticulo(const Aporte& aporte, const QString& marca, con
 // nothing resolves it.
 void FrmAvrelon::completaArticulo(ListItem* fila, const QString& codigo)
 {
-    QString buscado = codigo;
-    bool porCodigoBarra = false;
-    QString descripcion, unidadBase, lote;
-    double cantidadLeida = 0;
-    vb::Currency importeLeido;
-    short avisoUNegocio = 0;
-    if (!lookups::BuscaArticulo(buscado, mRsArticulo, true, porCodigoBarra, descripcion, QString(), unidadBase,
-                                QString(), cantidadLeida, importeLeido, lote, QString(), avisoUNegocio))
+    lookups::ArticuloHallado hallado = lookups::BuscaArticulo(codigo);
+    if (!hallado.hallado)
         return;
+    mRsArticulo = std::move(hallado.rs);
     dravont2::Util& util = startup::gUtil();
     fila->setSubItems(kColPresentacion, util.ValorCampo((*mRsArticulo)[QStringLiteral("Presentacion")]).toString());
     fila->setSubItems(kColMarca, startup::gDB()

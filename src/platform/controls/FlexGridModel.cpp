@@ -76,13 +76,20 @@ void FlexGridModel::setRows(int rows)
             announceRows();
         return;
     }
-    announceRows();
+    // Rows added during a batch and dropped before its end were never shown:
+    // the views are not told of them at all.
+    const bool unannounced = m_unannouncedFrom >= 0 && rows >= m_unannouncedFrom;
+    if (unannounced && rows == m_unannouncedFrom)
+        m_unannouncedFrom = -1;
+    if (!unannounced)
+        announceRows();
     const int shown = headerRows();
-    if (old - 1 >= shown)
+    const bool removing = !unannounced && old - 1 >= shown;
+    if (removing)
         beginRemoveRows({}, qMax(rows - shown, 0), old - 1 - shown);
     m_cells.resize(rows);
     dropColors(rows, m_cols);
-    if (old - 1 >= shown)
+    if (removing)
         endRemoveRows();
     if (rows < shown)
         emit headerDataChanged(Qt::Horizontal, 0, qMax(m_cols - 1, 0));

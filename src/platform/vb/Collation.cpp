@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
+#include <ranges>
 
 namespace vb {
 
@@ -17,40 +19,6 @@ Text withoutTrailingBlanks(Text text)
     while (n > 0 && text[n - 1] == ' ')
         --n;
     return text.first(n);
-}
-
-char32_t code(QChar c) { return c.unicode(); }
-char32_t code(char c) { return static_cast<unsigned char>(c); } // a byte of UTF-8
-
-// The code of a character with an ASCII capital made small.
-template <typename Char>
-char32_t smallLetter(Char c)
-{
-    const char32_t u = code(c);
-    return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
-}
-
-// Codes and most names hold only ASCII letters, digits and blanks.
-template <typename Text>
-bool onlyLettersDigitsBlanks(Text text)
-{
-    return std::all_of(text.begin(), text.end(), [](auto c) {
-        const char32_t s = smallLetter(c);
-        return s == ' ' || (s >= '0' && s <= '9') || (s >= 'a' && s <= 'z');
-    });
-}
-
-// For such texts the collation's order is the order of the codes once the
-// capitals are made small: blank, then the digits, then the letters.
-template <typename Text>
-int comparePlain(Text a, Text b)
-{
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        if (const int d = int(smallLetter(a[i])) - int(smallLetter(b[i])))
-            return d;
-    }
-    return int(a.size() - b.size());
 }
 
 QCollator spanishCollator()
@@ -68,14 +36,70 @@ int collate(QStringView a, QStringView b)
     return collator.compare(a, b);
 }
 
+char32_t code(QChar c) { return c.unicode(); }
+char32_t code(char c) { return static_cast<unsigned char>(c); } // a byte of UTF-8
+
+// Where each printable ASCII character (blank to '~') stands in the
+// collator's order: how many of them the collator puts before it. A capital
+// stands with its small letter; signs come before the digits.
+class AsciiOrder {
+public:
+    static constexpr char16_t kFirst = u' ';
+    static constexpr char16_t kLast = u'~';
+
+    AsciiOrder()
+    {
+        const QCollator collator = spanishCollator();
+        const auto printable = std::views::iota(kFirst, char16_t(kLast + 1));
+        for (const char16_t c : printable) {
+            m_places[c - kFirst] = int(std::ranges::count_if(printable, [&](char16_t other) {
+                return collator.compare(QStringView(&other, 1), QStringView(&c, 1)) < 0;
+            }));
+        }
+    }
+
+    static bool printable(char32_t c) { return c >= kFirst && c <= kLast; }
+    int place(char32_t c) const { return m_places[c - kFirst]; }
+
+private:
+    std::array<int, kLast - kFirst + 1> m_places{};
+};
+
+const AsciiOrder& asciiOrder()
+{
+    static const AsciiOrder order;
+    return order;
+}
+
+// Codes, numbers and most names hold printable ASCII alone.
+template <typename Text>
+bool onlyPrintableAscii(Text text)
+{
+    return std::all_of(text.begin(), text.end(), [](auto c) { return AsciiOrder::printable(code(c)); });
+}
+
+// For such texts the collator's order is that of their characters' places,
+// one after another, the shorter text first when one starts the other.
+template <typename Text>
+int compareAscii(Text a, Text b)
+{
+    const AsciiOrder& order = asciiOrder();
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        if (const int d = order.place(code(a[i])) - order.place(code(b[i])))
+            return d;
+    }
+    return int(a.size() - b.size());
+}
+
 } // namespace
 
 int CompareSpanish(QStringView a, QStringView b)
 {
     a = withoutTrailingBlanks(a);
     b = withoutTrailingBlanks(b);
-    if (onlyLettersDigitsBlanks(a) && onlyLettersDigitsBlanks(b))
-        return comparePlain(a, b);
+    if (onlyPrintableAscii(a) && onlyPrintableAscii(b))
+        return compareAscii(a, b);
     return collate(a, b);
 }
 
@@ -83,8 +107,8 @@ int CompareSpanish(QUtf8StringView a, QUtf8StringView b)
 {
     a = withoutTrailingBlanks(a);
     b = withoutTrailingBlanks(b);
-    if (onlyLettersDigitsBlanks(a) && onlyLettersDigitsBlanks(b))
-        return comparePlain(a, b);
+    if (onlyPrintableAscii(a) && onlyPrintableAscii(b))
+        return compareAscii(a, b);
     return collate(QString::fromUtf8(a), QString::fromUtf8(b));
 }
 

@@ -139,14 +139,11 @@ bool BucleArticulos::preparaLinea(bool anadida)
         m_grid.setRows(m_grid.Rows() + 1);
     cantidadesPendientes();
 
-    QString cod = startup::gUtil().FormateaCodigo(codigo, 25);
-    bool porCodigoBarra = false;
-    QString descripcion, unidadBase, lote;
-    double cantidadLeida = 0;
-    vb::Currency importeLeido;
-    m_modoUNegocio = 1;
-    m_hallado = lookups::BuscaArticulo(cod, m_articulo, true, porCodigoBarra, descripcion, {}, unidadBase, {},
-                                       cantidadLeida, importeLeido, lote, {}, m_modoUNegocio, &m_lecturas->articulos());
+    lookups::ArticuloHallado hallado =
+        lookups::BuscaArticulo(startup::gUtil().FormateaCodigo(codigo, 25), 1, &m_lecturas->articulos());
+    m_hallado = hallado.hallado;
+    m_articulo = std::move(hallado.rs);
+    m_modoUNegocio = hallado.avisoUNegocio;
     if (m_hallado && !m_carga.reglas.proforma && m_modoUNegocio == 2) {
         if (m_cuenta > 0)
             --m_cuenta;

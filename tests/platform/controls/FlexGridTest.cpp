@@ -230,6 +230,33 @@ TEST_F(FlexGridTest, ABatchAnnouncesItsRowsOnceWhenItEnds)
     EXPECT_EQ(grid.TextMatrix(11, 1), QStringLiteral("12"));
 }
 
+// A row added and dropped within one batch (a merged timber line) never
+// reaches the views; the rows that stay reach them when the batch ends.
+TEST_F(FlexGridTest, RowsDroppedWithinABatchNeverReachTheViews)
+{
+    QAbstractItemModelTester tester(&grid.cells(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserted(&grid.cells(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&grid.cells(), &QAbstractItemModel::rowsRemoved);
+    {
+        const controls::FlexGridModel::Batch batch(grid.cells());
+        grid.setRows(11);
+        grid.setTextMatrix(10, 1, QStringLiteral("merged"));
+        grid.setRows(10);
+        grid.setRows(12);
+        grid.setTextMatrix(11, 1, QStringLiteral("merged too"));
+        grid.setRows(11);
+        EXPECT_TRUE(inserted.isEmpty());
+        EXPECT_TRUE(removed.isEmpty());
+        EXPECT_EQ(grid.cells().rowCount(), 9);
+    }
+    EXPECT_TRUE(removed.isEmpty());
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 9);
+    EXPECT_EQ(inserted[0][2].toInt(), 9);
+    EXPECT_EQ(grid.cells().rowCount(), 10);
+    EXPECT_EQ(grid.TextMatrix(10, 1), QString());
+}
+
 TEST_F(FlexGridTest, ColumnWidthsComeBackInTwipsAsSet)
 {
     for (int twips : {0, 1, 7, 22, 1234, 1441, 5775}) {

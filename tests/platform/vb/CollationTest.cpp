@@ -73,9 +73,8 @@ QList<std::pair<QString, QString>> randomPairs(const QString& alphabet, quint32 
     return pairs;
 }
 
-// Texts of ASCII letters, digits and blanks alone are ordered without the
-// collator: the order must be the collator's own, pair for pair.
-TEST(Collation, PlainTextsOrderAsTheCollatorDoes)
+// Both forms of a text compare pair for pair as the collator itself does.
+void expectCollatorsOrder(const QString& alphabet, quint32 seed)
 {
     QCollator collator(QLocale(QLocale::Spanish, QLocale::Spain));
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -84,13 +83,25 @@ TEST(Collation, PlainTextsOrderAsTheCollatorDoes)
             t.chop(1);
         return t;
     };
-    const QString plain = QStringLiteral("aAbBmMnNoOyYzZ0159 ");
-    for (const auto& [a, b] : randomPairs(plain, 7)) {
+    for (const auto& [a, b] : randomPairs(alphabet, seed)) {
         const int expected = sign(collator.compare(trimmed(a), trimmed(b)));
         EXPECT_EQ(sign(vb::CompareSpanish(a, b)), expected) << qPrintable(a + u'/' + b);
         EXPECT_EQ(sign(vb::CompareSpanish(QUtf8StringView(a.toUtf8()), QUtf8StringView(b.toUtf8()))), expected)
             << qPrintable(a + u'/' + b);
     }
+}
+
+// Texts of printable ASCII alone are ordered without the collator: the order
+// must be the collator's own, for letters, digits and blanks and for the
+// signs of voucher numbers and other codes ("0001-00000001").
+TEST(Collation, PlainTextsOrderAsTheCollatorDoes)
+{
+    expectCollatorsOrder(QStringLiteral("aAbBmMnNoOyYzZ0159 "), 7);
+    QString printable;
+    for (char16_t c = u' '; c <= u'~'; ++c)
+        printable += QChar(c);
+    expectCollatorsOrder(printable, 13);
+    expectCollatorsOrder(QStringLiteral("0159 -_./,;:()#"), 17);
 }
 
 // The database's texts come as UTF-8: the same order as for the program's own.
