@@ -55,7 +55,7 @@ public:
         : s(s), m_sucursal(s.SucNroLetra.mid(0, 4)), m_numero(s.SucNroLetra.mid(4, 8)),
           m_letra(s.SucNroLetra.mid(12, 1))
     {
-        s.entrega = [this](const QString& sql) { entrega(sql); };
+        s.entrega = [this](const SentenciaStock& sentencia) { entrega(sentencia); };
         m_memoriaAsiento.todaLaGrilla = true;
     }
 

@@ -11,7 +11,6 @@
 #include "numbering/ast.h"
 #include "startup/Formatting.h"
 #include "startup/GlobalModule.h"
-#include "startup/StatementBuilder.h"
 
 #include "db/DB_Dll.h"
 #include "platform/ado/Recordset.h"
@@ -40,6 +39,18 @@ struct RenglonInsumo {
     vb::Currency costo;
     QString cuentaDe;          // the article whose supplier account applies
     bool esArticulo = false;
+};
+
+// The columns of an input row and their literals, in order.
+struct ColumnasInsumo {
+    QStringList nombres;
+    std::vector<SentenciaStock::Valor> literales;
+
+    void agrega(const char* columna, const QString& literal)
+    {
+        nombres << QString::fromLatin1(columna);
+        literales.push_back({literal});
+    }
 };
 
 class Descarga {
@@ -224,7 +235,7 @@ private:
         // transaction; the caller gets only what it has to run itself.
         if (!s.p.GeneraSentenciaSQL && vb::Trim(sentencia).isEmpty())
             return;
-        s.entrega(sentencia);
+        s.entrega(SentenciaStock().sql(sentencia));
     }
 
     QString deposito() const
@@ -251,11 +262,8 @@ private:
     }
 
     // CantidadUD carries the sign of its row's Cantidad.
-    void unidades(const RenglonInsumo& r, const QString& cantidad, std::vector<startup::CampoValor>& f)
+    void unidades(const RenglonInsumo& r, const QString& cantidad, ColumnasInsumo& f)
     {
-        auto agrega = [&](const char* columna, const QString& literal) {
-            f.push_back({QString::fromLatin1(columna), literal});
-        };
         if (r.esArticulo) {
             QString cantidadUD = Numero(signoArticulo() * Moneda(c(ColCantidad)).toDouble());
             QString unidadBase = Texto(Codigo4(t(ColUnidadBase)));
@@ -265,10 +273,10 @@ private:
                 cantidadUD = Numero(signoArticulo() * Moneda(c(ColCantidadEquiv)).toDouble());
                 unidadBase = Texto(Codigo4(t(ColUnidadEquiv)));
             }
-            agrega("CantidadUD", cantidadUD);
-            agrega("IdUnidadBase", unidadBase);
-            agrega("equiv_udbase", Numero(0.0));
-            agrega("Cantidad", cantidad);
+            f.agrega("CantidadUD", cantidadUD);
+            f.agrega("IdUnidadBase", unidadBase);
+            f.agrega("equiv_udbase", Numero(0.0));
+            f.agrega("Cantidad", cantidad);
             return;
         }
         double x = signo * r.cantidad;
@@ -285,10 +293,10 @@ private:
                 coeficiente = 0;
             }
         }
-        agrega("CantidadUd", Numero(x));
-        agrega("IdUnidadBase", Texto(Codigo4(unidadFila)));
-        agrega("equiv_udbase", Numero(coeficiente));
-        agrega("Cantidad", cantidad);
+        f.agrega("CantidadUd", Numero(x));
+        f.agrega("IdUnidadBase", Texto(Codigo4(unidadFila)));
+        f.agrega("equiv_udbase", Numero(coeficiente));
+        f.agrega("Cantidad", cantidad);
     }
 
     // The kit comes back in as its inputs go out: its row moves the other
@@ -298,48 +306,46 @@ private:
     void escribe(const RenglonInsumo& r)
     {
         s.secuencia += 1;
-        std::vector<startup::CampoValor> f;
-        auto agrega = [&](const char* columna, const QString& literal) {
-            f.push_back({QString::fromLatin1(columna), literal});
-        };
-        agrega("TC", Texto(Codigo4(QStringLiteral("PE"))));
-        agrega("IdComprobante", Texto(identificador));
+        ColumnasInsumo f;
+        f.agrega("TC", Texto(Codigo4(QStringLiteral("PE"))));
+        f.agrega("IdComprobante", Texto(identificador));
         if (!s.esCompras)
-            agrega("IdComplemento", vb::Trim(s.IdComplemento));
-        agrega("Secuencia", vb::plainDecimal(s.secuencia));
-        agrega("Fecha", s.fechaLiteral);
-        agrega("IdDeposito", deposito());
-        agrega("IdArticulo", Texto(r.articulo));
-        agrega("Descripcion", Texto(r.descripcion));
+            f.agrega("IdComplemento", vb::Trim(s.IdComplemento));
+        f.agrega("Secuencia", vb::plainDecimal(s.secuencia));
+        f.agrega("Fecha", s.fechaLiteral);
+        f.agrega("IdDeposito", deposito());
+        f.agrega("IdArticulo", Texto(r.articulo));
+        f.agrega("Descripcion", Texto(r.descripcion));
         if (r.lote)
-            agrega("NroLote", Texto(Codigo25(*r.lote)));
+            f.agrega("NroLote", Texto(Codigo25(*r.lote)));
         if (r.esArticulo)
-            agrega("IdUnidad", Texto(startup::gUtil().FormateaCodigo(r.unidad, 4)));
+            f.agrega("IdUnidad", Texto(startup::gUtil().FormateaCodigo(r.unidad, 4)));
         else
-            agrega("IdUnidad", r.unidad.isEmpty() ? kNull : Texto(Codigo4(r.unidad)));
+            f.agrega("IdUnidad", r.unidad.isEmpty() ? kNull : Texto(Codigo4(r.unidad)));
         unidades(r, Numero((r.esArticulo ? signoArticulo() : signo) * r.cantidad), f);
         if (!vb::Trim(startup::gCaja).isEmpty()) {
             startup::gCaja = SinComillas(startup::gCaja);
-            agrega("IdCaja", Texto(Codigo4(startup::gCaja)));
+            f.agrega("IdCaja", Texto(Codigo4(startup::gCaja)));
         }
         const QString cuentaProveedor = cuenta(r);
         if (!Igual(cuentaProveedor, kNull))
-            agrega("CuentaProveedor", Texto(cuentaProveedor));
+            f.agrega("CuentaProveedor", Texto(cuentaProveedor));
         s.p.IdMotivoStock = SinComillas(s.p.IdMotivoStock);
-        agrega("IdMotivoStock", Texto(Codigo4(s.p.IdMotivoStock)));
-        agrega("PrecioVenta", Numero(0.0));
-        agrega("Importe_S_iva", Numero(0.0));
-        agrega("Costo", Numero(r.costo));
-        agrega("Tc_Origen", Texto(s.TC));
-        agrega("IdComprobante_Origen", Texto(s.SucNroLetra));
-        agrega("ControladoPor", Texto(t(ColArticulo)));
+        f.agrega("IdMotivoStock", Texto(Codigo4(s.p.IdMotivoStock)));
+        f.agrega("PrecioVenta", Numero(0.0));
+        f.agrega("Importe_S_iva", Numero(0.0));
+        f.agrega("Costo", Numero(r.costo));
+        f.agrega("Tc_Origen", Texto(s.TC));
+        f.agrega("IdComprobante_Origen", Texto(s.SucNroLetra));
+        f.agrega("ControladoPor", Texto(t(ColArticulo)));
         const QString unegocio = vb::Trim(startup::gUNegocio);
-        agrega("Unegocio", Igual(unegocio, QStringLiteral("Null")) ? kNull : Texto(startup::gUNegocio));
-        agrega("ARTMONEDA", Texto(Codigo4(s.p.ArtMoneda)));
-        agrega("ARTCOTIZACION", Numero(s.p.ArtCotizacion));
-        QString sql = QStringLiteral("INSERT INTO V_MV_STOCK");
-        startup::AgregaColumnasValores(sql, f, true);
-        s.entrega(sql);
+        f.agrega("Unegocio", Igual(unegocio, QStringLiteral("Null")) ? kNull : Texto(startup::gUNegocio));
+        f.agrega("ARTMONEDA", Texto(Codigo4(s.p.ArtMoneda)));
+        f.agrega("ARTCOTIZACION", Numero(s.p.ArtCotizacion));
+        // Immediate mode runs the input rows of one shape through one
+        // prepared statement, as it does the movements.
+        s.entrega(SentenciaStock::insert(!s.p.GeneraSentenciaSQL, QStringLiteral("V_MV_STOCK"), f.nombres,
+                                         f.literales));
     }
 
     PosteoStock& s;

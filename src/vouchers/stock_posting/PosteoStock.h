@@ -94,7 +94,7 @@ struct PosteoStock {
     QHash<QString, DatosInsumo> datosInsumo;
     // Hands a statement on: appended to SqlTemp, or run at once (a failure
     // leaves the posting).
-    std::function<void(const QString&)> entrega;
+    std::function<void(const SentenciaStock&)> entrega;
 };
 
 // The "INSERT INTO V_MV_STOCK" of one item of grid row `fila`, written into

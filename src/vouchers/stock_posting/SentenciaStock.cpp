@@ -4,6 +4,7 @@
 
 #include "platform/vb/Conversion.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vouchers::stock {
@@ -184,8 +185,18 @@ void SentenciaStock::cierraInsert()
         textoDeForma();
 }
 
+bool SentenciaStock::esLaFormaPreparada() const
+{
+    return std::equal(m_forma.begin(), m_forma.end(), m_formaPreparada.begin(), m_formaPreparada.end(),
+                      [](const char* nombre, const std::string& preparado) { return preparado == nombre; });
+}
+
 void SentenciaStock::textoDeForma() const
 {
+    if (m_preparada && esLaFormaPreparada()) {
+        m_texto = m_textoPreparado;
+        return;
+    }
     m_texto = QStringLiteral("INSERT INTO ") + QLatin1String(m_forma.front()) + QLatin1Char('(');
     for (size_t i = 1; i < m_forma.size(); ++i) {
         if (i > 1)
@@ -200,6 +211,10 @@ void SentenciaStock::textoDeForma() const
         m_texto += m_literales;
     }
     m_texto += QLatin1Char(')');
+    if (m_preparada) {
+        m_textoPreparado = m_texto;
+        m_formaPreparada.assign(m_forma.begin(), m_forma.end());
+    }
 }
 
 SentenciaStock& SentenciaStock::literal(const QString& literal)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <string>
 #include <vector>
 
 namespace vouchers::stock {
@@ -63,11 +64,17 @@ public:
 
 private:
     void textoDeForma() const;
+    bool esLaFormaPreparada() const;
 
     bool m_preparada;
     mutable QString m_texto;
     QVariantList m_valores;
     std::vector<const char*> m_forma;
+    // The text of the last prepared insert and its table and columns: the
+    // rows of one shape have the same text, written again only when the
+    // columns change.
+    mutable QString m_textoPreparado;
+    mutable std::vector<std::string> m_formaPreparada;
     // The literals of an insert written as text, until it is closed.
     QString m_literales;
     bool m_cerrada = false;
