@@ -23,23 +23,17 @@ namespace {
 const QString kNull = QStringLiteral("NULL");
 const QString kEnGrilla = QStringLiteral("ELDELGRID");
 
-// Few codes come by in a posting: a short list looked through costs less
-// than hashing them. Past its room a code is written anew.
-constexpr size_t kCodigosRecordados = 16;
-
-QString recordado(std::vector<std::pair<QString, QString>>& recordados, const QString& valor,
-                  QString (*calcula)(const QString&))
+// Each code worked out once in a posting: the movements ask for the same few
+// again and again.
+QString recordado(QHash<QString, QString>& recordados, const QString& valor, QString (*calcula)(const QString&))
 {
     // A code already at its width is its own answer.
     if (EsCodigo(valor, 4))
         return valor;
-    for (const auto& [de, codigo] : recordados)
-        if (de == valor)
-            return codigo;
-    QString codigo = calcula(valor);
-    if (recordados.size() < kCodigosRecordados)
-        recordados.emplace_back(valor, codigo);
-    return codigo;
+    auto hallado = recordados.constFind(valor);
+    if (hallado == recordados.constEnd())
+        hallado = recordados.insert(valor, calcula(valor));
+    return *hallado;
 }
 
 QString formatoDe(const QString& valor)

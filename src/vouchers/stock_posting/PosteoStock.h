@@ -79,8 +79,8 @@ struct PosteoStock {
     QHash<vb::TextKey, vb::Currency> costoArticulo;
     // Codes brought to width 4 in this call, after the text they came from:
     // the movements ask for the same few again and again.
-    std::vector<std::pair<QString, QString>> codigos4;
-    std::vector<std::pair<QString, QString>> formatos4;
+    QHash<QString, QString> codigos4;
+    QHash<QString, QString> formatos4;
     // The input voucher the last discharge run took.
     QString ultimoInsumos;
     // What the discharge reads of an article, once per posting (both runs of
