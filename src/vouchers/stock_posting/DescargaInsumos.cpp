@@ -41,18 +41,6 @@ struct RenglonInsumo {
     bool esArticulo = false;
 };
 
-// The columns of an input row and their literals, in order.
-struct ColumnasInsumo {
-    QStringList nombres;
-    std::vector<SentenciaStock::Valor> literales;
-
-    void agrega(const char* columna, const QString& literal)
-    {
-        nombres << QString::fromLatin1(columna);
-        literales.push_back({literal});
-    }
-};
-
 class Descarga {
 public:
     Descarga(PosteoStock& s, short signo) : s(s), signo(signo) {}
@@ -262,7 +250,7 @@ private:
     }
 
     // CantidadUD carries the sign of its row's Cantidad.
-    void unidades(const RenglonInsumo& r, const QString& cantidad, ColumnasInsumo& f)
+    void unidades(const RenglonInsumo& r, const QString& cantidad, SentenciaStock& f)
     {
         if (r.esArticulo) {
             QString cantidadUD = Numero(signoArticulo() * Moneda(c(ColCantidad)).toDouble());
@@ -273,10 +261,10 @@ private:
                 cantidadUD = Numero(signoArticulo() * Moneda(c(ColCantidadEquiv)).toDouble());
                 unidadBase = Texto(Codigo4(t(ColUnidadEquiv)));
             }
-            f.agrega("CantidadUD", cantidadUD);
-            f.agrega("IdUnidadBase", unidadBase);
-            f.agrega("equiv_udbase", Numero(0.0));
-            f.agrega("Cantidad", cantidad);
+            f.columna("CantidadUD", cantidadUD);
+            f.columna("IdUnidadBase", unidadBase);
+            f.columna("equiv_udbase", Numero(0.0));
+            f.columna("Cantidad", cantidad);
             return;
         }
         double x = signo * r.cantidad;
@@ -293,10 +281,10 @@ private:
                 coeficiente = 0;
             }
         }
-        f.agrega("CantidadUd", Numero(x));
-        f.agrega("IdUnidadBase", Texto(Codigo4(unidadFila)));
-        f.agrega("equiv_udbase", Numero(coeficiente));
-        f.agrega("Cantidad", cantidad);
+        f.columna("CantidadUd", Numero(x));
+        f.columna("IdUnidadBase", Texto(Codigo4(unidadFila)));
+        f.columna("equiv_udbase", Numero(coeficiente));
+        f.columna("Cantidad", cantidad);
     }
 
     // The kit comes back in as its inputs go out: its row moves the other
@@ -306,46 +294,47 @@ private:
     void escribe(const RenglonInsumo& r)
     {
         s.secuencia += 1;
-        ColumnasInsumo f;
-        f.agrega("TC", Texto(Codigo4(QStringLiteral("PE"))));
-        f.agrega("IdComprobante", Texto(identificador));
+        // Immediate mode runs the input rows of one shape through one
+        // prepared statement, as it does the movements.
+        SentenciaStock f;
+        f.abreInsert(!s.p.GeneraSentenciaSQL, "V_MV_STOCK");
+        f.columna("TC", Texto(Codigo4(QStringLiteral("PE"))));
+        f.columna("IdComprobante", Texto(identificador));
         if (!s.esCompras)
-            f.agrega("IdComplemento", vb::Trim(s.IdComplemento));
-        f.agrega("Secuencia", vb::plainDecimal(s.secuencia));
-        f.agrega("Fecha", s.fechaLiteral);
-        f.agrega("IdDeposito", deposito());
-        f.agrega("IdArticulo", Texto(r.articulo));
-        f.agrega("Descripcion", Texto(r.descripcion));
+            f.columna("IdComplemento", vb::Trim(s.IdComplemento));
+        f.columna("Secuencia", vb::plainDecimal(s.secuencia));
+        f.columna("Fecha", s.fechaLiteral);
+        f.columna("IdDeposito", deposito());
+        f.columna("IdArticulo", Texto(r.articulo));
+        f.columna("Descripcion", Texto(r.descripcion));
         if (r.lote)
-            f.agrega("NroLote", Texto(Codigo25(*r.lote)));
+            f.columna("NroLote", Texto(Codigo25(*r.lote)));
         if (r.esArticulo)
-            f.agrega("IdUnidad", Texto(startup::gUtil().FormateaCodigo(r.unidad, 4)));
+            f.columna("IdUnidad", Texto(startup::gUtil().FormateaCodigo(r.unidad, 4)));
         else
-            f.agrega("IdUnidad", r.unidad.isEmpty() ? kNull : Texto(Codigo4(r.unidad)));
+            f.columna("IdUnidad", r.unidad.isEmpty() ? kNull : Texto(Codigo4(r.unidad)));
         unidades(r, Numero((r.esArticulo ? signoArticulo() : signo) * r.cantidad), f);
         if (!vb::Trim(startup::gCaja).isEmpty()) {
             startup::gCaja = SinComillas(startup::gCaja);
-            f.agrega("IdCaja", Texto(Codigo4(startup::gCaja)));
+            f.columna("IdCaja", Texto(Codigo4(startup::gCaja)));
         }
         const QString cuentaProveedor = cuenta(r);
         if (!Igual(cuentaProveedor, kNull))
-            f.agrega("CuentaProveedor", Texto(cuentaProveedor));
+            f.columna("CuentaProveedor", Texto(cuentaProveedor));
         s.p.IdMotivoStock = SinComillas(s.p.IdMotivoStock);
-        f.agrega("IdMotivoStock", Texto(Codigo4(s.p.IdMotivoStock)));
-        f.agrega("PrecioVenta", Numero(0.0));
-        f.agrega("Importe_S_iva", Numero(0.0));
-        f.agrega("Costo", Numero(r.costo));
-        f.agrega("Tc_Origen", Texto(s.TC));
-        f.agrega("IdComprobante_Origen", Texto(s.SucNroLetra));
-        f.agrega("ControladoPor", Texto(t(ColArticulo)));
+        f.columna("IdMotivoStock", Texto(Codigo4(s.p.IdMotivoStock)));
+        f.columna("PrecioVenta", Numero(0.0));
+        f.columna("Importe_S_iva", Numero(0.0));
+        f.columna("Costo", Numero(r.costo));
+        f.columna("Tc_Origen", Texto(s.TC));
+        f.columna("IdComprobante_Origen", Texto(s.SucNroLetra));
+        f.columna("ControladoPor", Texto(t(ColArticulo)));
         const QString unegocio = vb::Trim(startup::gUNegocio);
-        f.agrega("Unegocio", Igual(unegocio, QStringLiteral("Null")) ? kNull : Texto(startup::gUNegocio));
-        f.agrega("ARTMONEDA", Texto(Codigo4(s.p.ArtMoneda)));
-        f.agrega("ARTCOTIZACION", Numero(s.p.ArtCotizacion));
-        // Immediate mode runs the input rows of one shape through one
-        // prepared statement, as it does the movements.
-        s.entrega(SentenciaStock::insert(!s.p.GeneraSentenciaSQL, QStringLiteral("V_MV_STOCK"), f.nombres,
-                                         f.literales));
+        f.columna("Unegocio", Igual(unegocio, QStringLiteral("Null")) ? kNull : Texto(startup::gUNegocio));
+        f.columna("ARTMONEDA", Texto(Codigo4(s.p.ArtMoneda)));
+        f.columna("ARTCOTIZACION", Numero(s.p.ArtCotizacion));
+        f.cierraInsert();
+        s.entrega(f);
     }
 
     PosteoStock& s;
