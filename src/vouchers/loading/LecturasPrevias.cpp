@@ -33,8 +33,8 @@ QString clavePar(const QString& articulo, const QString& lista)
 } // namespace
 
 LecturasPrevias::LecturasPrevias(const QString& TC, const QString& SucNroLetra, const QStringList& articulos)
-    : m_TC(TC), m_SucNroLetra(SucNroLetra), m_codigos(articulos),
-      m_articulos(recortados(articulos), camposDelArticulo()), m_equivalencias(recortados(articulos))
+    : m_TC(TC), m_SucNroLetra(SucNroLetra), m_codigos(articulos), m_recortados(recortados(articulos)),
+      m_articulos(m_recortados, camposDelArticulo()), m_equivalencias(m_recortados)
 {
 }
 
@@ -155,7 +155,7 @@ void LecturasPrevias::leeMaestro()
     dravont2::Util& util = startup::gUtil();
     const bool completo = numbering::LeePorListas(
         QStringLiteral("SELECT IDARTICULO, COSTO, PIDEMEDIDAS FROM V_MA_ARTICULOS WHERE LTRIM(RTRIM(IDARTICULO)) IN ("),
-        recortados(m_codigos), [&](ado::Recordset& rs) {
+        m_recortados, [&](ado::Recordset& rs) {
             for (; !rs.Eof(); rs.MoveNext()) {
                 const QString clave = numbering::ClaveCodigo(vb::Trim(rs[0].Text()));
                 if (leido.filas.contains(clave))

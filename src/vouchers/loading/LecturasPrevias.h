@@ -52,6 +52,7 @@ private:
     QString m_TC;
     QString m_SucNroLetra;
     QStringList m_codigos; // as stored
+    QStringList m_recortados;
     lookups::ArticulosLeidos m_articulos;
     numbering::EquivalenciasLeidas m_equivalencias;
     std::optional<QHash<QString, double>> m_aplicados;
