@@ -23,33 +23,16 @@ namespace {
 const QString kNull = QStringLiteral("NULL");
 const QString kEnGrilla = QStringLiteral("ELDELGRID");
 
-// Each code worked out once in a posting: the movements ask for the same few
-// again and again.
-QString recordado(QHash<QString, QString>& recordados, const QString& valor, QString (*calcula)(const QString&))
+// Codigo4 and Util.FormateaCodigo at width 4; a code already at its width
+// is its own answer.
+QString codigo4(const QString& valor)
 {
-    // A code already at its width is its own answer.
-    if (EsCodigo(valor, 4))
-        return valor;
-    auto hallado = recordados.constFind(valor);
-    if (hallado == recordados.constEnd())
-        hallado = recordados.insert(valor, calcula(valor));
-    return *hallado;
+    return EsCodigo(valor, 4) ? valor : Codigo4(valor);
 }
 
-QString formatoDe(const QString& valor)
+QString formato4(const QString& valor)
 {
-    return startup::gUtil().FormateaCodigo(valor, 4);
-}
-
-// Codigo4 and Util.FormateaCodigo at width 4, each answer kept for the call.
-QString codigo4(PosteoStock& s, const QString& valor)
-{
-    return recordado(s.codigos4, valor, Codigo4);
-}
-
-QString formato4(PosteoStock& s, const QString& valor)
-{
-    return recordado(s.formatos4, valor, formatoDe);
+    return EsCodigo(valor, 4) ? valor : startup::gUtil().FormateaCodigo(valor, 4);
 }
 
 void loteOSerie(SentenciaStock& f, const char* columna, const QString& v)
@@ -98,11 +81,11 @@ struct Movimiento {
         // A row without a deposit of its own takes the default one; a
         // movement into no deposit would lose the goods.
         if (codigo.isEmpty())
-            codigo = codigo4(s, Ajuste(QStringLiteral("DepositoDefault")));
+            codigo = codigo4(Ajuste(QStringLiteral("DepositoDefault")));
         if (codigo.isEmpty())
             throw vb::VbError(vb::errnum::InvalidProcedureCall,
                               QStringLiteral("El renglón %1 no tiene depósito").arg(fila));
-        const QString enAncho = codigo4(s, codigo);
+        const QString enAncho = codigo4(codigo);
         // Only a transfer's way back asks for it.
         if (s.p.EsTransferencia)
             s.depositoPrimeraPasada.insert(fila, enAncho);
@@ -125,9 +108,9 @@ struct Movimiento {
     QString motivo() const
     {
         if (s.motivoDesdeGrid)
-            s.p.IdMotivoStock = codigo4(s, c(ColMotivoStock));
+            s.p.IdMotivoStock = codigo4(c(ColMotivoStock));
         s.p.IdMotivoStock = SinComillas(s.p.IdMotivoStock);
-        return codigo4(s, s.p.IdMotivoStock);
+        return codigo4(s.p.IdMotivoStock);
     }
 
     vb::Currency costo() const
@@ -172,7 +155,7 @@ struct Movimiento {
     {
         const double sgn = s.signoPasada;
         // Written back only when its width changes it: most rows hold it so.
-        const QString equivalente = codigo4(s, t(ColUnidadEquiv));
+        const QString equivalente = codigo4(t(ColUnidadEquiv));
         if (equivalente != c(ColUnidadEquiv))
             s.grid.setTextMatrix(fila, ColUnidadEquiv, equivalente);
         if (t(ColPesable).isEmpty())
@@ -182,12 +165,12 @@ struct Movimiento {
             if (t(ColUnidadBase).isEmpty())
                 return false;
             cantidadUD = vb::Currency::fromDouble(sgn * parte(base));
-            unidadBase = codigo4(s, t(ColUnidadBase));
+            unidadBase = codigo4(t(ColUnidadBase));
         } else if (s.confirmaUDEquiv) {
             cantidadUD = vb::Currency::fromDouble(sgn * parte(Moneda(c(ColCantidadEquiv)).toDouble()));
-            unidadBase = codigo4(s, t(ColUnidadEquiv));
+            unidadBase = codigo4(t(ColUnidadEquiv));
         } else if (!t(ColUnidadBase).isEmpty()) {
-            unidadBase = codigo4(s, t(ColUnidadBase));
+            unidadBase = codigo4(t(ColUnidadBase));
             if (item.tieneLoteOSerie())
                 cantidadUD = vb::Currency::fromDouble(sgn * item.CantidadBase);
             else if (sgn < 0 || q == 0 || base != 0)
@@ -195,7 +178,7 @@ struct Movimiento {
             else
                 cantidadUD = vb::Currency::fromDouble(q);
         } else {
-            unidadBase = codigo4(s, t(ColUnidad));
+            unidadBase = codigo4(t(ColUnidad));
             cantidadUD = vb::Currency::fromDouble(item.tieneLoteOSerie() ? q : sgn * parte(Moneda(c(ColCantidad)).toDouble()));
         }
         return true;
@@ -218,7 +201,7 @@ void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double
 {
     const Movimiento m{s, fila, item, cantidadFila, itemsFila};
     f.abreInsert(!s.p.GeneraSentenciaSQL, "V_MV_STOCK");
-    f.columnaTexto("TC", codigo4(s, s.TC));
+    f.columnaTexto("TC", codigo4(s.TC));
     f.columnaTexto("IdComprobante", s.SucNroLetra);
     if (!s.esCompras)
         f.columna("IdComplemento", vb::Trim(s.IdComplemento));
@@ -226,7 +209,7 @@ void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double
     f.columnaTexto("Fecha", s.fechaTexto);
     if (!vb::Trim(startup::gCaja).isEmpty()) {
         startup::gCaja = SinComillas(startup::gCaja);
-        f.columnaTexto("IdCaja", codigo4(s, startup::gCaja));
+        f.columnaTexto("IdCaja", codigo4(startup::gCaja));
     }
     f.columnaTexto("IdDeposito", m.deposito());
     if (s.p.EsTransferencia)
@@ -238,9 +221,9 @@ void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double
     f.columnaTexto("ControladoPor", m.controladoPor());
     const QString origenLote = m.t(ColLoteOrigen).isEmpty() ? vb::Trim(s.p.LoteOrigen) : m.t(ColLoteOrigen);
     if (!origenLote.isEmpty())
-        f.columnaTexto("IdOrigen", codigo4(s, origenLote));
+        f.columnaTexto("IdOrigen", codigo4(origenLote));
     loteOSerie(f, "NroSerie", item.Serie);
-    textoONulo(f, "IdUnidad", codigo4(s, m.t(ColUnidad)));
+    textoONulo(f, "IdUnidad", codigo4(m.t(ColUnidad)));
     const double q = s.signoPasada * item.Cantidad;
     f.columnaNumero("Cantidad", vb::Currency::fromDouble(q));
     vb::Currency cantidadUD;
@@ -264,7 +247,7 @@ void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double
     f.columnaNumero("IVARI", m.ivari());
     f.columnaNumero("IVARNI", Moneda(m.c(ColIVARNI)));
     if (!Igual(vb::Trim(s.p.IdTecnico), kNull))
-        f.columnaTexto("IdTecnico", codigo4(s, s.p.IdTecnico));
+        f.columnaTexto("IdTecnico", codigo4(s.p.IdTecnico));
     if (m.t(ColCoeficiente).isEmpty())
         s.grid.setTextMatrix(fila, ColCoeficiente, QStringLiteral("1"));
     f.columnaNumero("EQUIV_UDBASE", Moneda(m.c(ColCoeficiente)));
@@ -273,13 +256,13 @@ void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double
     f.columnaNumero("Oferta", Moneda(m.c(ColOferta)));
     f.columnaTexto("IdVendedor", s.p.IdVendedor);
     f.columnaNumero("Importe_Ud", Moneda(m.c(ColImporteUd)));
-    f.columnaTexto("Ud_Pr", formato4(s, m.c(ColUnidadPrecio)));
+    f.columnaTexto("Ud_Pr", formato4(m.c(ColUnidadPrecio)));
     const QString unidad = vb::Trim(startup::gUNegocio);
     if (Igual(unidad, kNull))
         f.columnaNula("UNEGOCIO");
     else
-        f.columnaTexto("UNEGOCIO", codigo4(s, unidad));
-    f.columnaTexto("ARTMONEDA", codigo4(s, s.p.ArtMoneda));
+        f.columnaTexto("UNEGOCIO", codigo4(unidad));
+    f.columnaTexto("ARTMONEDA", codigo4(s.p.ArtMoneda));
     f.columnaNumero("ARTCOTIZACION", s.p.ArtCotizacion);
     f.columnaNumero("EnComodato", Moneda(m.c(ColEnComodato)));
     s.enComodato = s.enComodato || Moneda(m.c(ColEnComodato)) == vb::Currency::fromScaled(vb::Currency::Scale);

@@ -77,10 +77,6 @@ struct PosteoStock {
     // Look-ups of the call, by article.
     QHash<vb::TextKey, QString> cuentaArticulo;
     QHash<vb::TextKey, vb::Currency> costoArticulo;
-    // Codes brought to width 4 in this call, after the text they came from:
-    // the movements ask for the same few again and again.
-    QHash<QString, QString> codigos4;
-    QHash<QString, QString> formatos4;
     // The input voucher the last discharge run took.
     QString ultimoInsumos;
     // What the discharge reads of an article, once per posting (both runs of
