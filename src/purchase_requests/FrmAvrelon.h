@@ -266,6 +266,8 @@ private:
     void fusionaArticulo(const Aporte& aporte, const QString& marca, const QString& presentacion,
                          bool buscaArticulo);
     void quitaAportes(const std::vector<ProcedenciaCotizacion::Resto>& restos);
+    // The builder's key of a row of the quote's article list.
+    static QString claveDeFila(const controls::ListItem* fila);
     QString proveedorDe(const QString& codigo);
     void bloqueaVista(bool bloquea);
     void desmarcaSolicitudes();

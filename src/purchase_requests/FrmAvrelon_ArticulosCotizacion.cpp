@@ -352,6 +352,11 @@ bool FrmAvrelon::HayArticulosMarcados()
     return false;
 }
 
+QString FrmAvrelon::claveDeFila(const ListItem* fila)
+{
+    return ProcedenciaCotizacion::claveArticulo(fila->SubItems(kColCodigo), fila->SubItems(kColDescripcion));
+}
+
 // One pass from the end: the remaining rows keep their order.
 void FrmAvrelon::QuitaArticulosMarcados()
 {
@@ -359,8 +364,7 @@ void FrmAvrelon::QuitaArticulosMarcados()
         ListItem* fila = LvwArt->ListItems().Item(i);
         if (!fila->Checked())
             continue;
-        mProcedencia.olvida(ProcedenciaCotizacion::claveArticulo(fila->SubItems(kColCodigo),
-                                                                 fila->SubItems(kColDescripcion)));
+        mProcedencia.olvida(claveDeFila(fila));
         LvwArt->ListItems().Remove(fila);
     }
 }

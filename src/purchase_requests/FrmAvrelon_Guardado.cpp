@@ -33,11 +33,6 @@ void avisa(const QString& texto)
     ui::prompter().MsgBox(texto, ui::style::vbExclamation + ui::style::vbOKOnly, kTituloUsuario);
 }
 
-QString claveDe(const ListItem* fila)
-{
-    return ProcedenciaCotizacion::claveArticulo(fila->SubItems(kColCodigo), fila->SubItems(kColDescripcion));
-}
-
 } // namespace
 
 vouchers::ClsCmnCptes& FrmAvrelon::cmnCptes()
@@ -112,7 +107,7 @@ Cotizacion FrmAvrelon::cotizacionDeLaVentana(const QString& id)
             continue;
         c.articulos.push_back({fila->SubItems(kColCodigo), fila->SubItems(kColDescripcion),
                                fila->SubItems(kColCantidad),
-                               reGraba ? std::vector<Aporte>{} : mProcedencia.aportes(claveDe(fila))});
+                               reGraba ? std::vector<Aporte>{} : mProcedencia.aportes(claveDeFila(fila))});
     }
     return c;
 }
@@ -154,7 +149,7 @@ void FrmAvrelon::recargaSinTomadas(const QString& id, const GuardadoCotizacion& 
     for (int i = 1; i <= LvwArt->ListItems().Count(); ++i) {
         const ListItem* fila = LvwArt->ListItems().Item(i);
         if (fila->Checked())
-            marcadas << claveDe(fila);
+            marcadas << claveDeFila(fila);
     }
     vb::StepRunner(vb::OnError::Report, errorDeGrabacion())
         .run({

@@ -236,7 +236,10 @@ void FrmAvrelon::LvwCab_ItemClick(ListItem* Item)
         .run({
             [&] { columnasDeVista(LvwDet, false); },
             [&] { cargaDeVista(LvwDet, false, Item); },
-            [&] { lblDet->setText(kTituloDetalle + Item->SubItems(porArticulos ? kColDescripcion : kColUsuario)); },
+            [&] {
+                const QString nombre = porArticulos ? Item->SubItems(kColDescripcion) : Item->SubItems(kColUsuario);
+                lblDet->setText(kTituloDetalle + nombre);
+            },
         });
 }
 

@@ -78,7 +78,8 @@ private:
 
     // the save's steps
     std::vector<vb::Step> escrituras(const Cotizacion& c);
-    Resultado devuelveTomadas(const Cotizacion& c);    bool numeroLibre(const QString& id);
+    Resultado devuelveTomadas(const Cotizacion& c);
+    bool numeroLibre(const QString& id);
     bool borraPendiente(const QString& id);
     void leeCantidadesGrabadas(const QString& id);
     void insertaCabecera(const Cotizacion& c);

@@ -159,8 +159,9 @@ void compruebaAnchos(ListView* lista, const Anchos& anchos, const char* que)
         }
         EXPECT_GE(ancho, disenada - TwipsPerPixel) << que << " column " << c;
         EXPECT_GE(ancho, anchoTitulo(lista, c)) << que << " column " << c << " cuts its header";
-        if (ancho > disenada + TwipsPerPixel)
+        if (ancho > disenada + TwipsPerPixel) {
             EXPECT_LE(ancho, anchoTitulo(lista, c) + 20 * TwipsPerPixel) << que << " column " << c;
+        }
     }
 }
 
@@ -234,9 +235,10 @@ TEST_P(DisposicionTest, ProviderNamesAndColumnTitlesShowWhole)
         (porArticulos ? w.optArticulos : w.optUsuarios)->setChecked(true);
         for (ListView* lista : {w.LvwCab, w.LvwDet}) {
             for (int c = 0; c < lista->ColumnHeaders().Count(); ++c) {
-                if (lista->ColumnHeaders().Width(c) > 0)
+                if (lista->ColumnHeaders().Width(c) > 0) {
                     EXPECT_GE(lista->ColumnHeaders().Width(c), anchoTitulo(lista, c))
                         << lista->ColumnHeaders().Text(c).toStdString();
+                }
             }
         }
     }

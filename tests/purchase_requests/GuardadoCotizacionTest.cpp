@@ -166,8 +166,9 @@ TEST_F(Guardado, AFailedArticleInsertAnsweredAbortRetryOrIgnore)
             UnaFalla falla(grabacion.state(), c.respuesta);
             w().cmdGuardar_Click();
             ASSERT_EQ(falla.mensajes.size(), grabada ? 1 : 2);
-            if (!grabada)
+            if (!grabada) {
                 EXPECT_TRUE(falla.mensajes.back().contains(QStringLiteral(" no se grabó.\r\nSigue en pantalla sin grabar.")));
+            }
         }
         EXPECT_EQ(consulta(cnn(), QStringLiteral("SELECT IDARTICULO, CANTIDAD FROM C_MV_CPTEINSUMOS WHERE "
                                                  "IDCOMPROBANTE = '") + id + QStringLiteral("' ORDER BY ID")),

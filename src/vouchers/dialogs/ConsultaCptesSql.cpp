@@ -76,7 +76,6 @@ QString sentenciaTransporte(const QString& filtro)
         + QStringLiteral(" ORDER BY dbo.V_MV_Stock.FECHA DESC, dbo.V_MV_Stock.IDCOMPROBANTE, dbo.V_MV_Stock.IDCOMPLEMENTO");
 }
 
-
 // What every group's conditions are made of.
 struct Partes {
     QString filtro; // trimmed; empty when none was given

@@ -148,7 +148,6 @@ int DialogoLotes::AnchoDeTextos(int col) const
     return mayor == 0 ? 0 : std::max(AnchoX(static_cast<int>(mayor)), medido);
 }
 
-
 double DialogoLotes::SumaFilas(int MenosCual) const
 {
     double suma = 0;
