@@ -83,6 +83,12 @@ TEST_F(FrmMenusTest, ItemsAnswerTheirCodes)
         {"mnu_Reparto", "mnu_RepartoCancelar", ""},
         {"mnu_emergenteXXXII", "mnu_emergenteXXXII_Cancelar", "NP_Cancelar"},
         {"mnu_EmergenteXXXI", "MNU_EmergenteXXXIAsiento", "antes"},
+        {"MNU_EmergenteXXVI", "MNU_EmergenteXXVI_Cancelar", "Cancelar"},
+        {"mnu_EmergenteZ1", "mnu_EmergenteZ1_Cancelar", "Cancelar"},
+        {"mnuHolvarI", "mnu_HolvarICancelar", "Cancelar"},
+        {"MNU_EmergenteIV", "MNU_EmergenteIV_Cancelar", "antes"},
+        {"MNU_EmergenteXIV", "MNU_EmergenteXIV_Cancelar", "antes"},
+        {"MNU_EMERGENTE_COMANDA_RESERVAS", "Mnu_AsignarMesa", "AsignarMesa"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
