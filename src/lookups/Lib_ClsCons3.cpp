@@ -165,7 +165,6 @@ void Lib_ClsCons3::MuestraArbol(const QString& sentencia)
             w.CampoDevuelto = CampoDevuelto;
             w.CheckBoxes = Checks;
         },
-        [&] { Valores.reset(); },
         [&] {
             w.Cargar();
             ui::runModal(w);
@@ -218,10 +217,7 @@ void Lib_ClsCons3::MuestraLista(const QString& sentencia, ArgumentosConsulta& a)
     });
     if (!fallida) {
         vb::StepRunner(vb::OnError::Skip).run({
-            [&] {
-                Valores.reset();
-                Cantidades.reset();
-            },
+            [&] { Cantidades.reset(); },
             [&] {
                 if (Checks)
                     for (int r = 0; r < w.ListView1->rows().rows(); ++r)

@@ -15,6 +15,9 @@
 #include "platform/win/Clock.h"
 #include "platform/win/ProgramFolder.h"
 
+#include <functional>
+#include <optional>
+
 namespace startup {
 
 namespace {
@@ -51,11 +54,12 @@ Fallo tomaFallo()
     return fallo;
 }
 
-// Runs a batch on the main connection and takes what the server said about it.
-Fallo ejecuta(const QString& sentencia)
+// Runs `paso` on the main connection and takes what the server said about
+// it; an error the server left no message for is taken as its own.
+Fallo falloDe(const std::function<void()>& paso)
 {
     try {
-        gDB().EjecutaConsultaSQL(sentencia);
+        paso();
     } catch (const vb::VbError& e) {
         if (erroresPrincipales().Count() == 0)
             erroresPrincipales().Append(ado::Error{e.number(), e.description(), e.source(), {}, 0});
@@ -63,17 +67,18 @@ Fallo ejecuta(const QString& sentencia)
     return tomaFallo();
 }
 
+// Runs a batch on the main connection and takes what the server said about it.
+Fallo ejecuta(const QString& sentencia)
+{
+    return falloDe([&] { gDB().EjecutaConsultaSQL(sentencia); });
+}
+
 // Begins the script's transaction (or joins the caller's); a begin the
 // server refuses is the script's failure like any other.
 Fallo comienza(std::optional<db::Transaccion>& tx)
 {
-    try {
-        tx.emplace(gDB(), QStringLiteral("GActualizarDatoScript"), db::Transaccion::Aviso::Silencio);
-    } catch (const vb::VbError& e) {
-        if (erroresPrincipales().Count() == 0)
-            erroresPrincipales().Append(ado::Error{e.number(), e.description(), e.source(), {}, 0});
-    }
-    return tomaFallo();
+    return falloDe(
+        [&] { tx.emplace(gDB(), QStringLiteral("GActualizarDatoScript"), db::Transaccion::Aviso::Silencio); });
 }
 
 // The commit's failure, rolled back by the transaction, as the server said it.

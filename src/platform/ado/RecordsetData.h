@@ -70,12 +70,11 @@ public:
     bool isBOF() const { return count() == 0 || position < first; }
     bool isEOF() const { return count() == 0 || position >= end(); }
 
-    // Case ignored; names of another length are passed over without a
-    // character compared.
+    // Case ignored.
     int indexOf(const QString& name) const
     {
         for (int i = 0; i < columns.size(); ++i) {
-            if (columns[i].name.size() == name.size() && vb::SameText(columns[i].name, name))
+            if (vb::SameText(columns[i].name, name))
                 return i;
         }
         return -1;

@@ -42,9 +42,4 @@ QString Trim(QString&& text)
     return LTrim(RTrim(text));
 }
 
-bool SameText(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 } // namespace vb

@@ -20,6 +20,11 @@ inline bool Trimmed(QStringView text)
 
 // The program's one case rule: equal once each character is case-folded
 // (letters beyond the basic plane too), as names and codes are compared.
-bool SameText(QStringView a, QStringView b);
+// Folding keeps a text's length, so texts of two lengths differ without a
+// character compared.
+inline bool SameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 } // namespace vb
