@@ -3,6 +3,9 @@
 #include "ui_shared/Lbf_CtrlDisplay.h"
 #include "ui_shared/PendingEvents.h"
 
+#include "platform/vb/NumberText.h"
+#include "platform/win/Regional.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -64,11 +67,22 @@ void Dll_Display::setSiempre_Visible(bool valor)
         ventana.show();
 }
 
+// Numbers and dates in the regional form, as the program writes them
+// everywhere else.
 QString Dll_Display::TextoDeVariant(const QVariant& valor)
 {
     if (valor.isNull() || !valor.canConvert<QString>())
         return {};
-    return valor.toString();
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return vb::CStr(valor.toDouble());
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return win::dateText(valor);
+    default:
+        return valor.toString();
+    }
 }
 
 } // namespace ui_shared

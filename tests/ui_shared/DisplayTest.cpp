@@ -3,7 +3,10 @@
 #include "ui_shared/Lbf_CtrlDisplay.h"
 #include "ui_shared/ProgressSign.h"
 
+#include "support/RegionalProfile.h"
+
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -90,6 +93,20 @@ TEST_F(DisplayTest, LinesLeftOutKeepTheirTextAndNullGivesAnEmptyLine)
     // A value that has no text (a point) also gives an empty line.
     display.CartelMostrar(cancelado, std::nullopt, std::nullopt, QVariant::fromValue(QPointF(1, 2)));
     EXPECT_EQ(display.ventana()->LblCtrol[2]->text(), QString());
+}
+
+// Numbers and dates read as the program writes them everywhere else: in the
+// regional form, never the invariant one.
+TEST_F(DisplayTest, NumbersAndDatesShowInTheRegionalForm)
+{
+    testkit::SpanishRegional regional;
+    bool cancelado = false;
+    display.CartelMostrar(cancelado, 1234.5, QDate(2024, 12, 13), QDateTime(QDate(2024, 12, 13), QTime(10, 5, 7)));
+    EXPECT_EQ(lineas(*display.ventana()), QStringList({"1234,5", "13/12/2024", "13/12/2024 10:05:07"}));
+
+    // Texts stay as given, whatever they look like.
+    display.CartelMostrar(cancelado, QStringLiteral("2024-12-13"), QStringLiteral("1234.5"), 12);
+    EXPECT_EQ(lineas(*display.ventana()), QStringList({"2024-12-13", "1234.5", "12"}));
 }
 
 TEST_F(DisplayTest, ACancelClickCountsFromTheCallAfterTheOneThatHandlesIt)

@@ -28,6 +28,15 @@ QString texto(const QString& valor)
     return startup::gDB().SQLValue(valor, QStringLiteral("'"));
 }
 
+// Who and where are 50-character columns; a longer host or login name would
+// make the server refuse the whole row, so it is written cut to the width.
+constexpr int kLargoQuienYDonde = 50;
+
+QString textoCortado(const QString& valor)
+{
+    return texto(valor.left(kLargoQuienYDonde));
+}
+
 // The complement goes into the statement as it stands, so it must be a whole
 // number; anything else would change the statement.
 QString complemento(const QString& valor)
@@ -75,9 +84,9 @@ void ClsCmnCptes::ActualizaBuchon(const QString& TC, const QString& SucNroLetra,
         columna(3, "Tipo_accion", [&] { return texto(tipoAccion(lEsAlta, lEsModificacion)); }),
         columna(4, "FECHAHORA",
                 [&] { return GeneraSentencia ? texto(vb::Format(momento, startup::FmtFechaHora())) : QStringLiteral("?"); }),
-        columna(5, "Usuario", [] { return texto(startup::gUsuarioLogeado); }),
-        columna(6, "PC", [] { return texto(startup::gSistema().NombreEquipo()); }),
-        columna(7, "SYSTEMUSER", [] { return texto(win::executableName()); }),
+        columna(5, "Usuario", [] { return textoCortado(startup::gUsuarioLogeado); }),
+        columna(6, "PC", [] { return textoCortado(startup::gSistema().NombreEquipo()); }),
+        columna(7, "SYSTEMUSER", [] { return textoCortado(win::executableName()); }),
         columna(8, "NUMEROASIENTO", [&] { return startup::gDB().SQLValue(NroAsiento, QStringLiteral("@")); }),
         [&] { startup::AgregaColumnasValores(sql, startup::gCamposSQL, true); },
         [&] {

@@ -121,8 +121,10 @@ double saldoPorLoteYSerie(const QString& IdArticulo, const QString& IdDeposito, 
                 sql += igualA(QStringLiteral("NroLote"), vb::Trim(NroLote), 25);
             if (filtra(NroSerie))
                 sql += igualA(QStringLiteral("NroSerie"), vb::Trim(NroSerie), 25);
+            // A position's code begins with its deposit's, leading blanks
+            // included: trimmed it would name another position.
             if (filtra(IdPosicion))
-                sql += igualA(QStringLiteral("IdPosicion"), vb::Trim(IdPosicion), 15);
+                sql += igualA(QStringLiteral("IdPosicion"), IdPosicion, 15);
         },
         [&] {
             if (usaSerie && !usaLote)

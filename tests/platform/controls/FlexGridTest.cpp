@@ -91,22 +91,28 @@ TEST_F(FlexGridTest, ShrinkingThenGrowingGivesEmptyCells)
     EXPECT_EQ(errorOf([&] { grid.setCols(0); }), FlexGrid::InvalidPropertyValue);
 }
 
-// The current row dropped by a shrink moves to the last row left: the
-// view's current cell is there, and the clerk's typing lands there.
+// The current row dropped by a shrink, to below it or to exactly it, moves
+// to the last row left: the view's current cell is there, and the clerk's
+// typing lands there.
 TEST_F(FlexGridTest, ShrinkingBelowTheCurrentRowMovesItIntoTheGrid)
 {
     grid.resize(400, 300);
     grid.show();
-    // Code moves and shrinks in one handler; the view catches up after.
-    grid.setRow(7);
-    grid.setCol(2);
-    grid.setRows(5);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(grid.Row(), 4);
-    EXPECT_EQ(grid.Col(), 2);
-    EXPECT_EQ(grid.currentIndex(), grid.model()->index(3, 2));
-    grid.setText(QStringLiteral("aquí"));
-    EXPECT_EQ(grid.TextMatrix(4, 2), QStringLiteral("aquí"));
+    for (const auto& [actual, filas] : {std::pair{7, 5}, {5, 5}}) {
+        SCOPED_TRACE(actual);
+        grid.setRows(10);
+        grid.setTextMatrix(4, 2, QString());
+        // Code moves and shrinks in one handler; the view catches up after.
+        grid.setRow(actual);
+        grid.setCol(2);
+        grid.setRows(filas);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid.Row(), 4);
+        EXPECT_EQ(grid.Col(), 2);
+        EXPECT_EQ(grid.currentIndex(), grid.model()->index(3, 2));
+        grid.setText(QStringLiteral("aquí"));
+        EXPECT_EQ(grid.TextMatrix(4, 2), QStringLiteral("aquí"));
+    }
 }
 
 // Each classic alignment code shows its horizontal and vertical alignment,

@@ -96,6 +96,34 @@ TEST_F(ActualizaBuchonTest, ApostropheIsDoubled)
     EXPECT_EQ(rows(QStringLiteral("SELECT USUARIO FROM V_MV_CPTEACCIONES")), QStringList{QStringLiteral("O'Hara")});
 }
 
+// A login or host name longer than its 50-character column is cut to the
+// width, in the row written and in the statement handed back; a quote that
+// falls on the cut is still doubled.
+TEST_F(ActualizaBuchonTest, LongUserAndHostNamesAreCutToTheirColumns)
+{
+    struct HostName {
+        HostName() { win::setComputerName(QString(64, QLatin1Char('h'))); }
+        ~HostName() { win::setComputerName({}); }
+    } host;
+    startup::gUsuarioLogeado = QString(49, QLatin1Char('u')) + QStringLiteral("'Hara de la Sucursal Norte");
+    const QString usuario = QString(49, QLatin1Char('u')) + QLatin1Char('\'');
+    const QString equipo(50, QLatin1Char('h'));
+
+    ado::Connection& cnn = startup::gDB().gCnn();
+    cnn.BeginTrans();
+    cmn.ActualizaBuchon(QStringLiteral("SCOT"), kCotizacion, QStringLiteral("0"), true, false, false);
+    cnn.CommitTrans();
+    EXPECT_EQ(rows(QStringLiteral("SELECT USUARIO, PC FROM V_MV_CPTEACCIONES")),
+              QStringList{usuario + QLatin1Char('|') + equipo});
+
+    QString sentencia;
+    cmn.ActualizaBuchon(QStringLiteral("SCOT"), kCotizacion, QStringLiteral("0"), true, false, true, &sentencia);
+    EXPECT_TRUE(sentencia.contains(QStringLiteral(",'") + QString(49, QLatin1Char('u')) + QStringLiteral("''','")
+                                   + equipo + QStringLiteral("','avrelon',")))
+        << sentencia.toStdString();
+    EXPECT_TRUE(m_prompts.boxes().empty());
+}
+
 TEST_F(ActualizaBuchonTest, RowBelongsToTheCallersTransaction)
 {
     ado::Connection& cnn = startup::gDB().gCnn();

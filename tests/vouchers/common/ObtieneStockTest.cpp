@@ -108,6 +108,36 @@ TEST_F(ObtieneStockTest, LotAndSerialBalance)
     EXPECT_TRUE(m_prompts.boxes().empty());
 }
 
+// Position codes begin with their deposit's code, blanks included: the
+// position asked for is the one stored, never its trimmed form (which may be
+// another position). A code of digits alone is stored right-aligned.
+TEST_F(ObtieneStockTest, APositionIsComparedAsItIsStored)
+{
+    run({QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, IDUNIDAD, USASERIE, USALOTE) VALUES ('ART5', 'UN', 0, 1)"),
+         QStringLiteral("INSERT INTO STK_SERIES_Y_LOTES (IDARTICULO, IDDEPOSITO, NROLOTE, NROSERIE, IDPOSICION, CANTIDAD) "
+                        "VALUES ('ART5', '   1', '', NULL, '   1A01', 6), ('ART5', '   1', '', NULL, '1A01', 1), "
+                        "('ART5', '   1', '', NULL, '           1001', 2)")});
+    struct Caso {
+        QString posicion;
+        double saldo;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("   1A01"), 6},
+        {QStringLiteral("   1A01   "), 6},
+        {QStringLiteral("1A01"), 1},
+        {QStringLiteral("1001"), 2},
+        {QStringLiteral("           1001"), 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.posicion.toStdString());
+        QString deposito = QStringLiteral("1");
+        QString unidad = ClsCmnCptes::Ignorar;
+        EXPECT_DOUBLE_EQ(cmn.ObtieneStock(QStringLiteral("ART5"), deposito, QString(), QString(), c.posicion, unidad),
+                         c.saldo);
+    }
+    EXPECT_TRUE(m_prompts.boxes().empty());
+}
+
 TEST_F(ObtieneStockTest, BalanceByUnitResolvesDepositAndUnit)
 {
     // The article alone: the default deposit and the article's own unit.

@@ -286,7 +286,7 @@ TEST_F(SeriesTest, AQuantityBeyondTheEntryGridsLimitIsRefused)
         ADD_FAILURE() << "the dialog was shown";
         return 0;
     });
-    for (const double cantidad : {2e9, 1000000.6}) {
+    for (const double cantidad : {2e9, 1000001.0, 1000000.6}) {
         SCOPED_TRACE(cantidad);
         m_prompts.expect(QStringLiteral("supera el máximo de 1000000 unidades"), 1);
         auto d = entrada(cantidad, true, false);
@@ -299,6 +299,17 @@ TEST_F(SeriesTest, AQuantityBeyondTheEntryGridsLimitIsRefused)
         EXPECT_EQ(lotes, QString());
     }
     vouchers::RegistraCargaLotesySeries({});
+}
+
+// The limit itself is a quantity a clerk may enter: one entry row per unit.
+TEST_F(SeriesTest, TheLimitItselfIsAccepted)
+{
+    for (const double cantidad : {1000000.0, 1000000.4}) {
+        SCOPED_TRACE(cantidad);
+        auto d = entrada(cantidad, true, false);
+        EXPECT_EQ(d->MSFlexGrid1->Rows(), 1000001);
+    }
+    EXPECT_TRUE(m_prompts.boxes().empty());
 }
 
 TEST_F(SeriesTest, EntryEarlierListsComeBackForEveryArticle)

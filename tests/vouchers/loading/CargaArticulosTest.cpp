@@ -1,6 +1,7 @@
 #include "LoadingFixture.h"
 
 #include "support/RecordingBackend.h"
+#include "support/ScriptedPrompter.h"
 
 #include "platform/ui/Prompter.h"
 #include "platform/win/ProgramFolder.h"
@@ -11,9 +12,27 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <functional>
+
 using namespace vouchers;
 
 namespace {
+
+// Answers as the scripted prompter does, then runs `despues`: what changes
+// once the clerk has seen the box.
+class PrompterQueRepara : public testkit::ScriptedPrompter {
+public:
+    explicit PrompterQueRepara(std::function<void()> despues) : m_despues(std::move(despues)) {}
+    int MsgBox(const QString& prompt, int buttons, const QString& title) override
+    {
+        const int respuesta = ScriptedPrompter::MsgBox(prompt, buttons, title);
+        m_despues();
+        return respuesta;
+    }
+
+private:
+    std::function<void()> m_despues;
+};
 
 class CargaArticulosTest : public LoadingTest {
 protected:
@@ -149,6 +168,43 @@ TEST_F(CargaArticulosTest, ADeliveryNoteLoadsWhatIsNotYetApplied)
     EXPECT_EQ(tabla(articulos, {ColCantidad, ColRestoPorAplicar}),
               (QStringList{QStringLiteral("-6|14"), QStringLiteral("2|22"), QStringLiteral("-10|10"),
                            QStringLiteral("5|-5"), QStringLiteral("|")}));
+}
+
+// The delivery note's own lines may hold a code in small letters or with
+// trailing blanks; what was applied of them is found all the same when the
+// note is made into an invoice.
+TEST_F(CargaArticulosTest, AnInvoiceFromADeliveryNoteFindsWhatItsLinesApplied)
+{
+    cabecera(QStringLiteral("RM"), kId);
+    aplicado(kId, QStringLiteral("A1"), 4);
+    aplicado(kId, QStringLiteral("A2"), 3);
+    linea(QStringLiteral("RM"), kId, QStringLiteral("a1"), 10, 10);
+    linea(QStringLiteral("RM"), kId, QStringLiteral("A2   "), 10, 10);
+    op.CpteDestino = QStringLiteral("FC");
+    ASSERT_TRUE(carga(QStringLiteral("RM"), kId));
+    EXPECT_EQ(tabla(articulos, {ColCantidad, ColRestoPorAplicar}),
+              (QStringList{QStringLiteral("6|6"), QStringLiteral("7|7"), QStringLiteral("|")}));
+    EXPECT_TRUE(m_prompts.boxes().empty());
+}
+
+// A read of a type's description that fails leaves that line's type blank;
+// the next line of the same type reads it again.
+TEST_F(CargaArticulosTest, AFailedTypeReadBlanksOnlyItsOwnLine)
+{
+    run({QStringLiteral("UPDATE V_MA_ARTICULOS SET IDTIPO = '1' WHERE IDARTICULO IN ('A2', 'A3')")});
+    cabecera(QStringLiteral("RM"), kId);
+    for (const char* a : {"A1", "A2", "A3"})
+        linea(QStringLiteral("RM"), kId, QLatin1String(a), 1, 10);
+    const QString lecturaTipo = QStringLiteral("V_TA_TipoArticulo");
+    plan().failuresByText.insert(lecturaTipo, {testkit::serverError(1205, QStringLiteral("40001"), QStringLiteral("deadlock"))});
+    // The clerk answers the box; the server answers the next read.
+    PrompterQueRepara prompts([&] { plan().failuresByText.remove(lecturaTipo); });
+    prompts.answerEvery(ui::answer::vbIgnore, 3);
+    ASSERT_TRUE(carga(QStringLiteral("RM"), kId));
+    EXPECT_EQ(tabla(articulos, {ColArticulo, ColIdTipo}),
+              (QStringList{QStringLiteral("A1|"), QStringLiteral("A2|Maderas"), QStringLiteral("A3|Maderas"),
+                           QStringLiteral("|")}));
+    EXPECT_FALSE(prompts.boxes().empty());
 }
 
 TEST_F(CargaArticulosTest, QuenzalSkipsArticlesAlreadyInTheGridWithoutCountingThem)
