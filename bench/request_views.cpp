@@ -80,8 +80,9 @@ void Consulta(benchmark::State& state)
     FrmAvrelon& w = *oficina().ventana;
     const bool porArticulos = state.range(0) == 1;
     long filas = 0;
+    QVariantList sinValores; // the whole list binds none
     for (auto _ : state) {
-        QString sql = porArticulos ? w.SentenciaArticulos(nullptr) : w.SentenciaSolicitudes(nullptr);
+        QString sql = porArticulos ? w.SentenciaArticulos(nullptr) : w.SentenciaSolicitudes(nullptr, sinValores);
         ado::Recordset rs;
         startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
         filas = 0;

@@ -10,7 +10,9 @@
 // - a 5,000-line timber delivery note over 100 articles whose lines merge
 //   into 400 rows;
 // and merging timber lines alone at 2,500 and 5,000 lines, to show the merge
-// grows linearly. Ratios of the medians are printed after the runs.
+// grows linearly; the plain note again at 10,000 lines (over 10,000
+// articles), to show the load grows linearly. Ratios of the medians are
+// printed after the runs.
 // bench-links: avrelon_vouchers_loading avrelon_vouchers_common avrelon_testkit SQLite::SQLite3 Qt6::Widgets
 
 #include "SinCajas.h"
@@ -50,10 +52,12 @@ namespace {
 
 constexpr int kLineas = 1000;
 constexpr int kLineasMadera = 5000;
+constexpr int kLineasGrande = 10000;
 const QString kId = QStringLiteral("000100000001X");
 const QString kIdAplicado = QStringLiteral("000200000001X");
 const QString kIdReparto = QStringLiteral("000300000001X");
 const QString kIdMadera = QStringLiteral("000400000001X");
+const QString kIdGrande = QStringLiteral("000500000001X");
 
 void lineaGuardada(ado::Connection& c, const QString& id, const QString& art, double cantidad, int secuencia,
                    const QString& unidad = QStringLiteral("UN"), const QVariant& lista = {})
@@ -89,27 +93,35 @@ struct Base {
         ado::Connection& c = db.gestion();
         c.BeginTrans();
         c.Execute(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, SISTEMA) VALUES ('RM', 1, 'VENTAS')"));
-        planos(c);
+        planos(c, kId, kLineas);
+        planos(c, kIdGrande, kLineasGrande);
         deSitio(c);
         madera(c);
         c.CommitTrans();
         testkit::openGestion(startup::gDB(), db, QStringLiteral("bench"));
     }
 
-    // The plain delivery note.
-    static void planos(ado::Connection& c)
+    // A plain delivery note, one article a line; the large note shares the
+    // small one's articles and brings its own for the lines beyond them.
+    static void planos(ado::Connection& c, const QString& id, int lineas)
     {
-        cabecera(c, kId, 0);
-        for (int i = 0; i < kLineas; ++i) {
+        cabecera(c, id, 0);
+        for (int i = 0; i < lineas; ++i) {
             const QString art = QStringLiteral("B%1").arg(i, 5, 10, QLatin1Char('0'));
-            articulo(c, art);
-            // One article in ten is also sold by the box.
-            if (i % 10 == 0)
-                c.Execute(QStringLiteral("INSERT INTO S_TA_EQUIV (IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE) "
-                                         "VALUES (?, 'UN', 'CJ', 12)"),
-                          QVariantList{art});
-            lineaGuardada(c, kId, art, 2, i + 1);
+            if (id == kId || i >= kLineas)
+                articuloPlano(c, art, i);
+            lineaGuardada(c, id, art, 2, i + 1);
         }
+    }
+
+    static void articuloPlano(ado::Connection& c, const QString& art, int i)
+    {
+        articulo(c, art);
+        // One article in ten is also sold by the box.
+        if (i % 10 == 0)
+            c.Execute(QStringLiteral("INSERT INTO S_TA_EQUIV (IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE) "
+                                     "VALUES (?, 'UN', 'CJ', 12)"),
+                      QVariantList{art});
     }
 
     // The delivery note and the distribution order of a site: every article
@@ -205,7 +217,8 @@ struct GrillasDeVentana {
     }
 };
 
-void BM_Load1000Lines(benchmark::State& state)
+// A plain note into bare grids.
+void cargaPlana(benchmark::State& state, const QString& id, int lineas)
 {
     Base& b = base();
     vouchers::ClsCmnCptes cmn;
@@ -216,13 +229,23 @@ void BM_Load1000Lines(benchmark::State& state)
         g = std::make_unique<Grillas>(); // the last load's grids go untimed, as they were built
         vouchers::OpcionesCarga op;
         state.ResumeTiming();
-        if (!vouchers::AsignarDatosComprobante(cmn, QStringLiteral("RM"), kId, QStringLiteral("0"), g->tareas,
+        if (!vouchers::AsignarDatosComprobante(cmn, QStringLiteral("RM"), id, QStringLiteral("0"), g->tareas,
                                                g->articulos, g->otros, op))
             state.SkipWithError("load ended early");
         filas = g->articulos.Rows();
     }
-    if (filas != kLineas + 2 || b.cajas.cajas)
+    if (filas != lineas + 2 || b.cajas.cajas)
         state.SkipWithError("unexpected grid");
+}
+
+void BM_Load1000Lines(benchmark::State& state)
+{
+    cargaPlana(state, kId, kLineas);
+}
+
+void BM_Load10000Lines(benchmark::State& state)
+{
+    cargaPlana(state, kIdGrande, kLineasGrande);
 }
 
 // The settings of a site that keeps measure units, or timber, for one run.
@@ -326,6 +349,11 @@ void BM_RawReadLines(benchmark::State& state)
     rawRead(state, kId, kLineas);
 }
 
+void BM_RawRead10000Lines(benchmark::State& state)
+{
+    rawRead(state, kIdGrande, kLineasGrande);
+}
+
 void BM_RawReadApplied(benchmark::State& state)
 {
     rawRead(state, kIdAplicado, kLineas);
@@ -379,6 +407,8 @@ void medianas(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_Load1000Lines)->Apply(medianas);
 BENCHMARK(BM_RawReadLines)->Apply(medianas);
+BENCHMARK(BM_Load10000Lines)->Apply(medianas);
+BENCHMARK(BM_RawRead10000Lines)->Apply(medianas);
 BENCHMARK(BM_LoadApplied1000Lines)->Apply(medianas);
 BENCHMARK(BM_RawReadApplied)->Apply(medianas);
 BENCHMARK(BM_LoadDistribution1000Lines)->Apply(medianas);
@@ -393,6 +423,8 @@ public:
     {
         TimesReporter::Finalize();
         razon("load / raw read, plain 1,000 lines:      ", "BM_Load1000Lines", "BM_RawReadLines");
+        razon("load / raw read, plain 10,000 lines:     ", "BM_Load10000Lines", "BM_RawRead10000Lines");
+        razon("load 10,000 / load 1,000 plain lines:    ", "BM_Load10000Lines", "BM_Load1000Lines");
         razon("load / raw read, applied 1,000 lines:    ", "BM_LoadApplied1000Lines", "BM_RawReadApplied");
         razon("load / raw read, distribution 1,000:     ", "BM_LoadDistribution1000Lines", "BM_RawReadDistribution");
         razon("load / raw read, timber 5,000 lines:     ", "BM_LoadTimber5000Lines", "BM_RawReadTimber");

@@ -182,6 +182,10 @@ CREATE INDEX IX_V_MA_ARTICULOS_CODIGOBARRA ON V_MA_ARTICULOS (CODIGOBARRA);
 CREATE INDEX IX_V_MA_ARTICULOS_CUENTAPROVEEDOR ON V_MA_ARTICULOS (CUENTAPROVEEDOR);
 -- The by-article view reaches the articles from their type.
 CREATE INDEX IX_V_MA_ARTICULOS_IDTIPO ON V_MA_ARTICULOS (IDTIPO);
+-- Record look-ups compare the trimmed code with a literal, in the texts' collation
+-- (LTRIM(RTRIM(IDARTICULO)) = '...'), which the key cannot serve: without this
+-- index every look-up reads the whole article master.
+CREATE INDEX IX_V_MA_ARTICULOS_IDARTICULO_RECORTADO ON V_MA_ARTICULOS (LTRIM(RTRIM(IDARTICULO)) COLLATE SQLSERVER);
 
 -- The look-ups read articles through this view.
 CREATE VIEW VT_MA_ARTICULOS AS SELECT * FROM V_MA_ARTICULOS;
@@ -258,8 +262,11 @@ CREATE TABLE SOLICITUDCPRADET (
         CONSTRAINT len_SOLICITUDCPRADET_SCOT CHECK (length(rtrim(SCOT)) <= 13)
 );
 CREATE INDEX IX_SOLICITUDCPRADET_NROSOLICITUD ON SOLICITUDCPRADET (NROSOLICITUD);
--- Serves the pending-by-article reads and the save's "take the lines" updates.
-CREATE INDEX IX_SOLICITUDCPRADET_ESTADO ON SOLICITUDCPRADET (ESTADO, IDARTICULO, DESCRIPCION);
+-- Serves the pending-by-article reads and the save's "take the lines" updates;
+-- the requests of one article (the detail of a ticked article, grouped by
+-- request) come from it in request order, so that read does not walk every
+-- pending line.
+CREATE INDEX IX_SOLICITUDCPRADET_ESTADO ON SOLICITUDCPRADET (ESTADO, IDARTICULO, DESCRIPCION, NROSOLICITUD);
 -- The by-user view sums the pending lines of each request from this index alone.
 CREATE INDEX IX_SOLICITUDCPRADET_PENDIENTES ON SOLICITUDCPRADET (ESTADO, NROSOLICITUD, CANTIDAD);
 -- The by-article view joins the lines to their articles; without it each

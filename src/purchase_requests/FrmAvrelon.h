@@ -131,9 +131,10 @@ public:
     // Rows of the view, restricted to `fila` of the other view when given.
     void CargaArticulos(controls::ListView* lista, controls::ListItem* fila);
     void CargaSolicitudes(controls::ListView* lista, controls::ListItem* fila);
-    // The statements of the two views, as CargaArticulos and CargaSolicitudes run them.
+    // The statements of the two views, as CargaArticulos and CargaSolicitudes run them;
+    // the values the request statement binds go to `valores`.
     QString SentenciaArticulos(controls::ListItem* fila) const;
-    QString SentenciaSolicitudes(controls::ListItem* fila) const;
+    QString SentenciaSolicitudes(controls::ListItem* fila, QVariantList& valores) const;
     void LvwCab_ItemClick(controls::ListItem* Item);
     void LvwCab_ColumnClick(int columna);
     void LvwDet_ColumnClick(int columna);

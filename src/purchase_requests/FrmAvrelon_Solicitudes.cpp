@@ -36,11 +36,12 @@ QString comillas(const QString& texto)
 }
 
 // A line without description is listed with an empty one: both match it.
-QString condicionDescripcion(const QString& descripcion)
+QString condicionDescripcion(const QString& descripcion, QVariantList& valores)
 {
     if (descripcion.isEmpty())
         return QStringLiteral("(Descripcion IS NULL OR Descripcion = '') ");
-    return QStringLiteral("Descripcion = '") + comillas(descripcion) + QStringLiteral("' ");
+    valores << descripcion;
+    return QStringLiteral("Descripcion = ? ");
 }
 
 int anchoReal(double twips)
@@ -73,14 +74,14 @@ void agregaColumnas(ListView* lista, bool porArticulos, const std::vector<Column
 
 // Opens the statement, adds one row per record with the named columns as
 // sub-items 1, 2, ... and closes the recordset.
-void cargaFilas(ListView* lista, QString sentencia, const std::vector<const char*>& campos,
-                const std::function<QString(int, const QString&)>& ajusta = {})
+void cargaFilas(ListView* lista, QString sentencia, const QVariantList& valores,
+                const std::vector<const char*>& campos, const std::function<QString(int, const QString&)>& ajusta = {})
 {
     db::DB_Dll& db = startup::gDB();
     dravont2::Util& util = startup::gUtil();
     ado::Recordset rs;
     db.AbrirRecordset(sentencia, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified,
-                      true);
+                      true, valores);
     if (rs.State() == ado::adStateOpen) {
         std::vector<ado::Field> columnas;
         for (const char* campo : campos)
@@ -163,7 +164,7 @@ void FrmAvrelon::ColumnasSolicitudes(ListView* lista)
                    });
 }
 
-QString FrmAvrelon::SentenciaSolicitudes(ListItem* fila) const
+QString FrmAvrelon::SentenciaSolicitudes(ListItem* fila, QVariantList& valores) const
 {
     QString restriccion;
     QString agrupa;
@@ -173,9 +174,11 @@ QString FrmAvrelon::SentenciaSolicitudes(ListItem* fila) const
             "SOLICITUDCPRA.FECHACOMPROMETIDO, SOLICITUDCPRA.COMENTARIO, SOLICITUDCPRA.FECHAORDENCPRA, "
             "SOLICITUDCPRA.ProveedorSug, SOLICITUDCPRA.Unegocio  ");
     } else {
-        restriccion = QStringLiteral(" AND IDARTICULO = '")
-            + comillas(startup::gUtil().FormateaCodigo(fila->SubItems(kColCodigo), 25)) + QStringLiteral("' and ")
-            + condicionDescripcion(fila->SubItems(kColDescripcion));
+        // The article goes in bound: every tick of an article runs one and
+        // the same statement.
+        valores = {startup::gUtil().FormateaCodigo(fila->SubItems(kColCodigo), 25)};
+        restriccion = QStringLiteral(" AND IDARTICULO = ? and ")
+            + condicionDescripcion(fila->SubItems(kColDescripcion), valores);
         agrupa = QStringLiteral("GROUP BY SOLICITUDCPRADET.NROSOLICITUD, SOLICITUDCPRA.NROSOLICITUD, ")
             + QStringLiteral("SOLICITUDCPRA.FECHACARGA, SOLICITUDCPRA.FECHACOMPROMETIDO, ")
             + QStringLiteral("SOLICITUDCPRA.USUARIO, SOLICITUDCPRA.COMENTARIO, "
@@ -190,10 +193,11 @@ QString FrmAvrelon::SentenciaSolicitudes(ListItem* fila) const
 
 void FrmAvrelon::CargaSolicitudes(ListView* lista, ListItem* fila)
 {
-    const QString sentencia = SentenciaSolicitudes(fila);
+    QVariantList valores;
+    const QString sentencia = SentenciaSolicitudes(fila, valores);
     if (!startup::gDB().gOpenFlag)
         return;
-    cargaFilas(lista, sentencia,
+    cargaFilas(lista, sentencia, valores,
                {"Usuario", "Cantidad", "Comentario", "FechaCarga", "FechaComprometido", "nrosolicitud",
                 "ProveedorSug", "UNegocio"});
 }
@@ -224,7 +228,7 @@ void FrmAvrelon::CargaArticulos(ListView* lista, ListItem* fila)
     if (!startup::gDB().gOpenFlag)
         return;
     // Only the article code is trimmed.
-    cargaFilas(lista, sentencia, {"IdArticulo", "Descripcion", "Marca", "Presentacion", "Cantidad", "unimed"},
+    cargaFilas(lista, sentencia, {}, {"IdArticulo", "Descripcion", "Marca", "Presentacion", "Cantidad", "unimed"},
                [](int columna, const QString& texto) { return columna == kColCodigo ? vb::Trim(texto) : texto; });
 }
 

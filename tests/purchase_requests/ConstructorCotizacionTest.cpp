@@ -221,5 +221,47 @@ TEST_F(VentanaCotizacion, TicksOutliveARebuildOfTheListAndATickHeldAlreadyAddsNo
     }
 }
 
+// The plan the database makes for a recorded statement, one step a line.
+QStringList plan(ado::Connection& cnn, const QString& sentencia, const QVariantList& valores)
+{
+    QStringList pasos;
+    ado::Recordset rs = cnn.Execute(QStringLiteral("EXPLAIN QUERY PLAN ") + sentencia, valores);
+    for (; !rs.Eof(); rs.MoveNext())
+        pasos << rs.fields().Item(QStringLiteral("detail")).Value().toString();
+    return pasos;
+}
+
+// A tick reads the article's provider and the article's requests; neither may
+// walk the whole article master or every pending line, or ticking grows with
+// rows x articles.
+TEST_F(VentanaCotizacion, ATickFindsTheArticlesProviderAndRequestsThroughTheirIndexes)
+{
+    grabacion.state().statements.clear();
+    grabacion.state().parameters.clear();
+    tilda(w().LvwCab, filaCon(6, QStringLiteral("MT")));
+    struct Lectura {
+        const char* sentencia; // a text the statement holds
+        const char* busqueda;  // the step that must find the article's rows
+    };
+    const Lectura lecturas[] = {
+        {"FROM V_MA_ARTICULOS with(nolock)  WHERE LTRIM(RTRIM(IDARTICULO))", "SEARCH V_MA_ARTICULOS USING INDEX"},
+        {"FROM SOLICITUDCPRA INNER JOIN SOLICITUDCPRADET", "SEARCH SOLICITUDCPRADET USING INDEX"},
+    };
+    const testkit::RecordingState& vistas = grabacion.state();
+    for (const Lectura& l : lecturas) {
+        SCOPED_TRACE(l.sentencia);
+        qsizetype i = 0;
+        while (i < vistas.statements.size() && !vistas.statements[i].contains(QString::fromUtf8(l.sentencia)))
+            ++i;
+        ASSERT_LT(i, vistas.statements.size());
+        const QStringList pasos = plan(db.gestion(), vistas.statements[i], vistas.parameters.value(i));
+        const QStringList busquedas = pasos.filter(QString::fromUtf8(l.busqueda));
+        ASSERT_EQ(busquedas.size(), 1) << pasos.join(QLatin1String("; ")).toStdString();
+        EXPECT_TRUE(busquedas[0].contains(QLatin1String("IDARTICULO=?"))
+                    || busquedas[0].contains(QLatin1String("<expr>=?")))
+            << busquedas[0].toStdString();
+    }
+}
+
 } // namespace
 } // namespace cotizacion_test
