@@ -3,6 +3,8 @@
 #include "purchase_requests/CampoTexto.h"
 #include "purchase_requests/ProcedenciaCotizacion.h"
 
+#include "numbering/ast.h"
+
 #include "platform/ado/Recordset.h"
 
 #include <QString>
@@ -11,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QGroupBox;
@@ -220,6 +223,9 @@ public:
     // The id of the saved quote request loaded from the pending list; empty
     // while a new one is being built.
     QString mCotizacionCargada;
+    // How the header's last new number was asked for; a save without a
+    // number tells the clerk why it has none.
+    numbering::ResultadoPropuesta mPropuestaNumero = numbering::ResultadoPropuesta::Propuesto;
     // The provider whose articles were ticked last; checking the same one
     // again leaves the ticks as they are.
     QString mCuentaMarcada;
@@ -281,6 +287,9 @@ private:
     CampoTexto* campo(const char* dataField) const;
     // saving
     QString idCotizacion() const;
+    // The save of Guardar: the id of the quote it stored, nothing when it did not save.
+    std::optional<QString> guarda();
+    bool tieneNumero();
     bool grabaCotizacion(const QString& id);
     void refrescaTrasGrabar();
     void registraNumero();

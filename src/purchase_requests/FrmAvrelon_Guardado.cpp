@@ -16,6 +16,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
 
 #include <QLabel>
 
@@ -49,18 +50,41 @@ QString FrmAvrelon::idCotizacion() const
 
 void FrmAvrelon::cmdGuardar_Click()
 {
+    guarda();
+}
+
+std::optional<QString> FrmAvrelon::guarda()
+{
     if (ui::BusyGuard::busy(this))
-        return;
+        return std::nullopt;
     if (!HayArticulosMarcados()) {
         ui::prompter().MsgBox(QStringLiteral("Acción cancelada!!!\r\nNo se encontraron artículos seleccionados para la "
                                              "solicitud de cotización."),
                               ui::style::vbInformation + ui::style::vbOKOnly, kTituloUsuario);
-        return;
+        return std::nullopt;
     }
-    if (!Datosvalidos())
-        return;
-    if (grabaCotizacion(idCotizacion()))
-        refrescaTrasGrabar();
+    if (!Datosvalidos() || !tieneNumero())
+        return std::nullopt;
+    const QString id = idCotizacion();
+    if (!grabaCotizacion(id))
+        return std::nullopt;
+    refrescaTrasGrabar();
+    return id;
+}
+
+// A quote is stored only under a whole number: without one (the receipt
+// books used up, or the number could not be obtained) the clerk is told why
+// and the quote stays on screen.
+bool FrmAvrelon::tieneNumero()
+{
+    if (!vb::Trim(campo("SUCURSAL")->text()).isEmpty() && !vb::Trim(campo("NUMERO")->text()).isEmpty())
+        return true;
+    const QString motivo = mPropuestaNumero == numbering::ResultadoPropuesta::TalonariosAgotados
+        ? QStringLiteral(": todos los talonarios del comprobante SCOT se encuentran utilizados")
+        : QString();
+    avisa(QStringLiteral("No se pudo obtener el número de la cotización") + motivo
+          + QStringLiteral("; no se grabó.\r\nSigue en pantalla sin grabar."));
+    return false;
 }
 
 // The save runs in one transaction (GuardadoCotizacion); here the window
