@@ -106,6 +106,9 @@ bool FrmAvrelon::grabaCotizacion(const QString& id)
     case Resultado::LineasTomadas:
         recargaSinTomadas(id, guardado);
         break;
+    case Resultado::Cambiada:
+        recargaCambiada(id);
+        break;
     case Resultado::Fallida:
         avisa(kSolicitudNumero + id + QStringLiteral(" no se grabó.\r\nSigue en pantalla sin grabar."));
         break;
@@ -124,7 +127,7 @@ Cotizacion FrmAvrelon::cotizacionDeLaVentana(const QString& id)
 {
     const bool reGraba = !mCotizacionCargada.isEmpty() && mCotizacionCargada.compare(id, Qt::CaseInsensitive) == 0;
     Cotizacion c{id, campo("cuenta")->text(), lblProv->text(),
-                 startup::gUtil().FormateaCodigo(campo("CCOSTO")->text(), 4), reGraba, {}};
+                 startup::gUtil().FormateaCodigo(campo("CCOSTO")->text(), 4), reGraba, {}, mFotoCargada};
     for (int i = 1; i <= LvwArt->ListItems().Count(); ++i) {
         const ListItem* fila = LvwArt->ListItems().Item(i);
         if (!fila->Checked())
@@ -191,6 +194,19 @@ void FrmAvrelon::recargaSinTomadas(const QString& id, const GuardadoCotizacion& 
                                                  "artículos:\r\n")
           + guardado.articulosTomados().join(QStringLiteral("\r\n"))
           + QStringLiteral("\r\nSe quitaron de la cotización. Revísela y vuelva a grabar."));
+}
+
+// Another station stored the loaded quote anew: it is shown as it stands
+// now, for the clerk to look at before saving it again.
+void FrmAvrelon::recargaCambiada(const QString& id)
+{
+    avisa(kSolicitudNumero + id + QStringLiteral(" fue modificada en otro puesto desde que se cargó; no se grabó.\r\n"
+                                                 "Se presenta como quedó grabada."));
+    vb::StepRunner(vb::OnError::Report, errorDeGrabacion())
+        .run({
+            [this] { CargaCotizacionesPendientes(); },
+            [&] { vuelveACargar(id); },
+        });
 }
 
 // After the commit: a failure drawing the lists can no longer undo the save.

@@ -142,6 +142,46 @@ TEST_F(Estaciones, F8PrintsOnlyTheQuoteItsSaveStored)
     EXPECT_FALSE(texto.contains(QStringLiteral("Tuerca"))) << texto.toStdString();
 }
 
+// Another station stored the loaded quote anew (its provider, or the
+// quantity of a line): saving it again refuses, says so and shows the quote
+// as it stands now; saved once more, it keeps the other station's change.
+TEST_F(Estaciones, AReSaveDoesNotUndoAnotherStationsChangeToTheLoadedQuote)
+{
+    struct Caso {
+        const char* cambio;
+        const char* cuenta;
+        const char* proveedor;
+        QStringList articulos;
+    };
+    const Caso casos[] = {
+        {"UPDATE C_MV_CPTE SET CUENTA = 'P2', NOMBRE = 'Proveedor Dos' WHERE IDCOMPROBANTE = '000100000001X'", "P2",
+         "Proveedor Dos", {"xART2|Lámpara|Luminar|CAJA|5,00|", "xZZ9|Sin ficha|||1,00|"}},
+        {"UPDATE C_MV_CPTEINSUMOS SET CANTIDAD = 4 WHERE IDARTICULO = 'ZZ9' AND IDCOMPROBANTE = '000100000001X'", "P2",
+         "Proveedor Dos", {"xART2|Lámpara|Luminar|CAJA|5,00|", "xZZ9|Sin ficha|||4,00|"}},
+    };
+    const QString id = QStringLiteral("000100000001X");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cambio);
+        w().CargaCotizacionesPendientes();
+        carga(id);
+        cnn().Execute(QString::fromUtf8(c.cambio));
+        const QStringList antes = foto();
+        prompts.expect(id + QStringLiteral(" fue modificada en otro puesto desde que se cargó; no se grabó."), vbOK);
+        w().cmdGuardar->click();
+        EXPECT_EQ(foto(), antes);
+        EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000001"));
+        EXPECT_EQ(w().TxtFields[4]->text(), QString::fromUtf8(c.cuenta));
+        EXPECT_EQ(w().lblProv->text(), QString::fromUtf8(c.proveedor));
+        EXPECT_EQ(filas(w().LvwArt), c.articulos);
+        EXPECT_TRUE(w().cmdAnular->isEnabled());
+
+        w().cmdGuardar->click();
+        EXPECT_EQ(q("SELECT CUENTA FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000001X'"),
+                  QStringList{QString::fromUtf8(c.cuenta)});
+        EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000007"));
+    }
+}
+
 // A header or a commit that fails stops the save whatever the answer: the
 // database stays as it was, the clerk is told, and the quote stays on screen
 // to be saved again.
