@@ -115,6 +115,32 @@ TEST_F(Estaciones, AQuoteWithoutItsNumberIsNotStored)
     }
 }
 
+// One row of the quote fed by two requests (ANA's and BETO's cable): a line
+// of either that another station took stops the save, as it does for a row
+// fed by one request.
+TEST_F(Estaciones, ARowFedBySeveralRequestsStopsTheSaveWhenAnotherStationTookOneOfTheirLines)
+{
+    porUsuarios();
+    for (const char* usuario : {"ANA", "BETO"}) {
+        SCOPED_TRACE(usuario);
+        w().Inicializa();
+        tilda(w().LvwCab, filaCon(1, QStringLiteral("ANA")));
+        tilda(w().LvwCab, filaCon(1, QStringLiteral("BETO")));
+        eligeProveedor(QStringLiteral("P1"));
+        ASSERT_TRUE(filas(w().LvwArt).contains(QStringLiteral("xART1|Cable|Luminar|ROLLO|8,00|MT")));
+        otroPuestoToma((std::string("IDARTICULO = 'ART1' AND USUARIO = '") + usuario + "'").c_str());
+        const QStringList antes = foto();
+        prompts.expect(QStringLiteral("000100000007X no se grabó: otro puesto tomó líneas de solicitud de estos "
+                                      "artículos:\r\nART1 Cable\r\n"),
+                       vbOK);
+        w().cmdGuardar->click();
+        EXPECT_EQ(foto(), antes);
+        // The cable keeps the other request's 4, ticked.
+        EXPECT_EQ(filas(w().LvwArt).filter(QStringLiteral("xART1|Cable|")).filter(QStringLiteral("|4,00|")).size(), 1);
+        cnn().Execute(QStringLiteral("UPDATE SOLICITUDCPRADET SET ESTADO = 1, SCOT = NULL WHERE SCOT = '000200000001X'"));
+    }
+}
+
 // F8 saves, then prints what the save stored. Another station saved the
 // number first: the save is refused and nothing is printed; pressed again,
 // the quote is saved under the next number and that quote is printed.
