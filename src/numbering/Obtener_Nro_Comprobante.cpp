@@ -179,23 +179,9 @@ void borraControl(vb::StepRunner& runner, Propuesta& p)
         p.Numero.clear();
 }
 
-} // namespace
-
-void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
-                             short& ModificaNumeracion, bool VerificaUsados, const QString& /*Reservado*/,
-                             const QString& UNegocio)
+// Moves the proposal past the numbers already stored for the type.
+void verificaUsados(vb::StepRunner& runner, const QString& TC, QString& Sucursal, QString& Numero, QString& Letra)
 {
-    if (TC.isEmpty())
-        return;
-    vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("Obtener_Nro_Comprobante")));
-    const bool propuesto = runner.run({[&] {
-        QString hasta = LimiteNumeracion;
-        Obtener_Nro_Comprobante_Contable(AliasNumeracion(TC), Sucursal, Numero, Letra, ModificaNumeracion,
-                                         QString(), UNegocio, hasta);
-    }});
-    if (!propuesto || !VerificaUsados)
-        return;
-
     Propuesta p{TC, Sucursal, Numero, Letra};
     dravont2::Util& util = startup::gUtil();
     if (esTipo(TC, "VJ")) {
@@ -220,6 +206,31 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
         verificaOrdenCompra(runner, p);
     else
         borraControl(runner, p);
+}
+
+} // namespace
+
+ResultadoPropuesta Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
+                                           short& ModificaNumeracion, bool VerificaUsados,
+                                           const QString& /*Reservado*/, const QString& UNegocio)
+{
+    if (TC.isEmpty())
+        return ResultadoPropuesta::NoObtenido;
+    vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("Obtener_Nro_Comprobante")));
+    ResultadoPropuesta resultado = ResultadoPropuesta::NoObtenido;
+    const bool propuesto = runner.run({[&] {
+        QString hasta = LimiteNumeracion;
+        resultado = Obtener_Nro_Comprobante_Contable(AliasNumeracion(TC), Sucursal, Numero, Letra,
+                                                     ModificaNumeracion, QString(), UNegocio, hasta);
+    }});
+    if (!propuesto)
+        return ResultadoPropuesta::NoObtenido;
+    if (VerificaUsados)
+        verificaUsados(runner, TC, Sucursal, Numero, Letra);
+    // A check of the stored numbers can leave the proposal without its number.
+    if (resultado == ResultadoPropuesta::Propuesto && vb::Trim(Numero).isEmpty())
+        return ResultadoPropuesta::NoObtenido;
+    return resultado;
 }
 
 } // namespace numbering

@@ -13,6 +13,8 @@
 #include "startup/GlobalModule.h"
 #include "startup/QueryRoutines.h"
 
+#include <optional>
+
 namespace numbering {
 
 namespace {
@@ -146,10 +148,12 @@ Talonario evaluaTalonario(Seleccion& s, const ado::Recordset& rs)
     return Talonario::Elegido;
 }
 
-// Walks the books in list order until one is chosen; false when the
-// procedure was left on an error.
-bool recorreTalonarios(vb::StepRunner& runner, Seleccion& s, ado::Recordset& rs, bool& agotado)
+// Walks the books in list order until one is chosen: Elegido, or at the end
+// of the list Agotado when a book was used up and Saltado when none was;
+// nothing when the procedure was left on an error.
+std::optional<Talonario> recorreTalonarios(vb::StepRunner& runner, Seleccion& s, ado::Recordset& rs)
 {
+    Talonario alFinal = Talonario::Saltado;
     for (;;) {
         bool fin = false;
         Talonario resultado = Talonario::Saltado;
@@ -165,31 +169,27 @@ bool recorreTalonarios(vb::StepRunner& runner, Seleccion& s, ado::Recordset& rs,
             },
         });
         if (!seguir)
-            return false;
+            return std::nullopt;
         if (fin)
-            return true;
-        if (resultado == Talonario::Elegido) {
-            agotado = false;
-            return true;
-        }
+            return alFinal;
+        if (resultado == Talonario::Elegido)
+            return resultado;
         if (resultado == Talonario::Agotado)
-            agotado = true;
+            alFinal = Talonario::Agotado;
         if (!runner.run({[&] { rs.MoveNext(); }}))
-            return false;
+            return std::nullopt;
     }
 }
 
 } // namespace
 
-void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
-                                      short& ModificaNumeracion, const QString& Fecha, const QString& UNegocio,
-                                      QString& NroHasta)
+ResultadoPropuesta Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QString& Numero,
+                                                    QString& Letra, short& ModificaNumeracion, const QString& Fecha,
+                                                    const QString& UNegocio, QString& NroHasta)
 {
     dravont2::Util& util = startup::gUtil();
     Seleccion s{vb::Trim(TC), Texto(util.FormateaCodigo(vb::Trim(TC), 4)), Sucursal, Numero, Letra,
                 ModificaNumeracion, Fecha, NroHasta};
-    bool agotado = false;
-    bool sinTalonarios = false;
     QString condicion;
     ado::Recordset rs;
     vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("Obtener_Nro_Comprobante_Contable")));
@@ -202,21 +202,22 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
             [&] { condicion = condicionFiltro(s); },
             [&] { abreTalonarios(s, UNegocio, condicion, rs); },
         }))
-        return;
+        return ResultadoPropuesta::NoObtenido;
     // Books that could not be read, the error answered Ignore: there is no
     // list to walk, and asking again about it cannot help.
     if (rs.State() != ado::adStateOpen)
-        return;
-    sinTalonarios = SinFilas(rs);
-    if (sinTalonarios) {
+        return ResultadoPropuesta::NoObtenido;
+    if (SinFilas(rs)) {
         Sucursal = QStringLiteral("1");
         Numero = QStringLiteral("1");
         Letra = QStringLiteral("X");
         startup::gDB().CierraRecordset(rs);
-        return;
+        return ResultadoPropuesta::Propuesto;
     }
-    if (!recorreTalonarios(runner, s, rs, agotado))
-        return;
+    const std::optional<Talonario> talonario = recorreTalonarios(runner, s, rs);
+    if (!talonario)
+        return ResultadoPropuesta::NoObtenido;
+    const bool agotado = *talonario == Talonario::Agotado;
     runner.run({
         [&] { Letra = vb::Trim(Letra); },
         [&] {
@@ -228,6 +229,9 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
         },
         [&] { startup::gDB().CierraRecordset(rs); },
     });
+    if (*talonario == Talonario::Elegido)
+        return ResultadoPropuesta::Propuesto;
+    return agotado ? ResultadoPropuesta::TalonariosAgotados : ResultadoPropuesta::NoObtenido;
 }
 
 } // namespace numbering

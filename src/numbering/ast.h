@@ -19,10 +19,16 @@ extern QString gFechaCalendario;
 // The fixed upper limit of purchase-voucher numbers.
 inline const QString LimiteNumeracion = QStringLiteral("99999999");
 
+// How a number proposal ended: with a number, with every receipt book of the
+// type used up (the user has been told), or without a number for another
+// reason (an error the user answered, no book valid on the date, a control
+// row that could not be removed).
+enum class ResultadoPropuesta { Propuesto, TalonariosAgotados, NoObtenido };
+
 // Next branch, number and letter of a voucher type. The type's numbering alias
 // chooses the receipt book; with VerificaUsados the number is moved past the
 // numbers already stored for the type. The seventh argument is not read.
-void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
+ResultadoPropuesta Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
                              short& ModificaNumeracion, bool VerificaUsados, const QString& Reservado,
                              const QString& UNegocio);
 
@@ -43,7 +49,7 @@ QString ObtieneLetraComprobante(const QString& CondIvaEmpresa, const QString& Co
 // Chooses the receipt book a new voucher takes its number from and hands back
 // its branch, next number, letter, last number and renumbering flag (-1/0).
 // A leading "*" on the branch or letter filters the books by it.
-void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QString& Numero,
+ResultadoPropuesta Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QString& Numero,
                                       QString& Letra, short& ModificaNumeracion, const QString& Fecha,
                                       const QString& UNegocio, QString& NroHasta);
 

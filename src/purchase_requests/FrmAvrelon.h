@@ -1,7 +1,10 @@
 #pragma once
 
 #include "purchase_requests/CampoTexto.h"
+#include "purchase_requests/FotoCotizacion.h"
 #include "purchase_requests/ProcedenciaCotizacion.h"
+
+#include "numbering/ast.h"
 
 #include "platform/ado/Recordset.h"
 
@@ -11,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QGroupBox;
@@ -221,6 +225,11 @@ public:
     // The id of the saved quote request loaded from the pending list; empty
     // while a new one is being built.
     QString mCotizacionCargada;
+    // The loaded quote as it was stored when it was loaded.
+    FotoCotizacion mFotoCargada;
+    // How the header's last new number was asked for; a save without a
+    // number tells the clerk why it has none.
+    numbering::ResultadoPropuesta mPropuestaNumero = numbering::ResultadoPropuesta::Propuesto;
     // The provider whose articles were ticked last; checking the same one
     // again leaves the ticks as they are.
     QString mCuentaMarcada;
@@ -282,6 +291,9 @@ private:
     CampoTexto* campo(const char* dataField) const;
     // saving
     QString idCotizacion() const;
+    // The save of Guardar: the id of the quote it stored, nothing when it did not save.
+    std::optional<QString> guarda();
+    bool tieneNumero();
     bool grabaCotizacion(const QString& id);
     void refrescaTrasGrabar();
     void registraNumero();
@@ -294,6 +306,10 @@ private:
                        const QString& IdLote, float CantidadPedida, float& CantidadAsignada,
                        QString& UbicacionAsignada);
     void cargaCotizacion(controls::ListItem* Item);
+    // Makes the pending quote of the row the active one.
+    void activaCotizacion(controls::ListItem* Item);
+    // The pending quote `id` read anew as the active one.
+    void vuelveACargar(const QString& id);
     void completaArticulo(controls::ListItem* fila, const QString& codigo);
 
     bool mDescargada = false;
@@ -307,6 +323,7 @@ private:
     void rechazaNumeroOcupado(const QString& id);
     void rechazaNoPendiente(const QString& id, EstadoCotizacion estado, const QString& consecuencia);
     void recargaSinTomadas(const QString& id, const GuardadoCotizacion& guardado);
+    void recargaCambiada(const QString& id);
     void dejaSinCotizacionActiva();
     // hand-off: false (and the clerk told) when the quote is no longer pending
     bool cotizacionVigente();

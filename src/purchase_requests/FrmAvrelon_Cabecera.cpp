@@ -179,8 +179,8 @@ void FrmAvrelon::NuevoNumeroCotizacion()
     QString numero;
     QString letra;
     short modifica = 0;
-    numbering::Obtener_Nro_Comprobante(QStringLiteral("SCOT"), sucursal, numero, letra, modifica, true, QString(),
-                                       QString());
+    mPropuestaNumero = numbering::Obtener_Nro_Comprobante(QStringLiteral("SCOT"), sucursal, numero, letra, modifica,
+                                                          true, QString(), QString());
     TxtFields[IndiceCampo(QStringLiteral("SUCURSAL"))]->setText(sucursal);
     TxtFields[IndiceCampo(QStringLiteral("NUMERO"))]->setText(numero);
     TxtFields[IndiceCampo(QStringLiteral("LETRA"))]->setText(letra);

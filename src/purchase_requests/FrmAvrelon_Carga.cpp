@@ -63,6 +63,11 @@ void FrmAvrelon::LvwPen_ItemCheck(ListItem* Item)
         Item->setChecked(false);
         return;
     }
+    activaCotizacion(Item);
+}
+
+void FrmAvrelon::activaCotizacion(ListItem* Item)
+{
     vb::StepRunner(vb::OnError::Report,
                    [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("LvwPen_ItemCheck")); })
         .run({
@@ -75,12 +80,29 @@ void FrmAvrelon::LvwPen_ItemCheck(ListItem* Item)
         });
 }
 
+// The list of pending quotes was drawn again; a quote no longer among them
+// leaves the window without an active one.
+void FrmAvrelon::vuelveACargar(const QString& id)
+{
+    for (int i = 1; i <= LvwPen->ListItems().Count(); ++i) {
+        ListItem* fila = LvwPen->ListItems().Item(i);
+        if (fila->SubItems(kColNroCotizacion) == id) {
+            fila->setChecked(true);
+            activaCotizacion(fila);
+            return;
+        }
+    }
+    dejaSinCotizacionActiva();
+}
+
 void FrmAvrelon::cargaCotizacion(ListItem* Item)
 {
     const QString id = Item->SubItems(kColNroCotizacion);
     LstPro->clear();
     ColumnasArticulosCotizacion();
     mCotizacionCargada = id;
+    // Read before the lines are shown: a change stored after it is seen at the next save.
+    mFotoCargada = FotoCotizacion::lee(startup::gDB().gCnn(), id);
     campo("sucursal")->setText(id.mid(0, 4));
     campo("numero")->setText(id.mid(4, 8));
     campo("letra")->setText(id.mid(12, 1));

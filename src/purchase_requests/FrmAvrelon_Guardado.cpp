@@ -16,6 +16,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
 
 #include <QLabel>
 
@@ -49,18 +50,41 @@ QString FrmAvrelon::idCotizacion() const
 
 void FrmAvrelon::cmdGuardar_Click()
 {
+    guarda();
+}
+
+std::optional<QString> FrmAvrelon::guarda()
+{
     if (ui::BusyGuard::busy(this))
-        return;
+        return std::nullopt;
     if (!HayArticulosMarcados()) {
         ui::prompter().MsgBox(QStringLiteral("Acción cancelada!!!\r\nNo se encontraron artículos seleccionados para la "
                                              "solicitud de cotización."),
                               ui::style::vbInformation + ui::style::vbOKOnly, kTituloUsuario);
-        return;
+        return std::nullopt;
     }
-    if (!Datosvalidos())
-        return;
-    if (grabaCotizacion(idCotizacion()))
-        refrescaTrasGrabar();
+    if (!Datosvalidos() || !tieneNumero())
+        return std::nullopt;
+    const QString id = idCotizacion();
+    if (!grabaCotizacion(id))
+        return std::nullopt;
+    refrescaTrasGrabar();
+    return id;
+}
+
+// A quote is stored only under a whole number: without one (the receipt
+// books used up, or the number could not be obtained) the clerk is told why
+// and the quote stays on screen.
+bool FrmAvrelon::tieneNumero()
+{
+    if (!vb::Trim(campo("SUCURSAL")->text()).isEmpty() && !vb::Trim(campo("NUMERO")->text()).isEmpty())
+        return true;
+    const QString motivo = mPropuestaNumero == numbering::ResultadoPropuesta::TalonariosAgotados
+        ? QStringLiteral(": todos los talonarios del comprobante SCOT se encuentran utilizados")
+        : QString();
+    avisa(QStringLiteral("No se pudo obtener el número de la cotización") + motivo
+          + QStringLiteral("; no se grabó.\r\nSigue en pantalla sin grabar."));
+    return false;
 }
 
 // The save runs in one transaction (GuardadoCotizacion); here the window
@@ -82,6 +106,9 @@ bool FrmAvrelon::grabaCotizacion(const QString& id)
     case Resultado::LineasTomadas:
         recargaSinTomadas(id, guardado);
         break;
+    case Resultado::Cambiada:
+        recargaCambiada(id);
+        break;
     case Resultado::Fallida:
         avisa(kSolicitudNumero + id + QStringLiteral(" no se grabó.\r\nSigue en pantalla sin grabar."));
         break;
@@ -100,7 +127,7 @@ Cotizacion FrmAvrelon::cotizacionDeLaVentana(const QString& id)
 {
     const bool reGraba = !mCotizacionCargada.isEmpty() && mCotizacionCargada.compare(id, Qt::CaseInsensitive) == 0;
     Cotizacion c{id, campo("cuenta")->text(), lblProv->text(),
-                 startup::gUtil().FormateaCodigo(campo("CCOSTO")->text(), 4), reGraba, {}};
+                 startup::gUtil().FormateaCodigo(campo("CCOSTO")->text(), 4), reGraba, {}, mFotoCargada};
     for (int i = 1; i <= LvwArt->ListItems().Count(); ++i) {
         const ListItem* fila = LvwArt->ListItems().Item(i);
         if (!fila->Checked())
@@ -167,6 +194,19 @@ void FrmAvrelon::recargaSinTomadas(const QString& id, const GuardadoCotizacion& 
                                                  "artículos:\r\n")
           + guardado.articulosTomados().join(QStringLiteral("\r\n"))
           + QStringLiteral("\r\nSe quitaron de la cotización. Revísela y vuelva a grabar."));
+}
+
+// Another station stored the loaded quote anew: it is shown as it stands
+// now, for the clerk to look at before saving it again.
+void FrmAvrelon::recargaCambiada(const QString& id)
+{
+    avisa(kSolicitudNumero + id + QStringLiteral(" fue modificada en otro puesto desde que se cargó; no se grabó.\r\n"
+                                                 "Se presenta como quedó grabada."));
+    vb::StepRunner(vb::OnError::Report, errorDeGrabacion())
+        .run({
+            [this] { CargaCotizacionesPendientes(); },
+            [&] { vuelveACargar(id); },
+        });
 }
 
 // After the commit: a failure drawing the lists can no longer undo the save.

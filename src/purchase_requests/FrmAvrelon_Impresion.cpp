@@ -61,12 +61,14 @@ void FrmAvrelon::ImprimeSolicitudCpra(const QString& NroSolicitud)
     }});
 }
 
-// The id is read before the save, which moves the header to a new number;
-// the save's outcome is not looked at. Errors reach the toolbar's handler.
+// Prints the quote the save stored, under the id it stored it with (the
+// header has moved on to a new number); a save that did not stand prints
+// nothing. Errors reach the toolbar's handler.
 void FrmAvrelon::ImprimeCotizacion()
 {
-    const QString id = idCotizacion();
-    cmdGuardar_Click();
+    const std::optional<QString> id = guarda();
+    if (!id)
+        return;
     const QString formula = QStringLiteral("NombreEmpresa = '") + comillas(startup::Cfg(QStringLiteral("NOMBRE")))
         + QLatin1Char('\'');
     report::Reporte& reporte = startup::gReporte();
@@ -74,7 +76,7 @@ void FrmAvrelon::ImprimeCotizacion()
     reporte.Opcion3 = true;
     reporte.Opcion1 = false;
     reporte.Imprime(QStringLiteral("SCOT-X"), {QString(), QString()},
-                    QStringLiteral("{C_MV_CPTE.TC} = 'SCOT' AND {C_MV_CPTE.IDCOMPROBANTE} = '") + comillas(id)
+                    QStringLiteral("{C_MV_CPTE.TC} = 'SCOT' AND {C_MV_CPTE.IDCOMPROBANTE} = '") + comillas(*id)
                         + QLatin1Char('\''),
                     startup::gDsnReportes, {formula}, {QString(), QString(), QString()});
 }

@@ -74,17 +74,21 @@ Resultado GuardadoCotizacion::confirma()
 Resultado GuardadoCotizacion::graba(const Cotizacion& c)
 {
     bool libre = false;
+    bool comoSeCargo = true;
     if (!corre({
             [&] { m_tx.emplace(m_db, QString()); },
             [&] {
                 if (c.reGraba)
                     leeCantidadesGrabadas(c.id);
             },
+            [&] { comoSeCargo = !c.reGraba || FotoCotizacion::lee(m_cnn, c.id) == c.cargada; },
             [&] { libre = c.reGraba ? borraPendiente(c.id) : numeroLibre(c.id); },
         }))
         return termina(Resultado::Fallida);
     if (!libre)
         return termina(c.reGraba ? Resultado::NoPendiente : Resultado::NumeroOcupado);
+    if (!comoSeCargo)
+        return termina(Resultado::Cambiada);
     if (!corre(escrituras(c)))
         return termina(Resultado::Fallida);
     if (!m_articulosTomados.isEmpty())

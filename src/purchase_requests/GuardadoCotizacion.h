@@ -1,6 +1,7 @@
 #pragma once
 
 #include "purchase_requests/EstadoCotizacion.h"
+#include "purchase_requests/FotoCotizacion.h"
 #include "purchase_requests/ProcedenciaCotizacion.h"
 #include "db/Transaccion.h"
 
@@ -40,6 +41,7 @@ struct Cotizacion {
     QString ccosto; // at its width
     bool reGraba = false; // a loaded quote saved again under its id
     std::vector<ArticuloCotizado> articulos;
+    FotoCotizacion cargada; // a loaded quote as stored when it was loaded: saved again only over it
 };
 
 // How a save or a cancel ended; anything but Hecha left the database as it was.
@@ -47,6 +49,7 @@ enum class Resultado {
     Hecha,
     NumeroOcupado, // a new quote whose id another station saved first
     NoPendiente,   // cancelled or finished meanwhile (estado() says which)
+    Cambiada,      // a loaded quote another station stored anew since it was loaded
     LineasTomadas, // another station took request lines the quote holds
     Fallida,       // an error the clerk saw in the error box
 };

@@ -67,7 +67,7 @@ NumberingTest::Proposal NumberingTest::propose(const QString& tc, const QString&
 {
     Proposal p{sucursal, QString(), letra};
     short modifica = 0;
-    numbering::Obtener_Nro_Comprobante(tc, p.sucursal, p.numero, p.letra, modifica, verificaUsados, QString(),
-                                       unegocio);
+    p.resultado = numbering::Obtener_Nro_Comprobante(tc, p.sucursal, p.numero, p.letra, modifica, verificaUsados,
+                                                     QString(), unegocio);
     return p;
 }

@@ -56,6 +56,7 @@ protected:
 
     struct Proposal {
         QString sucursal, numero, letra;
+        numbering::ResultadoPropuesta resultado = numbering::ResultadoPropuesta::Propuesto;
     };
     // Obtener_Nro_Comprobante with the caller's branch and letter.
     Proposal propose(const QString& tc, const QString& sucursal = {}, const QString& letra = {},

@@ -202,8 +202,30 @@ TEST_F(NumberingTest, ControlRowThatCannotBeRemovedStopsTheProposal)
                        "rechazado'); END"));
     testkit::ScriptedPrompter prompts;
     prompts.expect(QStringLiteral("borrado rechazado"), ui::answer::vbAbort);
-    EXPECT_TRUE(propose(QStringLiteral("SCOT")).numero.isEmpty());
+    const Proposal p = propose(QStringLiteral("SCOT"));
+    EXPECT_TRUE(p.numero.isEmpty());
+    EXPECT_EQ(p.resultado, numbering::ResultadoPropuesta::NoObtenido);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM V_MV_CTROL_CPTE")).toInt(), 1);
+}
+
+// The proposal says whether it gave a number: every book used up, or
+// without a next number, gives none (and the user is told so).
+TEST_F(NumberingTest, TheProposalSaysWhetherItsBooksAreUsedUp)
+{
+    const std::pair<QVariant, numbering::ResultadoPropuesta> casos[] = {
+        {4, numbering::ResultadoPropuesta::Propuesto},
+        {100, numbering::ResultadoPropuesta::TalonariosAgotados},
+        {QVariant(), numbering::ResultadoPropuesta::TalonariosAgotados},
+    };
+    for (const auto& [ultimo, resultado] : casos) {
+        SCOPED_TRACE(ultimo.toString().toStdString());
+        run(QStringLiteral("DELETE FROM V_TA_CPTE"));
+        book(QStringLiteral("RM"), 1, QStringLiteral("X"), 1, 1, 100, ultimo);
+        testkit::ScriptedPrompter prompts;
+        if (resultado == numbering::ResultadoPropuesta::TalonariosAgotados)
+            prompts.expect(QStringLiteral("Todos los talonarios del comprobante RM"), ui::answer::vbOK);
+        EXPECT_EQ(propose(QStringLiteral("RM"), {}, {}, false).resultado, resultado);
+    }
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "startup/GlobalModule.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace cotizacion_test {
 namespace {
@@ -59,6 +61,151 @@ TEST_F(Estaciones, LinesAnotherStationTookStopTheSaveAndLeaveTheQuoteWithoutThem
               (QStringList{"ART1|5"}));
     EXPECT_EQ(lineasDe(kId), (QStringList{"ANA|ART1|MT", "CARLA|ART1|MT"}));
     EXPECT_EQ(lineasDe(QStringLiteral("000200000001X")), (QStringList{"ANA|ART2|UN", "BETO|ART1|MT"}));
+}
+
+// A quote without its number is not stored, by Guardar nor by F8: the SCOT
+// receipt book used up or without a next number, or the control row of the
+// proposed number that cannot be removed. The clerk is told why and the
+// quote stays on screen.
+TEST_F(Estaciones, AQuoteWithoutItsNumberIsNotStored)
+{
+    struct Caso {
+        const char* preparacion;
+        const char* avisoNumeracion;
+        int respuesta;
+        const char* motivo;
+        const char* sucursal;
+    };
+    const char* agotados = ": todos los talonarios del comprobante SCOT se encuentran utilizados";
+    const Caso casos[] = {
+        {"UPDATE V_TA_CPTE SET X_ULTIMO_NRO = X_NRO_HASTA", "Todos los talonarios del comprobante SCOT", vbOK,
+         agotados, ""},
+        {"UPDATE V_TA_CPTE SET X_ULTIMO_NRO = NULL", "Todos los talonarios del comprobante SCOT", vbOK, agotados, ""},
+        {"CREATE TRIGGER NO_BORRA BEFORE DELETE ON V_MV_CTROL_CPTE BEGIN SELECT RAISE(ABORT, 'borrado rechazado'); END",
+         "borrado rechazado", vbAbort, "", "0001"},
+    };
+    reportes::copiaReportes(db.folder());
+    reportes::enviaAPdf(db.folder());
+    cnn().Execute(QStringLiteral("INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) "
+                                 "VALUES ('SCOT', '0001', '00000007', 'X')"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.preparacion);
+        cnn().Execute(QString::fromUtf8(c.preparacion));
+        prompts.expect(QString::fromUtf8(c.avisoNumeracion), c.respuesta);
+        w().Inicializa();
+        ASSERT_TRUE(w().TxtFields[1]->text().isEmpty());
+        preparaPorArticulos();
+        const QStringList antes = foto();
+        const QStringList cotizacion = filas(w().LvwArt);
+        const QString aviso = QStringLiteral("No se pudo obtener el número de la cotización")
+            + QString::fromUtf8(c.motivo)
+            + QStringLiteral("; no se grabó.\r\nSigue en pantalla sin grabar.");
+        prompts.expect(aviso, vbOK);
+        w().cmdGuardar->click();
+        prompts.expect(aviso, vbOK);
+        w().Fenlow1_Comando(QStringLiteral("REPORTE"));
+
+        EXPECT_EQ(foto(), antes);
+        EXPECT_FALSE(QFile::exists(db.folder() + QStringLiteral("/SCOT-X.pdf")));
+        EXPECT_EQ(filas(w().LvwArt), cotizacion);
+        EXPECT_EQ(w().TxtFields[0]->text(), QString::fromUtf8(c.sucursal));
+        EXPECT_EQ(w().TxtFields[4]->text(), QStringLiteral("P1"));
+        cnn().Execute(QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 7"));
+        cnn().Execute(QStringLiteral("DROP TRIGGER IF EXISTS NO_BORRA"));
+    }
+}
+
+// One row of the quote fed by two requests (ANA's and BETO's cable): a line
+// of either that another station took stops the save, as it does for a row
+// fed by one request.
+TEST_F(Estaciones, ARowFedBySeveralRequestsStopsTheSaveWhenAnotherStationTookOneOfTheirLines)
+{
+    porUsuarios();
+    for (const char* usuario : {"ANA", "BETO"}) {
+        SCOPED_TRACE(usuario);
+        w().Inicializa();
+        tilda(w().LvwCab, filaCon(1, QStringLiteral("ANA")));
+        tilda(w().LvwCab, filaCon(1, QStringLiteral("BETO")));
+        eligeProveedor(QStringLiteral("P1"));
+        ASSERT_TRUE(filas(w().LvwArt).contains(QStringLiteral("xART1|Cable|Luminar|ROLLO|8,00|MT")));
+        otroPuestoToma((std::string("IDARTICULO = 'ART1' AND USUARIO = '") + usuario + "'").c_str());
+        const QStringList antes = foto();
+        prompts.expect(QStringLiteral("000100000007X no se grabó: otro puesto tomó líneas de solicitud de estos "
+                                      "artículos:\r\nART1 Cable\r\n"),
+                       vbOK);
+        w().cmdGuardar->click();
+        EXPECT_EQ(foto(), antes);
+        // The cable keeps the other request's 4, ticked.
+        EXPECT_EQ(filas(w().LvwArt).filter(QStringLiteral("xART1|Cable|")).filter(QStringLiteral("|4,00|")).size(), 1);
+        cnn().Execute(QStringLiteral("UPDATE SOLICITUDCPRADET SET ESTADO = 1, SCOT = NULL WHERE SCOT = '000200000001X'"));
+    }
+}
+
+// F8 saves, then prints what the save stored. Another station saved the
+// number first: the save is refused and nothing is printed; pressed again,
+// the quote is saved under the next number and that quote is printed.
+TEST_F(Estaciones, F8PrintsOnlyTheQuoteItsSaveStored)
+{
+    reportes::copiaReportes(db.folder());
+    reportes::enviaAPdf(db.folder());
+    const QString pdf = db.folder() + QStringLiteral("/SCOT-X.pdf");
+    preparaPorArticulos();
+    cnn().Execute(QStringLiteral("INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, CUENTA, NOMBRE) "
+                                 "VALUES ('SCOT', '000100000007X', 'P2', 'Proveedor Dos')"));
+    cnn().Execute(QStringLiteral("INSERT INTO C_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, CUENTA, IDARTICULO, DESCRIPCION, "
+                                 "CANTIDAD) VALUES ('SCOT', '000100000007X', 'P2', 'ART3', 'Tuerca', 7)"));
+    w().showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+
+    prompts.expect(QStringLiteral("000100000007X ya fue grabada en otro puesto; no se grabó."), vbOK);
+    QTest::keyClick(w().windowHandle(), Qt::Key_F8);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    QTest::keyClick(w().windowHandle(), Qt::Key_F8);
+    const QString texto = reportes::textoPdf(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("000100000008X"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Lámpara d'oro"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Tuerca"))) << texto.toStdString();
+}
+
+// Another station stored the loaded quote anew (its provider, or the
+// quantity of a line): saving it again refuses, says so and shows the quote
+// as it stands now; saved once more, it keeps the other station's change.
+TEST_F(Estaciones, AReSaveDoesNotUndoAnotherStationsChangeToTheLoadedQuote)
+{
+    struct Caso {
+        const char* cambio;
+        const char* cuenta;
+        const char* proveedor;
+        QStringList articulos;
+    };
+    const Caso casos[] = {
+        {"UPDATE C_MV_CPTE SET CUENTA = 'P2', NOMBRE = 'Proveedor Dos' WHERE IDCOMPROBANTE = '000100000001X'", "P2",
+         "Proveedor Dos", {"xART2|Lámpara|Luminar|CAJA|5,00|", "xZZ9|Sin ficha|||1,00|"}},
+        {"UPDATE C_MV_CPTEINSUMOS SET CANTIDAD = 4 WHERE IDARTICULO = 'ZZ9' AND IDCOMPROBANTE = '000100000001X'", "P2",
+         "Proveedor Dos", {"xART2|Lámpara|Luminar|CAJA|5,00|", "xZZ9|Sin ficha|||4,00|"}},
+    };
+    const QString id = QStringLiteral("000100000001X");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cambio);
+        w().CargaCotizacionesPendientes();
+        carga(id);
+        cnn().Execute(QString::fromUtf8(c.cambio));
+        const QStringList antes = foto();
+        prompts.expect(id + QStringLiteral(" fue modificada en otro puesto desde que se cargó; no se grabó."), vbOK);
+        w().cmdGuardar->click();
+        EXPECT_EQ(foto(), antes);
+        EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000001"));
+        EXPECT_EQ(w().TxtFields[4]->text(), QString::fromUtf8(c.cuenta));
+        EXPECT_EQ(w().lblProv->text(), QString::fromUtf8(c.proveedor));
+        EXPECT_EQ(filas(w().LvwArt), c.articulos);
+        EXPECT_TRUE(w().cmdAnular->isEnabled());
+
+        w().cmdGuardar->click();
+        EXPECT_EQ(q("SELECT CUENTA FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000001X'"),
+                  QStringList{QString::fromUtf8(c.cuenta)});
+        EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000007"));
+    }
 }
 
 // A header or a commit that fails stops the save whatever the answer: the

@@ -55,12 +55,14 @@ protected:
                  {QStringLiteral("ART2"), QStringLiteral("Lámpara d'oro"), QStringLiteral("10,00"), {lampara}}}};
     }
 
-    Cotizacion cargada()
+    // Loaded when it was stored as `foto` says.
+    Cotizacion cargada(const purchase_requests::FotoCotizacion& foto)
     {
         return {QStringLiteral("000100000001X"), QStringLiteral("P1"), QStringLiteral("O'Hara SA"), QStringLiteral("1   "),
                 true,
                 {{QStringLiteral("ART2"), QStringLiteral("Lámpara"), QStringLiteral("5,00"), {}},
-                 {QStringLiteral("ZZ9"), QStringLiteral("Sin ficha"), QStringLiteral("1,00"), {}}}};
+                 {QStringLiteral("ZZ9"), QStringLiteral("Sin ficha"), QStringLiteral("1,00"), {}}},
+                foto};
     }
 
     GuardadoCotizacion guardado()
@@ -117,11 +119,12 @@ TEST_F(FallasGuardado, ANewQuote)
 }
 
 // Saved again, the quote's rows come back the same: each case starts from
-// the state the clean run left.
+// the state the clean run left, loaded as it stands.
 TEST_F(FallasGuardado, ALoadedQuoteSavedAgain)
 {
-    const Cotizacion c = cargada();
-    recorre([&] { return guardado().graba(c); }, [] {});
+    const auto leida = [&] { return purchase_requests::FotoCotizacion::lee(cnn(), QStringLiteral("000100000001X")); };
+    purchase_requests::FotoCotizacion foto = leida();
+    recorre([&] { return guardado().graba(cargada(foto)); }, [&] { foto = leida(); });
 }
 
 TEST_F(FallasGuardado, ACancel)

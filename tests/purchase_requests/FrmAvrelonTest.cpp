@@ -351,9 +351,10 @@ INSTANTIATE_TEST_SUITE_P(
         Mando{"PLANILLA", Qt::Key_F7, true, {},
               {},
               [](BarraTest& t) { return t.planilla() != nullptr; }},
-        // Saves first (nothing ticked: the save's message), then prints.
+        // Saves first and prints only what it stored (nothing ticked: the
+        // save's message, and no print).
         Mando{"REPORTE", Qt::Key_F8, true, {},
-              {{"No se encontraron artículos seleccionados", vbOK}, {"SCOT-X", vbAbort}},
+              {{"No se encontraron artículos seleccionados", vbOK}},
               caja("No se encontraron artículos seleccionados")},
         Mando{"CERRAR", Qt::Key_unknown, true, {}, {}, [](BarraTest& t) { return t.finales == 1; }},
         // The look-up needs a field that has one.

@@ -123,6 +123,32 @@ TEST_F(Guardado, ALineAddedAfterTheTickStaysPending)
     }
 }
 
+// The lines of a quote are taken in batches of 500: a quote of 601 lines
+// (600 of one request and DIEGO's one, all of the nut) takes every one of
+// them and is stored.
+TEST_F(Guardado, AQuoteOfMoreThanFiveHundredRequestLinesIsStoredWithAllItsLines)
+{
+    for (int lote = 0; lote < 6; ++lote) {
+        QStringList valores;
+        for (int i = 0; i < 100; ++i)
+            valores << QStringLiteral("('000100000009X', 'EVA', 'ART3', 'Tuerca', 1, 'UN', 1)");
+        cnn().Execute(QStringLiteral("INSERT INTO SOLICITUDCPRADET (NROSOLICITUD, USUARIO, IDARTICULO, DESCRIPCION, "
+                                     "CANTIDAD, UNIMED, ESTADO) VALUES ")
+                      + valores.join(QLatin1Char(',')));
+    }
+    w().ArmaVistas();
+    tilda(w().LvwCab, filaCon(2, QStringLiteral("Tuerca")));
+    eligeProveedor(QStringLiteral("P2"));
+    w().cmdGuardar->click();
+
+    EXPECT_EQ(q("SELECT IDARTICULO, CANTIDAD FROM C_MV_CPTEINSUMOS WHERE IDCOMPROBANTE = '000100000007X'"),
+              (QStringList{"ART3|607"}));
+    EXPECT_EQ(q("SELECT COUNT(*) FROM SOLICITUDCPRADET WHERE SCOT = '000100000007X' AND ESTADO = 0"),
+              (QStringList{"601"}));
+    EXPECT_EQ(q("SELECT COUNT(*) FROM SOLICITUDCPRADET WHERE IDARTICULO = 'ART3' AND ESTADO = 1"), (QStringList{"0"}));
+    EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000008"));
+}
+
 TEST_F(Guardado, NothingIsWrittenWithoutTickedRowsOrWithAnInvalidHeader)
 {
     tilda(w().LvwCab, filaCon(6, QStringLiteral("MT")));

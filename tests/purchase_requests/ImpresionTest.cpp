@@ -117,34 +117,43 @@ TEST_F(ImpresionTest, RequestPrintWithoutItsReportFileIsSilent)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
-// REPORTE saves first and prints the id the header showed before the save,
-// whatever the save did, with the company name of the setting NOMBRE.
-TEST_F(ImpresionTest, ReporteSavesThenPrintsTheQuoteUnderTheHeadersId)
+// REPORTE saves first and prints the quote it stored, with the company name
+// of the setting NOMBRE.
+TEST_F(ImpresionTest, ReporteSavesThenPrintsTheSavedQuote)
 {
     db.gestion().Execute(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('NOMBRE', 'O''Hara SA')"));
-    db.gestion().Execute(QStringLiteral(
-        "INSERT INTO C_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, CUENTA, IDARTICULO, DESCRIPCION, CANTIDAD) VALUES "
-        "('SCOT', '000100000006X', 'P2', 'ART1', 'Cable <grueso>', 4)"));
     FrmAvrelon& w = *ventana;
-    // The header shows a saved quote's id: nothing is ticked, so the save refuses.
-    w.TxtFields[1]->setText(QStringLiteral("00000006"));
-    prompts.expect(QStringLiteral("No se encontraron artículos seleccionados"), vbOK);
+    tilda(w.LvwCab, filaCon(2, QStringLiteral("Lámpara d'oro")));
+    eligeProveedor(QStringLiteral("P1"));
     w.Fenlow1_Comando(QStringLiteral("REPORTE"));
     const QString texto = reportes::textoPdf(db.folder() + QStringLiteral("/SCOT-X.pdf"));
-    for (const char* esperado : {"O'Hara SA", "Solicitud de Cotización", "000100000006X", "Cable <grueso>"})
+    for (const char* esperado : {"O'Hara SA", "Solicitud de Cotización", "000100000007X", "Lámpara d'oro"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     EXPECT_TRUE(startup::gReporte().Opcion2);
     EXPECT_TRUE(startup::gReporte().Opcion3);
     EXPECT_FALSE(startup::gReporte().Opcion1);
 }
 
+// A save that does not stand prints nothing, not even the stored quote
+// whose id the header shows.
+TEST_F(ImpresionTest, ReporteAfterARefusedSavePrintsNothing)
+{
+    FrmAvrelon& w = *ventana;
+    w.TxtFields[1]->setText(QStringLiteral("00000006"));
+    prompts.expect(QStringLiteral("No se encontraron artículos seleccionados"), vbOK);
+    w.Fenlow1_Comando(QStringLiteral("REPORTE"));
+    EXPECT_FALSE(QFile::exists(db.folder() + QStringLiteral("/SCOT-X.pdf")));
+    EXPECT_EQ(prompts.boxes().size(), 1u);
+}
+
 TEST_F(ImpresionTest, ReporteWithoutItsReportFileShowsTheErrorBox)
 {
     ASSERT_TRUE(QFile::remove(db.folder() + QStringLiteral("/SCOT-X.json")));
-    prompts.expect(QStringLiteral("No se encontraron artículos seleccionados"), vbOK);
+    tilda(ventana->LvwCab, filaCon(2, QStringLiteral("Lámpara d'oro")));
+    eligeProveedor(QStringLiteral("P1"));
     prompts.expect(QStringLiteral("SCOT-X"), vbAbort);
     ventana->Fenlow1_Comando(QStringLiteral("REPORTE"));
-    EXPECT_EQ(prompts.boxes().size(), 2u);
+    EXPECT_EQ(prompts.boxes().size(), 1u);
 }
 
 } // namespace
