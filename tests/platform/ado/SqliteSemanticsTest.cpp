@@ -38,7 +38,8 @@ TEST_F(SqliteSemantics, TextComparesLikeSqlServer)
         {"SELECT COUNT(*) FROM T WHERE C LIKE 'ñ_ndú'", 1},
         {"SELECT COUNT(*) FROM T WHERE C LIKE '%\\%%' ESCAPE '\\'", 0},
         {"SELECT COUNT(*) FROM T WHERE C LIKE 'S_OT%'", 1},
-        {"SELECT COUNT(*) FROM T WHERE C LIKE 'SCOT'", 0},
+        {"SELECT COUNT(*) FROM T WHERE C LIKE 'SCOT'", 1}, // the stored trailing blanks are left over
+        {"SELECT COUNT(*) FROM T WHERE C LIKE 'SCOT   '", 0},
         {"SELECT LEN('ab  ')", 2},
         {"SELECT LEN('Ñandú')", 5},
         {"SELECT CHARINDEX('ND', 'Ñandú')", 3},
@@ -52,6 +53,44 @@ TEST_F(SqliteSemantics, TextComparesLikeSqlServer)
         EXPECT_EQ(scalar(QString::fromUtf8(c.sql)).toInt(), c.expected) << c.sql;
     // the key treats 'scot' as the stored 'SCOT  '
     EXPECT_EQ(errorOf([&] { cnn.Execute(QStringLiteral("INSERT INTO T VALUES ('scot')")); }), en::DB_E_INTEGRITYVIOLATION);
+}
+
+// A character target keeps as many characters as its length says (30 when
+// none is written), CHAR and NCHAR padded to it; LIKE leaves the value's
+// trailing blanks over, never the pattern's.
+TEST_F(SqliteSemantics, CharacterTargetsKeepTheirLengthAndLikeIgnoresTheValuesTrailingBlanks)
+{
+    const QString long35 = QStringLiteral("abcdefghijklmnopqrstuvwxyz012345678");
+    const struct {
+        QString sql;
+        const char* expected; // nullptr: NULL
+    } cases[] = {
+        {QStringLiteral("SELECT CONVERT(VARCHAR(10), '2024-03-09 17:05:09', 120) + '|'"), "2024-03-09|"},
+        {QStringLiteral("SELECT CAST('abcdef' AS VARCHAR(3))"), "abc"},
+        {QStringLiteral("SELECT CAST('ñandúes' AS NVARCHAR (5))"), "ñandú"},
+        {QStringLiteral("SELECT CONVERT(NVARCHAR(2), 'ñandú') + '|'"), "ña|"},
+        {QStringLiteral("SELECT CAST('ab' AS CHAR(5)) + '|'"), "ab   |"},
+        {QStringLiteral("SELECT CONVERT(NCHAR(3), 'abcd', 0)"), "abc"},
+        {QStringLiteral("SELECT CONVERT(VARCHAR, '%1')").arg(long35), "abcdefghijklmnopqrstuvwxyz0123"},
+        {QStringLiteral("SELECT CAST('%1' AS CHAR)").arg(long35), "abcdefghijklmnopqrstuvwxyz0123"},
+        {QStringLiteral("SELECT CONVERT(VARCHAR(MAX), '%1')").arg(long35), "abcdefghijklmnopqrstuvwxyz012345678"},
+        {QStringLiteral("SELECT CAST(NULL AS VARCHAR(3))"), nullptr},
+        {QStringLiteral("SELECT CAST(NULL AS CHAR(3))"), nullptr},
+        {QStringLiteral("SELECT CASE WHEN 'abc ' LIKE 'abc' THEN 'si' ELSE 'no' END"), "si"},
+        {QStringLiteral("SELECT CASE WHEN 'abc  ' LIKE 'A%C' THEN 'si' ELSE 'no' END"), "si"},
+        {QStringLiteral("SELECT CASE WHEN 'abc ' LIKE 'abc_' THEN 'si' ELSE 'no' END"), "si"},
+        {QStringLiteral("SELECT CASE WHEN 'abc' LIKE 'abc ' THEN 'si' ELSE 'no' END"), "no"},
+        {QStringLiteral("SELECT CASE WHEN 'ab c' LIKE 'ab' THEN 'si' ELSE 'no' END"), "no"},
+        {QStringLiteral("SELECT CASE WHEN ' abc' LIKE 'abc' THEN 'si' ELSE 'no' END"), "no"},
+        {QStringLiteral("SELECT CASE WHEN 'abc ' NOT LIKE 'abc' THEN 'si' ELSE 'no' END"), "no"},
+    };
+    for (const auto& c : cases) {
+        const QVariant value = scalar(c.sql);
+        if (c.expected)
+            EXPECT_EQ(value.toString(), QString::fromUtf8(c.expected)) << qPrintable(c.sql);
+        else
+            EXPECT_TRUE(value.isNull()) << qPrintable(c.sql);
+    }
 }
 
 // The column collation decides GROUP BY, ORDER BY and joins: the Spanish
