@@ -72,7 +72,8 @@ QString sqliteServerFor(const QString& folder)
     const QString section = QStringLiteral("Servidores");
     for (const QString& server : win::appSettingKeys(section)) {
         const QString value = win::appSetting(section, server);
-        if (value.startsWith(prefix, Qt::CaseInsensitive) && normalFolder(value.mid(prefix.size())) == wanted)
+        if (value.startsWith(prefix, Qt::CaseInsensitive)
+            && normalFolder(win::inProgramFolder(value.mid(prefix.size()).trimmed())) == wanted)
             return server;
     }
     return {};

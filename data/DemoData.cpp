@@ -723,16 +723,17 @@ void writeDemoSettings(const QString& folder, const QString& server)
         "\n"
         "[Servidores]\n"
         "; NAME=sqlite:FOLDER makes the server NAME a folder of SQLite files, one\n"
-        "; per database (FOLDER/<DbName>.sqlite). Any server not listed here is\n"
-        "; reached through ODBC.\n"
-        "%1=sqlite:%2\n"
+        "; per database (FOLDER/<DbName>.sqlite); a relative FOLDER is read\n"
+        "; against the program folder, so \".\" is this folder wherever it is\n"
+        "; copied. Any server not listed here is reached through ODBC.\n"
+        "%1=sqlite:.\n"
         "; OTRO=sqlite:/ruta/de/otra/carpeta\n"
         "\n"
         "[Inicio]\n"
         "; The suite's launch marker on every launch line for a sibling program\n"
         "; (five characters, the last one \"@\"); data/avrelon.ini.example lists the\n"
         "; other keys.\n"
-        "MarcaLanzamiento=TQLZ@\n").arg(server, QDir(folder).absolutePath());
+        "MarcaLanzamiento=TQLZ@\n").arg(server);
     file.write(text.toUtf8());
 }
 

@@ -39,7 +39,8 @@ void fillDemoData(ado::Connection& gestion, const DemoScale& scale = {});
 // Fills an empty statistics database: its configuration rows.
 void fillStatisticsDemoData(ado::Connection& estadisticas);
 
-// Writes FOLDER/avrelon.ini mapping `server` to the SQLite folder FOLDER.
+// Writes FOLDER/avrelon.ini mapping `server` to the SQLite folder "." (the
+// program folder), which is FOLDER when the program runs from there.
 void writeDemoSettings(const QString& folder, const QString& server);
 
 // The whole demo: avrelon.ini with server DEMO, GESTION.sqlite and

@@ -38,31 +38,57 @@ const QList<VistaProtegida>& vistasProtegidas()
     return vistas;
 }
 
-// The characters around a protected name that make it a name of the statement.
-const QList<std::pair<QString, QString>>& contextos()
-{
-    static const QList<std::pair<QString, QString>> list{
-        {QStringLiteral(" "), QStringLiteral(" ")}, {QStringLiteral("("), QStringLiteral(" ")},
-        {QStringLiteral(" "), QStringLiteral(".")}, {QStringLiteral("("), QStringLiteral(".")},
-        {QStringLiteral(","), QStringLiteral(".")},
-    };
-    return list;
-}
-
 bool exento(const VistaProtegida& vista)
 {
     const QString programa = QFileInfo(win::executableName()).completeBaseName();
     return vista.programasExentos.contains(programa, Qt::CaseInsensitive);
 }
 
-QString aplicaVista(QString text, const VistaProtegida& vista)
+// Every place where a statement names a protected table: the name alone,
+// in brackets or in double quotes, owned by a schema ("dbo.V_TA_FAMILIAS b")
+// or owning a column ("MA_CUENTAS.CODIGO"), wherever it stands in the text.
+// A longer name ("MV_ASIENTOS_DET", "SS_MA_CUENTAS") or a marked one
+// ("@Admin_MA_CUENTAS", "@Admin_[MA_CUENTAS]") is not the table. Group 1, 2
+// or 3 holds the name.
+const QRegularExpression& nombresProtegidos()
 {
-    auto contexts = contextos();
-    if (vista.nombre == QLatin1String("MA_CUENTAS"))
-        contexts << std::pair{QStringLiteral("{"), QStringLiteral(".")};
-    for (const auto& [antes, despues] : contexts)
-        text.replace(antes + vista.nombre + despues, antes + vista.vista + despues, Qt::CaseInsensitive);
-    return text;
+    static const QRegularExpression expression = [] {
+        QStringList nombres;
+        for (const VistaProtegida& vista : vistasProtegidas())
+            nombres << vista.nombre;
+        const QString lista = nombres.join(u'|');
+        return QRegularExpression(
+            QStringLiteral(R"re((?<![A-Za-z0-9_@#$])(?:\[(%1)\]|"(%1)"|(?<![\["])(%1)(?![A-Za-z0-9_@#$\]"])))re")
+                .arg(lista),
+            QRegularExpression::CaseInsensitiveOption);
+    }();
+    return expression;
+}
+
+const VistaProtegida* vistaDe(QStringView nombre)
+{
+    for (const VistaProtegida& vista : vistasProtegidas()) {
+        if (nombre.compare(vista.nombre, Qt::CaseInsensitive) == 0)
+            return &vista;
+    }
+    return nullptr;
+}
+
+QString aplicaVistas(const QString& text)
+{
+    QString out;
+    qsizetype copiado = 0;
+    for (const QRegularExpressionMatch& match : nombresProtegidos().globalMatch(text)) {
+        const int grupo = match.capturedStart(1) >= 0 ? 1 : match.capturedStart(2) >= 0 ? 2 : 3;
+        const VistaProtegida* vista = vistaDe(match.capturedView(grupo));
+        if (!vista || exento(*vista))
+            continue;
+        out += QStringView(text).sliced(copiado, match.capturedStart(grupo) - copiado);
+        out += vista->vista;
+        copiado = match.capturedEnd(grupo);
+    }
+    out += QStringView(text).sliced(copiado);
+    return out;
 }
 
 // MV_ASIENTOS counts where it names a table: a name of its own (marked,
@@ -82,12 +108,8 @@ QString DB_Dll::SS_TSinonimos(const QString& sql)
     const LiteralMask mask(sql);
     QString text = mask.text();
     const bool leeCompleto = gEsAdmin || (leeAsientos(text) && !confidencialidadEstricta());
-    if (!leeCompleto) {
-        for (const VistaProtegida& vista : vistasProtegidas()) {
-            if (!exento(vista))
-                text = aplicaVista(text, vista);
-        }
-    }
+    if (!leeCompleto)
+        text = aplicaVistas(text);
     text.remove(kAdminMarker, Qt::CaseInsensitive);
     return mask.restore(text);
 }

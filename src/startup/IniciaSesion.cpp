@@ -10,6 +10,7 @@
 #include "platform/dravont2/Sistema.h"
 #include "platform/dravont2/Util.h"
 #include "platform/report/Reporte.h"
+#include "platform/ui/Prompter.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
@@ -195,6 +196,12 @@ void ConectaEstadisticas()
 
 bool IniciaSesion(bool UsarIni, const QString& TextoParametros, QString& ConnString, long lCursor)
 {
+    // Without its settings file the program would reach other servers than
+    // the ones it names: the start-up ends, saying why.
+    if (const QString problema = win::appSettingsProblem(); !problema.isEmpty()) {
+        ui::prompter().MsgBox(problema, ui::style::vbCritical + ui::style::vbOKOnly);
+        return false;
+    }
     db::DB_Dll& db = gDB();
     QString carpeta;
     QString texto;

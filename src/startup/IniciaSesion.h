@@ -12,8 +12,9 @@ namespace startup {
 // loads the settings and records the login. `TextoParametros` replaces the
 // process command line when not empty; `ConnString` is filled with the Oracle
 // connection string when it comes in empty and the server asks for Oracle.
-// False when the main connection could not be opened: the program must end,
-// and no login has been recorded.
+// False when the main connection could not be opened, or avrelon.ini is
+// refused (a message says why): the program must end, and no login has been
+// recorded.
 bool IniciaSesion(bool UsarIni, const QString& TextoParametros, QString& ConnString, long lCursor);
 
 // The server name as the connection needs it: after the first "/" (when

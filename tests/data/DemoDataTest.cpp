@@ -1,3 +1,4 @@
+#include "data/DatabaseBuilder.h"
 #include "data/DemoData.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -6,6 +7,8 @@
 #include "support/TempDatabase.h"
 
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -150,11 +153,36 @@ TEST(DemoData, DemoFolderHoldsSettingsAndBothDatabases)
     ASSERT_TRUE(dir.isValid());
     const QString folder = QDir(dir.path()).filePath(QStringLiteral("demo"));
     data::createDemoFolder(folder, kSmall);
-    EXPECT_EQ(win::appSetting(QStringLiteral("Servidores"), QStringLiteral("DEMO")),
-              QStringLiteral("sqlite:") + folder);
+    EXPECT_EQ(win::appSetting(QStringLiteral("Servidores"), QStringLiteral("DEMO")), QStringLiteral("sqlite:."));
     win::setProgramFolder(previous);
     for (const QString& name : {QStringLiteral("GESTION.sqlite"), QStringLiteral("TQ_ESTADISTICAS.sqlite")})
         EXPECT_GT(QFileInfo(QDir(folder).filePath(name)).size(), 0) << name.toStdString();
+}
+
+// The demo folder names its databases relative to itself: a copy of it works
+// on its own files and leaves the original's alone.
+TEST(DemoData, ACopiedDemoFolderWorksOnItsOwnDatabases)
+{
+    const QString previous = win::programFolder();
+    const auto restore = qScopeGuard([&] { win::setProgramFolder(previous); });
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString original = QDir(dir.path()).filePath(QStringLiteral("demo"));
+    const QString copy = QDir(dir.path()).filePath(QStringLiteral("copia"));
+    data::createDemoFolder(original, kSmall);
+    ASSERT_TRUE(QDir().mkpath(copy));
+    for (const QString& name : QDir(original).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(original).filePath(name), QDir(copy).filePath(name))) << name.toStdString();
+
+    auto pendingLines = [](const QString& folder, const char* change) {
+        win::setProgramFolder(folder);
+        ado::Connection c;
+        c.Open(data::connectionString(QStringLiteral("DEMO"), QStringLiteral("GESTION")));
+        c.Execute(QString::fromLatin1(change));
+        return scalar(c, QStringLiteral("SELECT COUNT(*) FROM SOLICITUDCPRADET WHERE ESTADO = 1")).toInt();
+    };
+    EXPECT_EQ(pendingLines(copy, "DELETE FROM SOLICITUDCPRADET"), 0);
+    EXPECT_EQ(pendingLines(original, "SELECT 1"), kSmall.pendingRequestLines);
 }
 
 } // namespace

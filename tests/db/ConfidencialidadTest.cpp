@@ -58,14 +58,23 @@ TEST_F(Confidentiality, NonAdministratorReadsTheViewsInTheirContexts)
          "SELECT * FROM (SS_V_TA_DEPOSITO D INNER JOIN SS_V_TA_FAMILIAS F ON 1=1)"},
         {"SELECT * FROM AC_CUENTASDIARIO_CCOSTO , AC_CUENTASDIARIO WHERE 1=1",
          "SELECT * FROM SS_AC_CUENTAS_DIARIO_CCOSTO , SS_AC_CUENTASDIARIO WHERE 1=1"},
-        // not a name of the statement in these places
-        {"MA_CUENTAS", "MA_CUENTAS"},
-        {"SELECT * FROM MA_CUENTAS", "SELECT * FROM MA_CUENTAS"},
-        {"SELECT * FROM X,MA_CUENTAS WHERE A IN (MA_CUENTAS)", "SELECT * FROM X,MA_CUENTAS WHERE A IN (MA_CUENTAS)"},
-        {"SELECT * FROM MA_CUENTAS\r\nWHERE 1=1", "SELECT * FROM MA_CUENTAS\r\nWHERE 1=1"},
+        // owned by a schema, in brackets or quotes, at either end, before a
+        // line break, a comma or a closing parenthesis
+        {"SELECT * FROM dbo.V_TA_FAMILIAS b WHERE 1=1", "SELECT * FROM dbo.SS_V_TA_FAMILIAS b WHERE 1=1"},
+        {"SELECT * FROM [dbo].[MA_CUENTAS] C, \"V_TA_CAJAS\"", "SELECT * FROM [dbo].[SS_MA_CUENTAS] C, \"SS_V_TA_CAJAS\""},
+        {"MA_CUENTAS", "SS_MA_CUENTAS"},
+        {"SELECT * FROM MA_CUENTAS", "SELECT * FROM SS_MA_CUENTAS"},
+        {"SELECT * FROM X,MA_CUENTAS WHERE A IN (SELECT B FROM MA_CUENTAS)",
+         "SELECT * FROM X,SS_MA_CUENTAS WHERE A IN (SELECT B FROM SS_MA_CUENTAS)"},
+        {"SELECT * FROM MA_CUENTAS\r\nWHERE 1=1", "SELECT * FROM SS_MA_CUENTAS\r\nWHERE 1=1"},
+        {"SELECT * FROM\tV_TA_DEPOSITO\tWHERE 1=1", "SELECT * FROM\tSS_V_TA_DEPOSITO\tWHERE 1=1"},
+        // longer names, bracketed ones included, are other tables
+        {"SELECT * FROM [MA_CUENTAS X], SS_MA_CUENTAS, MA_CUENTAS2, #MA_CUENTAS",
+         "SELECT * FROM [MA_CUENTAS X], SS_MA_CUENTAS, MA_CUENTAS2, #MA_CUENTAS"},
         // the marker keeps one table whole
         {"SELECT * FROM @Admin_MA_CUENTAS , MA_CUENTAS WHERE 1=1",
          "SELECT * FROM MA_CUENTAS , SS_MA_CUENTAS WHERE 1=1"},
+        {"SELECT * FROM dbo.@Admin_[MA_CUENTAS],MA_CUENTAS", "SELECT * FROM dbo.[MA_CUENTAS],SS_MA_CUENTAS"},
         // values typed by users are not names
         {"UPDATE T SET D = 'VER MA_CUENTAS . Y MV_ASIENTOS @Admin_' WHERE A IN (SELECT B FROM MA_CUENTAS )",
          "UPDATE T SET D = 'VER MA_CUENTAS . Y MV_ASIENTOS @Admin_' WHERE A IN (SELECT B FROM SS_MA_CUENTAS )"},
@@ -73,6 +82,21 @@ TEST_F(Confidentiality, NonAdministratorReadsTheViewsInTheirContexts)
         {"SELECT * FROM MV_ASIENTOS_DET , MA_CUENTAS WHERE 1=1",
          "SELECT * FROM MV_ASIENTOS_DET , SS_MA_CUENTAS WHERE 1=1"},
     });
+}
+
+// The family tree look-up reads the families through the view and keeps
+// its marked copy whole.
+TEST_F(Confidentiality, FamilyTreeStatementReadsTheFamiliesView)
+{
+    const QString sql = QStringLiteral(
+        "SELECT     TOP 100 PERCENT IdFamilia, Descripcion, "
+        "(SELECT     TOP 1 idfamilia FROM @Admin_v_ta_familias a  "
+        " Where a.IdFamilia < b.IdFamilia And (Len(LTrim(RTrim(a.IdFamilia))) < Len(LTrim(RTrim(b.IdFamilia)))) "
+        " ORDER BY idfamilia DESC) AS [relative] FROM dbo.V_TA_FAMILIAS b Where IdFamilia<>'' ORDER BY IdFamilia");
+    QString expected = sql;
+    expected.replace(QStringLiteral("@Admin_v_ta_familias"), QStringLiteral("v_ta_familias"))
+        .replace(QStringLiteral("dbo.V_TA_FAMILIAS"), QStringLiteral("dbo.SS_V_TA_FAMILIAS"));
+    EXPECT_EQ(db.SS_TSinonimos(sql), expected);
 }
 
 TEST_F(Confidentiality, EntriesTableReadsEverythingUnlessTheSettingSaysSi)

@@ -120,6 +120,21 @@ TEST_F(SesionTest, UnreachableMainDatabaseFailsWithoutALoginRow)
     EXPECT_TRUE(filas(base.gestion(), QStringLiteral("SELECT ID FROM CONTROL_ACCESO")).empty());
 }
 
+// A settings file too large to be one ends the start-up before any
+// connection, with one box that names the file.
+TEST_F(SesionTest, OversizedSettingsFileEndsTheStartUpSayingWhy)
+{
+    // opened and written while the file can be read
+    ado::Connection& gestion = base.gestion();
+    const QString linea = lineaDeLanzamiento();
+    agregaIni(QByteArray(2 * 1024 * 1024, ';'));
+    prompts.expect(base.folder() + QStringLiteral("/avrelon.ini"), ui::answer::vbOK);
+    EXPECT_FALSE(inicia(linea));
+    EXPECT_FALSE(gDB().gOpenFlag);
+    EXPECT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_TRUE(filas(gestion, QStringLiteral("SELECT ID FROM CONTROL_ACCESO")).empty());
+}
+
 // The connection dialog, played: records that it was asked and cancels.
 class AskerCancela : public db::ConnectionAsker {
 public:

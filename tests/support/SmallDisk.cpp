@@ -64,4 +64,12 @@ void SmallDisk::release()
     QFile::remove(filePath(kFiller));
 }
 
+bool SmallDisk::makeReadOnly()
+{
+    return m_mounted
+        && ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs",
+                   MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr)
+        == 0;
+}
+
 } // namespace testkit

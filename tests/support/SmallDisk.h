@@ -29,6 +29,9 @@ public:
     void fill();
     // Gives the filler's blocks back.
     void release();
+    // Mounts the disk again read-only: its files can be read and not
+    // written, whoever the user is (root included). False when it cannot.
+    bool makeReadOnly();
 
 private:
     QTemporaryDir m_dir;

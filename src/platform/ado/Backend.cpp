@@ -6,8 +6,6 @@
 #include "platform/win/AppSettings.h"
 #include "platform/win/ProgramFolder.h"
 
-#include <QDir>
-
 namespace ado {
 
 namespace {
@@ -46,13 +44,9 @@ bool isJet(const QString& provider)
         || provider.compare(QLatin1String("Microsoft.Jet.OLEDB.3.51"), Qt::CaseInsensitive) == 0;
 }
 
-QString inProgramFolder(const QString& path)
-{
-    return QDir::isAbsolutePath(path) ? path : QDir(win::programFolder()).filePath(path);
-}
-
 // A server that avrelon.ini [Servidores] maps to "sqlite:FOLDER" is a folder
-// of database files; every other server is reached through ODBC.
+// of database files (a relative FOLDER is read against the program folder);
+// every other server is reached through ODBC.
 std::unique_ptr<Backend> openSqlServer(const ConnectionString& cs, const QString& provider,
                                        const ConnectionRequest& request)
 {
@@ -61,7 +55,7 @@ std::unique_ptr<Backend> openSqlServer(const ConnectionString& cs, const QString
     const QString prefix = QStringLiteral("sqlite:");
     if (!mapping.startsWith(prefix, Qt::CaseInsensitive))
         return openOdbcBackend(request);
-    const QString folder = inProgramFolder(mapping.mid(prefix.size()).trimmed());
+    const QString folder = win::inProgramFolder(mapping.mid(prefix.size()).trimmed());
     const QString database = cs.value({"Database", "Initial Catalog"}).trimmed();
     return sqlite::SqliteBackend::openInFolder(folder, database, provider.isEmpty() ? QStringLiteral("SQLOLEDB") : provider);
 }
@@ -98,7 +92,7 @@ std::unique_ptr<Backend> openDefaultBackend(const ConnectionRequest& request)
     if (isSqlServer(provider))
         return openSqlServer(cs, provider, request);
     if (isJet(provider))
-        return sqlite::SqliteBackend::openFile(inProgramFolder(cs.value({"Data Source"}).trimmed()), provider);
+        return sqlite::SqliteBackend::openFile(win::inProgramFolder(cs.value({"Data Source"}).trimmed()), provider);
     if (isOracleProvider(provider))
         return openOdbcBackend(request);
     const QString text = provider.isEmpty() ? QStringLiteral("Provider cannot be found. It may not be properly installed.")

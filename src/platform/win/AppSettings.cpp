@@ -4,6 +4,7 @@
 #include "platform/win/ProgramFolder.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -19,12 +20,17 @@ struct Section {
     QHash<QString, QString> values;   // by case-folded key
 };
 
+// A settings file holds a few dozen lines; one far larger is not one, and
+// reading it whole would hold the start-up for as long as it takes.
+constexpr qint64 kLargestFile = 1024 * 1024;
+
 // The parsed file and what it was read from.
 struct Settings {
     QString path;
     QDateTime modified;
     qint64 size = -1;
     QHash<QString, Section> sections; // by case-folded section name
+    QString problem;                  // why the file was not read
 };
 
 QMutex mutex;
@@ -94,7 +100,13 @@ const Settings& settings()
     const qint64 size = info.isFile() ? info.size() : -1;
     if (cache.path == path && cache.modified == modified && cache.size == size)
         return cache;
-    cache = Settings{path, modified, size, {}};
+    cache = Settings{path, modified, size, {}, {}};
+    if (size > kLargestFile) {
+        cache.problem = QStringLiteral("El archivo de configuración %1 no se leyó: mide %2 bytes y un archivo de "
+                                       "configuración no puede pasar de %3 bytes (1 MB).")
+                            .arg(QDir::toNativeSeparators(path)).arg(size).arg(kLargestFile);
+        return cache;
+    }
     QFile file(path);
     if (info.isFile() && file.open(QIODevice::ReadOnly))
         cache.sections = parse(decode(file.readAll()));
@@ -117,6 +129,12 @@ QStringList appSettingKeys(const QString& section)
 {
     QMutexLocker lock(&mutex);
     return settings().sections.value(fold(section)).keys;
+}
+
+QString appSettingsProblem()
+{
+    QMutexLocker lock(&mutex);
+    return settings().problem;
 }
 
 } // namespace win

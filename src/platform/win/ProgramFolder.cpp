@@ -38,6 +38,11 @@ void setProgramFolder(const QString& folder)
     folderOverride = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
 }
 
+QString inProgramFolder(const QString& path)
+{
+    return QDir::isAbsolutePath(path) ? path : QDir(programFolder()).filePath(path);
+}
+
 QString executableName()
 {
     QMutexLocker lock(&mutex);

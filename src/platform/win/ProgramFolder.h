@@ -9,6 +9,9 @@ namespace win {
 // at a temporary folder. Returned without a trailing separator.
 QString programFolder();
 void setProgramFolder(const QString& folder);
+// `path` as it stands when absolute; otherwise read against the program
+// folder, so that a program folder copied elsewhere names its own files.
+QString inProgramFolder(const QString& path);
 
 // Base name of the running executable ("avrelon"); tests may set it.
 QString executableName();

@@ -48,11 +48,11 @@ TEST(SqlServerDialect, RewritesEachConstruct)
         {"SELECT A + B FROM T", "SELECT A + B FROM T"},
         {"SELECT LTRIM(A) + B, A + 1 FROM T", "SELECT LTRIM(A) || B, A + 1 FROM T"},
         {"SELECT ISNULL(A, '') + ISNULL(B, '') FROM T", "SELECT IFNULL(A, '') || IFNULL(B, '') FROM T"},
-        {"SELECT CAST(N AS VARCHAR(10)) + A FROM T", "SELECT CAST(N AS VARCHAR(10)) || A FROM T"},
+        {"SELECT CAST(N AS VARCHAR(10)) + A FROM T", "SELECT SUBSTR(CAST(N AS VARCHAR(10)), 1, 10) || A FROM T"},
         {"SELECT (A + 'x') + B FROM T", "SELECT (A || 'x') || B FROM T"},
-        {"SELECT CONVERT(varchar, N) + A FROM T", "SELECT CAST( N AS TEXT) || A FROM T"},
+        {"SELECT CONVERT(varchar, N) + A FROM T", "SELECT SUBSTR(CAST( N AS TEXT), 1, 30) || A FROM T"},
         {"SELECT CONVERT(INT, A) FROM T", "SELECT CAST( A AS INTEGER) FROM T"},
-        {"SELECT CONVERT(NVARCHAR, F, 103) FROM T", "SELECT strftime('%d/%m/%Y',  F) FROM T"},
+        {"SELECT CONVERT(NVARCHAR, F, 103) FROM T", "SELECT SUBSTR(strftime('%d/%m/%Y',  F), 1, 30) FROM T"},
         {"SELECT CAST(F AS DATETIME) FROM T", "SELECT CAST(F AS TEXT) FROM T"},
         {"SELECT N'año' FROM dbo.T", "SELECT 'año' FROM T"},
         {"SELECT [Nro Lote], [dbo].[T].A FROM [dbo].[T]", "SELECT \"Nro Lote\", \"T\".A FROM \"T\""},
@@ -115,10 +115,10 @@ TEST(SqlServerDialect, KeepsPiecesApartAndStylesWhereTheyMatter)
         {"SELECT N'a'N'b' FROM T", "SELECT 'a' 'b' FROM T"},
         {"SELECT 'a'N'b' FROM T", "SELECT 'a' 'b' FROM T"},
         {"SELECT N'it''s' FROM T", "SELECT 'it''s' FROM T"},
-        {"SELECT CONVERT(VARCHAR(8), F, 112) FROM T", "SELECT strftime('%Y%m%d',  F) FROM T"},
-        {"SELECT CONVERT(CHAR(8), F, 108) FROM T", "SELECT strftime('%H:%M:%S',  F) FROM T"},
-        {"SELECT CONVERT(VARCHAR, F, 120) FROM T", "SELECT strftime('%Y-%m-%d %H:%M:%S',  F) FROM T"},
-        {"SELECT CONVERT(VARCHAR, F, 0) FROM T", "SELECT CAST( F AS TEXT) FROM T"},
+        {"SELECT CONVERT(VARCHAR(8), F, 112) FROM T", "SELECT SUBSTR(strftime('%Y%m%d',  F), 1, 8) FROM T"},
+        {"SELECT CONVERT(CHAR(8), F, 108) FROM T", "SELECT SUBSTR(strftime('%H:%M:%S',  F) || '        ', 1, 8) FROM T"},
+        {"SELECT CONVERT(VARCHAR, F, 120) FROM T", "SELECT SUBSTR(strftime('%Y-%m-%d %H:%M:%S',  F), 1, 30) FROM T"},
+        {"SELECT CONVERT(VARCHAR, F, 0) FROM T", "SELECT SUBSTR(CAST( F AS TEXT), 1, 30) FROM T"},
         {"SELECT CONVERT(DATETIME, F, 120) FROM T", "SELECT CAST( F AS TEXT) FROM T"},
         {"SELECT CONVERT(INT, A, 1) FROM T", "SELECT CAST( A AS INTEGER) FROM T"},
     };
@@ -180,6 +180,12 @@ TEST(SqlServerDialect, RefusesWhatItCannotTranslateFaithfully)
         {QStringLiteral("SELECT CONVERT(VARCHAR, M, 1) FROM T"), 102},
         {QStringLiteral("SELECT CONVERT(VARCHAR, F, ?) FROM T"), 102},
         {QStringLiteral("SELECT CONVERT(DATETIME, '12/03/2024', 103)"), 102},
+        // a style is an integer constant, whatever the target
+        {QStringLiteral("SELECT CONVERT(INT, B, GROUP BY A) FROM T"), 102},
+        {QStringLiteral("SELECT CONVERT(DECIMAL(10, 2), B, A) FROM T"), 102},
+        {QStringLiteral("SELECT CONVERT(INT, B, 1 + 1) FROM T"), 102},
+        {QStringLiteral("SELECT CONVERT(FLOAT, B, ) FROM T"), 102},
+        {QStringLiteral("SELECT CONVERT(VARCHAR(10), F, '120') FROM T"), 102},
         {QStringLiteral("SELECT ") + deep, 191},
         {QStringLiteral("SELECT 1\rSELECT ") + QString(20000, u'(') + u'1', 191},
     };
@@ -191,6 +197,12 @@ TEST(SqlServerDialect, RefusesWhatItCannotTranslateFaithfully)
             EXPECT_EQ(e.nativeError(), c.native) << qPrintable(c.text.left(60));
             EXPECT_FALSE(e.message().isEmpty());
         }
+    }
+    try {
+        SqlServerDialect().translate(QStringLiteral("SELECT CONVERT(INT, B, GROUP BY A) FROM T"));
+    } catch (const DialectError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("style GROUP BY A"))) << qPrintable(e.message());
+        EXPECT_TRUE(e.message().contains(QStringLiteral("integer constant"))) << qPrintable(e.message());
     }
     const QString deepest = QString(SqlServerDialect::MaxNesting, u'(') + u'1' + QString(SqlServerDialect::MaxNesting, u')');
     EXPECT_EQ(SqlServerDialect().translate(QStringLiteral("SELECT ") + deepest).size(), 1);
@@ -222,7 +234,7 @@ TEST(SqlServerDialect, PlusBetweenTextColumnsConcatenates)
         {"SELECT Q + R FROM T", "SELECT Q + R FROM T"},  // unknown columns
         {"SELECT A + B FROM V", "SELECT A + B FROM V"},  // unknown table
         {"SELECT (SELECT MAX(N) FROM T) + 'x' FROM T", "SELECT (SELECT MAX(N) FROM T) || 'x' FROM T"},
-        {"SELECT ISNULL(A, '') + CONVERT(VARCHAR, N) FROM T", "SELECT IFNULL(A, '') || CAST( N AS TEXT) FROM T"},
+        {"SELECT ISNULL(A, '') + CONVERT(VARCHAR, N) FROM T", "SELECT IFNULL(A, '') || SUBSTR(CAST( N AS TEXT), 1, 30) FROM T"},
     };
     for (const auto& c : cases) {
         const QStringList out = SqlServerDialect(catalog).translate(QString::fromUtf8(c.in));

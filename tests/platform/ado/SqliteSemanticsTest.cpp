@@ -3,8 +3,10 @@
 #include "platform/ado/PreparedStatement.h"
 #include "platform/vb/Collation.h"
 #include "platform/win/Clock.h"
+#include "support/SmallDisk.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <sqlite3.h>
@@ -36,7 +38,8 @@ TEST_F(SqliteSemantics, TextComparesLikeSqlServer)
         {"SELECT COUNT(*) FROM T WHERE C LIKE 'ñ_ndú'", 1},
         {"SELECT COUNT(*) FROM T WHERE C LIKE '%\\%%' ESCAPE '\\'", 0},
         {"SELECT COUNT(*) FROM T WHERE C LIKE 'S_OT%'", 1},
-        {"SELECT COUNT(*) FROM T WHERE C LIKE 'SCOT'", 0},
+        {"SELECT COUNT(*) FROM T WHERE C LIKE 'SCOT'", 1}, // the stored trailing blanks are left over
+        {"SELECT COUNT(*) FROM T WHERE C LIKE 'SCOT   '", 0},
         {"SELECT LEN('ab  ')", 2},
         {"SELECT LEN('Ñandú')", 5},
         {"SELECT CHARINDEX('ND', 'Ñandú')", 3},
@@ -50,6 +53,44 @@ TEST_F(SqliteSemantics, TextComparesLikeSqlServer)
         EXPECT_EQ(scalar(QString::fromUtf8(c.sql)).toInt(), c.expected) << c.sql;
     // the key treats 'scot' as the stored 'SCOT  '
     EXPECT_EQ(errorOf([&] { cnn.Execute(QStringLiteral("INSERT INTO T VALUES ('scot')")); }), en::DB_E_INTEGRITYVIOLATION);
+}
+
+// A character target keeps as many characters as its length says (30 when
+// none is written), CHAR and NCHAR padded to it; LIKE leaves the value's
+// trailing blanks over, never the pattern's.
+TEST_F(SqliteSemantics, CharacterTargetsKeepTheirLengthAndLikeIgnoresTheValuesTrailingBlanks)
+{
+    const QString long35 = QStringLiteral("abcdefghijklmnopqrstuvwxyz012345678");
+    const struct {
+        QString sql;
+        const char* expected; // nullptr: NULL
+    } cases[] = {
+        {QStringLiteral("SELECT CONVERT(VARCHAR(10), '2024-03-09 17:05:09', 120) + '|'"), "2024-03-09|"},
+        {QStringLiteral("SELECT CAST('abcdef' AS VARCHAR(3))"), "abc"},
+        {QStringLiteral("SELECT CAST('ñandúes' AS NVARCHAR (5))"), "ñandú"},
+        {QStringLiteral("SELECT CONVERT(NVARCHAR(2), 'ñandú') + '|'"), "ña|"},
+        {QStringLiteral("SELECT CAST('ab' AS CHAR(5)) + '|'"), "ab   |"},
+        {QStringLiteral("SELECT CONVERT(NCHAR(3), 'abcd', 0)"), "abc"},
+        {QStringLiteral("SELECT CONVERT(VARCHAR, '%1')").arg(long35), "abcdefghijklmnopqrstuvwxyz0123"},
+        {QStringLiteral("SELECT CAST('%1' AS CHAR)").arg(long35), "abcdefghijklmnopqrstuvwxyz0123"},
+        {QStringLiteral("SELECT CONVERT(VARCHAR(MAX), '%1')").arg(long35), "abcdefghijklmnopqrstuvwxyz012345678"},
+        {QStringLiteral("SELECT CAST(NULL AS VARCHAR(3))"), nullptr},
+        {QStringLiteral("SELECT CAST(NULL AS CHAR(3))"), nullptr},
+        {QStringLiteral("SELECT CASE WHEN 'abc ' LIKE 'abc' THEN 'si' ELSE 'no' END"), "si"},
+        {QStringLiteral("SELECT CASE WHEN 'abc  ' LIKE 'A%C' THEN 'si' ELSE 'no' END"), "si"},
+        {QStringLiteral("SELECT CASE WHEN 'abc ' LIKE 'abc_' THEN 'si' ELSE 'no' END"), "si"},
+        {QStringLiteral("SELECT CASE WHEN 'abc' LIKE 'abc ' THEN 'si' ELSE 'no' END"), "no"},
+        {QStringLiteral("SELECT CASE WHEN 'ab c' LIKE 'ab' THEN 'si' ELSE 'no' END"), "no"},
+        {QStringLiteral("SELECT CASE WHEN ' abc' LIKE 'abc' THEN 'si' ELSE 'no' END"), "no"},
+        {QStringLiteral("SELECT CASE WHEN 'abc ' NOT LIKE 'abc' THEN 'si' ELSE 'no' END"), "no"},
+    };
+    for (const auto& c : cases) {
+        const QVariant value = scalar(c.sql);
+        if (c.expected)
+            EXPECT_EQ(value.toString(), QString::fromUtf8(c.expected)) << qPrintable(c.sql);
+        else
+            EXPECT_TRUE(value.isNull()) << qPrintable(c.sql);
+    }
 }
 
 // The column collation decides GROUP BY, ORDER BY and joins: the Spanish
@@ -287,12 +328,10 @@ TEST_F(SqliteSemantics, ALockedDatabaseIsWaitedForThenATimeOut)
     sqlite3_close(other);
 }
 
-// A file whose SQLSERVER index was built in an older order (here plain byte
-// order, accented initials after "z") is found through on its first open in
-// this one, and the file is marked as done.
-TEST_F(SqliteSemantics, OpeningAFileOfAnOlderOrderRebuildsItsIndexesOnce)
+// Writes a file whose SQLSERVER index was built in an older order (plain
+// byte order, accented initials after "z").
+void writeOldOrderFile(const QString& path)
 {
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("VIEJA.sqlite"));
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
     const auto byteOrder = [](void*, int n1, const void* a, int n2, const void* b) {
@@ -300,12 +339,19 @@ TEST_F(SqliteSemantics, OpeningAFileOfAnOlderOrderRebuildsItsIndexesOnce)
         return common != 0 ? common : n1 - n2;
     };
     sqlite3_create_collation_v2(db, "SQLSERVER", SQLITE_UTF8, nullptr, byteOrder, nullptr);
-    ASSERT_EQ(sqlite3_exec(db,
+    EXPECT_EQ(sqlite3_exec(db,
                            "CREATE TABLE P (W VARCHAR(20) COLLATE SQLSERVER PRIMARY KEY);"
                            "INSERT INTO P VALUES ('Barra'), ('Oso'), ('ZOCALO'), ('ángulo'), ('Éter'), ('Ñandú');",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
+}
+
+// A file of the older order is found through on its first open in this one,
+// and the file is marked as done.
+TEST_F(SqliteSemantics, OpeningAFileOfAnOlderOrderRebuildsItsIndexesOnce)
+{
+    writeOldOrderFile(QDir(dir.path()).filePath(QStringLiteral("VIEJA.sqlite")));
 
     ado::Connection old;
     old.Open(connectionString(QStringLiteral("TEST"), QStringLiteral("VIEJA")));
@@ -316,6 +362,38 @@ TEST_F(SqliteSemantics, OpeningAFileOfAnOlderOrderRebuildsItsIndexesOnce)
     EXPECT_EQ(old.Execute(QStringLiteral("PRAGMA integrity_check")).fields().Item(0).Value().toString().toStdString(),
               "ok");
     EXPECT_EQ(old.Execute(QStringLiteral("PRAGMA user_version")).fields().Item(0).Value().toInt(), 1);
+}
+
+// Opening reads a file and writes nothing into it unless its indexes need
+// the newer order: an empty file stays empty. A read-only file that needs
+// it is refused with the reason, not with the database's bare complaint.
+TEST_F(SqliteSemantics, OpeningWritesNothingToAnEmptyFileAndSaysWhyAReadOnlyOldFileIsRefused)
+{
+    createDatabase(QStringLiteral("VACIA"));
+    ado::Connection empty;
+    empty.Open(connectionString(QStringLiteral("TEST"), QStringLiteral("VACIA")));
+    empty.Close();
+    EXPECT_EQ(QFileInfo(QDir(dir.path()).filePath(QStringLiteral("VACIA.sqlite"))).size(), 0);
+    // what this program builds in it is in the current order, and says so
+    empty.Open(connectionString(QStringLiteral("TEST"), QStringLiteral("VACIA")));
+    empty.Execute(QStringLiteral("CREATE TABLE P (W VARCHAR(20) COLLATE SQLSERVER PRIMARY KEY)"));
+    EXPECT_EQ(empty.Execute(QStringLiteral("PRAGMA user_version")).fields().Item(0).Value().toInt(), 1);
+    empty.Close();
+
+    testkit::SmallDisk disk(1024 * 1024);
+    if (!disk.available())
+        GTEST_SKIP() << disk.reason().toStdString();
+    writeOldOrderFile(disk.filePath(QStringLiteral("VIEJA.sqlite")));
+    ASSERT_TRUE(disk.makeReadOnly());
+    writeIni(QStringLiteral("[Servidores]\nTEST=sqlite:%1\nDISCO=sqlite:%2\n")
+                 .arg(dir.path(), QFileInfo(disk.filePath(QStringLiteral("VIEJA.sqlite"))).absolutePath()));
+    ado::Connection old;
+    EXPECT_NE(errorOf([&] { old.Open(connectionString(QStringLiteral("DISCO"), QStringLiteral("VIEJA"))); }), 0);
+    ASSERT_GT(old.errors().Count(), 0);
+    const QString description = old.errors().Item(0).Description;
+    EXPECT_TRUE(description.contains(QStringLiteral("read-only"))) << qPrintable(description);
+    EXPECT_TRUE(description.contains(QStringLiteral("Open it once with write access"))) << qPrintable(description);
+    EXPECT_TRUE(description.contains(disk.filePath(QStringLiteral("VIEJA.sqlite")))) << qPrintable(description);
 }
 
 // A NUL inside a statement's text would make the database run it cut at the

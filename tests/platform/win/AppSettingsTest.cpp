@@ -80,6 +80,22 @@ TEST_F(AppSettingsTest, RereadsAfterTheFileOrTheFolderChanges)
     EXPECT_EQ(win::appSetting(QStringLiteral("S"), QStringLiteral("K")), QStringLiteral("otra carpeta"));
 }
 
+// A file far larger than settings can be is not read: every setting has its
+// default, and the reason names the file. Up to the limit it is read.
+TEST_F(AppSettingsTest, AFileBeyondOneMegabyteIsRefusedNamingIt)
+{
+    const QByteArray head = "[S]\r\nK=uno\r\n";
+    write(head + QByteArray(1024 * 1024 - head.size(), ';'));
+    EXPECT_EQ(win::appSetting(QStringLiteral("S"), QStringLiteral("K")), QStringLiteral("uno"));
+    EXPECT_TRUE(win::appSettingsProblem().isEmpty());
+
+    write(head + QByteArray(1024 * 1024 - head.size() + 1, ';'));
+    EXPECT_EQ(win::appSetting(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("d")), QStringLiteral("d"));
+    const QString problem = win::appSettingsProblem();
+    EXPECT_TRUE(problem.contains(m_dir.path() + QStringLiteral("/avrelon.ini"))) << qPrintable(problem);
+    EXPECT_TRUE(problem.contains(QStringLiteral("1048577 bytes"))) << qPrintable(problem);
+}
+
 TEST_F(AppSettingsTest, AFolderNamedLikeTheFileIsNoFile)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("avrelon.ini")));

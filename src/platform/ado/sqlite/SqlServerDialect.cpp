@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <optional>
 
 namespace ado::sqlite {
@@ -535,6 +537,13 @@ bool readsDatesAsKept(const QString& style)
 // rather than dropped.
 std::optional<QString> stylePattern(const Token& type, const QString& style)
 {
+    const bool integer = !style.isEmpty() && std::all_of(style.begin(), style.end(), [](QChar c) {
+        return c >= u'0' && c <= u'9';
+    });
+    if (!integer)
+        throw DialectError(kSyntaxNative, QStringLiteral(
+            "CONVERT to %1 with style %2 is not supported here; nothing was run. A style is an integer constant.")
+                                             .arg(type.text, style));
     const TypeKind kind = kindOfType(type);
     if (kind == TypeKind::Integer || kind == TypeKind::Real)
         return std::nullopt; // the server reads no style into a number
@@ -548,8 +557,45 @@ std::optional<QString> stylePattern(const Token& type, const QString& style)
                                          .arg(type.text, style));
 }
 
+// The characters a conversion to the type at `type` keeps: the length
+// written after a character type, 30 when none is written (the server's
+// default for CAST and CONVERT), 128 for SYSNAME; nothing for MAX, for the
+// types without a length and for other types.
+std::optional<int> textLength(const Statement& s, int type, int end)
+{
+    const Token& name = s.at(type);
+    if (kindOfType(name) != TypeKind::Text || inList(name, {"TEXT", "NTEXT"}))
+        return std::nullopt;
+    if (name.isWord(QLatin1StringView("SYSNAME")))
+        return 128;
+    const int open = s.nextSig(type, end);
+    if (!s.sigIs(open, "("))
+        return 30;
+    const int length = s.nextSig(open, end);
+    bool ok = false;
+    const int n = length >= 0 && s.at(length).kind == TokenKind::Number ? s.at(length).text.toInt(&ok) : 0;
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+// SQLite keeps a text whole whatever length its type names: the call at `at`
+// (its parentheses at `open` and `close`) becomes SUBSTR(call, 1, n), and
+// for CHAR and NCHAR SUBSTR(call || blanks, 1, n), as the server pads them.
+void applyLength(Statement& s, int at, int open, int close, int length, bool fixed)
+{
+    const QString call = s.at(at).text;
+    s.edit(at).text = QStringLiteral("SUBSTR");
+    s.edit(open).after.prepend(call + u'(');
+    const QString padding = fixed ? QStringLiteral(" || '%1'").arg(QString(length, u' ')) : QString();
+    s.edit(close).after += padding + QStringLiteral(", 1, %1)").arg(length);
+}
+
+bool isFixedText(const Token& type)
+{
+    return inList(type, {"CHAR", "NCHAR"});
+}
+
 // CONVERT(type, x[, style]) -> CAST(x AS affinity), or strftime(pattern, x)
-// for a date style to a text type.
+// for a date style to a text type; the length of a character type applied.
 void rewriteConvert(Statement& s, int at)
 {
     const int open = s.nextSig(at);
@@ -561,26 +607,30 @@ void rewriteConvert(Statement& s, int at)
     if (close >= s.size() || commas.isEmpty() || typeAt < 0)
         return;
     const Token type = s.at(typeAt);
+    const std::optional<int> length = textLength(s, typeAt, commas[0]);
     const int exprEnd = commas.size() > 1 ? commas[1] : close;
     std::optional<QString> pattern;
     if (commas.size() > 1) {
         QString style;
         for (int i = commas[1] + 1; i < close; ++i)
-            style += s.at(i).isBlank() ? QString() : s.at(i).text;
-        pattern = stylePattern(type, style);
+            style += s.at(i).text;
+        pattern = stylePattern(type, style.simplified());
         s.erase(commas[1], close - 1);
     }
     s.erase(open + 1, commas[0]);
     if (pattern) {
         s.edit(at).text = QStringLiteral("strftime");
         s.edit(open).after += u'\'' + *pattern + QStringLiteral("', ");
-        return;
+    } else {
+        s.edit(at).text = QStringLiteral("CAST");
+        s.edit(exprEnd - 1).after += QStringLiteral(" AS ") + affinityName(type);
     }
-    s.edit(at).text = QStringLiteral("CAST");
-    s.edit(exprEnd - 1).after += QStringLiteral(" AS ") + affinityName(type);
+    if (length)
+        applyLength(s, at, open, close, *length, isFixedText(type));
 }
 
 // CAST(x AS DATETIME) would turn a date text into a number: keep it text.
+// A character type's length is applied.
 void rewriteCast(Statement& s, int at)
 {
     const int open = s.nextSig(at);
@@ -596,6 +646,9 @@ void rewriteCast(Statement& s, int at)
             const int paren = s.nextSig(type, close);
             if (s.sigIs(paren, "("))
                 s.erase(paren, s.matchParen(paren));
+        } else if (type >= 0 && close < s.size()) {
+            if (const std::optional<int> length = textLength(s, type, close))
+                applyLength(s, at, open, close, *length, isFixedText(s.at(type)));
         }
         return;
     }

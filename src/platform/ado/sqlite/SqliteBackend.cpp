@@ -224,7 +224,7 @@ void SqliteBackend::attach(const QString& path, const QString& database)
         // over the request lines into file reads and writes.
         runPlain(QStringLiteral("PRAGMA cache_size = -65536"));
         runPlain(QStringLiteral("PRAGMA temp_store = MEMORY"));
-        reorderOldIndexes();
+        reorderOldIndexes(path, database);
         setIsolationLevel(m_isolationLevel);
     } catch (...) {
         std::swap(m_db, db);
@@ -236,13 +236,28 @@ void SqliteBackend::attach(const QString& path, const QString& database)
 // The file's user version tells the order its SQLSERVER indexes were built
 // in. A file written before that collation took the Spanish order (version
 // 0) holds indexes a look-up would search in the wrong order: they are
-// rebuilt once, and the version records it.
-void SqliteBackend::reorderOldIndexes()
+// rebuilt once, and the version records it. Opening writes nothing else: a
+// file without indexes has nothing to rebuild, and one without any schema
+// (an empty file above all) is new, its version written with the first
+// change made to it (stampNewFile). A read-only file that needs the rebuild
+// is refused, saying why.
+void SqliteBackend::reorderOldIndexes(const QString& path, const QString& database)
 {
-    constexpr int kSpanishOrder = 1;
+    m_newFile = false;
     const ResultSet version = runQuery(QStringLiteral("PRAGMA user_version"));
     if (version.rows.value(0, 0).toInt() >= kSpanishOrder)
         return;
+    const ResultSet objects = runQuery(QStringLiteral(
+        "SELECT count(*), count(CASE WHEN type = 'index' THEN 1 END) FROM sqlite_master"));
+    m_newFile = objects.rows.value(0, 0).toInt() == 0;
+    if (objects.rows.value(0, 1).toInt() == 0)
+        return;
+    if (sqlite3_db_readonly(m_db, "main") == 1)
+        throw providerFailure(en::E_FAIL,
+                              QStringLiteral("Cannot open database \"%1\": the file %2 is read-only and its indexes "
+                                             "are in an older order. Open it once with write access to bring its "
+                                             "order up to date.").arg(database, QDir::toNativeSeparators(path)),
+                              m_provider, QStringLiteral("08001"), 4060);
     runPlain(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         runPlain(QStringLiteral("REINDEX SQLSERVER"));
@@ -252,6 +267,16 @@ void SqliteBackend::reorderOldIndexes()
         runPlain(QStringLiteral("ROLLBACK"));
         throw;
     }
+}
+
+// Indexes this program builds are in the current order: a new file says so
+// once something is written to it, within the same transaction.
+void SqliteBackend::stampNewFile()
+{
+    if (!m_newFile)
+        return;
+    m_newFile = false;
+    runPlain(QStringLiteral("PRAGMA user_version = %1").arg(kSpanishOrder));
 }
 
 void SqliteBackend::runPlain(const QString& sql)
@@ -348,8 +373,10 @@ ResultSet SqliteBackend::runText(const QString& sql, int markers, const QStringL
                 if (changed >= 0)
                     result.recordsAffected = std::max(result.recordsAffected, 0L) + changed;
             }
-            if (!readOnly)
+            if (!readOnly) {
                 m_kept.clear();
+                stampNewFile();
+            }
         }
     }
     return result;

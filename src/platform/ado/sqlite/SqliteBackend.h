@@ -46,7 +46,8 @@ private:
     QString databaseFile(const QString& name) const;
     void attach(const QString& path, const QString& database);
     void runPlain(const QString& sql);
-    void reorderOldIndexes();
+    void reorderOldIndexes(const QString& path, const QString& database);
+    void stampNewFile();
     std::optional<ResultSet> runKept(StatementCache::Kept& kept, const QVariantList& params);
     ResultSet runText(const QString& sql, int markers, const QStringList& texts, const QVariantList& params);
     QStringList translated(sql::Tokens tokens);
@@ -58,6 +59,10 @@ private:
     QString m_database;
     QString m_provider;
     long m_isolationLevel = adXactReadCommitted;
+    // The file held no schema when it was opened: its version (the order
+    // of its indexes, kSpanishOrder) is written with its first change.
+    bool m_newFile = false;
+    static constexpr int kSpanishOrder = 1;
     // Emptied after any statement that may change the schema, and before
     // the handle closes.
     StatementCache m_kept{32};

@@ -83,11 +83,19 @@ struct LikePattern {
         chars.append(c);
     }
 
+    // As the server matches: the text's trailing blanks may be left over
+    // ('abc ' LIKE 'abc'), the pattern's must be matched ('abc' LIKE 'abc '
+    // is false).
     bool matches(const QString& text) const
     {
         const QString s = text.toCaseFolded();
+        qsizetype trimmed = s.size();
+        while (trimmed > 0 && s[trimmed - 1] == u' ')
+            --trimmed;
         qsizetype p = 0, t = 0, starP = -1, starT = 0;
         while (t < s.size()) {
+            if (p == kinds.size() && t >= trimmed)
+                return true;
             if (p < kinds.size() && (kinds[p] == One || (kinds[p] == Char && chars[p] == s[t]))) {
                 ++p;
                 ++t;
