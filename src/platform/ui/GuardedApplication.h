@@ -17,9 +17,10 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Runs `deliver` (one event handed to `receiver`) the same way: an
-    // escaping failure is shown and answered false.
-    static bool guarded(const QObject* receiver, const std::function<bool()>& deliver);
+    // Runs `deliver` (`event`, when known, handed to `receiver`) the same
+    // way: an escaping failure is shown and answered false.
+    static bool guarded(const QObject* receiver, const std::function<bool()>& deliver,
+                        const QEvent* event = nullptr);
 };
 
 } // namespace ui
