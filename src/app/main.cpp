@@ -10,6 +10,8 @@
 #include "vouchers/dialogs/FrmConsComprobantes.h"
 #include "platform/ui/GuardedApplication.h"
 
+#include "app/SessionEndSignals.h"
+
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
@@ -48,9 +50,15 @@ int main(int argc, char* argv[])
     vouchers::dialogs::RegistraLoteyPosicion();
     vouchers::dialogs::RegistraConsultaComprobantes();
 
+    // Caught from here on: one that comes during the load ends the session
+    // once the window is up.
+    SessionEndSignals finDeSesion;
     purchase_requests::FrmAvrelon ventana;
     if (!ventana.Form_Load())
         return 1;
+    // A logout or a service stop closes the window: its unload records the
+    // exit time and ends the program.
+    finDeSesion.closeWith([&ventana] { ventana.close(); });
     // Without a window manager (a bare X server) maximising does not resize:
     // start at the screen's size.
     ventana.setGeometry(ventana.screen()->availableGeometry());
