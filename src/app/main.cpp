@@ -16,11 +16,15 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <stdexcept>
+
 namespace {
 
 // For the start-up test and for screenshots: AVRELON_CAPTURA names a PNG file
 // that receives the shown window; AVRELON_CIERRE_MS closes the window through
-// its own "CERRAR" that many milliseconds after it is shown.
+// its own "CERRAR" that many milliseconds after it is shown. A capture that
+// cannot be written is a failure of that handler, reported like any other:
+// the window then stays open.
 void programaCierre(purchase_requests::FrmAvrelon& ventana)
 {
     const QString captura = qEnvironmentVariable("AVRELON_CAPTURA");
@@ -29,8 +33,8 @@ void programaCierre(purchase_requests::FrmAvrelon& ventana)
     if (!hayCierre)
         return;
     QTimer::singleShot(ms, &ventana, [&ventana, captura] {
-        if (!captura.isEmpty())
-            ventana.grab().save(captura);
+        if (!captura.isEmpty() && !ventana.grab().save(captura))
+            throw std::runtime_error(("No se pudo guardar la captura en " + captura).toStdString());
         ventana.Fenlow1_Comando(QStringLiteral("CERRAR"));
     });
 }
