@@ -31,6 +31,7 @@ SessionEndSignals::SessionEndSignals()
 
 SessionEndSignals::~SessionEndSignals()
 {
+    delete mNotifier;
     for (int signal : kSignals)
         std::signal(signal, SIG_DFL);
     gWriteEnd = -1;
