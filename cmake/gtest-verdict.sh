@@ -28,4 +28,8 @@ fi
 if grep -q '^\[  FAILED  \]' "$work/output"; then
   exit 1
 fi
-exit "$status"
+if [ "$status" -ne 0 ]; then
+  echo "gtest-verdict: the test binary exited with status $status after gtest's summary"
+  exit "$status"
+fi
+exit 0

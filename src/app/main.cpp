@@ -10,15 +10,21 @@
 #include "vouchers/dialogs/FrmConsComprobantes.h"
 #include "platform/ui/GuardedApplication.h"
 
+#include "app/SessionEndSignals.h"
+
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
+
+#include <stdexcept>
 
 namespace {
 
 // For the start-up test and for screenshots: AVRELON_CAPTURA names a PNG file
 // that receives the shown window; AVRELON_CIERRE_MS closes the window through
-// its own "CERRAR" that many milliseconds after it is shown.
+// its own "CERRAR" that many milliseconds after it is shown. A capture that
+// cannot be written is a failure of that handler, reported like any other:
+// the window then stays open.
 void programaCierre(purchase_requests::FrmAvrelon& ventana)
 {
     const QString captura = qEnvironmentVariable("AVRELON_CAPTURA");
@@ -27,8 +33,8 @@ void programaCierre(purchase_requests::FrmAvrelon& ventana)
     if (!hayCierre)
         return;
     QTimer::singleShot(ms, &ventana, [&ventana, captura] {
-        if (!captura.isEmpty())
-            ventana.grab().save(captura);
+        if (!captura.isEmpty() && !ventana.grab().save(captura))
+            throw std::runtime_error(("No se pudo guardar la captura en " + captura).toStdString());
         ventana.Fenlow1_Comando(QStringLiteral("CERRAR"));
     });
 }
@@ -48,9 +54,15 @@ int main(int argc, char* argv[])
     vouchers::dialogs::RegistraLoteyPosicion();
     vouchers::dialogs::RegistraConsultaComprobantes();
 
+    // Caught from here on: one that comes during the load ends the session
+    // once the window is up.
+    SessionEndSignals finDeSesion;
     purchase_requests::FrmAvrelon ventana;
     if (!ventana.Form_Load())
         return 1;
+    // A logout or a service stop closes the window: its unload records the
+    // exit time and ends the program.
+    finDeSesion.closeWith([&ventana] { ventana.close(); });
     // Without a window manager (a bare X server) maximising does not resize:
     // start at the screen's size.
     ventana.setGeometry(ventana.screen()->availableGeometry());

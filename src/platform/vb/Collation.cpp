@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <ranges>
 
 namespace vb {
 
@@ -50,11 +49,13 @@ public:
     AsciiOrder()
     {
         const QCollator collator = spanishCollator();
-        const auto printable = std::views::iota(kFirst, char16_t(kLast + 1));
-        for (const char16_t c : printable) {
-            m_places[c - kFirst] = int(std::ranges::count_if(printable, [&](char16_t other) {
-                return collator.compare(QStringView(&other, 1), QStringView(&c, 1)) < 0;
-            }));
+        for (char16_t c = kFirst; c <= kLast; ++c) {
+            int before = 0;
+            for (char16_t other = kFirst; other <= kLast; ++other) {
+                if (collator.compare(QStringView(&other, 1), QStringView(&c, 1)) < 0)
+                    ++before;
+            }
+            m_places[c - kFirst] = before;
         }
     }
 

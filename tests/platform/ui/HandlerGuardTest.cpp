@@ -5,8 +5,11 @@
 #include "platform/vb/VbError.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +52,51 @@ TEST(HandlerGuard, AnUnexpectedFailureIsShownAndTheProgramGoesOn)
     manejador = [&] { ++pulsado; };
     EXPECT_TRUE(pulsa());
     EXPECT_EQ(pulsado, 1) << "the next event is handled as usual";
+}
+
+// A window that sees every key on its platform window before the focused
+// field does, as the main window reads its function keys.
+class VentanaConTeclas : public QWidget {
+public:
+    std::function<void()> alPulsarF9;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == windowHandle() && event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F9)
+            alPulsarF9();
+        return QWidget::eventFilter(watched, event);
+    }
+};
+
+// The application object gets the key on the window's platform window; the
+// box names the field the key was typed in, not the window.
+TEST(HandlerGuard, AFailingKeyHandlerIsShownAgainstTheFocusedField)
+{
+    VentanaConTeclas ventana;
+    ventana.setObjectName(QStringLiteral("FrmAvrelon"));
+    auto* proveedor = new QLineEdit(&ventana);
+    proveedor->setObjectName(QStringLiteral("txtProveedor"));
+    auto* sinNombre = new QLineEdit(&ventana);
+    ventana.show();
+    ventana.windowHandle()->installEventFilter(&ventana);
+    ventana.alPulsarF9 = [] { throw std::out_of_range("fila 7"); };
+
+    const struct {
+        QLineEdit* campo;
+        const char* shown;
+    } cases[] = {{proveedor, "en FrmAvrelon.txtProveedor:"}, {sinNombre, "en FrmAvrelon.QLineEdit:"}};
+    for (const auto& c : cases) {
+        c.campo->setFocus();
+        testkit::ScriptedPrompter prompts;
+        prompts.expect(QString::fromLatin1(c.shown), ui::answer::vbOK);
+        QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QWindow* plataforma = ventana.windowHandle();
+        EXPECT_FALSE(ui::GuardedApplication::guarded(
+            plataforma, [&] { return QCoreApplication::sendEvent(plataforma, &f9); }, &f9));
+        EXPECT_EQ(prompts.boxes().size(), 1u) << c.shown;
+    }
 }
 
 } // namespace

@@ -1,0 +1,70 @@
+#include "app/SessionEndSignals.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The pipe's write end for the handler; -1 while no object listens.
+volatile std::sig_atomic_t gWriteEnd = -1;
+
+constexpr int kSignals[] = {SIGTERM, SIGHUP};
+
+} // namespace
+
+SessionEndSignals::SessionEndSignals()
+{
+    if (::pipe2(mPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    gWriteEnd = mPipe[1];
+    struct sigaction action = {};
+    action.sa_handler = &SessionEndSignals::onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : kSignals)
+        ::sigaction(signal, &action, nullptr);
+}
+
+SessionEndSignals::~SessionEndSignals()
+{
+    delete mNotifier;
+    for (int signal : kSignals)
+        std::signal(signal, SIG_DFL);
+    gWriteEnd = -1;
+    for (int end : mPipe) {
+        if (end >= 0)
+            ::close(end);
+    }
+}
+
+void SessionEndSignals::closeWith(std::function<void()> close)
+{
+    if (mPipe[0] < 0)
+        return;
+    mClose = std::move(close);
+    mNotifier = new QSocketNotifier(mPipe[0], QSocketNotifier::Read, this);
+    connect(mNotifier, &QSocketNotifier::activated, this, &SessionEndSignals::takeSignals);
+}
+
+void SessionEndSignals::onSignal(int /*signal*/)
+{
+    const int savedErrno = errno;
+    const char byte = 1;
+    if (gWriteEnd >= 0)
+        (void)::write(gWriteEnd, &byte, 1);
+    errno = savedErrno;
+}
+
+// Several signals before the loop turns end the session once.
+void SessionEndSignals::takeSignals()
+{
+    char bytes[16];
+    while (::read(mPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    mNotifier->setEnabled(false);
+    mClose();
+}
