@@ -70,8 +70,9 @@ public:
     // The error is the link to the server lost (a transaction lost with it
     // included): the connection's Errors name it.
     bool EsConexionPerdida(const vb::VbError& error);
-    // The operator's answer to an error box, Retry taken as Abort where it
-    // cannot help (a transaction the link has lost).
+    // The operator's answer to an error box. Once the link has lost the
+    // transaction no answer can help: Retry and Ignore are taken as Abort, so
+    // the routine is left and the transaction's owner rolls back.
     int RespuestaUtil(int respuesta);
     void OpenLocalADODB(const QString& ConnString, const QString& CadenaID, const QString& CadenaPWD);
     static QString pJETOLEDB40();
@@ -145,12 +146,20 @@ public:
     // given). The statement, with the confidentiality views applied, is
     // written back into the caller's variable. Parametros are bound to its
     // "?" markers in order.
-    void AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs,
+    // True when the recordset was opened; a read that ends without it
+    // (refused and answered other than Retry) counts in LecturasFallidas.
+    bool AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs,
                         ado::Connection* Conexionactiva = nullptr,
                         long CursorType = ado::adOpenForwardOnly,
                         long LockType = ado::adLockReadOnly,
                         long Options = ado::adCmdUnspecified, bool ConvOracle = true,
                         const QVariantList& Parametros = {});
+
+    // Reads of this object (AbrirRecordset and the record look-ups) that
+    // ended without their rows: refused, and answered other than Retry. It
+    // only grows; a routine that must never take a failed read for an
+    // answer compares it before and after what it calls.
+    long LecturasFallidas() const { return m_lecturasFallidas; }
 
     // ---- Oracle dialect and confidentiality views --------------------------
     QString ORACLE_Dicc(const QString& Valor);
@@ -213,6 +222,7 @@ private:
     QString RutaLogErrores();
 
     std::unique_ptr<ado::Connection> m_cnn;
+    long m_lecturasFallidas = 0;
     std::unique_ptr<dravont2::Util> m_util;
     DB_Dll* m_main = nullptr;
 };

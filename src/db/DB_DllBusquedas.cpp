@@ -136,6 +136,8 @@ bool DB_Dll::BuscaFila(const std::function<QString(QVariantList&)>& sentencia, a
     const bool propios = !Lrcs || SoloLectura;
     const ado::CursorTypeEnum cursor = propios ? ado::adOpenForwardOnly : rs.CursorType();
     const ado::LockTypeEnum bloqueo = propios ? ado::adLockReadOnly : rs.LockType();
+    // A read refused and answered is not read again as closed: its box said it all.
+    bool abierto = false;
     vb::StepRunner runner(vb::OnError::Report, [this](const vb::VbError& error) { return AvisoOperador(error); });
     runner.run({
         [&] {
@@ -146,13 +148,18 @@ bool DB_Dll::BuscaFila(const std::function<QString(QVariantList&)>& sentencia, a
             if (rs.State() != ado::adStateClosed)
                 rs.Close();
         },
-        [&] { rs.Open(sql, gCnn(), params, cursor, bloqueo); },
-        [&] { existe = !rs.BOF(); },
         [&] {
-            if (!Lrcs)
+            rs.Open(sql, gCnn(), params, cursor, bloqueo);
+            abierto = true;
+        },
+        [&] { existe = abierto && !rs.BOF(); },
+        [&] {
+            if (abierto && !Lrcs)
                 rs.Close();
         },
     });
+    if (!abierto)
+        ++m_lecturasFallidas;
     return existe;
 }
 
@@ -169,11 +176,21 @@ QVariant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, c
         resultado = QString();
         return static_cast<int>(ui::answer::vbAbort);
     });
-    const bool opened = runner.run({
+    bool abierto = false;
+    const bool completo = runner.run({
         [&] { sql = sentenciaDatosTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, UsaTrim); },
-        [&] { AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, true); },
+        [&] {
+            abierto = AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
+                                     ado::adCmdUnspecified, true);
+        },
     });
-    if (!opened || !gOpenFlag)
+    // A read that failed has been answered in its own box: nothing is read
+    // from the closed recordset, and the answer is what a failure gives.
+    if (!completo)
+        ++m_lecturasFallidas;
+    if (!abierto && IgnoraError)
+        resultado = QString();
+    if (!abierto || !gOpenFlag)
         return resultado;
     runner.run({
         [&] {

@@ -46,11 +46,12 @@ short DB_Dll::TratamientoErrores(const vb::VbError& CodErr, std::optional<int> B
     return static_cast<short>(RespuestaUtil(answer));
 }
 
-// Retry cannot mend a transaction the link has lost: the routine is left and
-// the transaction's owner rolls back.
+// Neither trying the step again nor going on past it can mend a transaction
+// the link has lost: every later statement would fail at once and ask again.
 int DB_Dll::RespuestaUtil(int respuesta)
 {
-    if (respuesta == ui::answer::vbRetry && gCnn().TransactionLost())
+    const bool sigue = respuesta == ui::answer::vbRetry || respuesta == ui::answer::vbIgnore;
+    if (sigue && gCnn().TransactionLost())
         return ui::answer::vbAbort;
     return respuesta;
 }

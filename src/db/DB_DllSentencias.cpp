@@ -39,13 +39,14 @@ bool DB_Dll::EsConexionOracle()
     return ado::choosesOracle(gCnn().ConnectionString());
 }
 
-void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Connection* Conexionactiva,
+bool DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Connection* Conexionactiva,
                             long CursorType, long LockType, long Options, bool ConvOracle,
                             const QVariantList& Parametros)
 {
     short contador = 1;
     QString texto;
     ado::Connection& conexion = Conexionactiva ? *Conexionactiva : gCnn();
+    bool abierto = false;
     const std::vector<vb::Step> steps{
         [&] { contador = 1; },
         [&] { CierraRecordset(Lrcs); },
@@ -58,6 +59,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Co
                 Lrcs.Open(texto, conexion, cursor, bloqueo, Options);
             else
                 Lrcs.Open(texto, conexion, Parametros, cursor, bloqueo);
+            abierto = true;
         },
     };
     for (std::size_t i = 0; i < steps.size();) {
@@ -76,11 +78,15 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Co
             }
             const Next next = fromAnswer(TratamientoErrores(error, std::nullopt, QStringLiteral("AbrirRecordset")));
             if (next == Next::Leave)
-                return;
+                break;
             if (next == Next::Continue)
                 ++i;
         }
     }
+    // Answered, and still without its rows: a failed read.
+    if (!abierto)
+        ++m_lecturasFallidas;
+    return abierto;
 }
 
 bool DB_Dll::EsConexionPerdida(const vb::VbError& error)

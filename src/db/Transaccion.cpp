@@ -19,20 +19,17 @@ Transaccion::~Transaccion()
     deshace();
 }
 
+// Nothing is open yet: a begin that loses the link is tried once more, and
+// the connection mends the link as that begin runs.
 void Transaccion::comienza()
 {
     try {
         m_cnn.BeginTrans();
-        return;
     } catch (const vb::VbError& error) {
         if (!m_db.EsConexionPerdida(error))
             throw;
-        // Nothing is open yet: a dead link is mended as any statement mends it.
-        m_db.ReintentaConectar();
-        if (!m_db.gOpenFlag)
-            throw;
+        m_cnn.BeginTrans();
     }
-    m_cnn.BeginTrans();
 }
 
 bool Transaccion::confirma()

@@ -23,9 +23,10 @@ class DB_Dll;
 // the link has lost), the object joins it: it never commits nor rolls back
 // the caller's transaction, and a failure it meets is left to the owner.
 //
-// Begin: the constructor. With nothing open, a link found dead is mended the
-// way any statement mends it (one silent reconnection) and the begin is tried
-// again. A begin that still fails raises vb::VbError and leaves nothing open.
+// Begin: the constructor. A link found dead is mended by the connection as
+// the begin runs; a begin that loses the link is tried once more, as nothing
+// was open. A begin that still fails raises vb::VbError and leaves nothing
+// open.
 //
 // Commit: confirma() never raises; it answers whether the save stands.
 //  - owned: true once committed. A commit that fails (refused by the server,

@@ -1,5 +1,6 @@
 #include "lookups/BuscaCuenta.h"
 
+#include "lookups/ClausulasSentencia.h"
 #include "lookups/RecordsetTrabajo.h"
 
 #include "platform/dravont2/Util.h"
@@ -11,14 +12,20 @@ namespace lookups {
 
 namespace {
 
+// The typed code as a literal, written as the look-up lists write one.
+QString literalTecleado(const QString& codigo)
+{
+    return QLatin1Char('\'') + TextoEnLiteral(codigo) + QLatin1Char('\'');
+}
+
 QString porCodigo(const QString& codigo)
 {
-    return QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE Codigo =  ") + Literal(codigo);
+    return QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE Codigo =  ") + literalTecleado(codigo);
 }
 
 QString porCodigoOpcional(const QString& codigo)
 {
-    return QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE CodigoOpcional =  ") + Literal(codigo);
+    return QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE CodigoOpcional =  ") + literalTecleado(codigo);
 }
 
 } // namespace

@@ -37,28 +37,18 @@ GuardadoCotizacion::GuardadoCotizacion(db::DB_Dll& db, vouchers::ClsCmnCptes& cm
 bool GuardadoCotizacion::corre(const std::vector<vb::Step>& pasos)
 {
     vb::StepRunner runner(vb::OnError::Report, [this](const vb::VbError& e) {
-        m_enlacePerdido = m_enlacePerdido || m_db.EsConexionPerdida(e);
-        const int respuesta = m_muestraError(e);
-        return respuesta == ui::answer::vbRetry && !perdida() ? respuesta : ui::answer::vbAbort;
+        const int respuesta = m_db.RespuestaUtil(m_muestraError(e));
+        return respuesta == ui::answer::vbRetry ? respuesta : ui::answer::vbAbort;
     });
     return runner.run(pasos);
 }
 
-bool GuardadoCotizacion::perdida() const
-{
-    return m_tx && m_tx->estado() == db::Transaccion::Estado::Perdida;
-}
-
-// Whatever did not commit is rolled back. A link that died is mended once
-// the rollback has ended its transaction, so that the clerk's next save or
-// look-up finds it working.
+// Whatever did not commit is rolled back. A link that died is mended by the
+// connection at the clerk's next statement, once the rollback has ended its
+// transaction.
 Resultado GuardadoCotizacion::termina(Resultado resultado)
 {
     m_tx.reset();
-    if (m_enlacePerdido) {
-        m_enlacePerdido = false;
-        m_db.ReintentaConectar();
-    }
     return resultado;
 }
 
@@ -67,7 +57,6 @@ Resultado GuardadoCotizacion::confirma()
 {
     if (m_tx->confirma())
         return termina(Resultado::Hecha);
-    m_enlacePerdido = m_tx->fallo() && m_db.EsConexionPerdida(*m_tx->fallo());
     return termina(Resultado::Fallida);
 }
 

@@ -75,7 +75,6 @@ public:
 
 private:
     bool corre(const std::vector<vb::Step>& pasos);
-    bool perdida() const;
     Resultado termina(Resultado resultado);
     Resultado confirma();
 
@@ -96,7 +95,6 @@ private:
     vouchers::ClsCmnCptes& m_cmnCptes;
     vb::ErrorReporter m_muestraError;
     std::optional<db::Transaccion> m_tx;
-    bool m_enlacePerdido = false;
     EstadoCotizacion m_estado = EstadoCotizacion::Pendiente;
     QHash<QString, double> m_cantidadesGrabadas;
     QStringList m_articulosTomados;

@@ -2,6 +2,7 @@
 
 #include "startup/GlobalModule.h"
 
+#include "db/DB_Dll.h"
 #include "db/ErrorLog.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
@@ -41,7 +42,7 @@ int AvisoError(const vb::VbError& CodErr, std::optional<int> Botones,
     const int respuesta =
         ui::prompter().MsgBox(mensaje, Botones.value_or(kAbortRetryIgnoreCritical), titulo);
     log.append(db::LineaLogErrores(parteRutina, mensaje, respuesta));
-    return respuesta;
+    return gDB().RespuestaUtil(respuesta);
 }
 
 } // namespace startup

@@ -13,7 +13,9 @@ namespace startup {
 // The global module's error box: shows the error with the routine's name
 // (Abort, Retry and Ignore with the critical icon unless `Botones` says
 // otherwise), appends the answer to TQERR.LOG in the temporary folder and
-// returns it; 0, with no box and no line, for error number 0.
+// returns it (as the database object's answer rule reads it: Abort where
+// the link has lost the transaction); 0, with no box and no line, for error
+// number 0.
 int AvisoError(const vb::VbError& CodErr, std::optional<int> Botones = std::nullopt,
                const std::optional<QString>& Rutina = std::nullopt);
 

@@ -1,5 +1,5 @@
-// The test kit's dying link: the handle really closes, what was open is
-// rolled back, and every call fails until the program reopens.
+// The test kit's dying link: the handle really closes and what was open is
+// rolled back.
 #include "db/DbFixture.h"
 
 #include "db/DB_Dll.h"
@@ -54,9 +54,10 @@ TEST_F(DyingLink, CutBeforeStatementKOfABatch)
         ASSERT_GT(cnn.errors().Count(), 0);
         EXPECT_EQ(cnn.errors()[0].SQLState, QStringLiteral("08S01"));
         EXPECT_FALSE(cnn.InTransaction()) << "no transaction outlives its link";
-        // Dead until reopened, whatever is asked.
-        EXPECT_THROW(cnn.Execute(QStringLiteral("SELECT 1")), vb::VbError);
-        EXPECT_THROW(cnn.BeginTrans(), vb::VbError);
+        // Nothing was left open: the next statement opens the link again.
+        const int opens = fixture.plan().opens;
+        EXPECT_NO_THROW(cnn.Execute(QStringLiteral("SELECT 1")));
+        EXPECT_EQ(fixture.plan().opens, opens + 1);
         EXPECT_EQ(idsAfterReopening(), c.kept) << "cut before statement " << c.k;
     }
     EXPECT_EQ(fixture.plan().cuts, 4);

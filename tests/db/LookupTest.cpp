@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using db::DB_Dll;
 
 namespace {
@@ -185,6 +187,55 @@ TEST_F(DbLookups, DatosTablaIgnoraErrorGivesAnEmptyTextWithoutABox)
     prompts.answer(ui::answer::vbAbort);   // AbrirRecordset's own box
     const QVariant value = db.DatosTabla("NOEXISTE", "A1", "Descripcion", "Codigo", 8, {}, true, true);
     EXPECT_EQ(value, QVariant(QString()));
+}
+
+// A read the server refuses once (a lock time-out): its box is the only one,
+// Retry reads it again, and any other answer leaves no row read from the
+// closed recordset and counts as a failed read.
+TEST_F(DbLookups, RefusedReadShowsOneBoxAndIsNotReadAgainAsClosed)
+{
+    const std::pair<const char*, std::function<bool()>> lecturas[] = {
+        {"ExisteEnTabla", [&] { return db.ExisteEnTabla("ARTICULOS", "A1"); }},
+        {"ExisteEnTablaST", [&] { return db.ExisteEnTablaST("ARTICULOS", "O'HARA"); }},
+        {"DatosTabla", [&] { return db.DatosTabla("ARTICULOS", "A1", "Descripcion") == QVariant(QStringLiteral("Uno")); }},
+    };
+    for (const auto& [lectura, lee] : lecturas) {
+        for (const int respuesta : {ui::answer::vbIgnore, ui::answer::vbAbort, ui::answer::vbRetry}) {
+            SCOPED_TRACE(std::string(lectura) + " answered " + std::to_string(respuesta));
+            testkit::ScriptedPrompter prompts;
+            prompts.answerEvery(respuesta);
+            fixture.plan().nextFailure = {testkit::serverError(1222, QStringLiteral("HYT00"), QStringLiteral("Lock request time out period exceeded."))};
+            const long fallidas = db.LecturasFallidas();
+            const bool leida = respuesta == ui::answer::vbRetry;
+            EXPECT_EQ(lee(), leida);
+            ASSERT_EQ(prompts.boxes().size(), 1u);
+            EXPECT_TRUE(prompts.boxes()[0].prompt.contains(QStringLiteral("Lock request time out period exceeded.")));
+            EXPECT_EQ(db.LecturasFallidas(), leida ? fallidas : fallidas + 1);
+        }
+    }
+}
+
+// With the transaction lost nothing can help: Retry and Ignore leave the
+// look-up as Abort does, after its one box.
+TEST_F(DbLookups, LookUpInALostTransactionAsksOnce)
+{
+    const std::pair<const char*, std::function<void()>> lecturas[] = {
+        {"ExisteEnTabla", [&] { db.ExisteEnTabla("ARTICULOS", "A1"); }},
+        {"DatosTabla", [&] { db.DatosTabla("ARTICULOS", "A1", "Descripcion"); }},
+    };
+    for (const auto& [lectura, lee] : lecturas) {
+        for (const int respuesta : {ui::answer::vbIgnore, ui::answer::vbRetry}) {
+            SCOPED_TRACE(std::string(lectura) + " answered " + std::to_string(respuesta));
+            db.gCnn().BeginTrans();
+            fixture.plan().failingExecutes = 1;
+            testkit::ScriptedPrompter prompts;
+            prompts.answerEvery(respuesta);
+            lee();
+            EXPECT_EQ(prompts.boxes().size(), 1u);
+            EXPECT_TRUE(db.gCnn().TransactionLost());
+            db.gCnn().RollbackTrans();
+        }
+    }
 }
 
 TEST_F(DbLookups, BuscaMaximoLeavesOutArticleCodesBeginningWithZero)

@@ -2,6 +2,7 @@
 
 #include "db/DB_Dll.h"
 #include "db/ExitHook.h"
+#include "db/Transaccion.h"
 #include "platform/vb/VbError.h"
 #include "support/ScriptedPrompter.h"
 
@@ -151,6 +152,45 @@ TEST_F(DbLostConnection, OpenTransactionIsNotReconnectedTheErrorReachesTheCaller
     }
     EXPECT_EQ(fixture.plan().attempts, opens);
     EXPECT_TRUE(prompts.boxes().empty());
+}
+
+// The link dies at a look-up outside any transaction (a header's check of a
+// save), whatever the clerk answers: the next statement mends it, on every
+// path, without a word.
+TEST_F(DbLostConnection, LinkLostAtALookUpIsMendedByTheNextStatementOnEveryPath)
+{
+    const std::pair<const char*, std::function<bool()>> caminos[] = {
+        {"ExisteEnTabla", [&] { return db.ExisteEnTabla(QStringLiteral("T"), QStringLiteral("1"), QStringLiteral("ID"), nullptr, 3); }},
+        {"DatosTabla", [&] {
+             return db.DatosTabla(QStringLiteral("T"), QStringLiteral("1"), QStringLiteral("ID"), QStringLiteral("ID"), 3)
+                 == QVariant(QStringLiteral("1"));
+         }},
+        {"EjecutaConsultaSQL", [&] {
+             db.EjecutaConsultaSQL(QStringLiteral("UPDATE T SET ID = 1"));
+             return db.gCnn().errors().Count() == 0;
+         }},
+        {"a transaction", [&] {
+             db::Transaccion tx(db, QStringLiteral("Guardar"));
+             db.gCnn().Execute(QStringLiteral("UPDATE T SET ID = 1"));
+             return tx.confirma();
+         }},
+        {"the connection itself", [&] { return !db.gCnn().Execute(QStringLiteral("SELECT ID FROM T")).Eof(); }},
+    };
+    for (const int respuesta : {ui::answer::vbAbort, ui::answer::vbIgnore, ui::answer::vbRetry}) {
+        for (const auto& [camino, corre] : caminos) {
+            const std::string caso = camino + std::string(" after the answer ") + std::to_string(respuesta);
+            {
+                ScriptedPrompter prompts;
+                prompts.answerEvery(respuesta);
+                fixture.plan().failingExecutes = 1;
+                const bool hallada = db.ExisteEnTabla(QStringLiteral("T"), QStringLiteral("1"), QStringLiteral("ID"), nullptr, 3);
+                EXPECT_EQ(hallada, respuesta == ui::answer::vbRetry) << caso;
+            }
+            ScriptedPrompter ninguna;
+            EXPECT_TRUE(corre()) << caso;
+            EXPECT_TRUE(ninguna.boxes().empty()) << caso;
+        }
+    }
 }
 
 TEST_F(DbLostConnection, ReconnectionUsesTheObjectsOwnCredentials)

@@ -67,6 +67,20 @@ TEST_F(BuscaCuentaTest, ResolvesByCodeOrOptionalCodeInTheAskedOrder)
     EXPECT_TRUE(prompts.boxes().empty());
 }
 
+// A NUL typed into the field cannot end the statement early: the code is
+// looked up without it, and no technical box comes before the answer.
+TEST_F(BuscaCuentaTest, TypedNulIsLeftOutOfTheLookUp)
+{
+    for (const bool opcionalPrimero : {false, true}) {
+        QString codigo = QStringLiteral("11") + QChar(u'\0') + QStringLiteral("02");
+        bool opcional = opcionalPrimero;
+        std::unique_ptr<ado::Recordset> rs;
+        EXPECT_TRUE(BuscaCuenta(codigo, rs, true, opcional)) << opcionalPrimero;
+        EXPECT_EQ(rs->value(QStringLiteral("Descripcion")).toString(), QStringLiteral("Banco"));
+    }
+    EXPECT_TRUE(prompts.boxes().empty());
+}
+
 TEST_F(BuscaCuentaTest, CreatesTheRecordsetWhenTheCallerHasNone)
 {
     QString codigo = QStringLiteral("1101");

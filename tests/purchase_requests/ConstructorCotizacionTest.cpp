@@ -96,10 +96,10 @@ TEST_F(VentanaCotizacion, ArticlesWithoutProviderOrMasterRowStillMergeAndLookUpF
     porUsuarios();
     grabacion.state().failuresByText.insert(QStringLiteral("LTRIM(RTRIM(IDTIPO))"),
                                            {testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))});
-    // The brand look-up fails for each known article: the database's box and
-    // the look-up's own, then the merge goes on.
+    // The brand look-up fails for each known article: the database's box
+    // alone, then the merge goes on.
     for (int i = 0; i < 3; ++i)
-        prompts.expect(QStringLiteral("Invalid object name"), vbIgnore).answer(vbAbort);
+        prompts.expect(QStringLiteral("Invalid object name"), vbIgnore);
     tilda(w().LvwCab, filaCon(1, QStringLiteral("ANA")));
     grabacion.state().failuresByText.clear();
     tilda(w().LvwCab, filaCon(1, QStringLiteral("BETO")));

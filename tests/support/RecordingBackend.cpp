@@ -88,6 +88,8 @@ void RecordingBackend::failWhenTold(const QString& text, const QVariantList& par
         dieAfter({});
     }
     QList<ado::Error> errors = std::exchange(m_state->nextFailure, {});
+    if (m_state->refusedOnce.removeOne(text))
+        errors = {serverError(1222, QStringLiteral("HYT00"), QStringLiteral("Lock request time out period exceeded."))};
     const auto holds = [&](const QString& key) {
         if (text.contains(key, Qt::CaseInsensitive))
             return true;

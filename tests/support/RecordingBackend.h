@@ -44,6 +44,9 @@ struct RecordingState {
     // Statements holding one of these texts (ignoring case) fail with its
     // messages; a commit counts as the text "COMMIT TRANSACTION".
     QMap<QString, QList<ado::Error>> failuresByText;
+    // A statement whose text is exactly one of these is refused once by the
+    // server (a lock time-out); its text then leaves the list.
+    QStringList refusedOnce;
 };
 
 // The failure of a broken network link: E_FAIL with the given SQL state.

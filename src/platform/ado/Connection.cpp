@@ -119,7 +119,23 @@ struct Connection::Impl {
     int transactionDepth = 0;
     bool transactionLost = false;
     bool linkDead = false;
+    // The credentials of the last opening, for mending its link.
+    QString user;
+    QString password;
     Errors errors;
+
+    // A new link for the request, with the isolation level and the database
+    // chosen for this connection. Raises as the provider refuses.
+    std::unique_ptr<Backend> openLink() const
+    {
+        const ConnectionRequest request{connectionString, user, password, connectionTimeout};
+        std::unique_ptr<Backend> link = openBackend(request);
+        if (isolationChosen)
+            link->setIsolationLevel(isolationLevel);
+        if (!defaultDatabase.isEmpty())
+            link->setCurrentCatalog(defaultDatabase);
+        return link;
+    }
 };
 
 Connection::Connection() : d(std::make_unique<Impl>()) {}
@@ -130,8 +146,10 @@ void Connection::runOnProvider(const std::function<void(Backend&)>& operation)
 {
     if (!d->backend)
         raiseAdoError(en::ConnectionUnusable);
-    if (d->linkDead || d->transactionLost)
-        raiseLinkDead(d->errors, d->transactionLost);
+    if (d->transactionLost)
+        raiseLinkDead(d->errors, true);
+    if (d->linkDead)
+        mendLink();
     try {
         fillingErrors(d->errors, [&] { operation(*d->backend); });
     } catch (const vb::VbError&) {
@@ -150,21 +168,26 @@ void Connection::runOnProvider(const std::function<void(Backend&)>& operation)
     }
 }
 
+// No transaction was open or lost when the link died (its owner has rolled
+// it back since): the link is opened again, as the last opening was, before
+// the operation runs. The command time-out is the connection's own and
+// stays. When the server is still away the opening's failure is raised and
+// the next operation tries again.
+void Connection::mendLink()
+{
+    fillingErrors(d->errors, [&] { d->backend = d->openLink(); });
+    d->linkDead = false;
+}
+
 void Connection::Open(const QString& connectionString, const QString& user, const QString& password, long)
 {
     if (d->backend)
         raiseAdoError(en::ObjectOpen);
     if (!connectionString.isEmpty())
         d->connectionString = connectionString;
-    const ConnectionRequest request{d->connectionString, user, password, d->connectionTimeout};
-    fillingErrors(d->errors, [&] {
-        std::unique_ptr<Backend> backend = openBackend(request);
-        if (d->isolationChosen)
-            backend->setIsolationLevel(d->isolationLevel);
-        if (!d->defaultDatabase.isEmpty())
-            backend->setCurrentCatalog(d->defaultDatabase);
-        d->backend = std::move(backend);
-    });
+    d->user = user;
+    d->password = password;
+    fillingErrors(d->errors, [&] { d->backend = d->openLink(); });
     d->transactionDepth = 0;
     d->transactionLost = false;
     d->linkDead = false;

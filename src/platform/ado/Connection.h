@@ -63,9 +63,10 @@ public:
     // The link died with a transaction open. Until RollbackTrans (or Close)
     // every operation fails at once with a lost link (E_FAIL, SQL state
     // 08S01) and reaches no provider: the rest of a save can never run
-    // outside the transaction it belonged to. Once the link has died (in a
-    // transaction or not) every operation fails so, unasked, until the
-    // connection is closed or opened again: the reconnection of its owner.
+    // outside the transaction it belonged to. A link that died with no
+    // transaction open or lost is mended by the next operation: opened again
+    // with the credentials, isolation level and database of the last
+    // opening, the command time-out kept.
     bool TransactionLost() const;
 
     Recordset OpenSchema(SchemaEnum schema, const QVariantList& criteria = {});
@@ -82,6 +83,8 @@ public:
     void runOnProvider(const std::function<void(Backend&)>& operation);
 
 private:
+    void mendLink();
+
     struct Impl;
     std::unique_ptr<Impl> d;
     friend class Recordset;

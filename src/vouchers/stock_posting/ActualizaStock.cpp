@@ -6,6 +6,7 @@
 #include "vouchers/stock_posting/AvisosPosteo.h"
 #include "vouchers/stock_posting/DescargaInsumos.h"
 #include "vouchers/stock_posting/GeneraAsientoStock.h"
+#include "vouchers/stock_posting/LecturaPosteo.h"
 #include "vouchers/stock_posting/LiteralesStock.h"
 #include "vouchers/stock_posting/PosteoStock.h"
 #include "vouchers/stock_posting/SignoComprobante.h"
@@ -114,12 +115,13 @@ private:
 
     // One step under the routine's error box: 4 repeats it, 5 goes on, any
     // other answer leaves the posting. A step whose routine the operator
-    // left (or that met a lost transaction) leaves it as well.
+    // left (or that met a lost transaction or a failed read) leaves it as well.
     void paso(const vb::Step& step)
     {
         const bool completo = vb::StepRunner(vb::OnError::Report, [&](const vb::VbError& e) {
                                   cierraCartel();
-                                  // A routine the operator left has said why.
+                                  // A routine the operator left, or a read that
+                                  // failed, has said why.
                                   if (m_avisos.abandonado())
                                       return ui::answer::vbAbort;
                                   return static_cast<int>(startup::gDB().TratamientoErrores(
@@ -130,6 +132,8 @@ private:
         sigue();
     }
 
+    // A read that failed anywhere in the posting (in the routines it calls
+    // too) ends it: what such a read left is never an answer.
     void sigue()
     {
         if (m_avisos.abandonado())
@@ -188,11 +192,10 @@ private:
         s.tipoMov = 0;
         s.cuentaCopia = s.p.Cuenta;
         s.esOP = Igual(s.TC, QStringLiteral("OP"));
-        s.esCompras = Igual(startup::gDB()
-                                .DatosTabla(QStringLiteral("V_TA_CPTE"), s.TC, QStringLiteral("SISTEMA"),
-                                            QStringLiteral("Codigo"), 8, QString(), true, false)
-                                .toString(),
-                            QStringLiteral("COMPRAS"));
+        s.esCompras = Igual(
+            DatoPosteo(QStringLiteral("V_TA_CPTE"), s.TC, QStringLiteral("SISTEMA"), QStringLiteral("Codigo"), true)
+                .toString(),
+            QStringLiteral("COMPRAS"));
         const QString irOblig = Ajuste(QStringLiteral("IR_Oblig"));
         m_irObligatorio = !(vb::Trim(irOblig).isEmpty() || Igual(irOblig, QStringLiteral("NO")));
     }
@@ -296,10 +299,9 @@ private:
         if (!s.esOP)
             return;
         ado::Recordset rs;
-        numbering::AbreLectura(QStringLiteral("SELECT MAX(SECUENCIA) AS MAX_SECUENCIA FROM V_MV_STOCK WHERE TC = ")
-                                   + Texto(Codigo4(s.TC)) + QStringLiteral(" AND IDCOMPROBANTE = ")
-                                   + Texto(s.SucNroLetra),
-                               rs);
+        AbreLecturaPosteo(QStringLiteral("SELECT MAX(SECUENCIA) AS MAX_SECUENCIA FROM V_MV_STOCK WHERE TC = ")
+                              + Texto(Codigo4(s.TC)) + QStringLiteral(" AND IDCOMPROBANTE = ") + Texto(s.SucNroLetra),
+                          rs);
         s.secuencia = static_cast<float>(
             numbering::SinFilas(rs) ? 0 : numbering::ValDe(rs.value(QStringLiteral("MAX_SECUENCIA"))));
         startup::gDB().CierraRecordset(rs);

@@ -1,4 +1,5 @@
 #include "vouchers/stock_posting/AjustesPosteo.h"
+#include "vouchers/stock_posting/LecturaPosteo.h"
 
 #include "vouchers/stock_posting/LiteralesStock.h"
 #include "vouchers/stock_posting/PosteoStock.h"
@@ -21,13 +22,9 @@ QString Ajuste(const QString& clave)
     const QString tabla = vb::Trim(startup::gTablaConfiguracion).isEmpty() ? QStringLiteral("TA_CONFIGURACION")
                                                                            : startup::gTablaConfiguracion;
     ado::Recordset rs;
-    numbering::AbreLectura(QStringLiteral("SELECT VALOR FROM ") + tabla + QStringLiteral(" with(nolock)  WHERE CLAVE = '")
-                               + numbering::Texto(vb::Trim(clave)) + QLatin1Char('\''),
-                           rs);
-    // The database object has shown why the setting could not be read, and
-    // the operator did not read it again: the posting cannot go on without it.
-    if (rs.State() != ado::adStateOpen)
-        throw SalidaPosteo{};
+    AbreLecturaPosteo(QStringLiteral("SELECT VALOR FROM ") + tabla + QStringLiteral(" with(nolock)  WHERE CLAVE = '")
+                          + numbering::Texto(vb::Trim(clave)) + QLatin1Char('\''),
+                      rs);
     const QString valor =
         rs.Eof() ? QStringLiteral(" ") : startup::gUtil().ValorCampo(rs.value(QStringLiteral("VALOR"))).toString();
     db.CierraRecordset(rs);

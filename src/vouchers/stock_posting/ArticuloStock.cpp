@@ -1,4 +1,5 @@
 #include "vouchers/stock_posting/PosteoStock.h"
+#include "vouchers/stock_posting/LecturaPosteo.h"
 
 #include "vouchers/common/ColumnasGrilla.h"
 #include "vouchers/stock_posting/GeneraAsientoStock.h"
@@ -62,9 +63,8 @@ QString CuentaProveedorArticulo(PosteoStock& s, const QString& articulo25)
         return *leida;
     const QString cuenta = vb::Trim(
         startup::gUtil()
-            .ValorCampo(startup::gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo25,
-                                                  QStringLiteral("CUENTAPROVEEDOR"), QStringLiteral("IDARTICULO"), 8,
-                                                  QString(), true, false))
+            .ValorCampo(DatoPosteo(QStringLiteral("V_MA_ARTICULOS"), articulo25, QStringLiteral("CUENTAPROVEEDOR"),
+                                   QStringLiteral("IDARTICULO"), true))
             .toString());
     return *s.cuentaArticulo.insert(clave, cuentaOnulo(cuenta));
 }
@@ -74,9 +74,8 @@ vb::Currency CostoArticulo(PosteoStock& s, const QString& articulo25)
     const QString clave = claveArticulo(articulo25);
     if (const auto leido = s.costoArticulo.constFind(clave); leido != s.costoArticulo.cend())
         return *leido;
-    const QVariant costo = startup::gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo25,
-                                                     QStringLiteral("Costo"), QStringLiteral("idarticulo"), 8,
-                                                     QString(), false, false);
+    const QVariant costo = DatoPosteo(QStringLiteral("V_MA_ARTICULOS"), articulo25, QStringLiteral("Costo"),
+                                      QStringLiteral("idarticulo"), false);
     return *s.costoArticulo.insert(clave, MonedaDeBase(costo));
 }
 

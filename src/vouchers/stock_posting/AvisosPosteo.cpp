@@ -14,6 +14,11 @@ bool esCajaDeError(int buttons)
     return (buttons & 0xF) == ui::style::vbAbortRetryIgnore;
 }
 
+bool esAviso(int buttons)
+{
+    return (buttons & 0xF) == ui::style::vbOKOnly;
+}
+
 bool transaccionPerdida()
 {
     return startup::gDB().gCnn().TransactionLost();
@@ -21,7 +26,8 @@ bool transaccionPerdida()
 
 } // namespace
 
-AvisosPosteo::AvisosPosteo() : m_anterior(&ui::prompter())
+AvisosPosteo::AvisosPosteo()
+    : m_anterior(&ui::prompter()), m_lecturasFallidas(startup::gDB().LecturasFallidas())
 {
     ui::setPrompter(this);
 }
@@ -31,9 +37,24 @@ AvisosPosteo::~AvisosPosteo()
     ui::setPrompter(m_anterior);
 }
 
+bool AvisosPosteo::abandonado() const
+{
+    return m_abandonado || startup::gDB().LecturasFallidas() != m_lecturasFallidas;
+}
+
+bool AvisosPosteo::avisado() const
+{
+    return m_perdidaAvisada || startup::gDB().LecturasFallidas() != m_lecturasFallidas;
+}
+
 int AvisosPosteo::MsgBox(const QString& prompt, int buttons, const QString& title)
 {
+    if (avisado() && esCajaDeError(buttons))
+        return ui::answer::vbAbort;
+    if (avisado() && esAviso(buttons))
+        return ui::answer::vbOK;
     int respuesta = m_anterior->MsgBox(prompt, buttons, title);
+    m_perdidaAvisada = m_perdidaAvisada || transaccionPerdida();
     if (!esCajaDeError(buttons))
         return respuesta;
     if (transaccionPerdida()) {

@@ -1,4 +1,5 @@
 #include "vouchers/stock_posting/DescargaInsumos.h"
+#include "vouchers/stock_posting/LecturaPosteo.h"
 
 #include "vouchers/common/ColumnasGrilla.h"
 #include "vouchers/stock_posting/AjustesPosteo.h"
@@ -141,10 +142,9 @@ private:
         const QString clave = articulo.toUpper();
         if (!s.procedencia.contains(clave))
             s.procedencia.insert(clave, startup::gUtil()
-                                            .ValorCampo(startup::gDB().DatosTabla(
-                                                QStringLiteral("V_MA_ARTICULOS"), articulo,
-                                                QStringLiteral("PROCEDENCIA"), QStringLiteral("IDARTICULO"), 8,
-                                                QString(), false, false))
+                                            .ValorCampo(DatoPosteo(QStringLiteral("V_MA_ARTICULOS"), articulo,
+                                                                   QStringLiteral("PROCEDENCIA"),
+                                                                   QStringLiteral("IDARTICULO"), false))
                                             .toString());
         return s.procedencia.value(clave);
     }
@@ -168,10 +168,10 @@ private:
         const QString clave = vb::Trim(codigo).toUpper();
         if (!s.datosInsumo.contains(clave)) {
             ado::Recordset rs;
-            numbering::AbreLectura(QStringLiteral("SELECT DESCRIPCION, COSTO, CUENTAPROVEEDOR FROM V_MA_ARTICULOS "
-                                                  "WHERE IDARTICULO = ")
-                                       + Texto(Codigo25(codigo)),
-                                   rs);
+            AbreLecturaPosteo(QStringLiteral("SELECT DESCRIPCION, COSTO, CUENTAPROVEEDOR FROM V_MA_ARTICULOS "
+                                             "WHERE IDARTICULO = ")
+                                  + Texto(Codigo25(codigo)),
+                              rs);
             DatosInsumo d;
             if (!numbering::SinFilas(rs)) {
                 d.descripcion = vb::Trim(Campo(rs, "DESCRIPCION"));

@@ -4,6 +4,7 @@
 #include "vouchers/common/ClsCmnCptes.h"
 #include "vouchers/common/ColumnasGrilla.h"
 #include "vouchers/stock_posting/AjustesPosteo.h"
+#include "vouchers/stock_posting/LecturaPosteo.h"
 #include "vouchers/stock_posting/LiteralesStock.h"
 #include "vouchers/stock_posting/PosteoStock.h"
 #include "vouchers/stock_posting/SignoComprobante.h"
@@ -188,7 +189,7 @@ private:
                                  "V_TA_MotivoVta.IdMotivoVta WHERE V_TA_MotivoVta.IdMotivoVta = ");
         else
             sql = QStringLiteral("SELECT CUENTACONTABLE, Descripcion FROM V_TA_MOTIVOSTOCK WHERE IDMOTIVOSTOCK = ");
-        numbering::AbreLectura(sql + Texto(Codigo4(motivo)), rs);
+        AbreLecturaPosteo(sql + Texto(Codigo4(motivo)), rs);
         const bool hay = !numbering::SinFilas(rs);
         if (hay) {
             contrapartida = vb::Trim(Campo(rs, "CUENTACONTABLE"));
@@ -413,7 +414,7 @@ private:
         SentenciaStock donde;
         condicion(donde, linea);
         ado::Recordset rs;
-        numbering::AbreLectura(QStringLiteral("SELECT TOP 1 ID FROM MV_ASIENTOS  with(nolock) ") + donde.texto(), rs);
+        AbreLecturaPosteo(QStringLiteral("SELECT TOP 1 ID FROM MV_ASIENTOS  with(nolock) ") + donde.texto(), rs);
         const bool existe = !numbering::SinFilas(rs);
         startup::gDB().CierraRecordset(rs);
         return existe;

@@ -1,4 +1,5 @@
 #include "vouchers/stock_posting/LecturaArticulos.h"
+#include "vouchers/stock_posting/LecturaPosteo.h"
 
 #include "numbering/LecturaPrevia.h"
 #include "numbering/NumberingText.h"
@@ -18,9 +19,9 @@ void LeeArticulos(const std::vector<QString>& codigos, const QString& columnas,
     // hundred to a statement.
     for (const QString& lista : numbering::ListasEnLiteral(QStringList(codigos.begin(), codigos.end()))) {
         ado::Recordset rs;
-        numbering::AbreLectura(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM V_MA_ARTICULOS WHERE IDARTICULO IN (")
-                                   + lista + QLatin1Char(')'),
-                               rs);
+        AbreLecturaPosteo(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM V_MA_ARTICULOS WHERE IDARTICULO IN (")
+                              + lista + QLatin1Char(')'),
+                          rs);
         for (; !rs.Eof(); rs.MoveNext())
             fila(rs);
         startup::gDB().CierraRecordset(rs);

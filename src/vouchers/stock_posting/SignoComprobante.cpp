@@ -1,4 +1,5 @@
 #include "vouchers/stock_posting/SignoComprobante.h"
+#include "vouchers/stock_posting/LecturaPosteo.h"
 
 #include "vouchers/common/ClsCmnCptes.h"
 #include "vouchers/stock_posting/LiteralesStock.h"
@@ -65,15 +66,19 @@ short signoStock(const QString& TC, const ado::Recordset& rs)
 short ObtieneSignoComprobante(const ClsCmnCptes& cmn, const QString& TC, bool LibroIVA)
 {
     short signo = 0;
+    bool leida = false;
     bool existe = false;
     ado::Recordset rs;
+    // A read that failed has had its box: the sign is unknown (0), and the
+    // closed recordset is not read.
     const bool completo = vb::StepRunner(vb::OnError::Report, numbering::ReporteDe(kRutinaSigno)).run({
         [&] {
-            numbering::AbreLectura(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO=")
-                                       + Texto(Codigo4(TC)),
-                                   rs);
+            leida = LeeFilas(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO=") + Texto(Codigo4(TC)),
+                             rs);
         },
         [&] {
+            if (!leida)
+                return;
             existe = !numbering::SinFilas(rs);
             if (!existe)
                 ui::prompter().MsgBox(
@@ -96,9 +101,9 @@ QString ObtieneLoteAutomatico()
     // The range reads the lot index; it holds exactly the lots that start
     // with a blank (or are blank).
     ado::Recordset rs;
-    numbering::AbreLectura(QStringLiteral("SELECT MAX(NroLote) AS Maximo FROM V_MV_STOCK WHERE NroLote >= ' ' "
-                                          "AND NroLote < '!' AND SUBSTRING(NroLote, 1, 1) = ' '"),
-                           rs);
+    AbreLecturaPosteo(QStringLiteral("SELECT MAX(NroLote) AS Maximo FROM V_MV_STOCK WHERE NroLote >= ' ' "
+                                     "AND NroLote < '!' AND SUBSTRING(NroLote, 1, 1) = ' '"),
+                      rs);
     const QVariant maximo = numbering::SinFilas(rs) ? QVariant() : rs.value(QStringLiteral("Maximo"));
     startup::gDB().CierraRecordset(rs);
     if (maximo.isNull() || vb::Trim(maximo.toString()).isEmpty())
@@ -109,9 +114,9 @@ QString ObtieneLoteAutomatico()
 bool TieneSPNL(const QString& Tcp, const QString& IdCptep)
 {
     ado::Recordset rs;
-    numbering::AbreLectura(QStringLiteral("SELECT TOP 1 ID FROM V_MV_STOCK WHERE TC = 'spnl' AND TC_ORIGEN = ")
-                               + Texto(Tcp) + QStringLiteral(" AND IDCOMPROBANTE_ORIGEN = ") + Texto(IdCptep),
-                           rs);
+    AbreLecturaPosteo(QStringLiteral("SELECT TOP 1 ID FROM V_MV_STOCK WHERE TC = 'spnl' AND TC_ORIGEN = ") + Texto(Tcp)
+                          + QStringLiteral(" AND IDCOMPROBANTE_ORIGEN = ") + Texto(IdCptep),
+                      rs);
     const bool tiene = !numbering::SinFilas(rs);
     startup::gDB().CierraRecordset(rs);
     return tiene;

@@ -157,14 +157,14 @@ TEST_F(TotalizadorControlTest, AMissingBreakdownTableStillWritesTheRows)
     visibles(false, true, false);
     fill(articulos, ColumnasArticulos, {"0=A1;7=1;25=A"});
     run({QStringLiteral("DROP TABLE V_TA_RUBROS")});
-    // Per look-up: the open's box, then the look-up's own.
-    for (int i = 0; i < 4; ++i)
+    // Per look-up one box, the open's: the closed recordset is not read again.
+    for (int i = 0; i < 2; ++i)
         m_prompts.answer(ui::answer::vbAbort);
     totaliza(true);
     EXPECT_EQ(filas(), (QStringList{"Artículos|1|1", "-||", "A-||1", "||"}));
-    ASSERT_EQ(m_prompts.boxes().size(), 4u);
-    EXPECT_TRUE(m_prompts.boxes()[0].prompt.contains(QLatin1String("V_ta_Rubros")));
-    EXPECT_EQ(m_prompts.boxes()[1].title, QStringLiteral("Aviso al Operador"));
+    ASSERT_EQ(m_prompts.boxes().size(), 2u);
+    for (const auto& caja : m_prompts.boxes())
+        EXPECT_TRUE(caja.prompt.contains(QLatin1String("V_ta_Rubros")));
 }
 
 TEST_F(TotalizadorControlTest, FiveThousandLines)

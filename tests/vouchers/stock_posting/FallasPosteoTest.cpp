@@ -18,6 +18,15 @@ using vouchers::ParametrosStock;
 
 namespace {
 
+// The boxes shown, one a line, for a failure's message.
+std::string cajas(const testkit::ScriptedPrompter& operador)
+{
+    QString texto;
+    for (const auto& caja : operador.boxes())
+        texto += caja.title + QStringLiteral(": ") + caja.prompt + QLatin1Char('\n');
+    return texto.toStdString();
+}
+
 // Every table an immediate posting of the fixture's voucher writes.
 const QStringList kTablas = {QStringLiteral("V_MV_STOCK"), QStringLiteral("MV_ASIENTOS"),
                              QStringLiteral("V_TA_CPTE"), QStringLiteral("C_MV_CPTE"),
@@ -94,6 +103,9 @@ protected:
             testkit::disarm(plan());
             EXPECT_EQ(p.HayError, !alComenzar) << caso;
             EXPECT_EQ(operador.boxes().empty(), alComenzar) << caso;
+            // One failure, one box: once the link has gone nothing asks again.
+            if (!alComenzar)
+                EXPECT_EQ(operador.boxes().size(), 1u) << caso << "\n" << cajas(operador);
         }
         if (alComenzar) {
             EXPECT_EQ(movimientos().size(), m_filasDelPosteo) << caso;
@@ -164,6 +176,70 @@ TEST_F(FallasPosteoTest, ReadLeftWithAbortStopsThePosting)
     const ParametrosStock p = postea();
     EXPECT_FALSE(p.HayError);
 }
+
+// Every read of a posting, refused once by the server (a lock time-out, a
+// deadlock victim), in both modes. Retry reads it again and the posting
+// stands as a clean one; Ignore ends it as Abort does. Either way the clerk
+// sees that one box, and a failed posting leaves nothing and says so.
+class LecturasRechazadas : public FallasPosteoTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // The distinct reads of a clean posting, in order; the posting is taken back.
+    QStringList lecturas(bool acumula, ParametrosStock& limpio)
+    {
+        plan().statements.clear();
+        limpio = postea(acumula);
+        EXPECT_FALSE(limpio.HayError);
+        QStringList leidas;
+        for (const QString& sentencia : plan().statements)
+            if (sentencia.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive) && !leidas.contains(sentencia))
+                leidas << sentencia;
+        m_filasDelPosteo = movimientos().size();
+        m_lineasDelPosteo = asientos().size();
+        deshazPosteo();
+        return leidas;
+    }
+};
+
+TEST_P(LecturasRechazadas, ReadRefusedOnceRetriedStandsIgnoredOrAbortedFails)
+{
+    const bool acumula = GetParam();
+    ParametrosStock limpio;
+    const QStringList leidas = lecturas(acumula, limpio);
+    ASSERT_GT(leidas.size(), 10);
+    const testkit::TableSnapshot antes = foto();
+    for (const int respuesta : {ui::answer::vbIgnore, ui::answer::vbRetry, ui::answer::vbAbort}) {
+        for (const QString& lectura : leidas) {
+            const std::string caso = lectura.toStdString() + ", answered " + std::to_string(respuesta);
+            SCOPED_TRACE(caso);
+            ParametrosStock p;
+            testkit::ScriptedPrompter operador;
+            operador.answerEvery(respuesta);
+            plan().refusedOnce = {lectura};
+            p = postea(acumula);
+            EXPECT_TRUE(plan().refusedOnce.isEmpty());
+            EXPECT_EQ(operador.boxes().size(), 1u) << cajas(operador);
+            if (respuesta == ui::answer::vbRetry) {
+                EXPECT_FALSE(p.HayError);
+                // The same statements (an accumulated entry takes the next number).
+                EXPECT_EQ(p.SqlTemp.count(QStringLiteral("INSERT INTO")), limpio.SqlTemp.count(QStringLiteral("INSERT INTO")));
+                EXPECT_EQ(p.SqlTemp.count(QLatin1Char('\r')), limpio.SqlTemp.count(QLatin1Char('\r')));
+                EXPECT_EQ(movimientos().size(), m_filasDelPosteo);
+                EXPECT_EQ(asientos().size(), m_lineasDelPosteo);
+                deshazPosteo();
+            } else {
+                EXPECT_TRUE(p.HayError);
+            }
+            EXPECT_EQ(foto().differenceFrom(antes), QString());
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, LecturasRechazadas, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& modo) {
+                             return modo.param ? std::string("Accumulating") : std::string("Immediate");
+                         });
 
 // A setting that cannot be read is not taken as blank (here it would turn
 // the discharge on): whatever the answer, the posting stops.

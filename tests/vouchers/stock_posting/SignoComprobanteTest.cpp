@@ -59,11 +59,11 @@ TEST_F(SignoComprobanteTest, MissingTypeShowsMessageAndGivesZero)
 TEST_F(SignoComprobanteTest, AbortInErrorBoxGivesZero)
 {
     run({QStringLiteral("ALTER TABLE V_TA_CPTE RENAME TO V_TA_CPTE_X")});
-    // The reader's own box first, then the routine's.
-    m_prompts.expect(QStringLiteral("V_TA_CPTE"), ui::answer::vbAbort).answer(ui::answer::vbAbort);
+    // The reader's own box is the only one: the closed recordset is not read.
+    m_prompts.expect(QStringLiteral("V_TA_CPTE"), ui::answer::vbAbort);
     EXPECT_EQ(ObtieneSignoComprobante(*cmn, QStringLiteral("RM")), 0);
-    ASSERT_EQ(m_prompts.boxes().size(), 2u);
-    EXPECT_TRUE(m_prompts.boxes().at(1).title.contains(QLatin1String("ObtieneSignoComprobante%")));
+    ASSERT_EQ(m_prompts.boxes().size(), 1u);
+    EXPECT_TRUE(m_prompts.boxes().at(0).title.contains(QLatin1String("AbrirRecordset")));
 }
 
 TEST_F(SignoComprobanteTest, AutomaticLotIsOneAboveTheHighestRightAlignedLot)

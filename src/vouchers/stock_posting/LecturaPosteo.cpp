@@ -1,0 +1,36 @@
+#include "vouchers/stock_posting/LecturaPosteo.h"
+
+#include "vouchers/stock_posting/PosteoStock.h"
+
+#include "startup/GlobalModule.h"
+
+#include "db/DB_Dll.h"
+#include "platform/ado/Recordset.h"
+
+namespace vouchers::stock {
+
+bool LeeFilas(const QString& sql, ado::Recordset& rs)
+{
+    QString texto = sql;
+    return startup::gDB().AbrirRecordset(texto, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
+                                         ado::adCmdUnspecified, true);
+}
+
+void AbreLecturaPosteo(const QString& sql, ado::Recordset& rs)
+{
+    if (!LeeFilas(sql, rs))
+        throw SalidaPosteo{};
+}
+
+QVariant DatoPosteo(const QString& tabla, const QString& valor, const QString& campoDevuelto,
+                    const QString& campo, bool usaTrim)
+{
+    db::DB_Dll& db = startup::gDB();
+    const long fallidas = db.LecturasFallidas();
+    const QVariant dato = db.DatosTabla(tabla, valor, campoDevuelto, campo, 8, QString(), usaTrim, false);
+    if (db.LecturasFallidas() != fallidas)
+        throw SalidaPosteo{};
+    return dato;
+}
+
+} // namespace vouchers::stock
