@@ -31,6 +31,7 @@
 namespace {
 
 using purchase_requests::FrmAvrelon;
+using cotizacion_test::VentanaCotizacion;
 using cotizacion_test::VentanaTest;
 using cotizacion_test::filas;
 using cotizacion_test::titulos;
@@ -345,8 +346,6 @@ INSTANTIATE_TEST_SUITE_P(
     Comandos, BarraTest,
     ::testing::Values(
         Mando{"NUEVO", Qt::Key_F2, true, {}, {}, &BarraTest::empezoDeNuevo},
-        // A header that passes its checks: the window starts afresh.
-        Mando{"GRABAR", Qt::Key_F9, true, {}, {}, &BarraTest::empezoDeNuevo},
         Mando{"CANCELAR", Qt::Key_Escape, true, {}, {{"abandonar la carga", vbNo}}, caja("abandonar la carga")},
         Mando{"PLANILLA", Qt::Key_F7, true, {},
               {},
@@ -363,14 +362,45 @@ INSTANTIATE_TEST_SUITE_P(
                   t.w().TxtFields[3]->setFocus();
               },
               {},
-              [](BarraTest& t) { return t.consultas > 0; }},
-        // Deleting needs a saved quote request loaded.
-        Mando{"BORRAR", Qt::Key_F6, false,
-              [](BarraTest& t) {
-                  t.prompts.expect(QStringLiteral("como la solicitud activa."), vbYes);
-                  t.tilda(t.w().LvwPen, 1);
-              },
-              {{"Confirma la baja de este registro?", vbNo}}, caja("Confirma la baja")}));
+              [](BarraTest& t) { return t.consultas > 0; }}));
+
+// Grabar and Borrar store and delete nothing here (saving is Guardar,
+// cancelling Anular): they stay greyed whatever the clerk has on screen, and
+// neither their keys nor their buttons touch the quote.
+TEST_F(VentanaCotizacion, GrabarAndBorrarStayGreyedAndLeaveTheQuoteAsItIs)
+{
+    using controls::Fenlow;
+    w().showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    auto pruebaEn = [this](const char* estado) {
+        SCOPED_TRACE(estado);
+        const QStringList articulos = filas(w().LvwArt);
+        const QString proveedor = w().TxtFields[4]->text();
+        const int proveedores = w().LstPro->count();
+        const std::size_t cajas = prompts.boxes().size();
+        for (const auto& [boton, tecla] : {std::pair{2, Qt::Key_F9}, std::pair{6, Qt::Key_F6}}) {
+            EXPECT_FALSE(w().Fenlow1->button(boton)->isEnabled()) << Fenlow::Buttons()[boton - 1].word;
+            w().LvwCab->setFocus();
+            QTest::keyClick(w().windowHandle(), tecla);
+            QTest::mouseClick(w().Fenlow1->button(boton), Qt::LeftButton);
+        }
+        EXPECT_EQ(filas(w().LvwArt), articulos);
+        EXPECT_EQ(w().TxtFields[4]->text(), proveedor);
+        EXPECT_EQ(w().LstPro->count(), proveedores);
+        EXPECT_EQ(prompts.boxes().size(), cajas);
+    };
+    pruebaEn("at the start");
+
+    tilda(w().LvwCab, filaCon(1, QStringLiteral("ART2")));
+    eligeProveedor(QStringLiteral("P1"));
+    ASSERT_FALSE(filas(w().LvwArt).isEmpty());
+    pruebaEn("with a quote being built");
+
+    prompts.expect(QStringLiteral("como la solicitud activa."), vbYes);
+    tilda(w().LvwPen, 1);
+    ASSERT_TRUE(w().Fenlow1->Boton6());
+    pruebaEn("with a saved quote loaded");
+}
 
 TEST_F(VentanaTest, KeysReachTheToolbarBeforeTheFocusedControl)
 {
