@@ -297,6 +297,7 @@ private:
 
     bool mDescargada = false;
     bool mFiltroInstalado = false;
+    QObject* mEventosCampos = nullptr; // hands the header fields' events to the window
     bool mValidandoCampo = false;
     bool mExpuesta = false; // the window has reached the screen
 

@@ -402,6 +402,44 @@ TEST_F(VentanaCotizacion, GrabarAndBorrarStayGreyedAndLeaveTheQuoteAsItIs)
     pruebaEn("with a saved quote loaded");
 }
 
+// Counts the events of one kind that reach an object.
+class CuentaEventos : public QObject {
+public:
+    explicit CuentaEventos(QEvent::Type tipo) : m_tipo(tipo) {}
+    int cuenta = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        cuenta += event->type() == m_tipo;
+        return false;
+    }
+
+private:
+    QEvent::Type m_tipo;
+};
+
+// Nothing of the window runs once its destruction has begun: the focused
+// header field losing the focus as it goes neither checks its value nor
+// repaints itself through the window.
+TEST_F(VentanaCotizacion, DestroyingTheWindowWithAHeaderFieldFocusedRunsNothingOfIt)
+{
+    w().showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    w().SSTab1->setTab(1);
+    QWidget* cuenta = w().TxtFields[4];
+    cuenta->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(cuenta, QStringLiteral("NOEXISTE"));
+    CuentaEventos repintados(QEvent::PaletteChange);
+    cuenta->installEventFilter(&repintados);
+    const qsizetype sentencias = grabacion.statements().size();
+
+    ventana.reset();
+    EXPECT_EQ(repintados.cuenta, 0);
+    EXPECT_TRUE(prompts.boxes().empty());
+    EXPECT_EQ(grabacion.statements().size(), sentencias);
+}
+
 TEST_F(VentanaTest, KeysReachTheToolbarBeforeTheFocusedControl)
 {
     FrmAvrelon& w = *ventana;
