@@ -82,8 +82,21 @@ void Fenlow::setBoton(int number, bool enabled)
     if (number < 1 || number > ButtonCount)
         return;
     m_botones[number - 1] = enabled;
-    for (const Button& def : kButtons)
-        m_buttons[def.number - 1]->setEnabled(Boton(def.enabledBy));
+    applyStates();
+}
+
+void Fenlow::setWaiting(bool waiting)
+{
+    m_waiting = waiting;
+    applyStates();
+}
+
+void Fenlow::applyStates()
+{
+    for (const Button& def : kButtons) {
+        const bool staysAtHand = !m_waiting || QLatin1String(def.word) == QLatin1String("CERRAR");
+        m_buttons[def.number - 1]->setEnabled(staysAtHand && Boton(def.enabledBy));
+    }
 }
 
 void Fenlow::setStyleBar(int style)
