@@ -212,6 +212,8 @@ void FrmAvrelon::creaCabecera()
     for (QPushButton* b : {cmdGuardar, cmdOC, cmdAnular}) {
         Move(b, 9000, 105, 975, 750);
         anchoParaTexto(b);
+        // A focused button takes Enter as it takes Space.
+        b->setAutoDefault(true);
     }
 
     LvwArt = lista(FrmSol, "LvwArt", true);

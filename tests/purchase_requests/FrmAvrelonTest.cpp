@@ -440,6 +440,21 @@ TEST_F(VentanaCotizacion, DestroyingTheWindowWithAHeaderFieldFocusedRunsNothingO
     EXPECT_EQ(grabacion.statements().size(), sentencias);
 }
 
+// A focused button of the quote frame takes Enter, as it takes Space.
+TEST_F(VentanaTest, EnterOnAFocusedButtonPressesIt)
+{
+    FrmAvrelon& w = *ventana;
+    w.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.SSTab1->setTab(1);
+    for (Qt::Key tecla : {Qt::Key_Return, Qt::Key_Enter}) {
+        w.cmdGuardar->setFocus(Qt::TabFocusReason);
+        prompts.expect(QStringLiteral("No se encontraron artículos seleccionados"), vbOK);
+        QTest::keyClick(w.windowHandle(), tecla);
+    }
+    EXPECT_EQ(prompts.boxes().size(), 2u);
+}
+
 TEST_F(VentanaTest, KeysReachTheToolbarBeforeTheFocusedControl)
 {
     FrmAvrelon& w = *ventana;
