@@ -242,6 +242,8 @@ private:
     // layout rules
     void colocaSolicitudes();
     void colocaPendientes();
+    void colocaArticulos();
+    void ajustaColumnasArticulos();
     void vuelveAMaximizar();
     void alExponerse();
     void aplicaArrastre(QWidget* superior, int Y, const std::vector<std::function<void()>>& recoloca);

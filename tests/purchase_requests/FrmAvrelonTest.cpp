@@ -455,6 +455,36 @@ TEST_F(VentanaTest, EnterOnAFocusedButtonPressesIt)
     EXPECT_EQ(prompts.boxes().size(), 2u);
 }
 
+// The quote's article list keeps its columns within the list: on a screen
+// narrower than the designed columns the description gives way (down to
+// its floor), also after Nuevo lays the columns out again.
+TEST_F(VentanaTest, TheQuoteArticleColumnsGiveWayToTheListsWidth)
+{
+    FrmAvrelon& w = *ventana;
+    w.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto descripcion = [&w] { return w.LvwArt->ColumnHeaders().Width(2); };
+    auto otras = [&w] {
+        int suma = 0;
+        for (int c : {0, 1, 3, 4, 5, 6})
+            suma += w.LvwArt->ColumnHeaders().Width(c);
+        return suma;
+    };
+    w.SSTab1->setTab(1);
+    QApplication::processEvents();
+    auto caben = [&] {
+        const int visible = controls::pixelsToTwips(w.LvwArt->viewport()->width());
+        return otras() + descripcion() <= visible || descripcion() == 1500;
+    };
+    EXPECT_LT(descripcion(), 6000);
+    EXPECT_TRUE(caben());
+    QTest::keyClick(w.windowHandle(), Qt::Key_F2);
+    w.SSTab1->setTab(1);
+    QApplication::processEvents();
+    EXPECT_LT(descripcion(), 6000);
+    EXPECT_TRUE(caben());
+}
+
 TEST_F(VentanaTest, KeysReachTheToolbarBeforeTheFocusedControl)
 {
     FrmAvrelon& w = *ventana;
