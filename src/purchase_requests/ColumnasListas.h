@@ -15,6 +15,9 @@ enum ColArticulo : int {
     kColUniMed = 6,
 };
 
+// The designed width of the quote list's description, in twips.
+constexpr int kAnchoDescripcion = 6000;
+
 // Request rows: the request set of the request lists.
 enum ColSolicitud : int {
     kColUsuario = 1,

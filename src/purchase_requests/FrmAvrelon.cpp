@@ -66,8 +66,14 @@ FrmAvrelon::FrmAvrelon(QWidget* parent) : QWidget(parent)
 
 FrmAvrelon::~FrmAvrelon()
 {
+    // Nothing of the window runs once its destruction has begun: the
+    // controls go after this body (a focused field loses the focus, a list is
+    // emptied), and their events and signals must not reach it any more.
     if (mFiltroInstalado && windowHandle())
         windowHandle()->removeEventFilter(this);
+    delete mEventosCampos;
+    for (QObject* hijo : findChildren<QObject*>())
+        QObject::disconnect(hijo, nullptr, this, nullptr);
 }
 
 int FrmAvrelon::MuestraError(const vb::VbError& error, const QString& rutina)

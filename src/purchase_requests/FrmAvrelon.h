@@ -252,6 +252,8 @@ private:
     // layout rules
     void colocaSolicitudes();
     void colocaPendientes();
+    void colocaArticulos();
+    void ajustaColumnasArticulos();
     void vuelveAMaximizar();
     void alExponerse();
     void aplicaArrastre(QWidget* superior, int Y, const std::vector<std::function<void()>>& recoloca);
@@ -314,6 +316,7 @@ private:
 
     bool mDescargada = false;
     bool mFiltroInstalado = false;
+    QObject* mEventosCampos = nullptr; // hands the header fields' events to the window
     bool mValidandoCampo = false;
     bool mExpuesta = false; // the window has reached the screen
 

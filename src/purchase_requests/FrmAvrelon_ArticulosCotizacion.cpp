@@ -75,11 +75,12 @@ void FrmAvrelon::ColumnasArticulosCotizacion()
     LvwArt->ColumnHeaders().Clear();
     LvwArt->ListItems().Clear();
     const std::pair<const char*, int> columnas[] = {
-        {"", 300},           {"Artículo", 1500},  {"Descripción", 6000}, {"Marca", 2500},
+        {"", 300},           {"Artículo", 1500},  {"Descripción", kAnchoDescripcion}, {"Marca", 2500},
         {"Presentacion", 2500}, {"Cantidad", 1100}, {"U.M.", 600},
     };
     for (const auto& [titulo, ancho] : columnas)
         LvwArt->ColumnHeaders().Add(QString::fromUtf8(titulo), ancho);
+    ajustaColumnasArticulos();
     // The list starts afresh: nothing of the request list feeds it any more.
     desmarcaSolicitudes();
 }

@@ -155,9 +155,9 @@ FrmAvrelon::ConsultaTabla FrmAvrelon::setConsultaTabla(ConsultaTabla consulta)
 
 void FrmAvrelon::conectaCampos()
 {
-    auto* eventos = new EventosCampos(this);
+    mEventosCampos = new EventosCampos(this);
     for (CampoTexto* t : TxtFields) {
-        t->installEventFilter(eventos);
+        t->installEventFilter(mEventosCampos);
         // The right button opens the look-up, not the edit menu.
         t->setContextMenuPolicy(Qt::NoContextMenu);
     }

@@ -3,6 +3,7 @@
 #include "purchase_requests/FrmAvrelon.h"
 
 #include "purchase_requests/AnchoParaTexto.h"
+#include "purchase_requests/ColumnasListas.h"
 
 #include "platform/controls/Fenlow.h"
 #include "platform/controls/ListView.h"
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -42,6 +44,7 @@ using controls::setTop;
 using controls::setWidth;
 
 constexpr long kCelesteBgr = 0xFFE8C8; // light blue of the title bands and options
+constexpr int kDescripcionMinima = 1500; // twips the description keeps however narrow the list
 
 void pintaCeleste(QWidget* w)
 {
@@ -212,6 +215,8 @@ void FrmAvrelon::creaCabecera()
     for (QPushButton* b : {cmdGuardar, cmdOC, cmdAnular}) {
         Move(b, 9000, 105, 975, 750);
         anchoParaTexto(b);
+        // A focused button takes Enter as it takes Space.
+        b->setAutoDefault(true);
     }
 
     LvwArt = lista(FrmSol, "LvwArt", true);
@@ -305,10 +310,7 @@ void FrmAvrelon::Form_Resize()
                 setWidth(FrmSol, Width(SSTab1) - Width(LstPro) - 200);
                 setHeight(FrmSol, Height(SSTab1) / 2 - 300);
             },
-            [this] {
-                setWidth(LvwArt, Width(FrmSol) - 100);
-                setHeight(LvwArt, Height(FrmSol) - 900);
-            },
+            [this] { colocaArticulos(); },
             [this] { setLeft(cmdAnular, Width(FrmSol) - Width(cmdAnular) - 50); },
             [this] { setLeft(cmdOC, Left(cmdAnular) - Width(cmdOC) + 20); },
             [this] { setLeft(cmdGuardar, Left(cmdOC) - Width(cmdGuardar) + 10); },
@@ -357,6 +359,29 @@ void FrmAvrelon::colocaSolicitudes()
     });
 }
 
+// The quote's article list fills its frame, and its columns fit the list:
+// the description gives up what the others need (down to a floor), and gets
+// its designed width back when there is room again.
+void FrmAvrelon::colocaArticulos()
+{
+    setWidth(LvwArt, Width(FrmSol) - 100);
+    setHeight(LvwArt, Height(FrmSol) - 900);
+    ajustaColumnasArticulos();
+}
+
+void FrmAvrelon::ajustaColumnasArticulos()
+{
+    auto columnas = LvwArt->ColumnHeaders();
+    if (columnas.Count() <= kColDescripcion)
+        return;
+    const int visible = pixelsToTwips(LvwArt->width() - 2 * LvwArt->frameWidth()
+                                      - LvwArt->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    int otras = 0;
+    for (int c = 0; c < columnas.Count(); ++c)
+        otras += c == kColDescripcion ? 0 : columnas.Width(c);
+    columnas.setWidth(kColDescripcion, std::clamp(visible - otras, kDescripcionMinima, kAnchoDescripcion));
+}
+
 // The provider list, the pending list, its title and the splitter above them.
 void FrmAvrelon::colocaPendientes()
 {
@@ -399,10 +424,7 @@ void FrmAvrelon::picNivel2_MouseUp(int, int, int, int Y)
 {
     aplicaArrastre(FrmSol, Y,
                    {
-                       [this] {
-                           setWidth(LvwArt, Width(FrmSol) - 100);
-                           setHeight(LvwArt, Height(FrmSol) - 900);
-                       },
+                       [this] { colocaArticulos(); },
                        [this] { colocaPendientes(); },
                    });
 }

@@ -10,6 +10,7 @@
 #include "startup/MenuExes.h"
 
 #include "db/DB_Dll.h"
+#include "platform/controls/Fenlow.h"
 #include "platform/controls/ListView.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/BusyGuard.h"
@@ -20,10 +21,13 @@
 
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace purchase_requests {
 
@@ -104,6 +108,18 @@ bool FrmAvrelon::esperaFinDe(qint64 pid)
     ui::BusyGuard ocupada(this);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto cursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    // The commands refused meanwhile look so: greyed until the wait ends.
+    Fenlow1->setWaiting(true);
+    std::vector<std::pair<QPushButton*, bool>> botones;
+    for (QPushButton* boton : {cmdGuardar, cmdOC, cmdAnular}) {
+        botones.emplace_back(boton, boton->isEnabled());
+        boton->setEnabled(false);
+    }
+    const auto habilita = qScopeGuard([this, &botones] {
+        Fenlow1->setWaiting(false);
+        for (const auto& [boton, habilitado] : botones)
+            boton->setEnabled(habilitado);
+    });
     QEventLoop espera;
     QTimer sondeo;
     bool termino = false;

@@ -31,6 +31,7 @@
 namespace {
 
 using purchase_requests::FrmAvrelon;
+using cotizacion_test::VentanaCotizacion;
 using cotizacion_test::VentanaTest;
 using cotizacion_test::filas;
 using cotizacion_test::titulos;
@@ -345,8 +346,6 @@ INSTANTIATE_TEST_SUITE_P(
     Comandos, BarraTest,
     ::testing::Values(
         Mando{"NUEVO", Qt::Key_F2, true, {}, {}, &BarraTest::empezoDeNuevo},
-        // A header that passes its checks: the window starts afresh.
-        Mando{"GRABAR", Qt::Key_F9, true, {}, {}, &BarraTest::empezoDeNuevo},
         Mando{"CANCELAR", Qt::Key_Escape, true, {}, {{"abandonar la carga", vbNo}}, caja("abandonar la carga")},
         Mando{"PLANILLA", Qt::Key_F7, true, {},
               {},
@@ -364,14 +363,128 @@ INSTANTIATE_TEST_SUITE_P(
                   t.w().TxtFields[3]->setFocus();
               },
               {},
-              [](BarraTest& t) { return t.consultas > 0; }},
-        // Deleting needs a saved quote request loaded.
-        Mando{"BORRAR", Qt::Key_F6, false,
-              [](BarraTest& t) {
-                  t.prompts.expect(QStringLiteral("como la solicitud activa."), vbYes);
-                  t.tilda(t.w().LvwPen, 1);
-              },
-              {{"Confirma la baja de este registro?", vbNo}}, caja("Confirma la baja")}));
+              [](BarraTest& t) { return t.consultas > 0; }}));
+
+// Grabar and Borrar store and delete nothing here (saving is Guardar,
+// cancelling Anular): they stay greyed whatever the clerk has on screen, and
+// neither their keys nor their buttons touch the quote.
+TEST_F(VentanaCotizacion, GrabarAndBorrarStayGreyedAndLeaveTheQuoteAsItIs)
+{
+    using controls::Fenlow;
+    w().showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    auto pruebaEn = [this](const char* estado) {
+        SCOPED_TRACE(estado);
+        const QStringList articulos = filas(w().LvwArt);
+        const QString proveedor = w().TxtFields[4]->text();
+        const int proveedores = w().LstPro->count();
+        const std::size_t cajas = prompts.boxes().size();
+        for (const auto& [boton, tecla] : {std::pair{2, Qt::Key_F9}, std::pair{6, Qt::Key_F6}}) {
+            EXPECT_FALSE(w().Fenlow1->button(boton)->isEnabled()) << Fenlow::Buttons()[boton - 1].word;
+            w().LvwCab->setFocus();
+            QTest::keyClick(w().windowHandle(), tecla);
+            QTest::mouseClick(w().Fenlow1->button(boton), Qt::LeftButton);
+        }
+        EXPECT_EQ(filas(w().LvwArt), articulos);
+        EXPECT_EQ(w().TxtFields[4]->text(), proveedor);
+        EXPECT_EQ(w().LstPro->count(), proveedores);
+        EXPECT_EQ(prompts.boxes().size(), cajas);
+    };
+    pruebaEn("at the start");
+
+    tilda(w().LvwCab, filaCon(1, QStringLiteral("ART2")));
+    eligeProveedor(QStringLiteral("P1"));
+    ASSERT_FALSE(filas(w().LvwArt).isEmpty());
+    pruebaEn("with a quote being built");
+
+    prompts.expect(QStringLiteral("como la solicitud activa."), vbYes);
+    tilda(w().LvwPen, 1);
+    ASSERT_TRUE(w().Fenlow1->Boton6());
+    pruebaEn("with a saved quote loaded");
+}
+
+// Counts the events of one kind that reach an object.
+class CuentaEventos : public QObject {
+public:
+    explicit CuentaEventos(QEvent::Type tipo) : m_tipo(tipo) {}
+    int cuenta = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        cuenta += event->type() == m_tipo;
+        return false;
+    }
+
+private:
+    QEvent::Type m_tipo;
+};
+
+// Nothing of the window runs once its destruction has begun: the focused
+// header field losing the focus as it goes neither checks its value nor
+// repaints itself through the window.
+TEST_F(VentanaCotizacion, DestroyingTheWindowWithAHeaderFieldFocusedRunsNothingOfIt)
+{
+    w().showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    w().SSTab1->setTab(1);
+    QWidget* cuenta = w().TxtFields[4];
+    cuenta->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(cuenta, QStringLiteral("NOEXISTE"));
+    CuentaEventos repintados(QEvent::PaletteChange);
+    cuenta->installEventFilter(&repintados);
+    const qsizetype sentencias = grabacion.statements().size();
+
+    ventana.reset();
+    EXPECT_EQ(repintados.cuenta, 0);
+    EXPECT_TRUE(prompts.boxes().empty());
+    EXPECT_EQ(grabacion.statements().size(), sentencias);
+}
+
+// A focused button of the quote frame takes Enter, as it takes Space.
+TEST_F(VentanaTest, EnterOnAFocusedButtonPressesIt)
+{
+    FrmAvrelon& w = *ventana;
+    w.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.SSTab1->setTab(1);
+    for (Qt::Key tecla : {Qt::Key_Return, Qt::Key_Enter}) {
+        w.cmdGuardar->setFocus(Qt::TabFocusReason);
+        prompts.expect(QStringLiteral("No se encontraron artículos seleccionados"), vbOK);
+        QTest::keyClick(w.windowHandle(), tecla);
+    }
+    EXPECT_EQ(prompts.boxes().size(), 2u);
+}
+
+// The quote's article list keeps its columns within the list: on a screen
+// narrower than the designed columns the description gives way (down to
+// its floor), also after Nuevo lays the columns out again.
+TEST_F(VentanaTest, TheQuoteArticleColumnsGiveWayToTheListsWidth)
+{
+    FrmAvrelon& w = *ventana;
+    w.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto descripcion = [&w] { return w.LvwArt->ColumnHeaders().Width(2); };
+    auto otras = [&w] {
+        int suma = 0;
+        for (int c : {0, 1, 3, 4, 5, 6})
+            suma += w.LvwArt->ColumnHeaders().Width(c);
+        return suma;
+    };
+    w.SSTab1->setTab(1);
+    QApplication::processEvents();
+    auto caben = [&] {
+        const int visible = controls::pixelsToTwips(w.LvwArt->viewport()->width());
+        return otras() + descripcion() <= visible || descripcion() == 1500;
+    };
+    EXPECT_LT(descripcion(), 6000);
+    EXPECT_TRUE(caben());
+    QTest::keyClick(w.windowHandle(), Qt::Key_F2);
+    w.SSTab1->setTab(1);
+    QApplication::processEvents();
+    EXPECT_LT(descripcion(), 6000);
+    EXPECT_TRUE(caben());
+}
 
 TEST_F(VentanaTest, KeysReachTheToolbarBeforeTheFocusedControl)
 {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,28 @@ TEST_F(HandOff, DuringTheWaitTheWindowAnswersButRefusesCommandsUnderTheWaitCurso
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(lanzamientos().size(), 1);
     EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000007"));
+}
+
+// The commands refused during the wait look refused: greyed, Cerrar apart;
+// the frame's buttons come back as the refresh leaves them.
+TEST_F(HandOff, DuringTheWaitTheRefusedButtonsAreGreyed)
+{
+    cargaPendiente();
+    QStringList habilitados;
+    mientrasEspera([&] {
+        for (const controls::Fenlow::Button& b : controls::Fenlow::Buttons())
+            if (w().Fenlow1->button(b.number)->isEnabled())
+                habilitados << QString::fromLatin1(b.word);
+        for (QPushButton* boton : {w().cmdGuardar, w().cmdOC, w().cmdAnular})
+            if (boton->isEnabled())
+                habilitados << boton->text();
+    });
+    w().cmdOC->click();
+    EXPECT_EQ(lanzamientos().size(), 1);
+    EXPECT_EQ(habilitados, (QStringList{"CERRAR"}));
+    EXPECT_TRUE(w().Fenlow1->button(1)->isEnabled());
+    EXPECT_TRUE(w().cmdGuardar->isEnabled());
+    EXPECT_FALSE(w().cmdOC->isEnabled());
 }
 
 TEST_F(HandOff, ClosingTheWindowEndsTheWaitWithoutTheRefresh)

@@ -15,21 +15,21 @@ namespace {
 // state, so Ctrl+letter cannot be told apart from a letter typed in a field.
 // "Cerrar" has no key: it ends the program without asking.
 // Which state enables a button: Boton1 (a record can be worked on) enables
-// Nuevo, Grabar, Planilla and Imprimir; Boton3 Cancelar; Boton4 Cerrar;
-// Boton5 (the focused field has a look-up) Consultar; Boton6 (a stored
-// record is loaded) Borrar. Boton2, Boton7 and Boton8, the detail states of
-// the suite's data-entry windows, enable none of these buttons: a window that
-// never enters detail mode keeps them False, and its commands stay at hand.
+// Nuevo, Planilla and Imprimir; Boton2 Grabar; Boton3 Cancelar; Boton4
+// Cerrar; Boton5 (the focused field has a look-up) Consultar; Boton7 Borrar.
+// Boton6 (a stored record is loaded) and Boton8 enable none of them. A window
+// whose Grabar and Borrar store and delete nothing keeps Boton2 and Boton7
+// False, so those two stay greyed and their keys do nothing.
 const std::array<Fenlow::Button, Fenlow::ButtonCount> kButtons = {{
     {1, 1, "Nuevo", "NUEVO", vbkey::F(2), QStyle::SP_FileIcon, "Nueva carga (F2)"},
-    {2, 1, "Grabar", "GRABAR", vbkey::F(9), QStyle::SP_DialogSaveButton, "Grabar (F9)"},
+    {2, 2, "Grabar", "GRABAR", vbkey::F(9), QStyle::SP_DialogSaveButton, "Grabar (F9)"},
     {3, 3, "Cancelar", "CANCELAR", vbkey::Escape, QStyle::SP_DialogCancelButton,
      "Cancelar la carga de datos (Esc)"},
     {4, 4, "Cerrar", "CERRAR", Fenlow::NoKey, QStyle::SP_DialogCloseButton,
      "Cerrar la aplicación"},
     {5, 5, "Consultar", "CONSULTAR", vbkey::F(5), QStyle::SP_FileDialogContentsView,
      "Consultar la tabla del campo (F5)"},
-    {6, 6, "Borrar", "BORRAR", vbkey::F(6), QStyle::SP_TrashIcon, "Borrar (F6)"},
+    {6, 7, "Borrar", "BORRAR", vbkey::F(6), QStyle::SP_TrashIcon, "Borrar (F6)"},
     {7, 1, "Planilla", "PLANILLA", vbkey::F(7), QStyle::SP_FileDialogDetailedView,
      "Ver la tabla en planilla (F7)"},
     {8, 1, "Imprimir", "REPORTE", vbkey::F(8), QStyle::SP_FileDialogListView,
@@ -82,8 +82,21 @@ void Fenlow::setBoton(int number, bool enabled)
     if (number < 1 || number > ButtonCount)
         return;
     m_botones[number - 1] = enabled;
-    for (const Button& def : kButtons)
-        m_buttons[def.number - 1]->setEnabled(Boton(def.enabledBy));
+    applyStates();
+}
+
+void Fenlow::setWaiting(bool waiting)
+{
+    m_waiting = waiting;
+    applyStates();
+}
+
+void Fenlow::applyStates()
+{
+    for (const Button& def : kButtons) {
+        const bool staysAtHand = !m_waiting || QLatin1String(def.word) == QLatin1String("CERRAR");
+        m_buttons[def.number - 1]->setEnabled(staysAtHand && Boton(def.enabledBy));
+    }
 }
 
 void Fenlow::setStyleBar(int style)

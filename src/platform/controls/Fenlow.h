@@ -70,6 +70,10 @@ public:
     int StyleBar() const { return m_styleBar; }
     void setStyleBar(int style);
 
+    // While a window waits, every button but Cerrar is greyed whatever the
+    // states say, and their keys do nothing; the states apply again after.
+    void setWaiting(bool waiting);
+
     // A key whose button is enabled raises that button's command and is
     // consumed (KeyCode becomes 0); any other key is left as it came.
     void ProcesaTecla(int& KeyCode);
@@ -83,6 +87,9 @@ private:
     std::array<QToolButton*, ButtonCount> m_buttons{};
     std::array<bool, ButtonCount> m_botones{true, true, true, true, true, true, true, true};
     int m_styleBar = 1;
+    bool m_waiting = false;
+
+    void applyStates();
 };
 
 } // namespace controls

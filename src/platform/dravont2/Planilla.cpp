@@ -3,13 +3,51 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
+#include "platform/vb/NumberText.h"
+#include "platform/win/Regional.h"
 
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace dravont2 {
+
+namespace {
+
+// A cell as the program writes values elsewhere: numbers with decimals and
+// dates in the regional form, anything else as it stands.
+QString textoCelda(const QVariant& valor)
+{
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return vb::CStr(valor.toDouble());
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return win::dateText(valor);
+    default:
+        return valor.toString();
+    }
+}
+
+// The window as large as its rows and columns, within the screen's free
+// area, and centred on it.
+void ajustaAlContenido(QTableWidget& ventana)
+{
+    const QRect libre = ventana.screen()->availableGeometry();
+    const int marco = 2 * ventana.frameWidth();
+    const int barra = ventana.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int ancho = ventana.verticalHeader()->width() + ventana.horizontalHeader()->length() + marco + barra;
+    const int alto = ventana.horizontalHeader()->height() + ventana.verticalHeader()->length() + marco + barra;
+    ventana.resize(std::min(ancho, libre.width() * 9 / 10), std::min(alto, libre.height() * 9 / 10));
+    ventana.move(libre.x() + (libre.width() - ventana.width()) / 2, libre.y() + (libre.height() - ventana.height()) / 2);
+}
+
+} // namespace
 
 QTableWidget* Planilla::MuestraTabla(const QString& tabla, const QString& conexion, const QString& titulo)
 {
@@ -32,11 +70,14 @@ QTableWidget* Planilla::MuestraTabla(const QString& tabla, const QString& conexi
     for (int fila = 0; !rs.Eof(); ++fila, rs.MoveNext()) {
         ventana->insertRow(fila);
         for (int c = 0; c < campos.Count(); ++c)
-            ventana->setItem(fila, c, new QTableWidgetItem(rs.fields().Item(c).Value().toString()));
+            ventana->setItem(fila, c, new QTableWidgetItem(textoCelda(rs.fields().Item(c).Value())));
     }
     rs.Close();
     cnn.Close();
     ventana->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ventana->ensurePolished();
+    ventana->resizeColumnsToContents();
+    ajustaAlContenido(*ventana);
     ventana->show();
     return ventana.release();
 }

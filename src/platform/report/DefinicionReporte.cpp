@@ -72,6 +72,7 @@ DefinicionReporte DefinicionReporte::lee(const QString& carpeta, const QString& 
     DefinicionReporte d;
     d.titulo = o.value(QStringLiteral("titulo")).toString();
     d.subtitulo = o.value(QStringLiteral("subtitulo")).toString();
+    d.encabezadoPagina = o.value(QStringLiteral("encabezadoPagina")).toString();
     d.consultaCabecera = o.value(QStringLiteral("consultaCabecera")).toString();
     d.consultaDetalle = o.value(QStringLiteral("consultaDetalle")).toString();
     const QJsonObject campos = o.value(QStringLiteral("seleccionables")).toObject();

@@ -36,6 +36,9 @@ public:
 
     QString titulo;         // may name formulas as {Nombre}
     QString subtitulo;
+    // The line at the top of every page after the first, so that a loose
+    // page can be matched: may name formulas and header fields as {Nombre}.
+    QString encabezadoPagina;
     QString consultaCabecera;
     QString consultaDetalle;
     QMap<QString, QString> seleccionables; // "Tabla.Campo" in upper case -> column

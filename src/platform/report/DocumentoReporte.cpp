@@ -56,6 +56,16 @@ QString conFormulas(QString texto, const QMap<QString, QString>& formulas)
     return texto;
 }
 
+// "{Campo}" in a definition text becomes the header record's value.
+QString conCampos(QString plantilla, ado::Recordset& rs)
+{
+    const ado::Fields campos = rs.fields();
+    for (int c = 0; c < campos.Count(); ++c)
+        plantilla.replace(QLatin1Char('{') + campos.Item(c).Name() + QLatin1Char('}'),
+                          texto(campos.Item(c).Value(), QString()), Qt::CaseInsensitive);
+    return plantilla;
+}
+
 bool verdadero(const QVariant& v)
 {
     return !v.isNull() && (v.toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || v.toDouble() != 0);
@@ -110,6 +120,7 @@ DocumentoReporte DocumentoReporte::compone(const DefinicionReporte& definicion, 
         return doc;
     }
     doc.encabezado += cabecera(definicion, cabeceraRs);
+    doc.encabezadoPagina = conCampos(conFormulas(definicion.encabezadoPagina, formulas), cabeceraRs);
     doc.conDetalle = true;
     doc.columnas = definicion.columnas;
     doc.filas = textosDetalle(definicion, detalleRs);

@@ -26,6 +26,7 @@ public:
                                     ado::Recordset& cabecera, ado::Recordset& detalle);
 
     QString encabezado;              // rich text of the first page's heading
+    QString encabezadoPagina;        // plain line atop every later page; empty for none
     bool conDetalle = false;         // false when no header record was found
     QList<ColumnaReporte> columnas;
     std::vector<QStringList> filas;  // one text per column

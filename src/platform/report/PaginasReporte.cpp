@@ -41,6 +41,8 @@ PaginasReporte::PaginasReporte(const DocumentoReporte& documento, QPaintDevice& 
     encabezado_->setHtml(documento.encabezado);
     encabezado_->setTextWidth(cuerpo_.width());
     altoEncabezado_ = encabezado_->size().height() + medidas.lineSpacing();
+    if (!documento.encabezadoPagina.isEmpty())
+        altoEncabezadoPagina_ = QFontMetricsF(negrita_, &dispositivo).height() + medidas.lineSpacing() / 2;
 
     double total = 0;
     for (const ColumnaReporte& c : documento.columnas)
@@ -89,7 +91,7 @@ void PaginasReporte::cortaPagina(std::size_t& fila)
         paginas_.push_back({fila, fila});
         return;
     }
-    double y = (paginas_.empty() ? altoEncabezado_ : 0) + altoTitulos_;
+    double y = (paginas_.empty() ? altoEncabezado_ : altoEncabezadoPagina_) + altoTitulos_;
     const std::size_t desde = fila;
     while (fila < altos_.size() && (fila == desde || y + altos_[fila] <= cuerpo_.height()))
         y += altos_[fila++];
@@ -118,6 +120,11 @@ void PaginasReporte::pinta(QPainter& painter, int indice) const
     if (indice == 0) {
         encabezado_->drawContents(&painter, QRectF(QPointF(0, 0), cuerpo_));
         y = altoEncabezado_;
+    } else if (altoEncabezadoPagina_ > 0) {
+        painter.setFont(negrita_);
+        painter.drawText(QRectF(0, 0, cuerpo_.width(), altoEncabezadoPagina_), Qt::AlignLeft | Qt::AlignTop,
+                         documento_.encabezadoPagina);
+        y = altoEncabezadoPagina_;
     }
     if (documento_.conDetalle) {
         painter.setPen(QPen(Qt::black, dispositivo_.logicalDpiX() / 96.0));

@@ -15,7 +15,8 @@ class QPainter;
 namespace report {
 
 // Lays a composed report out on pages of one size and paints them one at a
-// time: the heading on the first page, the column header of the detail at
+// time: the heading on the first page, the page heading line (when the
+// report has one) atop every later page, the column header of the detail at
 // the top of the detail on every page, whole rows only, and
 // "Página n de m" at the foot of each page. Rows are measured and painted
 // as plain text, so a page costs the same however long the report is.
@@ -49,6 +50,7 @@ private:
     double pie_ = 0;
     double relleno_ = 0;     // inner margin of a cell
     double altoEncabezado_ = 0;
+    double altoEncabezadoPagina_ = 0;
     double altoTitulos_ = 0;
     std::vector<double> bordes_;  // left edge of each column, then the right edge of the last
     std::vector<double> altos_;   // height of each row

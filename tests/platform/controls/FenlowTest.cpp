@@ -6,6 +6,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <map>
+
 using controls::Fenlow;
 namespace vbkey = controls::vbkey;
 
@@ -44,32 +46,53 @@ TEST(FenlowTest, DisabledButtonRaisesNothing)
         EXPECT_TRUE(bar.property(name).toBool()) << name.constData();
         ASSERT_TRUE(bar.setProperty(name, false));
         EXPECT_FALSE(bar.Boton(number));
-        bar.button(number)->click();
     }
+    for (int number = 1; number <= Fenlow::ButtonCount; ++number)
+        bar.button(number)->click();
     EXPECT_EQ(commands.count(), 0);
-    bar.setBoton6(true);
+    bar.setBoton7(true);
     EXPECT_TRUE(bar.button(6)->isEnabled());
 }
 
-// A button follows the state its row names: the detail states Boton2, 7
-// and 8 leave Grabar, Planilla and Imprimir at hand.
+// A button follows the state its row names: Grabar follows Boton2 and
+// Borrar Boton7, so a window that keeps those False keeps both greyed and
+// their keys idle; Boton6 and Boton8 grey nothing.
 TEST(FenlowTest, EachButtonFollowsTheStateItsRowNames)
 {
-    Fenlow bar;
-    for (int state : {2, 7, 8})
+    const std::map<int, QSet<QString>> greyedBy = {
+        {1, {"NUEVO", "PLANILLA", "REPORTE"}},
+        {2, {"GRABAR"}},
+        {3, {"CANCELAR"}},
+        {4, {"CERRAR"}},
+        {5, {"CONSULTAR"}},
+        {6, {}},
+        {7, {"BORRAR"}},
+        {8, {}},
+    };
+    for (const auto& [state, words] : greyedBy) {
+        SCOPED_TRACE(state);
+        Fenlow bar;
         bar.setBoton(state, false);
-    for (int number = 1; number <= Fenlow::ButtonCount; ++number)
-        EXPECT_TRUE(bar.button(number)->isEnabled()) << Fenlow::Buttons()[number - 1].word;
-    bar.setBoton1(false);
-    for (const Fenlow::Button& b : Fenlow::Buttons())
-        EXPECT_EQ(bar.button(b.number)->isEnabled(), b.enabledBy != 1) << b.word;
+        QSet<QString> greyed;
+        for (const Fenlow::Button& b : Fenlow::Buttons())
+            if (!bar.button(b.number)->isEnabled())
+                greyed << QString::fromLatin1(b.word);
+        EXPECT_EQ(greyed, words);
+    }
+    Fenlow bar;
     QSignalSpy commands(&bar, &Fenlow::Comando);
-    int keyCode = vbkey::F(8);
-    bar.ProcesaTecla(keyCode);
+    bar.setBoton2(false);
+    bar.setBoton7(false);
+    for (int key : {vbkey::F(9), vbkey::F(6)}) {
+        int keyCode = key;
+        bar.ProcesaTecla(keyCode);
+        EXPECT_EQ(keyCode, key);
+    }
     EXPECT_EQ(commands.count(), 0);
-    bar.setBoton1(true);
+    bar.setBoton7(true);
+    int keyCode = vbkey::F(6);
     bar.ProcesaTecla(keyCode);
-    EXPECT_EQ(lastWord(commands), "REPORTE");
+    EXPECT_EQ(lastWord(commands), "BORRAR");
 }
 
 struct KeyCase {

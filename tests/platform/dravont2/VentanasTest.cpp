@@ -8,6 +8,7 @@
 #include "platform/vb/VbError.h"
 #include "support/FixedClock.h"
 #include "support/PlayedDialogs.h"
+#include "support/RegionalProfile.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDatabase.h"
 
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,6 +134,34 @@ TEST(LibraryWindows, MuestraTablaShowsEveryRowReadOnly)
     EXPECT_THROW(dravont2::Planilla().MuestraTabla(QStringLiteral("NO_EXISTE"), database.connectionString(),
                                                    QStringLiteral("x")),
                  vb::VbError);
+}
+
+// The sheet opens as large as what it shows, centred, and writes numbers
+// and dates in the regional form.
+TEST(LibraryWindows, MuestraTablaFitsItsContentAndWritesRegionalValues)
+{
+    testkit::SpanishRegional regional;
+    testkit::TempDatabase database;
+    ado::Connection& cnn = database.gestion();
+    cnn.Execute(QStringLiteral("CREATE TABLE PLANILLA_PRUEBA (DESCRIPCION VARCHAR(80), CANTIDAD DECIMAL(18,4), "
+                               "ENTERO INT, FECHA DATETIME)"));
+    cnn.Execute(QStringLiteral("INSERT INTO PLANILLA_PRUEBA VALUES ('Lámpara de pie con pantalla de tela y "
+                               "base de hierro', 16.5, 1234, '2024-12-15')"));
+
+    std::unique_ptr<QTableWidget> window(dravont2::Planilla().MuestraTabla(
+        QStringLiteral("PLANILLA_PRUEBA"), database.connectionString(), QStringLiteral("Reporte")));
+    ASSERT_TRUE(window);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(window->item(0, 1)->text(), QStringLiteral("16,5"));
+    EXPECT_EQ(window->item(0, 2)->text(), QStringLiteral("1234"));
+    EXPECT_EQ(window->item(0, 3)->text(), QStringLiteral("15/12/2024"));
+
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(window->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(window->verticalScrollBar()->maximum(), 0);
+    const QRect libre = window->screen()->availableGeometry();
+    // Centred: off by no more than the platform's window frame.
+    EXPECT_LE((window->frameGeometry().center() - libre.center()).manhattanLength(), 6);
 }
 
 TEST(LibraryWindows, FieldsByColumnNameKeysAndTypedLetters)

@@ -184,6 +184,41 @@ TEST_F(ImpresionPdf, QuoteShowsTheCompanyNameAndItsCancelledMark)
     EXPECT_TRUE(anulada.contains(QStringLiteral("Lámpara")));
 }
 
+// A loose page of a long quote can be matched: every page after the first
+// repeats the company, the quote id and the provider above the column
+// titles, and no line is lost to that heading.
+TEST_F(ImpresionPdf, LaterPagesOfAQuoteRepeatItsIdProviderAndCompany)
+{
+    db.gestion().Execute(QStringLiteral(
+        "INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, CUENTA, NOMBRE, FECHA, CCOSTO, ANULADA, "
+        "FINALIZADO) VALUES ('SCOT', '000100000007X', '0001', '00000007', 'X', 'P1', 'Proveedor Uno', '2024-12-10', "
+        "'1', 0, 0)"));
+    for (int i = 1; i <= 120; ++i)
+        db.insert(QStringLiteral("C_MV_CPTEINSUMOS"),
+                  {{"TC", "SCOT"}, {"IDCOMPROBANTE", "000100000007X"}, {"CUENTA", "P1"},
+                   {"IDARTICULO", QStringLiteral("ART%1").arg(i)}, {"DESCRIPCION", QStringLiteral("Tuerca %1").arg(i)},
+                   {"CANTIDAD", 2}});
+    reporte.Imprime(QStringLiteral("SCOT-X"), {QString(), QString()},
+                    QStringLiteral("{C_MV_CPTE.TC} = 'SCOT' AND {C_MV_CPTE.IDCOMPROBANTE} = '000100000007X'"), QString(),
+                    {QStringLiteral("NombreEmpresa = 'O''Hara SA'")});
+    const QString pdf = reporte.UltimoArchivo;
+    const int paginas = paginasPdf(pdf);
+    ASSERT_GE(paginas, 2);
+    QList<int> vistas;
+    const QRegularExpression tuerca(QStringLiteral("Tuerca (\\d+)\\b"));
+    for (int p = 1; p <= paginas; ++p) {
+        const QString texto = textoPdf(pdf, p);
+        for (const char* esperado : {"O'Hara SA", "000100000007X", "P1", "Proveedor Uno", "Descripción"})
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << " on page " << p;
+        for (auto m = tuerca.globalMatch(texto); m.hasNext();)
+            vistas.append(m.next().captured(1).toInt());
+    }
+    QList<int> esperadas;
+    for (int i = 1; i <= 120; ++i)
+        esperadas.append(i);
+    EXPECT_EQ(vistas, esperadas);
+}
+
 // A column of no width or less is refused as the definition is read, and the
 // message names the file and the column.
 TEST(DefinicionReporte, AColumnWithoutAWidthIsRefusedNamingTheFileAndTheColumn)
