@@ -119,6 +119,7 @@ struct Connection::Impl {
     int transactionDepth = 0;
     bool transactionLost = false;
     bool linkDead = false;
+    quint64 linkNumber = 0;
     // The credentials of the last opening, for mending its link.
     QString user;
     QString password;
@@ -176,6 +177,7 @@ void Connection::runOnProvider(const std::function<void(Backend&)>& operation)
 void Connection::mendLink()
 {
     fillingErrors(d->errors, [&] { d->backend = d->openLink(); });
+    ++d->linkNumber;
     d->linkDead = false;
 }
 
@@ -188,6 +190,7 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
     d->user = user;
     d->password = password;
     fillingErrors(d->errors, [&] { d->backend = d->openLink(); });
+    ++d->linkNumber;
     d->transactionDepth = 0;
     d->transactionLost = false;
     d->linkDead = false;
@@ -353,5 +356,7 @@ Recordset Connection::OpenSchema(SchemaEnum schema, const QVariantList& criteria
 Errors& Connection::errors() { return d->errors; }
 const Errors& Connection::errors() const { return d->errors; }
 Backend* Connection::backend() const { return d->backend.get(); }
+
+quint64 Connection::linkNumber() const { return d->linkNumber; }
 
 } // namespace ado

@@ -76,6 +76,9 @@ public:
 
     // For Recordset and the tests' recording layer.
     Backend* backend() const;
+    // Counts the links this connection has opened (its openings and each
+    // mended link): what was read on one link is not run on another.
+    quint64 linkNumber() const;
 
     // Runs one provider operation the way every operation here runs: Errors
     // cleared first; a ProviderFailure or VbError fills Errors and is raised

@@ -11,7 +11,7 @@ PreparedStatement::PreparedStatement(Connection& connection, const QString& comm
 {
     m_connection.runOnProvider([&](Backend& b) {
         m_prepared = b.prepare(m_text);
-        m_backend = &b;
+        m_link = m_connection.linkNumber();
     });
 }
 
@@ -20,9 +20,9 @@ PreparedStatement::~PreparedStatement() = default;
 void PreparedStatement::Execute(const QVariantList& params, long* recordsAffected)
 {
     long changed = -1;
-    m_connection.runOnProvider([&](Backend& b) {
+    m_connection.runOnProvider([&](Backend&) {
         // The statement belongs to the link it was read on.
-        if (&b != m_backend)
+        if (m_connection.linkNumber() != m_link)
             raiseAdoError(vb::errnum::ConnectionUnusable);
         changed = m_prepared->run(params, m_connection.CommandTimeout());
     });

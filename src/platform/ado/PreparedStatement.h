@@ -30,7 +30,7 @@ public:
 private:
     Connection& m_connection;
     QString m_text;
-    Backend* m_backend = nullptr;
+    quint64 m_link = 0;
     std::unique_ptr<Backend::Prepared> m_prepared;
 };
 

@@ -79,6 +79,12 @@ TEST_F(PreparedStatement, BelongsToTheLinkItWasReadOn)
     cnn.Close();
     EXPECT_EQ(errorOf([&] { insert.Execute({QStringLiteral("a"), 1}); }), en::ConnectionUnusable);
     EXPECT_EQ(errorOf([&] { ado::PreparedStatement(cnn, QStringLiteral("DELETE FROM P")); }), en::ConnectionUnusable);
+    // A new link, wherever it lies in memory, is not the one it was read on.
+    for (int vez = 0; vez < 3; ++vez) {
+        cnn.Open(connectionString());
+        EXPECT_EQ(errorOf([&] { insert.Execute({QStringLiteral("a"), 1}); }), en::ConnectionUnusable) << vez;
+        cnn.Close();
+    }
 }
 
 } // namespace
