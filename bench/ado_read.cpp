@@ -2,7 +2,9 @@
 // sqlite3 loops over the same table, in one run: one that only touches the
 // values (texts not decoded), one that makes the values the program gets
 // (QString texts, numbers, a local QDateTime per date, made anew each row).
-// Prints both ratios at the end.
+// Prints both ratios of CPU time at the end, and the page faults of an open:
+// a result's memory touched for the first time is paid in faults, which an
+// instruction count does not see.
 // bench-links: avrelon_ado SQLite::SQLite3
 
 #include "platform/ado/Connection.h"
@@ -19,11 +21,28 @@
 #include <sqlite3.h>
 
 #include <iostream>
+#include <map>
+
+#include <sys/resource.h>
 
 namespace {
 
 constexpr int kRows = 100000;
 const char* const kSelect = "SELECT ID, CODIGO, DESCRIPCION, CANT, PRECIO, FECHA, ACTIVO, NRO, OBS, DEPOSITO FROM BENCH";
+
+// The process's minor page faults so far.
+long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Sets the page faults counted since `before`, per iteration.
+void countFaults(benchmark::State& state, long before)
+{
+    state.counters["faults"] = benchmark::Counter(double(pageFaults() - before), benchmark::Counter::kAvgIterations);
+}
 
 void exec(sqlite3* db, const char* sql)
 {
@@ -91,6 +110,7 @@ void rawLoop(benchmark::State& state, CellReader cell)
 {
     sqlite3* db = nullptr;
     sqlite3_open(database().file.toUtf8().constData(), &db);
+    const long faults = pageFaults();
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr);
@@ -105,6 +125,7 @@ void rawLoop(benchmark::State& state, CellReader cell)
         benchmark::DoNotOptimize(sum);
         state.counters["rows"] = rows;
     }
+    countFaults(state, faults);
     sqlite3_close(db);
 }
 
@@ -165,6 +186,8 @@ void BM_Recordset(benchmark::State& state)
 {
     ado::Connection cnn;
     cnn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=BENCH;Database =BENCHDB;UId=;Pwd=;"));
+    cnn.setCommandTimeout(0); // a read under a profiler takes far longer than a command may
+    const long faults = pageFaults();
     for (auto _ : state) {
         ado::Recordset rs;
         rs.Open(QString::fromLatin1(kSelect), cnn);
@@ -182,26 +205,44 @@ void BM_Recordset(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
         state.counters["rows"] = rows;
     }
+    countFaults(state, faults);
 }
 
 BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSqliteValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Recordset)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then the Recordset's time over each raw loop's.
+// Prints the usual table, then the Recordset's CPU time over each raw loop's
+// and the page faults of an open of each.
 class RatioReporter : public TimesReporter {
 public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            const auto found = run.counters.find("faults");
+            if (found != run.counters.end() && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
+                m_faults[run.run_name.str()] = found->second.value;
+        }
+        TimesReporter::ReportRuns(runs);
+    }
+
     void Finalize() override
     {
         TimesReporter::Finalize();
-        const double recordset = time("BM_Recordset");
-        const double raw = time("BM_RawSqlite");
-        const double values = time("BM_RawSqliteValues");
+        const double recordset = cpuTime("BM_Recordset");
+        const double raw = cpuTime("BM_RawSqlite");
+        const double values = cpuTime("BM_RawSqliteValues");
         if (raw > 0 && recordset > 0)
-            std::cout << "Recordset / raw sqlite3 (texts not decoded) = " << recordset / raw << " (goal <= 1.5)\n";
+            std::cout << "Recordset / raw sqlite3 (texts not decoded), CPU time = " << recordset / raw
+                      << " (goal <= 1.5); page faults per open: Recordset " << m_faults["BM_Recordset"]
+                      << ", raw sqlite3 " << m_faults["BM_RawSqlite"] << "\n";
         if (values > 0 && recordset > 0)
-            std::cout << "Recordset / raw sqlite3 making the same values = " << recordset / values << " (goal <= 1.5)\n";
+            std::cout << "Recordset / raw sqlite3 making the same values, CPU time = " << recordset / values
+                      << " (goal <= 1.5)\n";
     }
+
+private:
+    std::map<std::string, double> m_faults;
 };
 
 } // namespace

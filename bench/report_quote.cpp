@@ -1,5 +1,7 @@
 // A 2,000-line quote request printed to PDF by the report component, against
-// its detail query alone, in one run (BENCH_LINEAS chooses another size).
+// its detail query alone, in one run (BENCH_LINEAS chooses another size). The
+// report files are read from the folder "reports" beside the program, where
+// the build puts them, or from the folder BENCH_REPORTES names.
 // bench-links: avrelon_report avrelon_db avrelon_schema Qt6::Widgets
 
 #include "WidgetBenchmarks.h"
@@ -20,11 +22,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <iostream>
 
 namespace {
 
 const QString kSeleccion = QStringLiteral("{C_MV_CPTE.TC} = 'SCOT' AND {C_MV_CPTE.IDCOMPROBANTE} = '000100000001X'");
+
+QDir carpetaReportes()
+{
+    const QString dada = qEnvironmentVariable("BENCH_REPORTES");
+    const QDir carpeta(dada.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/reports") : dada);
+    if (carpeta.entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty()) {
+        std::cerr << "no report files in " << qPrintable(carpeta.absolutePath()) << "\n";
+        std::exit(1);
+    }
+    return carpeta;
+}
 
 // A program folder with the report files, output to PDF files, and a
 // database holding one quote request of that many lines.
@@ -44,8 +58,7 @@ struct Oficina {
         ini.open(QIODevice::Append);
         ini.write(QStringLiteral("\n[Reportes]\nSalida=pdf:%1\n").arg(carpeta).toUtf8());
         ini.close();
-        // The report files shipped beside this source.
-        const QDir reportes(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../data/reports"));
+        const QDir reportes = carpetaReportes();
         for (const QString& f : reportes.entryList({QStringLiteral("*.json")}, QDir::Files))
             QFile::copy(reportes.filePath(f), QDir(carpeta).filePath(f));
         win::setProgramFolder(carpeta);

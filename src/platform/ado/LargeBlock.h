@@ -1,8 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
-#include <new>
 
 namespace ado {
 
@@ -13,14 +13,16 @@ struct FreeBlock {
 template <typename T>
 using BlockPtr = std::unique_ptr<T[], FreeBlock>;
 
+// Uninitialised memory for `bytes` bytes, to be freed with std::free. A block
+// of 2 MB or more is aligned to and marked for large pages: touching a large
+// result page by page for the first time costs about a third of reading it.
+void* allocateBytes(size_t bytes);
+
 // Uninitialised memory for `count` plain values.
 template <typename T>
 BlockPtr<T> allocateBlock(size_t count)
 {
-    void* p = std::malloc(count * sizeof(T));
-    if (!p)
-        throw std::bad_alloc();
-    return BlockPtr<T>(static_cast<T*>(p));
+    return BlockPtr<T>(static_cast<T*>(allocateBytes(count * sizeof(T))));
 }
 
 } // namespace ado

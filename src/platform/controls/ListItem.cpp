@@ -10,6 +10,14 @@ ListItem::ListItem() : QTreeWidgetItem(ItemType)
     setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
 }
 
+// A row still in its list (one removed or deleted by the program) frees its
+// key there; a list being cleared has let go of its rows and keys already.
+ListItem::~ListItem()
+{
+    if (ListView* view = listView())
+        view->forgetKey(this);
+}
+
 ListView* ListItem::listView() const
 {
     return static_cast<ListView*>(treeWidget());

@@ -19,6 +19,7 @@ public:
     static constexpr int ItemType = QTreeWidgetItem::UserType + 1;
 
     ListItem();
+    ~ListItem() override;
 
     QString Text() const;
     void setText(const QString& text);

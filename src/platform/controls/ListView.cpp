@@ -188,6 +188,8 @@ ListItem* ListView::ListItemList::insert(ListItem* item, const QString& key)
         ProgramChange change(m_view);
         m_view->addTopLevelItem(item);
     }
+    if (!key.isEmpty())
+        m_view->m_keyed.insert(key.toCaseFolded(), item);
     m_view->sortLater();
     return item;
 }
@@ -204,13 +206,7 @@ ListItem* ListView::ListItemList::Item(const QString& key) const
 {
     if (key.isEmpty())
         return nullptr;
-    const int count = m_view->topLevelItemCount();
-    for (int i = 0; i < count; ++i) {
-        ListItem* item = asListItem(m_view->topLevelItem(i));
-        if (item && item->m_key.compare(key, Qt::CaseInsensitive) == 0)
-            return item;
-    }
-    return nullptr;
+    return m_view->m_keyed.value(key.toCaseFolded(), nullptr);
 }
 
 int ListView::ListItemList::Count() const
@@ -221,6 +217,12 @@ int ListView::ListItemList::Count() const
 void ListView::ListItemList::Remove(int index)
 {
     Remove(Item(index));
+}
+
+void ListView::forgetKey(const ListItem* item)
+{
+    if (!item->m_key.isEmpty())
+        m_keyed.remove(item->m_key.toCaseFolded());
 }
 
 void ListView::ListItemList::Remove(ListItem* item)
@@ -238,6 +240,7 @@ void ListView::ListItemList::Clear()
 {
     m_view->m_pendingCheck = nullptr;
     m_view->m_pendingClick = nullptr;
+    m_view->m_keyed.clear();
     m_view->clear();
     // A list filled again starts at its first row, also when it is rebuilt
     // while hidden behind another tab.

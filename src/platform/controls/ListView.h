@@ -4,6 +4,7 @@
 #include "platform/controls/ListSort.h"
 #include "platform/controls/ImageList.h"
 
+#include <QHash>
 #include <QTreeWidget>
 
 #include <functional>
@@ -166,6 +167,8 @@ private:
     };
 
     static ListItem* asListItem(QTreeWidgetItem* item);
+    // A keyed row deleted from the list frees its key.
+    void forgetKey(const ListItem* item);
     void applyCheckbox(ListItem* item);
     void onItemChanged(QTreeWidgetItem* item, int column);
     void onItemClicked(QTreeWidgetItem* item);
@@ -196,6 +199,9 @@ private:
     ListItem* m_pendingCheck = nullptr;
     ListItem* m_pendingClick = nullptr;
     const ImageList* m_smallIcons = nullptr;
+    // The keyed rows by their key with its letter case folded. A row leaves
+    // it when it is deleted or the list is cleared.
+    QHash<QString, ListItem*> m_keyed;
 };
 
 } // namespace controls

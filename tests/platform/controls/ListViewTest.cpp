@@ -8,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using controls::ListItem;
 using controls::ListView;
 using controls::SortOrder;
@@ -425,6 +427,36 @@ TEST_F(ListViewTest, FindsRowsByKeySubItemAndTag)
         ADD_FAILURE() << "duplicate key accepted";
     } catch (const vb::VbError& e) {
         EXPECT_EQ(e.number(), 35602);
+    }
+}
+
+// A row that leaves the list, however it leaves, frees its key for a new row;
+// the rows that stay are still found by theirs.
+TEST_F(ListViewTest, KeyOfARowThatLeftTheListCanBeUsedAgain)
+{
+    const struct {
+        const char* how;
+        std::function<void(ListView&, ListItem*)> remove;
+        bool othersStay;
+    } cases[] = {
+        {"removed by number", [](ListView& v, ListItem* row) { v.ListItems().Remove(row->Index()); }, true},
+        {"removed as a row", [](ListView& v, ListItem* row) { v.ListItems().Remove(row); }, true},
+        {"deleted", [](ListView&, ListItem* row) { delete row; }, true},
+        {"list cleared", [](ListView& v, ListItem*) { v.ListItems().Clear(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        view.ListItems().Clear();
+        ListItem* other = view.ListItems().Add("otra", "K1");
+        ListItem* leaving = view.ListItems().Add("sale", "Clave");
+        c.remove(view, leaving);
+        EXPECT_EQ(view.ListItems().Item("CLAVE"), nullptr);
+        ListItem* again = view.ListItems().Add("nueva", "clave");
+        EXPECT_EQ(view.ListItems().Item("Clave"), again);
+        if (c.othersStay)
+            EXPECT_EQ(view.ListItems().Item("k1"), other);
+        else
+            EXPECT_EQ(view.ListItems().Item("k1"), nullptr);
     }
 }
 
