@@ -3,7 +3,6 @@
 #include "ui_shared/Lbf_CtrlDisplay.h"
 #include "ui_shared/PendingEvents.h"
 
-#include "platform/vb/NumberText.h"
 #include "platform/win/Regional.h"
 
 #include <QCoreApplication>
@@ -73,16 +72,7 @@ QString Dll_Display::TextoDeVariant(const QVariant& valor)
 {
     if (valor.isNull() || !valor.canConvert<QString>())
         return {};
-    switch (valor.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return vb::CStr(valor.toDouble());
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return win::dateText(valor);
-    default:
-        return valor.toString();
-    }
+    return win::valueText(valor);
 }
 
 } // namespace ui_shared

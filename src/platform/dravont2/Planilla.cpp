@@ -3,7 +3,6 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
-#include "platform/vb/NumberText.h"
 #include "platform/win/Regional.h"
 
 #include <QHeaderView>
@@ -17,22 +16,6 @@
 namespace dravont2 {
 
 namespace {
-
-// A cell as the program writes values elsewhere: numbers with decimals and
-// dates in the regional form, anything else as it stands.
-QString textoCelda(const QVariant& valor)
-{
-    switch (valor.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return vb::CStr(valor.toDouble());
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return win::dateText(valor);
-    default:
-        return valor.toString();
-    }
-}
 
 // The window as large as its rows and columns, within the screen's free
 // area, and centred on it.
@@ -70,7 +53,7 @@ QTableWidget* Planilla::MuestraTabla(const QString& tabla, const QString& conexi
     for (int fila = 0; !rs.Eof(); ++fila, rs.MoveNext()) {
         ventana->insertRow(fila);
         for (int c = 0; c < campos.Count(); ++c)
-            ventana->setItem(fila, c, new QTableWidgetItem(textoCelda(rs.fields().Item(c).Value())));
+            ventana->setItem(fila, c, new QTableWidgetItem(win::valueText(rs.fields().Item(c).Value())));
     }
     rs.Close();
     cnn.Close();

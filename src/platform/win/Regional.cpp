@@ -1,6 +1,7 @@
 #include "platform/win/Regional.h"
 
 #include "platform/vb/Format.h"
+#include "platform/vb/NumberText.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -139,6 +140,20 @@ QString dateText(const QVariant& value)
     if (date.time() != QTime(0, 0))
         text += QLatin1Char(' ') + date.time().toString(QStringLiteral("HH:mm:ss")).replace(QLatin1Char(':'), r.timeSeparator);
     return text;
+}
+
+QString valueText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return vb::CStr(value.toDouble());
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return dateText(value);
+    default:
+        return value.toString();
+    }
 }
 
 } // namespace win

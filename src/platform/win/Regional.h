@@ -29,4 +29,8 @@ Regional setRegional(const Regional& settings);
 // other text comes back unchanged.
 QString dateText(const QVariant& value);
 
+// Any value as the program writes it for the clerk: numbers with decimals
+// and dates in the regional form, anything else as it stands.
+QString valueText(const QVariant& value);
+
 } // namespace win
