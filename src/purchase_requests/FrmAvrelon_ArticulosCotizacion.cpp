@@ -277,12 +277,22 @@ void FrmAvrelon::quitaAportes(const std::vector<ProcedenciaCotizacion::Resto>& r
     }
 }
 
+// The article's provider account, "" when it has none or the read failed
+// (its box has been shown). The code is bound, so every look-up of the
+// builder runs one statement the connection keeps prepared.
 QString FrmAvrelon::proveedorDe(const QString& codigo)
 {
-    return startup::gDB()
-        .DatosTabla(QStringLiteral("V_MA_ARTICULOS"), startup::gUtil().FormateaCodigo(codigo, 25),
-                    QStringLiteral("CUENTAPROVEEDOR"), QStringLiteral("IDARTICULO"))
-        .toString();
+    db::DB_Dll& db = startup::gDB();
+    dravont2::Util& util = startup::gUtil();
+    QString sentencia = QStringLiteral("SELECT TOP 1 CUENTAPROVEEDOR FROM V_MA_ARTICULOS with(nolock)  "
+                                       "WHERE LTRIM(RTRIM(IDARTICULO)) = ?");
+    ado::Recordset rs;
+    if (!db.AbrirRecordset(sentencia, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
+                           ado::adCmdUnspecified, true, {vb::Trim(util.FormateaCodigo(codigo, 25))}))
+        return {};
+    const QString cuenta = rs.BOF() ? QString() : util.ValorCampo(rs[QStringLiteral("CUENTAPROVEEDOR")]).toString();
+    db.CierraRecordset(rs);
+    return cuenta;
 }
 
 // One line per provider: the account (its own data, so choosing the line

@@ -263,5 +263,44 @@ TEST_F(VentanaCotizacion, ATickFindsTheArticlesProviderAndRequestsThroughTheirIn
     }
 }
 
+// The ticks and the provider choice look every article's provider up with
+// one statement, the code bound to it: the connection prepares it once
+// however many articles the builder holds.
+TEST_F(VentanaCotizacion, ProviderLookUpsAreOneStatementWithTheCodeBound)
+{
+    grabacion.state().statements.clear();
+    grabacion.state().parameters.clear();
+    for (const char* unidad : {"MT", "UN"})
+        tilda(w().LvwCab, filaCon(6, QString::fromLatin1(unidad)));
+    tilda(w().LvwCab, filaCon(2, QStringLiteral("Tuerca")));
+    eligeProveedor(QStringLiteral("P1"));
+    const testkit::RecordingState& vistas = grabacion.state();
+    QStringList textos;
+    QStringList codigos;
+    for (qsizetype i = 0; i < vistas.statements.size(); ++i) {
+        if (!vistas.statements[i].contains(QLatin1String("FROM V_MA_ARTICULOS")))
+            continue;
+        textos << vistas.statements[i];
+        for (const QVariant& valor : vistas.parameters.value(i))
+            codigos << valor.toString();
+    }
+    textos.removeDuplicates();
+    EXPECT_EQ(textos.size(), 1) << textos.join(QLatin1String("; ")).toStdString();
+    EXPECT_EQ(codigos, (QStringList{"ART1", "ART2", "ART3", "ART1", "ART2", "ART3"}));
+}
+
+// A provider read that fails shows the database's box; the article still
+// comes in, under the "VARIOS" line.
+TEST_F(VentanaCotizacion, AFailedProviderReadIsShownAndTheArticleComesInUnderVarios)
+{
+    grabacion.state().failuresByText.insert(
+        QStringLiteral("LTRIM(RTRIM(IDARTICULO))"),
+        {testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))});
+    prompts.expect(QStringLiteral("Invalid object name"), vbIgnore);
+    tilda(w().LvwCab, filaCon(6, QStringLiteral("MT")));
+    EXPECT_EQ(filas(w().LvwArt), (QStringList{"ART1|Cable|Luminar|ROLLO|9,00|"}));
+    EXPECT_EQ(lineas(w().LstPro), (QStringList{QStringLiteral("VARIOS         ") + QString(10, ' ')}));
+}
+
 } // namespace
 } // namespace cotizacion_test
