@@ -59,7 +59,6 @@ FrmAvrelon::FrmAvrelon(QWidget* parent) : QWidget(parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     creaControles();
     conectaEventos();
-    conectaCotizacion();
     // No header field has had the focus yet: no look-up is at hand.
     ApagaConsulta();
 }

@@ -209,30 +209,13 @@ public:
     void cmdAnular_Click();
     void LvwPen_ItemCheck(controls::ListItem* Item);
 
-    // ---- form-level state ---------------------------------------------------------
-    QString mTablaActiva;
-    std::unique_ptr<ado::Recordset> mLrcs;
-    QString mCamposSolicitud;
-    bool mArrastrando = false;
-    std::array<int, 2> mOrdenLista{0, 0};
-    bool mErrorValidacion = false;
-    bool mValidandoTodo = false;
-    CampoTexto* mCampoActivo = nullptr;
-    std::unique_ptr<ado::Recordset> mRsArticulo;
-    std::unique_ptr<vouchers::ClsCmnCptes> mCmnCptes;
-    // Which ticked request rows fed each quote row, and the ticked keys.
-    ProcedenciaCotizacion mProcedencia;
-    // The id of the saved quote request loaded from the pending list; empty
-    // while a new one is being built.
-    QString mCotizacionCargada;
-    // The loaded quote as it was stored when it was loaded.
-    FotoCotizacion mFotoCargada;
-    // How the header's last new number was asked for; a save without a
-    // number tells the clerk why it has none.
-    numbering::ResultadoPropuesta mPropuestaNumero = numbering::ResultadoPropuesta::Propuesto;
-    // The provider whose articles were ticked last; checking the same one
-    // again leaves the ticks as they are.
-    QString mCuentaMarcada;
+    // ---- what tests read of the form-level state ---------------------------------
+    const QString& tablaActiva() const { return mTablaActiva; }
+    const std::array<int, 2>& ordenListas() const { return mOrdenLista; }
+    bool arrastrando() const { return mArrastrando; }
+    bool errorValidacion() const { return mErrorValidacion; }
+    bool validandoTodo() const { return mValidandoTodo; }
+    const CampoTexto* campoActivo() const { return mCampoActivo; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -248,6 +231,7 @@ private:
     void creaPestanaCotizacion(QWidget* pagina);
     void creaCabecera();
     void creaPestanaAnuladas(QWidget* pagina);
+    // every signal of the controls to its handler
     void conectaEventos();
     // layout rules
     void colocaSolicitudes();
@@ -285,7 +269,6 @@ private:
     void desmarcaSolicitudes();
     // header
     void conectaCampos();
-    void conectaCotizacion();
     void aceptaCampo(CampoTexto* campo);
     QString eleccionConsulta(CampoTexto* consultado, const QString& tag);
     void consultaCotizacion();
@@ -314,12 +297,6 @@ private:
     void vuelveACargar(const QString& id);
     void completaArticulo(controls::ListItem* fila, const QString& codigo);
 
-    bool mDescargada = false;
-    bool mFiltroInstalado = false;
-    QObject* mEventosCampos = nullptr; // hands the header fields' events to the window
-    bool mValidandoCampo = false;
-    bool mExpuesta = false; // the window has reached the screen
-
     // saving: what the save's outcome leads to
     vb::ErrorReporter errorDeGrabacion();
     Cotizacion cotizacionDeLaVentana(const QString& id);
@@ -330,6 +307,36 @@ private:
     void dejaSinCotizacionActiva();
     // hand-off: false (and the clerk told) when the quote is no longer pending
     bool cotizacionVigente();
+
+    // ---- form-level state ---------------------------------------------------------
+    QString mTablaActiva;
+    std::unique_ptr<ado::Recordset> mLrcs;
+    QString mCamposSolicitud;
+    bool mArrastrando = false;
+    std::array<int, 2> mOrdenLista{0, 0};
+    bool mErrorValidacion = false;
+    bool mValidandoTodo = false;
+    CampoTexto* mCampoActivo = nullptr;
+    std::unique_ptr<ado::Recordset> mRsArticulo;
+    std::unique_ptr<vouchers::ClsCmnCptes> mCmnCptes;
+    // Which ticked request rows fed each quote row, and the ticked keys.
+    ProcedenciaCotizacion mProcedencia;
+    // The id of the saved quote request loaded from the pending list; empty
+    // while a new one is being built.
+    QString mCotizacionCargada;
+    // The loaded quote as it was stored when it was loaded.
+    FotoCotizacion mFotoCargada;
+    // How the header's last new number was asked for; a save without a
+    // number tells the clerk why it has none.
+    numbering::ResultadoPropuesta mPropuestaNumero = numbering::ResultadoPropuesta::Propuesto;
+    // The provider whose articles were ticked last; checking the same one
+    // again leaves the ticks as they are.
+    QString mCuentaMarcada;
+    bool mDescargada = false;
+    bool mFiltroInstalado = false;
+    QObject* mEventosCampos = nullptr; // hands the header fields' events to the window
+    bool mValidandoCampo = false;
+    bool mExpuesta = false; // the window has reached the screen
 };
 
 } // namespace purchase_requests

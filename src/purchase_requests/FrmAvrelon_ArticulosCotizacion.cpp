@@ -19,7 +19,6 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QRadioButton>
 
 namespace purchase_requests {
@@ -54,21 +53,6 @@ QString marcaDe(ListItem* fila, bool porArticulos)
 }
 
 } // namespace
-
-void FrmAvrelon::conectaCotizacion()
-{
-    connect(LvwCab, &controls::ListView::ItemCheck, this, &FrmAvrelon::LvwCab_ItemCheck);
-    connect(LvwPen, &controls::ListView::ItemCheck, this, &FrmAvrelon::LvwPen_ItemCheck);
-    // A loaded quote request keeps every row ticked.
-    connect(LvwArt, &controls::ListView::ItemCheck, this, [this](ListItem* Item) {
-        if (!mCotizacionCargada.isEmpty())
-            Item->setChecked(!Item->Checked());
-    });
-    connect(LstPro, &QListWidget::itemClicked, this, [this] { LstPro_Click(); });
-    connect(cmdGuardar, &QPushButton::clicked, this, &FrmAvrelon::cmdGuardar_Click);
-    connect(cmdAnular, &QPushButton::clicked, this, &FrmAvrelon::cmdAnular_Click);
-    conectaCampos();
-}
 
 void FrmAvrelon::ColumnasArticulosCotizacion()
 {

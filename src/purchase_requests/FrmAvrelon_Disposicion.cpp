@@ -231,29 +231,6 @@ void FrmAvrelon::creaPestanaAnuladas(QWidget* pagina)
     Move(LvwAnul, 0, 615, 14900, 8000);
 }
 
-void FrmAvrelon::conectaEventos()
-{
-    connect(Fenlow1, &controls::Fenlow::Comando, this, &FrmAvrelon::Fenlow1_Comando);
-    connect(cmdImprimir, &QToolButton::clicked, this, &FrmAvrelon::cmdImprimir_Click);
-    connect(cmdOC, &QPushButton::clicked, this, &FrmAvrelon::cmdOC_Click);
-    connect(LvwCab, &controls::ListView::ItemClick, this, &FrmAvrelon::LvwCab_ItemClick);
-    connect(LvwCab, &controls::ListView::ColumnClick, this, &FrmAvrelon::LvwCab_ColumnClick);
-    connect(LvwDet, &controls::ListView::ColumnClick, this, &FrmAvrelon::LvwDet_ColumnClick);
-    // toggled, not clicked: clicking the option already chosen is no change.
-    connect(optArticulos, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            optArticulos_Click();
-    });
-    connect(optUsuarios, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            optUsuarios_Click();
-    });
-    connect(picNivel, &controls::SplitterBar::MouseDown, this, &FrmAvrelon::picNivel_MouseDown);
-    connect(picNivel, &controls::SplitterBar::MouseUp, this, &FrmAvrelon::picNivel_MouseUp);
-    connect(picNivel2, &controls::SplitterBar::MouseDown, this, &FrmAvrelon::picNivel2_MouseDown);
-    connect(picNivel2, &controls::SplitterBar::MouseUp, this, &FrmAvrelon::picNivel2_MouseUp);
-}
-
 // ---- layout rules ---------------------------------------------------------------------
 // Each rule is one step: a size that a control refuses leaves that control as
 // it was, and the remaining rules still run.

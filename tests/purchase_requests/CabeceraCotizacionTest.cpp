@@ -84,7 +84,7 @@ TEST_F(Cabecera, AnAccountThatIsNoProviderIsReplacedByItsCodeAndRefused)
     acepta(kCuenta, QStringLiteral("X9"));
     EXPECT_EQ(w().TxtFields[kCuenta]->text(), QStringLiteral("C9"));
     EXPECT_EQ(w().lblProv->text(), QStringLiteral("..."));
-    EXPECT_TRUE(w().mErrorValidacion);
+    EXPECT_TRUE(w().errorValidacion());
     using namespace ui::style;
     EXPECT_EQ(prompts.boxes().back().style, vbCritical + vbOKOnly);
     EXPECT_EQ(prompts.boxes().back().title, QStringLiteral("Aviso al operador..."));
@@ -96,7 +96,7 @@ TEST_F(Cabecera, CostCentreEmptyIsAcceptedUnknownIsRefusedAndStopsTheWholeCheck)
 {
     w().lblCCosto->setText(QStringLiteral("antes"));
     acepta(kCCosto, QString());
-    EXPECT_FALSE(w().mErrorValidacion);
+    EXPECT_FALSE(w().errorValidacion());
     EXPECT_EQ(w().lblCCosto->text(), QStringLiteral("antes"));
 
     acepta(kCCosto, QStringLiteral("ADM"));
@@ -170,7 +170,7 @@ TEST_F(Cabecera, LookUpsFillTheFieldAndAcceptItAnEmptyAnswerWritesNothing)
     w().TxtFields_GotFocus(kSucursal);
     EXPECT_FALSE(w().Fenlow1->Boton5());
     w().TxtFields_MouseDown(kNumero, 2, 0, 0, 0);
-    EXPECT_EQ(w().mCampoActivo, w().TxtFields[kNumero]);
+    EXPECT_EQ(w().campoActivo(), w().TxtFields[kNumero]);
     EXPECT_EQ(pedidas.size(), 3);
 }
 

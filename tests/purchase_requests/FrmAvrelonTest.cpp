@@ -42,7 +42,7 @@ TEST_F(VentanaTest, LoadsInTheStartStateWithTheNextQuoteNumber)
     ASSERT_TRUE(cargada);
     FrmAvrelon& w = *ventana;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Administración de Solicitudes de Compra"));
-    EXPECT_EQ(w.mTablaActiva, QStringLiteral("SolicitudCpra"));
+    EXPECT_EQ(w.tablaActiva(), QStringLiteral("SolicitudCpra"));
     EXPECT_EQ(startup::gParametroAdicional, QStringLiteral("0"));
     EXPECT_GT(startup::gIdControlAcceso, 0);
 
@@ -131,7 +131,7 @@ TEST_F(VentanaTest, HeaderClicksAlternateTheOrderOfEachList)
     // The lower list keeps an order of its own.
     w.LvwDet_ColumnClick(1);
     EXPECT_EQ(w.LvwDet->SortOrder(), controls::SortOrder::Descending);
-    EXPECT_EQ(w.mOrdenLista, (std::array<int, 2>{1, 1}));
+    EXPECT_EQ(w.ordenListas(), (std::array<int, 2>{1, 1}));
 }
 
 TEST_F(VentanaTest, PendingAndCancelledListsHoldTheRightQuotes)
@@ -183,7 +183,7 @@ TEST_P(ComandoTest, RunsTheWordsActionOnly)
 
     EXPECT_EQ(w.LstPro->count() == 0, caso.reinicia);
     EXPECT_EQ(w.TxtFields[4]->text().isEmpty(), caso.reinicia || !*caso.cuenta);
-    EXPECT_FALSE(w.mValidandoTodo);
+    EXPECT_FALSE(w.validandoTodo());
     EXPECT_EQ(finales, 0);
 }
 
@@ -510,7 +510,7 @@ TEST_F(VentanaTest, SplittersDragAndARestoredWindowGoesBackToMaximised)
     w.picNivel_MouseDown(1, 0, 0, 0);
     w.picNivel_MouseUp(1, 0, 0, -(alto + 1500));
     EXPECT_EQ(Height(w.LvwCab), alto);
-    EXPECT_FALSE(w.mArrastrando);
+    EXPECT_FALSE(w.arrastrando());
     // A drag downwards grows the upper list and moves the lower one.
     w.picNivel_MouseDown(1, 0, 0, 0);
     w.picNivel_MouseUp(1, 0, 0, 600);
