@@ -17,6 +17,7 @@
 #include "platform/ui/BusyGuard.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -226,20 +227,20 @@ void FrmAvrelon::Form_KeyDown(int& KeyCode, int /*Shift*/)
 
 void FrmAvrelon::Fenlow1_Comando(const QString& Comando)
 {
-    const QString palabra = Comando.toUpper();
+    const auto es = [&Comando](QStringView palabra) { return vb::SameText(Comando, palabra); };
     // While a merge lets events run only CERRAR is taken.
-    if (ui::BusyGuard::busy(this) && palabra != QLatin1String("CERRAR"))
+    if (ui::BusyGuard::busy(this) && !es(u"CERRAR"))
         return;
     vb::StepRunner pasos(vb::OnError::Report, pasaInvalidos([this](const vb::VbError& e) {
                              return MuestraError(e, QStringLiteral("Fenlow1_click"));
                          }));
-    if (palabra == QLatin1String("NUEVO")) {
+    if (es(u"NUEVO")) {
         pasos.run({[this] { Inicializa(); }});
-    } else if (palabra == QLatin1String("BORRAR")) {
+    } else if (es(u"BORRAR")) {
         confirmaYReinicia(QStringLiteral("Confirma la baja de este registro?"),
                           ui::style::vbYesNo + ui::style::vbExclamation + ui::style::vbDefaultButton2,
                           QStringLiteral("Atención!"), true);
-    } else if (palabra == QLatin1String("GRABAR")) {
+    } else if (es(u"GRABAR")) {
         bool validos = false;
         pasos.run({
             [this] { mValidandoTodo = true; },
@@ -250,16 +251,16 @@ void FrmAvrelon::Fenlow1_Comando(const QString& Comando)
             },
             [this] { mValidandoTodo = false; },
         });
-    } else if (palabra == QLatin1String("PLANILLA")) {
+    } else if (es(u"PLANILLA")) {
         pasos.run({[this] { muestraPlanilla(); }});
-    } else if (palabra == QLatin1String("CONSULTAR")) {
+    } else if (es(u"CONSULTAR")) {
         pasos.run({[this] { CmdConsultar(); }});
-    } else if (palabra == QLatin1String("REPORTE")) {
+    } else if (es(u"REPORTE")) {
         pasos.run({[this] { ImprimeCotizacion(); }});
-    } else if (palabra == QLatin1String("CERRAR")) {
+    } else if (es(u"CERRAR")) {
         int cancel = 0;
         Form_Unload(cancel);
-    } else if (palabra == QLatin1String("CANCELAR")) {
+    } else if (es(u"CANCELAR")) {
         confirmaYReinicia(QStringLiteral("¿Realmente desea abandonar la carga de datos?"),
                           ui::style::vbYesNo + ui::style::vbQuestion + ui::style::vbDefaultButton2,
                           QStringLiteral("Aviso al Operador"), false);

@@ -39,9 +39,10 @@ vb::Currency cantidadDe(const QString& texto)
     return startup::gUtil().ValorMoneda(texto);
 }
 
-QString mismaCuenta(const QString& cuenta)
+// Accounts are the same whatever their blanks around and their case.
+bool mismaCuenta(const QString& una, const QString& otra)
 {
-    return vb::Trim(cuenta).toUpper();
+    return vb::SameText(vb::Trim(una), vb::Trim(otra));
 }
 
 QString marcaDe(ListItem* fila, bool porArticulos)
@@ -292,7 +293,7 @@ void FrmAvrelon::AgregaProveedor(QString& Cuenta)
         },
         [&] {
             for (int i = 0; i < LstPro->count() && nueva; ++i)
-                nueva = mismaCuenta(LstPro->item(i)->data(Qt::UserRole).toString()) != mismaCuenta(Cuenta);
+                nueva = !mismaCuenta(LstPro->item(i)->data(Qt::UserRole).toString(), Cuenta);
         },
         [&] {
             if (nueva)
@@ -334,7 +335,7 @@ void FrmAvrelon::MarcaArticulosDelProveedor(const QString& Cuenta)
     const int filas = LvwArt->ListItems().Count();
     for (int i = 1; i <= filas; ++i) {
         ListItem* fila = LvwArt->ListItems().Item(i);
-        fila->setChecked(mismaCuenta(proveedorDe(fila->SubItems(kColCodigo))) == mismaCuenta(Cuenta));
+        fila->setChecked(mismaCuenta(proveedorDe(fila->SubItems(kColCodigo)), Cuenta));
     }
 }
 

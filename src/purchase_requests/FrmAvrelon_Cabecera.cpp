@@ -232,21 +232,21 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
             [&] {
                 mErrorValidacion = false;
                 valor = vb::Trim(campo->text());
-                columna = vb::Trim(campo->DataField()).toUpper();
+                columna = vb::Trim(campo->DataField());
             },
             [&] {
-                if (columna == QLatin1String("CUENTA") && valor.isEmpty())
+                if (vb::SameText(columna, u"CUENTA") && valor.isEmpty())
                     fallaCampo(campo, QStringLiteral("Debe informar el proveedor"));
             },
             [&] {
-                if (columna != QLatin1String("CUENTA") || valor.isEmpty())
+                if (!vb::SameText(columna, u"CUENTA") || valor.isEmpty())
                     return;
                 bool porCodigoOpcional = false;
                 if (lookups::BuscaCuenta(valor, rsCuenta, true, porCodigoOpcional))
                     campo->setText(valor);
             },
             [&] {
-                if (columna != QLatin1String("CUENTA") || valor.isEmpty())
+                if (!vb::SameText(columna, u"CUENTA") || valor.isEmpty())
                     return;
                 const QString condicion = QStringLiteral("CODIGO = '") + comillas(valor)
                     + QStringLiteral("' AND TIPOVISTA = 'PR'");
@@ -260,12 +260,12 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
             [&] {
                 // Passing through the field without changing the provider
                 // keeps the ticks set by hand.
-                if (columna == QLatin1String("CUENTA") && hallado && !mValidandoTodo
-                    && valor.compare(mCuentaMarcada, Qt::CaseInsensitive) != 0)
+                if (vb::SameText(columna, u"CUENTA") && hallado && !mValidandoTodo
+                    && !vb::SameText(valor, mCuentaMarcada))
                     MarcaArticulosDelProveedor(valor);
             },
             [&] {
-                if (columna != QLatin1String("CCOSTO") || valor.isEmpty())
+                if (!vb::SameText(columna, u"CCOSTO") || valor.isEmpty())
                     return;
                 hallado = db.ExisteEnTabla(QStringLiteral("TA_CCOSTO"), valor, QStringLiteral("CODIGO"), &rs, 8,
                                            QString(), true);
@@ -275,9 +275,9 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
                     fallaCampo(campo, QStringLiteral("El Centro de costo Informado no Existe!!!"));
             },
             [&] {
-                if (columna == QLatin1String("SUCURSAL") && !valor.isEmpty())
+                if (vb::SameText(columna, u"SUCURSAL") && !valor.isEmpty())
                     campo->setText(conCeros(valor, QStringLiteral("0000")));
-                else if (columna == QLatin1String("NUMERO") && !valor.isEmpty())
+                else if (vb::SameText(columna, u"NUMERO") && !valor.isEmpty())
                     campo->setText(conCeros(valor, QStringLiteral("00000000")));
             },
             [&] {
@@ -301,12 +301,12 @@ void FrmAvrelon::CmdConsultar()
     if (!mCampoActivo || mCampoActivo->Tag().isEmpty())
         return;
     // The cost centre and the provider hand back CODIGO.
-    const QString tag = mCampoActivo->Tag().toUpper();
+    const QString tag = mCampoActivo->Tag();
     QString tabla;
     QString condicion;
-    if (tag == QLatin1String("CCOSTOS")) {
+    if (vb::SameText(tag, u"CCOSTOS")) {
         tabla = QStringLiteral("TA_CCOSTO");
-    } else if (tag == QLatin1String("MA_CUENTAS")) {
+    } else if (vb::SameText(tag, u"MA_CUENTAS")) {
         tabla = QStringLiteral("MA_CUENTAS");
         condicion = QStringLiteral(" TIPOVISTA= 'PR'");
     }
@@ -321,16 +321,16 @@ void FrmAvrelon::CmdConsultar()
         aceptaCampo(consultado);
         return;
     }
-    if (tag == QLatin1String("PR_COMPROBANTES")) {
+    if (vb::SameText(tag, u"PR_COMPROBANTES")) {
         consultaCotizacion();
         return;
     }
-    if (tag == QLatin1String("CONSLOTES") || tag == QLatin1String("COMPROBANTES"))
+    if (vb::SameText(tag, u"CONSLOTES") || vb::SameText(tag, u"COMPROBANTES"))
         return;
     const QString elegido = vb::Trim(eleccionConsulta(consultado, tag));
     if (elegido.isEmpty())
         return;
-    const bool esFecha = tag == QLatin1String("FECHA") || tag == QLatin1String("FECHACOMPROMETIDO");
+    const bool esFecha = vb::SameText(tag, u"FECHA") || vb::SameText(tag, u"FECHACOMPROMETIDO");
     consultado->setText(esFecha ? numbering::gFechaCalendario : elegido);
     aceptaCampo(consultado);
 }
@@ -339,11 +339,11 @@ void FrmAvrelon::CmdConsultar()
 // an article found by part of its text, or the lookup by table code.
 QString FrmAvrelon::eleccionConsulta(CampoTexto* consultado, const QString& tag)
 {
-    if (tag == QLatin1String("FECHA")) {
+    if (vb::SameText(tag, u"FECHA")) {
         startup::gUtil().PideFecha(numbering::gFechaCalendario);
         return numbering::gFechaCalendario;
     }
-    if (tag != QLatin1String("V_MA_ARTICULOS"))
+    if (!vb::SameText(tag, u"V_MA_ARTICULOS"))
         return lookups::ConsultaDeCampo(consultado->Tag());
     lookups::gConsulta().CampoDevuelto = QStringLiteral("IDARTICULO");
     QString articulos = QStringLiteral("V_MA_ARTICULOS");
@@ -409,7 +409,7 @@ void FrmAvrelon::TxtFields_KeyDown(int Index, int& KeyCode, int /*Shift*/)
 void FrmAvrelon::TxtFields_KeyPress(int Index, int& KeyAscii)
 {
     CampoTexto* campo = TxtFields[Index];
-    if (vb::Trim(campo->DataField()).left(3).toUpper() != QLatin1String("OBS"))
+    if (!vb::SameText(vb::Trim(campo->DataField()).left(3), u"OBS"))
         dravont2::Controles().FiltraTecla(campo, KeyAscii);
 }
 

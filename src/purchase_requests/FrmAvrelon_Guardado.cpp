@@ -125,7 +125,7 @@ vb::ErrorReporter FrmAvrelon::errorDeGrabacion()
 // a loaded quote took its lines when it was first saved.
 Cotizacion FrmAvrelon::cotizacionDeLaVentana(const QString& id)
 {
-    const bool reGraba = !mCotizacionCargada.isEmpty() && mCotizacionCargada.compare(id, Qt::CaseInsensitive) == 0;
+    const bool reGraba = !mCotizacionCargada.isEmpty() && vb::SameText(mCotizacionCargada, id);
     Cotizacion c{id, campo("cuenta")->text(), lblProv->text(),
                  startup::gUtil().FormateaCodigo(campo("CCOSTO")->text(), 4), reGraba, {}, mFotoCargada};
     for (int i = 1; i <= LvwArt->ListItems().Count(); ++i) {
