@@ -91,6 +91,15 @@ public:
                        const QString& Campo = QStringLiteral("Codigo"),
                        ado::Recordset* Lrcs = nullptr, int Tipodato = 8,
                        const QString& Condicion = {}, bool SoloLectura = true);
+    // The one "record exists" look-up under the two above: opens the
+    // statement on the main connection as it stands (no Oracle rewriting, no
+    // reconnection) and tells whether it holds a row. `sentencia` writes the
+    // statement and adds the values it binds. With `Lrcs` the caller's
+    // recordset is left open on the row (with its own cursor and lock types
+    // unless `SoloLectura`). A failure asks the "Aviso al Operador" box; a read
+    // refused and answered is never read again as a closed recordset, and
+    // counts in LecturasFallidas.
+    bool BuscaFila(const std::function<QString(QVariantList&)>& sentencia, ado::Recordset* Lrcs, bool SoloLectura);
     // Null (nothing assigned) when the connection is not open.
     QVariant DatosTabla(const QString& Tabla, const QString& ValorBuscado,
                         const QString& CampoDevuelto,
@@ -216,8 +225,6 @@ private:
     QString DescartaSentencia(QString& Sentencia);
     void EjecutaScriptOracle(QString& Script, long& RecordsAffected);
     // look-ups, searches, log
-    // `sentencia` writes the statement and adds the values it binds.
-    bool BuscaFila(const std::function<QString(QVariantList&)>& sentencia, ado::Recordset* Lrcs, bool SoloLectura);
     QVariant PrimerValor(const QString& sql, const QString& columna);
     QString RutaLogErrores();
 
