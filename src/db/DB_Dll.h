@@ -20,6 +20,7 @@ class Util;
 namespace db {
 
 class ConnectionAsker;
+class Transaccion;
 
 // The one way into the suite's database: one object holds one connection.
 //
@@ -224,11 +225,21 @@ private:
     void AnotaFallo(const vb::VbError& error);
     QString DescartaSentencia(QString& Sentencia);
     void EjecutaScriptOracle(QString& Script, long& RecordsAffected);
+    void EjecutaSentenciasScript(QString& Script, long& RecordsAffected);
+    void EjecutaSentenciaScript(const QString& Sentencia, long& RecordsAffected);
+    bool HayTransaccionScript();
+    void ComienzaTransaccionScript();
+    void ConfirmaTransaccionScript();
+    void DeshaceTransaccionScript();
     // look-ups, searches, log
     QVariant PrimerValor(const QString& sql, const QString& columna);
     QString RutaLogErrores();
 
     std::unique_ptr<ado::Connection> m_cnn;
+    // The transaction an Oracle script began (SET TRANSACTION), kept until a
+    // script's COMMIT or ROLLBACK ends it, which may come in a later run.
+    // Declared after the connection, so it ends first.
+    std::unique_ptr<Transaccion> m_transaccionScript;
     long m_lecturasFallidas = 0;
     std::unique_ptr<dravont2::Util> m_util;
     DB_Dll* m_main = nullptr;
