@@ -279,7 +279,7 @@ QString dateStyle103(QString text)
     for (qsizetype at = text.indexOf(QLatin1String("103")); at >= 0;
          at = text.indexOf(QLatin1String("103"), at + 3)) {
         const qsizetype paren = text.lastIndexOf(QLatin1Char('('), at);
-        if (paren >= 7 && text.mid(paren - 7, 8).compare(QLatin1String("TO_CHAR("), kIgnoreCase) == 0)
+        if (paren >= 7 && vb::SameText(QStringView(text).mid(paren - 7, 8), u"TO_CHAR("))
             text.replace(at, 3, kDateFormat);
     }
     return text;
@@ -347,7 +347,7 @@ QString normalisedScript(QString script)
 
 bool isCommand(const QString& statement, const char* command)
 {
-    return statement.compare(QLatin1String(command), kIgnoreCase) == 0;
+    return vb::SameText(statement, QString::fromLatin1(command));
 }
 
 } // namespace
@@ -357,7 +357,7 @@ QString DB_Dll::ORACLE_Dicc(const QString& Valor)
     if (!ado::choosesOracle(gConnString))
         return Valor;
     if (util().CuentaPalabras(Valor) < 2)
-        return Valor.compare(QLatin1String("LEN"), kIgnoreCase) == 0 ? QStringLiteral("LENGTH") : Valor;
+        return vb::SameText(Valor, u"LEN") ? QStringLiteral("LENGTH") : Valor;
 
     const LiteralMask mask(Valor);
     QString text = rowLimit(mask.text());

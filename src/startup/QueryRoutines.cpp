@@ -49,9 +49,9 @@ bool truthValue(const QVariant& value)
         return value.toBool();
     case QMetaType::QString: {
         const QString text = vb::Trim(value.toString());
-        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        if (vb::SameText(text, u"True"))
             return true;
-        if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        if (vb::SameText(text, u"False"))
             return false;
         bool ok = false;
         const double number = text.toDouble(&ok);
@@ -149,7 +149,7 @@ QString AdaptaSQLOracle(const QString& Texto)
     if (!gDB().gConnString.contains(QLatin1String("oracle"), Qt::CaseInsensitive))
         return Texto;
     if (gUtil().CuentaPalabras(Texto) < 2)
-        return Texto.toUpper() == QLatin1String("LEN") ? QStringLiteral("LENGTH") : Texto;
+        return vb::SameText(Texto, u"LEN") ? QStringLiteral("LENGTH") : Texto;
     if (!Texto.contains(QLatin1String("top "), Qt::CaseInsensitive))
         return Texto;
     const qsizetype p = Texto.indexOf(QLatin1String("top"), 0, Qt::CaseInsensitive);
