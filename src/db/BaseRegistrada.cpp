@@ -1,6 +1,7 @@
 #include "db/BaseRegistrada.h"
 
 #include "platform/vb/Cp1252.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/ProgramFolder.h"
 
@@ -38,7 +39,7 @@ QString ArchivoDelPrograma(const QString& nombre)
     const QDir carpeta(win::programFolder());
     const QStringList presentes = carpeta.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& presente : presentes) {
-        if (presente.compare(nombre, Qt::CaseInsensitive) == 0)
+        if (vb::SameText(presente, nombre))
             return carpeta.filePath(presente);
     }
     return carpeta.filePath(nombre);

@@ -1,6 +1,7 @@
 #include "db/DB_Dll.h"
 
 #include "db/ConnectionAsker.h"
+#include "db/Transaccion.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/dravont2/DialogoArchivo.h"
 #include "platform/dravont2/Util.h"

@@ -20,6 +20,7 @@ class Util;
 namespace db {
 
 class ConnectionAsker;
+class Transaccion;
 
 // The one way into the suite's database: one object holds one connection.
 //
@@ -91,6 +92,15 @@ public:
                        const QString& Campo = QStringLiteral("Codigo"),
                        ado::Recordset* Lrcs = nullptr, int Tipodato = 8,
                        const QString& Condicion = {}, bool SoloLectura = true);
+    // The one "record exists" look-up under the two above: opens the
+    // statement on the main connection as it stands (no Oracle rewriting, no
+    // reconnection) and tells whether it holds a row. `sentencia` writes the
+    // statement and adds the values it binds. With `Lrcs` the caller's
+    // recordset is left open on the row (with its own cursor and lock types
+    // unless `SoloLectura`). A failure asks the "Aviso al Operador" box; a read
+    // refused and answered is never read again as a closed recordset, and
+    // counts in LecturasFallidas.
+    bool BuscaFila(const std::function<QString(QVariantList&)>& sentencia, ado::Recordset* Lrcs, bool SoloLectura);
     // Null (nothing assigned) when the connection is not open.
     QVariant DatosTabla(const QString& Tabla, const QString& ValorBuscado,
                         const QString& CampoDevuelto,
@@ -215,13 +225,21 @@ private:
     void AnotaFallo(const vb::VbError& error);
     QString DescartaSentencia(QString& Sentencia);
     void EjecutaScriptOracle(QString& Script, long& RecordsAffected);
+    void EjecutaSentenciasScript(QString& Script, long& RecordsAffected);
+    void EjecutaSentenciaScript(const QString& Sentencia, long& RecordsAffected);
+    bool HayTransaccionScript();
+    void ComienzaTransaccionScript();
+    void ConfirmaTransaccionScript();
+    void DeshaceTransaccionScript();
     // look-ups, searches, log
-    // `sentencia` writes the statement and adds the values it binds.
-    bool BuscaFila(const std::function<QString(QVariantList&)>& sentencia, ado::Recordset* Lrcs, bool SoloLectura);
     QVariant PrimerValor(const QString& sql, const QString& columna);
     QString RutaLogErrores();
 
     std::unique_ptr<ado::Connection> m_cnn;
+    // The transaction an Oracle script began (SET TRANSACTION), kept until a
+    // script's COMMIT or ROLLBACK ends it, which may come in a later run.
+    // Declared after the connection, so it ends first.
+    std::unique_ptr<Transaccion> m_transaccionScript;
     long m_lecturasFallidas = 0;
     std::unique_ptr<dravont2::Util> m_util;
     DB_Dll* m_main = nullptr;

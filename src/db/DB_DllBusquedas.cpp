@@ -1,6 +1,7 @@
 // Record look-ups of the database class.
 #include "db/DB_Dll.h"
 
+#include "db/ValueKind.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversion.h"
@@ -11,13 +12,9 @@ namespace db {
 
 namespace {
 
-constexpr int kTexto = 8;
-constexpr int kFecha = 7;
-
-bool esNumero(int tipo)
-{
-    return tipo == 3 || tipo == 4 || tipo == 5;
-}
+using value_kind::isNumber;
+using value_kind::kDate;
+using value_kind::kText;
 
 QString doblaComillas(const QString& text)
 {
@@ -33,7 +30,7 @@ QString numeroPlano(const QString& valor)
 // The value as a number kind writes it, or as the caller gave it.
 QString valorComoTipo(const QString& valor, int tipo)
 {
-    return esNumero(tipo) ? numeroPlano(valor) : valor;
+    return isNumber(tipo) ? numeroPlano(valor) : valor;
 }
 
 // " WHERE " in front of a condition that holds none, a single blank otherwise.
@@ -47,7 +44,7 @@ QString unionCondicion(const QString& condicion)
 // decimal Val reads from it: no value can change what the statement does.
 QString comparacion(const QString& F, const QString& V, int tipo, QVariantList& params)
 {
-    if (esNumero(tipo))
+    if (isNumber(tipo))
         return F + QStringLiteral(" = ") + numeroPlano(V);
     params << V;
     return F + QStringLiteral(" = ?");
@@ -58,11 +55,11 @@ QString sentenciaExisteEnTabla(const QString& T, const QString& V, const QString
 {
     if (!C.isEmpty())
         return QStringLiteral("SELECT TOP 1 * FROM ") + T + QStringLiteral(" with(nolock) ") + unionCondicion(C) + C;
-    if (tipo == kTexto)
+    if (tipo == kText)
         return QStringLiteral("SELECT TOP 1  * FROM ") + T + QStringLiteral(" with(nolock)  WHERE ")
             + comparacion(QStringLiteral("LTRIM(RTRIM(") + F + QStringLiteral("))"), vb::Trim(V), tipo, params);
     const QString from = QStringLiteral("SELECT TOP 1 * FROM ") + T + QStringLiteral(" with(nolock)  WHERE ");
-    return from + comparacion(F, tipo == kFecha ? vb::Trim(V) : V, tipo, params);
+    return from + comparacion(F, tipo == kDate ? vb::Trim(V) : V, tipo, params);
 }
 
 QString sentenciaExisteEnTablaST(const QString& T, const QString& V, const QString& F, int tipo, const QString& C,
@@ -71,7 +68,7 @@ QString sentenciaExisteEnTablaST(const QString& T, const QString& V, const QStri
     if (!C.isEmpty())
         return QStringLiteral("SELECT * FROM ") + T + QStringLiteral(" with(nolock)  ") + unionCondicion(C) + C;
     const QString from = QStringLiteral("SELECT * FROM ") + T + QStringLiteral(" with(nolock)   WHERE ");
-    return from + comparacion(F, tipo == kFecha ? vb::Trim(V) : V, tipo, params);
+    return from + comparacion(F, tipo == kDate ? vb::Trim(V) : V, tipo, params);
 }
 
 // A date goes in as a quoted text literal, which every backend reads as a
@@ -81,12 +78,12 @@ QString sentenciaDatosTabla(const QString& T, const QString& V, const QString& F
 {
     const QString from = QStringLiteral("SELECT TOP 1 * FROM ") + T + QStringLiteral(" with(nolock)  WHERE ");
     const QString A = vb::Trim(C).isEmpty() ? QString() : QStringLiteral(" AND ");
-    if (tipo == kTexto && usaTrim)
+    if (tipo == kText && usaTrim)
         return from + QStringLiteral("LTRIM(RTRIM(") + F + QStringLiteral(")) ='") + doblaComillas(vb::Trim(V))
             + QStringLiteral("' ") + A + C;
-    if (tipo == kTexto)
+    if (tipo == kText)
         return from + F + QStringLiteral(" ='") + doblaComillas(V) + QStringLiteral("' ") + A + C;
-    if (tipo == kFecha)
+    if (tipo == kDate)
         return from + F + QStringLiteral(" = '") + doblaComillas(vb::Trim(V)) + QStringLiteral("' ") + A + C;
     return from + F + QStringLiteral(" = ") + valorComoTipo(V, tipo) + A + C;
 }

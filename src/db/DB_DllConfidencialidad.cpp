@@ -4,6 +4,7 @@
 
 #include "db/Confidencialidad.h"
 #include "db/LiteralMask.h"
+#include "platform/vb/Strings.h"
 #include "platform/win/ProgramFolder.h"
 
 #include <QFileInfo>
@@ -68,7 +69,7 @@ const QRegularExpression& nombresProtegidos()
 const VistaProtegida* vistaDe(QStringView nombre)
 {
     for (const VistaProtegida& vista : vistasProtegidas()) {
-        if (nombre.compare(vista.nombre, Qt::CaseInsensitive) == 0)
+        if (vb::SameText(nombre, vista.nombre))
             return &vista;
     }
     return nullptr;

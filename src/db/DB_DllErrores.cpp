@@ -2,9 +2,9 @@
 #include "db/DB_Dll.h"
 
 #include "db/ErrorLog.h"
+#include "platform/dravont2/ErrorMessage.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
-#include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/ProgramFolder.h"
 
@@ -36,8 +36,7 @@ short DB_Dll::TratamientoErrores(const vb::VbError& CodErr, std::optional<int> B
 {
     if (CodErr.number() == 0)
         return 0;
-    const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(CodErr.number())
-        + QStringLiteral(") ") + vb::Trim(CodErr.description());
+    const QString mensaje = dravont2::errorMessage(CodErr);
     const QString parteRutina = Rutina ? QStringLiteral(" - ") + *Rutina : QString();
     const QString titulo = CodErr.source() + parteRutina + QStringLiteral(" Aviso al operador!!! - 5 ");
     const int answer = ui::prompter().MsgBox(mensaje, Botones.value_or(kDefaultButtons), titulo);

@@ -24,8 +24,7 @@ bool BuscaEnEsquema(const std::function<ado::Recordset()>& abre, const QString& 
             existe = true;
             bool found = false;
             while (!found && !filas.Eof()) {
-                found = vb::Trim(filas.value(columna).toString()).compare(vb::Trim(nombre), Qt::CaseInsensitive)
-                    == 0;
+                found = vb::SameText(vb::Trim(filas.value(columna).toString()), vb::Trim(nombre));
                 filas.MoveNext();
             }
             existe = found;

@@ -179,7 +179,7 @@ QVariant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo, c
         QString sql = QStringLiteral("SELECT MAX(") + QueCampo + QStringLiteral(") AS MAYOR FROM ") + QueTabla;
         sql += clausulaWhere(condicion);
         maximo = PrimerValor(sql, QStringLiteral("MAYOR"));
-        const bool ceroInicial = QueTabla.compare(QLatin1String("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0
+        const bool ceroInicial = vb::SameText(QueTabla, u"V_MA_ARTICULOS")
             && vb::Trim(maximo.toString()).startsWith(QLatin1Char('0'));
         if (!maximo.isValid() || !ceroInicial || (condicion && condicion->contains(kSinCeroInicial, Qt::CaseInsensitive)))
             break;

@@ -5,6 +5,7 @@
 
 #include "db/LiteralMask.h"
 #include "db/Transaccion.h"
+#include "platform/ado/AdoError.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
@@ -23,6 +24,8 @@ constexpr Qt::CaseSensitivity kIgnoreCase = Qt::CaseInsensitive;
 const QString kDateFormat = QStringLiteral("'DD/MM/YYYY'");
 // The provider's notice that a command returned no result.
 constexpr long kSinResultado = 265929;
+// The data layer's "Operation is not allowed in this context."
+constexpr long kOperacionNoPermitida = 3219;
 
 bool isNameChar(QChar c)
 {
@@ -276,7 +279,7 @@ QString dateStyle103(QString text)
     for (qsizetype at = text.indexOf(QLatin1String("103")); at >= 0;
          at = text.indexOf(QLatin1String("103"), at + 3)) {
         const qsizetype paren = text.lastIndexOf(QLatin1Char('('), at);
-        if (paren >= 7 && text.mid(paren - 7, 8).compare(QLatin1String("TO_CHAR("), kIgnoreCase) == 0)
+        if (paren >= 7 && vb::SameText(QStringView(text).mid(paren - 7, 8), u"TO_CHAR("))
             text.replace(at, 3, kDateFormat);
     }
     return text;
@@ -344,7 +347,7 @@ QString normalisedScript(QString script)
 
 bool isCommand(const QString& statement, const char* command)
 {
-    return statement.compare(QLatin1String(command), kIgnoreCase) == 0;
+    return vb::SameText(statement, QString::fromLatin1(command));
 }
 
 } // namespace
@@ -354,7 +357,7 @@ QString DB_Dll::ORACLE_Dicc(const QString& Valor)
     if (!ado::choosesOracle(gConnString))
         return Valor;
     if (util().CuentaPalabras(Valor) < 2)
-        return Valor.compare(QLatin1String("LEN"), kIgnoreCase) == 0 ? QStringLiteral("LENGTH") : Valor;
+        return vb::SameText(Valor, u"LEN") ? QStringLiteral("LENGTH") : Valor;
 
     const LiteralMask mask(Valor);
     QString text = rowLimit(mask.text());
@@ -371,13 +374,24 @@ QString DB_Dll::ORACLE_Dicc(const QString& Valor)
 
 // Consumes `Script`: after a normal end it holds what followed the last
 // statement; after a failure, the rest of the script from the failing
-// statement on.
-// The script's own transaction (SET TRANSACTION) is rolled back when the
-// script fails before its COMMIT, and stays open for a later script when the
-// script ends without one; inside the caller's transaction it is joined.
+// statement on. A transaction the script began stays open for a later
+// script when the script ends without its COMMIT, and is rolled back when a
+// statement fails before it.
 void DB_Dll::EjecutaScriptOracle(QString& Script, long& RecordsAffected)
 {
-    std::optional<Transaccion> propia;
+    try {
+        EjecutaSentenciasScript(Script, RecordsAffected);
+    } catch (const vb::VbError&) {
+        m_transaccionScript.reset();
+        throw;
+    }
+    ado::Errors& errors = gCnn().errors();
+    if (errors.Count() == 1 && errors.Item(0).Number == kSinResultado)
+        errors.Clear();
+}
+
+void DB_Dll::EjecutaSentenciasScript(QString& Script, long& RecordsAffected)
+{
     const LiteralMask mask(Script);
     QString rest = normalisedScript(mask.text());
     Script = mask.restore(rest);
@@ -387,42 +401,70 @@ void DB_Dll::EjecutaScriptOracle(QString& Script, long& RecordsAffected)
         const QString statement = vb::Trim(rest.mid(start, end - start));
         rest = rest.mid(start);
         Script = mask.restore(rest);
-        if (isCommand(statement, "SET TRANSACTION")) {
-            propia.emplace(*this, QStringLiteral("EjecutaScriptOracle"), Transaccion::Aviso::Silencio);
-        } else if (isCommand(statement, "COMMIT")) {
-            if (!propia) {
-                gCnn().CommitTrans(); // one an earlier script began
-            } else {
-                const bool confirmada = propia->confirma();
-                const std::optional<vb::VbError> fallo = propia->fallo();
-                propia.reset();
-                if (!confirmada)
-                    throw *fallo;
-            }
-        } else if (isCommand(statement, "ROLLBACK")) {
-            // The script's own words: a joined script rolls back too, as asked.
-            if (propia && propia->propia())
-                propia->deshace();
-            else
-                gCnn().RollbackTrans();
-            propia.reset();
-        } else {
-            QString sentencia = ORACLE_Dicc(mask.restore(statement));
-            if (!vb::Trim(DescartaSentencia(sentencia)).isEmpty()) {
-                long affected = 0;
-                gCnn().Execute(sentencia, &affected, ado::adCmdUnspecified);
-                if (affected > 0)
-                    RecordsAffected += affected;
-            }
-        }
+        if (isCommand(statement, "SET TRANSACTION"))
+            ComienzaTransaccionScript();
+        else if (isCommand(statement, "COMMIT"))
+            ConfirmaTransaccionScript();
+        else if (isCommand(statement, "ROLLBACK"))
+            DeshaceTransaccionScript();
+        else
+            EjecutaSentenciaScript(mask.restore(statement), RecordsAffected);
         rest = rest.mid(end - start);
         Script = mask.restore(rest);
     }
-    if (propia)
-        propia->dejaAbierta();
-    ado::Errors& errors = gCnn().errors();
-    if (errors.Count() == 1 && errors.Item(0).Number == kSinResultado)
-        errors.Clear();
+}
+
+void DB_Dll::EjecutaSentenciaScript(const QString& Sentencia, long& RecordsAffected)
+{
+    QString sentencia = ORACLE_Dicc(Sentencia);
+    if (vb::Trim(DescartaSentencia(sentencia)).isEmpty())
+        return;
+    long affected = 0;
+    gCnn().Execute(sentencia, &affected, ado::adCmdUnspecified);
+    if (affected > 0)
+        RecordsAffected += affected;
+}
+
+// The transaction a script began, in this run or an earlier one, while the
+// connection still holds it.
+bool DB_Dll::HayTransaccionScript()
+{
+    return m_transaccionScript && gCnn().InTransaction();
+}
+
+// Inside the caller's transaction the script joins it; inside its own
+// transaction a second begin opens nothing new.
+void DB_Dll::ComienzaTransaccionScript()
+{
+    if (!HayTransaccionScript())
+        m_transaccionScript = std::make_unique<Transaccion>(*this, QStringLiteral("EjecutaScriptOracle"),
+                                                            Transaccion::Aviso::Silencio);
+}
+
+// Commits what the script began; a joined transaction is committed by its
+// owner, so nothing is sent for it (nor for a COMMIT with nothing begun).
+void DB_Dll::ConfirmaTransaccionScript()
+{
+    if (!HayTransaccionScript()) {
+        m_transaccionScript.reset();
+        return;
+    }
+    const bool confirmada = m_transaccionScript->confirma();
+    const std::optional<vb::VbError> fallo = m_transaccionScript->fallo();
+    m_transaccionScript.reset();
+    if (!confirmada)
+        throw *fallo;
+}
+
+// Rolls back what the script began. The caller's transaction is the
+// caller's to end: the script's ROLLBACK in it is the script's failure,
+// which reaches the caller, whose transaction is left as it stands.
+void DB_Dll::DeshaceTransaccionScript()
+{
+    const bool delLlamador = !(HayTransaccionScript() && m_transaccionScript->propia()) && gCnn().InTransaction();
+    m_transaccionScript.reset();
+    if (delLlamador)
+        ado::raiseAdoError(kOperacionNoPermitida);
 }
 
 } // namespace db

@@ -82,17 +82,13 @@ void Transaccion::deshace()
     if (!m_propia || m_estado != Estado::Abierta)
         return;
     m_estado = Estado::Deshecha;
+    if (!m_cnn.InTransaction())
+        return;
     try {
         m_cnn.RollbackTrans();
     } catch (const vb::VbError&) {
         // A refused rollback still leaves nothing open (the server drops it).
     }
-}
-
-void Transaccion::dejaAbierta()
-{
-    if (m_propia && m_estado == Estado::Abierta)
-        m_propia = false;
 }
 
 Transaccion::Estado Transaccion::estado() const

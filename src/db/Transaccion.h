@@ -38,7 +38,13 @@ class DB_Dll;
 //  - joined: true, nothing sent; false (no box: the owner reports it at its
 //    own commit) when the caller's transaction is lost.
 // Rollback: deshace(), or leaving the scope with an owned transaction neither
-// committed nor rolled back. Neither raises; a joined object sends nothing.
+// committed nor rolled back. Neither raises; a joined object sends nothing,
+// nor does an owned one whose transaction the connection no longer holds
+// (closed with it).
+//
+// A transaction that spans several calls (an Oracle script's, begun by one
+// script and ended by a later one) is an object its runner keeps between
+// the calls.
 //
 //   db::Transaccion tx(gDB(), QStringLiteral("GrabaAlgo"));
 //   ... statements; any failure just leaves the scope (rolled back) ...
@@ -56,9 +62,6 @@ public:
 
     bool confirma();
     void deshace();
-    // Leaves an owned, open transaction open for a later statement to end (a
-    // script whose transaction spans several runs): no rollback on scope exit.
-    void dejaAbierta();
 
     // Perdida while the link has lost the transaction (owned or joined).
     Estado estado() const;

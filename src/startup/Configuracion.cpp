@@ -28,16 +28,10 @@ const QString& quote()
     return q;
 }
 
-// A value equals a word without regard to case and without trimming.
-bool igual(const QString& valor, const char* palabra)
-{
-    return valor.compare(QLatin1String(palabra), Qt::CaseInsensitive) == 0;
-}
-
 // True unless the value is blank or "NO".
 bool salvoVacioONo(const QString& valor)
 {
-    return !vb::Trim(valor).isEmpty() && !igual(valor, "NO");
+    return !vb::Trim(valor).isEmpty() && !vb::SameText(valor, u"NO");
 }
 
 short entero16(const QString& valor)
@@ -76,15 +70,15 @@ std::vector<vb::Step> pasosIniciales(const QString& Carpeta)
 {
     return {
         [] { gTablaConfiguracion = QStringLiteral("ta_configuracion"); },
-        lee("MostrarStockenConsultas", [](const QString& v) { gMostrarStockenConsultas = igual(v, "SI"); }),
+        lee("MostrarStockenConsultas", [](const QString& v) { gMostrarStockenConsultas = vb::SameText(v, u"SI"); }),
         lee("TituloClientes", [](const QString& v) { gTituloClientes = vb::Trim(v); }),
         lee("TituloProveedores", [](const QString& v) { gTituloProveedores = vb::Trim(v); }),
         [Carpeta] { gRutaDocTareas = Carpeta + QStringLiteral("TQDOCTareas.tqf"); },
         lee("EXIGECLAVECONSULTALIKEARTICULOS",
-            [](const QString& v) { gExigeClaveConsultaLikeArticulos = igual(v, "SI"); }),
-        lee("UsaConsultaLike", [](const QString& v) { gUsaConsultaLike = igual(v, "SI"); }),
+            [](const QString& v) { gExigeClaveConsultaLikeArticulos = vb::SameText(v, u"SI"); }),
+        lee("UsaConsultaLike", [](const QString& v) { gUsaConsultaLike = vb::SameText(v, u"SI"); }),
         lee("CantidadDecimales", [](const QString& v) { gCantidadDecimales = v; }),
-        lee("SS_CONFIDENCIALIDAD", [](const QString& v) { gSSConfidencialidad = igual(v, "SI"); }),
+        lee("SS_CONFIDENCIALIDAD", [](const QString& v) { gSSConfidencialidad = vb::SameText(v, u"SI"); }),
         [] {
             if (!EsProgramaDe(kProgramasVentas))
                 return;
@@ -92,10 +86,10 @@ std::vector<vb::Step> pasosIniciales(const QString& Carpeta)
             if (vb::Val(ventas) > 0)
                 gCantidadDecimales = ventas;
         },
-        lee("UsaMultilesMonedas", [](const QString& v) { gUsaMultiplesMonedas = igual(v, "SI"); }),
-        lee("UsaFacturaProforma", [](const QString& v) { gUsaFacturaProforma = igual(v, "SI"); }),
-        lee("USACCOSTO", [](const QString& v) { gUsaCCosto = igual(v, "SI"); }),
-        lee("USA_STK_STOCK_UDKG", [](const QString& v) { gUsaStkStockUdKg = igual(v, "SI"); }),
+        lee("UsaMultilesMonedas", [](const QString& v) { gUsaMultiplesMonedas = vb::SameText(v, u"SI"); }),
+        lee("UsaFacturaProforma", [](const QString& v) { gUsaFacturaProforma = vb::SameText(v, u"SI"); }),
+        lee("USACCOSTO", [](const QString& v) { gUsaCCosto = vb::SameText(v, u"SI"); }),
+        lee("USA_STK_STOCK_UDKG", [](const QString& v) { gUsaStkStockUdKg = vb::SameText(v, u"SI"); }),
         leeUsuario,
     };
 }
@@ -104,7 +98,7 @@ std::vector<vb::Step> pasosFinales()
 {
     auto texto = [](QString& destino) { return [&destino](const QString& v) { destino = vb::Trim(v); }; };
     auto salvoNo = [](bool& destino) { return [&destino](const QString& v) { destino = salvoVacioONo(v); }; };
-    auto si = [](bool& destino) { return [&destino](const QString& v) { destino = igual(v, "SI"); }; };
+    auto si = [](bool& destino) { return [&destino](const QString& v) { destino = vb::SameText(v, u"SI"); }; };
     auto moneda = [](vb::Currency& destino) {
         return [&destino](const QString& v) { destino = gUtil().ValorMoneda(vb::Trim(v)); };
     };
@@ -113,14 +107,15 @@ std::vector<vb::Step> pasosFinales()
         lee("UNIDADDEMEDIDA_BL", texto(gUnidadBL)),
         lee("UNIDADDEMEDIDA_KG", texto(gUnidadKG)),
         lee("PERIODO", [](const QString& v) { gPeriodo = entero16(v); }),
-        lee("RazonSocialPorUneg", [](const QString& v) { gRazonSocialPorUneg = igual(vb::Trim(v), "SI"); }),
-        lee("VALIDACODIGOBARRA", [](const QString& v) { gValidaCodigoBarra = igual(vb::Trim(v), "SI"); }),
+        lee("RazonSocialPorUneg", [](const QString& v) { gRazonSocialPorUneg = vb::SameText(vb::Trim(v), u"SI"); }),
+        lee("VALIDACODIGOBARRA", [](const QString& v) { gValidaCodigoBarra = vb::SameText(vb::Trim(v), u"SI"); }),
         lee("CFondo", [](const QString& v) {
             const long color = gUtil().ValorEntero(v);
             gCFondo = color == 0 ? kCian : color;
         }),
         lee("CLetra", [](const QString& v) { gCLetra = gUtil().ValorEntero(v); }),
-        lee("ModuloOrdenDeTrabajo", [](const QString& v) { gModuloOrdenDeTrabajo = !igual(vb::Trim(v), "NO"); }),
+        lee("ModuloOrdenDeTrabajo",
+            [](const QString& v) { gModuloOrdenDeTrabajo = !vb::SameText(vb::Trim(v), u"NO"); }),
         lee("V_ModificaCPrecio", salvoNo(gVModificaCPrecio)),
         lee("C_ModificaCPrecio", salvoNo(gCModificaCPrecio)),
         lee("MADERERA", salvoNo(gMaderera)),
@@ -192,7 +187,7 @@ QString LeeConfiguracion(db::DB_Dll& db, const QString& Clave, QString* ValorAux
         },
         [&] { db.CierraRecordset(rs); },
     });
-    if (completo && igual(Clave, "THEME") && vb::Trim(valor).isEmpty())
+    if (completo && vb::SameText(Clave, u"THEME") && vb::Trim(valor).isEmpty())
         valor = QStringLiteral("1");
     return valor;
 }

@@ -85,10 +85,9 @@ QString buscaTarea(const QString& formulario)
     if (hallada)
         return tarea;
     const QString programa = win::executableName();
-    if (programa.compare(QLatin1String("TOLVARIS"), Qt::CaseInsensitive) == 0)
+    if (vb::SameText(programa, u"TOLVARIS"))
         return QStringLiteral("Menu Principal");
-    if (db.gUsuario.compare(db.gDBName, Qt::CaseInsensitive) == 0
-        || db.gUsuario.compare(UsuarioSupervisor(), Qt::CaseInsensitive) == 0)
+    if (vb::SameText(db.gUsuario, db.gDBName) || vb::SameText(db.gUsuario, UsuarioSupervisor()))
         return programa;
     return {};
 }
@@ -144,9 +143,9 @@ void RegistraAcceso(const QString& Formulario)
         },
         [&] {
             const QString entrada = alias(formulario);
-            if (entrada.compare(kNoRegistra, Qt::CaseInsensitive) == 0)
+            if (vb::SameText(entrada, kNoRegistra))
                 registra = false;
-            else if (entrada.compare(kSinTarea, Qt::CaseInsensitive) == 0)
+            else if (vb::SameText(entrada, kSinTarea))
                 buscarTarea = false;
             else if (!entrada.isEmpty())
                 formulario = entrada;

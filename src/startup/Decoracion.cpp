@@ -8,6 +8,7 @@
 #include "platform/skin/SkinFramework.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/ProgramFolder.h"
 
@@ -98,7 +99,7 @@ void AsignaIconoYEstilo(QWidget* ventana)
                     icono(gUtil().CarpetaConBarra(win::programFolder()) + QStringLiteral("tarquel.ico")));
         },
     });
-    if (nombreDeClase(ventana).compare(QLatin1String("FRMMDI"), Qt::CaseInsensitive) == 0)
+    if (vb::SameText(nombreDeClase(ventana), u"FRMMDI"))
         return;
     for (const char* barra : {"Fenlow1", "TBarRep1", "Util0011"}) {
         if (QObject* control = ventana->findChild<QObject*>(QString::fromLatin1(barra)))

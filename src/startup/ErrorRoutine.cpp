@@ -4,6 +4,7 @@
 
 #include "db/DB_Dll.h"
 #include "db/ErrorLog.h"
+#include "platform/dravont2/ErrorMessage.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Strings.h"
@@ -13,7 +14,7 @@
 namespace startup {
 
 namespace {
-constexpr int kAbortRetryIgnoreCritical = 18;
+constexpr int kAbortRetryIgnoreCritical = ui::style::vbAbortRetryIgnore + ui::style::vbCritical;
 }
 
 QString ArchivoAvisoError()
@@ -33,9 +34,7 @@ int AvisoError(const vb::VbError& CodErr, std::optional<int> Botones,
     if (CodErr.number() == 0)
         return 0;
 
-    const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (")
-        + QString::number(CodErr.number()) + QStringLiteral(") ")
-        + vb::Trim(CodErr.description());
+    const QString mensaje = dravont2::errorMessage(CodErr);
     const QString parteRutina = Rutina ? QStringLiteral(" - ") + *Rutina : QString();
     const QString titulo = CodErr.source() + parteRutina + QStringLiteral(" Aviso al operador!!! - 2 ");
 

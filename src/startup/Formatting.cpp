@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -147,8 +148,11 @@ bool TextoABooleano(const QString& Texto, bool PorDefecto)
     static const QStringList verdaderos = {QStringLiteral("TRUE"), QStringLiteral("VERDADERO"),
                                            QStringLiteral("1"), QStringLiteral("SI"),
                                            QStringLiteral("S")};
-    const QString upper = Texto.toUpper();
-    return PorDefecto ? !falsos.contains(upper) : verdaderos.contains(upper);
+    const auto esUnoDe = [&Texto](const QStringList& palabras) {
+        return std::any_of(palabras.begin(), palabras.end(),
+                           [&Texto](const QString& palabra) { return vb::SameText(Texto, palabra); });
+    };
+    return PorDefecto ? !esUnoDe(falsos) : esUnoDe(verdaderos);
 }
 
 QString FmtFechaHora() { return QStringLiteral("dd/mm/yy hh:mm"); }
@@ -216,7 +220,7 @@ long IndiceTotalControl(const QString& Clave)
     for (size_t i = 0; i < gTotalesControl.size(); ++i) {
         const QString nombre = vb::Trim(
             gUtil().QuitaCaracteres(gTotalesControl[i].CampoNombre, kChr255, kChr0));
-        if (nombre.compare(clave, Qt::CaseInsensitive) == 0)
+        if (vb::SameText(nombre, clave))
             return static_cast<long>(i);
     }
     return -1;
@@ -243,7 +247,7 @@ short BuscaEnArreglo(const QStringList& Arreglo, const QString& Buscado, short D
     if (Desde < 0)
         subscriptOutOfRange();
     for (qsizetype i = Desde; i < Arreglo.size(); ++i)
-        if (Arreglo[i].compare(Buscado, Qt::CaseInsensitive) == 0)
+        if (vb::SameText(Arreglo[i], Buscado))
             return static_cast<short>(i);
     return -1;
 }

@@ -62,7 +62,7 @@ QString LeeParametro(const QString& texto, const QString& nombre, const QString&
         const qsizetype igual = pieza.indexOf(QLatin1Char('='));
         if (igual < 0)
             continue;
-        if (vb::Trim(pieza.left(igual)).compare(nombre, Qt::CaseInsensitive) == 0)
+        if (vb::SameText(vb::Trim(pieza.left(igual)), nombre))
             return vb::Trim(pieza.mid(igual + 1));
     }
     return defecto;

@@ -3,12 +3,10 @@
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
-#include "platform/ado/Recordset.h"
+#include "db/ValueKind.h"
 #include "platform/ado/SqlTokenizer.h"
 #include "platform/dravont2/Util.h"
-#include "platform/ui/Prompter.h"
 #include "platform/vb/Conversion.h"
-#include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 
@@ -16,7 +14,6 @@ namespace startup {
 
 namespace {
 
-constexpr int kAbortRetryIgnoreCritical = 18;
 constexpr qsizetype kMaxIndex = 32767;
 
 // The statement of ExisteRegistro. The value is bound for every kind but the
@@ -31,22 +28,15 @@ QString sentenciaExiste(const QString& Tabla, const QString& Valor, const QStrin
             + (hasWhere ? QStringLiteral(" ") : QStringLiteral(" WHERE ")) + Condicion;
     }
     const QString where = head + QStringLiteral("  with(nolock)  WHERE ");
-    switch (Tipodato) {
-    case 8:
+    if (Tipodato == db::value_kind::kText) {
         params << Valor;
         return where + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) =?");
-    case 7:
-        params << vb::Trim(Valor);
-        return where + Campo + QStringLiteral(" = ?");
-    case 3:
-    case 4:
-    case 5:
-        // Written with ".", whatever the regional settings say.
-        return where + Campo + QStringLiteral(" = ") + vb::plainDecimal(vb::Val(Valor));
-    default:
-        params << Valor;
-        return where + Campo + QStringLiteral(" = ?");
     }
+    // Written with ".", whatever the regional settings say.
+    if (db::value_kind::isNumber(Tipodato))
+        return where + Campo + QStringLiteral(" = ") + vb::plainDecimal(vb::Val(Valor));
+    params << (Tipodato == db::value_kind::kDate ? vb::Trim(Valor) : Valor);
+    return where + Campo + QStringLiteral(" = ?");
 }
 
 // The classic conversion of a value to a truth value: Null is false.
@@ -59,9 +49,9 @@ bool truthValue(const QVariant& value)
         return value.toBool();
     case QMetaType::QString: {
         const QString text = vb::Trim(value.toString());
-        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        if (vb::SameText(text, u"True"))
             return true;
-        if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        if (vb::SameText(text, u"False"))
             return false;
         bool ok = false;
         const double number = text.toDouble(&ok);
@@ -123,35 +113,11 @@ bool ExisteRegistro(const QString& Tabla, const QString& Valor, const QString& C
                     ado::Recordset* Lrcs, int Tipodato, const QString& Condicion,
                     bool SoloLectura)
 {
-    bool existe = false;
-    QString sql;
-    QVariantList params;
-    ado::Recordset propio;
-    ado::Recordset& rs = Lrcs ? *Lrcs : propio;
-    const bool soloLectura = !Lrcs || SoloLectura;
-    const auto cursor = soloLectura ? ado::adOpenForwardOnly : rs.CursorType();
-    const auto lock = soloLectura ? ado::adLockReadOnly : rs.LockType();
-
-    vb::StepRunner steps(vb::OnError::Report, [](const vb::VbError& e) {
-        return gDB().RespuestaUtil(
-            ui::prompter().MsgBox(e.description(), kAbortRetryIgnoreCritical, QStringLiteral("Aviso al Operador")));
-    });
-    steps.run({
-        [&] { sql = sentenciaExiste(Tabla, Valor, Campo, Tipodato, Condicion, params); },
-        [&] { sql = gDB().SS_TSinonimos(sql); },
-        [&] {
-            if (rs.State() == ado::adStateOpen)
-                rs.Close();
+    return gDB().BuscaFila(
+        [&](QVariantList& params) {
+            return gDB().SS_TSinonimos(sentenciaExiste(Tabla, Valor, Campo, Tipodato, Condicion, params));
         },
-        // Straight on the main connection: no Oracle rewriting, no reconnection.
-        [&] { rs.Open(sql, gDB().gCnn(), params, cursor, lock); },
-        [&] { existe = !rs.Eof(); },
-        [&] {
-            if (!Lrcs)
-                rs.Close();
-        },
-    });
-    return existe;
+        Lrcs, SoloLectura);
 }
 
 QString ArmaCondicion(const QString& Campo, const QString& Operador,
@@ -183,7 +149,7 @@ QString AdaptaSQLOracle(const QString& Texto)
     if (!gDB().gConnString.contains(QLatin1String("oracle"), Qt::CaseInsensitive))
         return Texto;
     if (gUtil().CuentaPalabras(Texto) < 2)
-        return Texto.toUpper() == QLatin1String("LEN") ? QStringLiteral("LENGTH") : Texto;
+        return vb::SameText(Texto, u"LEN") ? QStringLiteral("LENGTH") : Texto;
     if (!Texto.contains(QLatin1String("top "), Qt::CaseInsensitive))
         return Texto;
     const qsizetype p = Texto.indexOf(QLatin1String("top"), 0, Qt::CaseInsensitive);

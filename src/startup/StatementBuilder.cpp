@@ -3,6 +3,7 @@
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 
 namespace startup {
@@ -55,7 +56,7 @@ void AgregaCampoValor(const QString& Campo, QString& Valor, const QString& Tipo,
 
     CampoValor& campo = gCamposSQL.back();
     campo.CampoNombre = Campo;
-    campo.CampoDato = Valor.toUpper() == QLatin1String("NULL") ? QStringLiteral("Null")
+    campo.CampoDato = vb::SameText(Valor, u"NULL") ? QStringLiteral("Null")
                                                                : gDB().SQLValue(Valor, Tipo);
 }
 

@@ -1,6 +1,7 @@
 #include "db/DbFixture.h"
 
 #include "db/DB_Dll.h"
+#include "db/Transaccion.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/Recordset.h"
 
@@ -221,6 +222,62 @@ TEST_F(OracleScript, ConditionalTestsAndTransactionWords)
     EXPECT_EQ(fixture.plan().statements, QStringList({QStringLiteral("INSERT INTO PRUEBA (A) VALUES (2)")}));
     EXPECT_FALSE(db.gCnn().InTransaction());
     EXPECT_EQ(valueOf(QStringLiteral("SELECT COUNT(*) FROM PRUEBA")), QStringLiteral("0"));
+}
+
+// A script that runs inside its caller's transaction joins it: whatever the
+// script meets, even its own ROLLBACK, ends its run as a failure the caller
+// hears, and the caller's transaction is left for its owner to decide.
+TEST_F(OracleScript, InsideTheCallersTransactionTheOwnerDecides)
+{
+    const struct {
+        const char* script;
+        const char* resto;
+    } cases[] = {
+        {"BEGIN TRANSACTION INSERT INTO PRUEBA (A) VALUES (2) ROLLBACK TRANSACTION", "ROLLBACK"},
+        {"INSERT INTO PRUEBA (A) VALUES (2) ROLLBACK", "ROLLBACK"},
+        {"BEGIN TRANSACTION INSERT INTO PRUEBA (A) VALUES (2) INSERT INTO NOEXISTE (A) VALUES (3) COMMIT",
+         "INSERT INTO NOEXISTE (A) VALUES (3) COMMIT"},
+    };
+    for (const auto& c : cases) {
+        fixture.run(db, {QStringLiteral("DELETE FROM PRUEBA")});
+        db::Transaccion owner(db, QStringLiteral("Prueba"));
+        db.gCnn().Execute(QStringLiteral("INSERT INTO PRUEBA (A) VALUES (1)"));
+        QString script = QString::fromLatin1(c.script);
+        long affected = 0;
+        db.EjecutaConsultaSQL(script, affected);
+        EXPECT_GT(db.gCnn().errors().Count(), 0) << c.script;
+        EXPECT_EQ(script, QString::fromLatin1(c.resto)) << c.script;
+        ASSERT_EQ(owner.estado(), db::Transaccion::Estado::Abierta) << c.script;
+        EXPECT_TRUE(owner.confirma()) << c.script;
+        EXPECT_EQ(valueOf(QStringLiteral("SELECT COUNT(*) FROM PRUEBA WHERE A = 1")), QStringLiteral("1"))
+            << c.script;
+    }
+}
+
+// A script's transaction spans runs until a script's COMMIT or ROLLBACK ends
+// it; a statement that fails before that rolls it back, whichever run began it.
+TEST_F(OracleScript, TheScriptsTransactionSpansRuns)
+{
+    const struct {
+        const char* segundo;
+        const char* filas;
+    } cases[] = {
+        {"INSERT INTO PRUEBA (A) VALUES (2) COMMIT TRANSACTION", "2"},
+        {"INSERT INTO PRUEBA (A) VALUES (2) ROLLBACK TRANSACTION", "0"},
+        {"INSERT INTO PRUEBA (A) VALUES (2) INSERT INTO NOEXISTE (A) VALUES (3) COMMIT", "0"},
+    };
+    for (const auto& c : cases) {
+        fixture.run(db, {QStringLiteral("DELETE FROM PRUEBA")});
+        QString primero = QStringLiteral("BEGIN TRANSACTION INSERT INTO PRUEBA (A) VALUES (1)");
+        QString segundo = QString::fromLatin1(c.segundo);
+        long affected = 0;
+        db.EjecutaConsultaSQL(primero, affected);
+        EXPECT_TRUE(db.gCnn().InTransaction()) << c.segundo;
+        db.EjecutaConsultaSQL(segundo, affected);
+        EXPECT_FALSE(db.gCnn().InTransaction()) << c.segundo;
+        EXPECT_EQ(valueOf(QStringLiteral("SELECT COUNT(*) FROM PRUEBA")), QString::fromLatin1(c.filas))
+            << c.segundo;
+    }
 }
 
 TEST_F(OracleScript, FailureLeavesTheRestOfTheScript)

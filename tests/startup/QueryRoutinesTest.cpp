@@ -89,6 +89,36 @@ TEST_F(QueryTest, ExisteRegistroReportsFailuresInItsOwnBox)
     EXPECT_TRUE(m_prompts.boxes()[0].prompt.contains(QLatin1String("NO_EXISTE")));
 }
 
+// A read the server refuses once shows one box; its answer decides, and a
+// read that did not open is never read again as a closed recordset (which
+// would ask a second box about "Operation is not allowed when the object is
+// closed").
+TEST_F(QueryTest, ExisteRegistroRefusedOnceShowsOneBoxWhateverTheAnswer)
+{
+    const struct {
+        int respuesta;
+        bool existe;
+        long fallidas;
+    } cases[] = {
+        {ui::answer::vbIgnore, false, 1},
+        {ui::answer::vbAbort, false, 1},
+        {ui::answer::vbRetry, true, 0},
+    };
+    for (const auto& c : cases) {
+        testkit::ScriptedPrompter prompts;
+        prompts.expect(QStringLiteral("Lock request time out period exceeded."), c.respuesta);
+        plan().nextFailure = {testkit::serverError(1222, QStringLiteral("HYT00"),
+                                                   QStringLiteral("Lock request time out period exceeded."))};
+        const long antes = gDB().LecturasFallidas();
+        EXPECT_EQ(ExisteRegistro(QStringLiteral("TA_USUARIOS"), QStringLiteral("ANA"), QStringLiteral("NOMBRE"),
+                                 nullptr, 8),
+                  c.existe)
+            << c.respuesta;
+        EXPECT_EQ(prompts.boxes().size(), 1u) << c.respuesta;
+        EXPECT_EQ(gDB().LecturasFallidas() - antes, c.fallidas) << c.respuesta;
+    }
+}
+
 TEST_F(QueryTest, MinutosAHoraFollowsTheHourSeparatorSetting)
 {
     struct Case {

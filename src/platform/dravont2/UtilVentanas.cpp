@@ -2,6 +2,7 @@
 // the calendar.
 #include "platform/dravont2/Util.h"
 
+#include "platform/dravont2/ErrorMessage.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
@@ -38,12 +39,10 @@ QDate fechaDe(const QString& texto)
 
 int Util::MuestraError(const vb::VbError& error, const QVariant&, const QString& rutina) const
 {
-    const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(error.number())
-        + QStringLiteral(") ") + error.description();
     QString titulo = error.source();
     if (!rutina.isEmpty())
         titulo += QStringLiteral(" - ") + rutina;
-    return ui::prompter().MsgBox(mensaje, ui::style::vbAbortRetryIgnore + ui::style::vbCritical, titulo);
+    return ui::prompter().MsgBox(errorMessage(error), ui::style::vbAbortRetryIgnore + ui::style::vbCritical, titulo);
 }
 
 void Util::PreparaFormulario(QWidget* ventana, int) const
