@@ -2,8 +2,9 @@
 // window over 100,000 articles x 8 columns with stock colours up to its first
 // paint, one keystroke of its incremental search, and the tree window over
 // 10,110 codes of four levels, read in the order of their codes and in the
-// order of their descriptions (BENCH_ARTICULOS chooses another number of
-// articles).
+// order of their descriptions, and the articles of a 1,000-line voucher
+// resolved through one read-ahead as a voucher load resolves them
+// (BENCH_ARTICULOS chooses another number of articles).
 // bench-links: avrelon_lookups avrelon_schema Qt6::Widgets
 
 #include "WidgetBenchmarks.h"
@@ -11,6 +12,8 @@
 #include "BaseDemo.h"
 #include "TimesReporter.h"
 
+#include "lookups/ArticulosLeidos.h"
+#include "lookups/BuscaArticulo.h"
 #include "lookups/Lib_FrmCons3.h"
 #include "lookups/Lib_FrmCons3Tree.h"
 #include "lookups/ModeloArbol.h"
@@ -241,6 +244,45 @@ void BM_VentanaArbolVacia(benchmark::State& state)
     ventanaArbol(vacia, state);
 }
 
+// The codes of a voucher's lines: the first `lineas` articles.
+QStringList codigosDeLineas(int lineas)
+{
+    QString sql = QStringLiteral("SELECT TOP %1 IDARTICULO FROM V_MA_ARTICULOS ORDER BY IDARTICULO").arg(lineas);
+    ado::Recordset rs;
+    startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    QStringList codigos;
+    for (; !rs.Eof(); rs.MoveNext())
+        codigos << rs[0].Value().toString();
+    rs.Close();
+    return codigos;
+}
+
+// A voucher load's article resolution: one read-ahead of the lines' articles
+// with the columns the load reads, then each line's code resolved through it
+// and a few of its columns read from the recordset it gives.
+void BM_ArticulosLeidos(benchmark::State& state)
+{
+    const QStringList codigos = codigosDeLineas(1000);
+    const QStringList columnas{QStringLiteral("IDUNIDAD"),        QStringLiteral("PRESENTACION"),
+                               QStringLiteral("CODIGOARTPROVEEDOR"), QStringLiteral("USASERIE"),
+                               QStringLiteral("USALOTE"),         QStringLiteral("CODIGOBARRA"),
+                               QStringLiteral("CUENTAPROVEEDOR"), QStringLiteral("PRECIO")};
+    long hallados = 0;
+    for (auto _ : state) {
+        const lookups::ArticulosLeidos leidos(codigos, columnas);
+        hallados = 0;
+        for (const QString& codigo : codigos) {
+            const lookups::ArticuloHallado a = lookups::BuscaArticulo(codigo, 1, &leidos);
+            if (!a.hallado)
+                continue;
+            ++hallados;
+            benchmark::DoNotOptimize(a.rs->value(QStringLiteral("IDUNIDAD")));
+            benchmark::DoNotOptimize(a.rs->value(QStringLiteral("PRECIO")));
+        }
+    }
+    state.counters["hallados"] = hallados;
+}
+
 BENCHMARK(BM_RecordsetArticulos)->MinWarmUpTime(0.5)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordsetYValores)->MinWarmUpTime(0.5)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VentanaLista)->MinWarmUpTime(0.5)->MinTime(2.0)->Unit(benchmark::kMillisecond);
@@ -250,6 +292,7 @@ BENCHMARK(BM_VentanaArbol)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SentenciaArbolPorDescripcion)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VentanaArbolPorDescripcion)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VentanaArbolVacia)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArticulosLeidos)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public TimesReporter {
 public:

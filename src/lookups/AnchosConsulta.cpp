@@ -5,6 +5,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/RegularFile.h"
+#include "platform/vb/Strings.h"
 
 #include <QStringList>
 
@@ -83,7 +84,7 @@ void GrabaAnchosConsulta(const QString& Tabla, const QString& Anchos)
     // An unreadable width file is left as it is: rewriting it from nothing
     // would lose every other table's widths.
     for (const AnchoConsulta& a : LeeAnchosConsulta()) {
-        if (a.tabla.compare(Tabla, Qt::CaseInsensitive) != 0)
+        if (!vb::SameText(a.tabla, Tabla))
             contenido += lineaDe(a);
     }
     contenido += lineaDe({Tabla, Anchos});

@@ -16,11 +16,6 @@ namespace {
 const QString kStkArticulos = QStringLiteral("STK_MA_ARTICULOS");
 const QString kVArticulos = QStringLiteral("V_MA_ARTICULOS");
 
-bool igual(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 struct Servida {
     MascaraConsulta mascara;
     bool porArticulos = false; // the V_MA_ARTICULOS record serving STK_MA_ARTICULOS
@@ -30,9 +25,9 @@ std::optional<Servida> mascaraQueSirve(const QString& tabla)
 {
     for (const MascaraConsulta& m : LeeMascaras(gConsulta().gRutaMascaraConsultas)) {
         const QString propia = m.tablaLimpia();
-        if (igual(propia, tabla))
+        if (vb::SameText(propia, tabla))
             return Servida{m, false};
-        if (igual(propia, kVArticulos) && igual(tabla, kStkArticulos))
+        if (vb::SameText(propia, kVArticulos) && vb::SameText(tabla, kStkArticulos))
             return Servida{m, true};
     }
     return std::nullopt;
@@ -42,7 +37,7 @@ std::optional<Servida> mascaraQueSirve(const QString& tabla)
 QString listaDeColumnas(const QString& tabla, const QString& guardada)
 {
     QString campos = vb::Trim(guardada);
-    if (igual(tabla, kStkArticulos) || igual(tabla, kVArticulos)) {
+    if (vb::SameText(tabla, kStkArticulos) || vb::SameText(tabla, kVArticulos)) {
         if (campos.endsWith(QLatin1Char('|')))
             campos.chop(1);
         campos = vb::Trim(campos.replace(QLatin1Char('|'), QLatin1Char(',') + tabla + QLatin1Char('.')));

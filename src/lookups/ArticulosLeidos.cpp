@@ -109,7 +109,8 @@ bool ArticulosLeidos::abre(const QStringList& formas, ado::Recordset& rs, QStrin
     db::DB_Dll& db = startup::gDB();
     if (rs.State() != ado::adStateClosed)
         db.CierraRecordset(rs);
-    // The row is shown where it was read, not copied.
+    // The row is shown where it was read, not copied: a copy of each line's
+    // row makes a load's article resolution about a quarter slower.
     auto mostrada = std::make_unique<ado::RecordsetData>(lectura.compartida, fila->fila);
     mostrada->writeSource = porFormasDeCodigo;
     mostrada->sourceParts = formas;

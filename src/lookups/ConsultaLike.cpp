@@ -10,11 +10,6 @@ namespace lookups {
 
 namespace {
 
-bool es(const QString& a, const char* b)
-{
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
 bool blanco(const QString& t)
 {
     return vb::Trim(t).isEmpty();
@@ -49,29 +44,29 @@ struct Forma {
 Forma formaDe(const QString& tabla)
 {
     const QString desde = QStringLiteral(" FROM ") + tabla;
-    if (es(tabla, "VT_CLIENTES") || es(tabla, "VT_CLIENTESvs"))
+    if (vb::SameText(tabla, u"VT_CLIENTES") || vb::SameText(tabla, u"VT_CLIENTESvs"))
         return {QStringLiteral("CODIGO"), QStringLiteral("VT_CLIENTES"), desde + QStringLiteral(" with(nolock)  WHERE ("),
                 desde + QStringLiteral(" with(nolock)  "), "Clientes"};
-    if (es(tabla, "VT_PROVEEDORES"))
+    if (vb::SameText(tabla, u"VT_PROVEEDORES"))
         return {QStringLiteral("CODIGO"), QStringLiteral("VT_PROVEEDORES"),
                 QStringLiteral(" FROM VT_PROVEEDORES  with(nolock) WHERE "), QStringLiteral(" FROM VT_PROVEEDORES  with(nolock) "),
                 "Proveedores"};
-    if (es(tabla, "MA_CONTACTOS"))
+    if (vb::SameText(tabla, u"MA_CONTACTOS"))
         return {QStringLiteral("idContacto"), QStringLiteral("MA_CONTACTOS"),
                 QStringLiteral(" FROM MA_CONTACTOS  with(nolock) WHERE "), QStringLiteral(" FROM MA_CONTACTOS  with(nolock) "),
                 "Contactos"};
     const QString busquedaCuentas = desde + QStringLiteral("  with(nolock)   WHERE ");
     const QString listaCuentas = desde + QStringLiteral("  with(nolock) ");
-    if (es(tabla, "MA_CUENTAS"))
+    if (vb::SameText(tabla, u"MA_CUENTAS"))
         return {QStringLiteral("CODIGO"), tabla, busquedaCuentas, listaCuentas, "Proveedores"};
-    if (es(tabla, "VT_MAPINFO_CALLES"))
+    if (vb::SameText(tabla, u"VT_MAPINFO_CALLES"))
         return {QStringLiteral("STREET"), tabla, busquedaCuentas, listaCuentas, nullptr};
-    if (es(tabla, "MAPINFO_LOCALIDADES"))
+    if (vb::SameText(tabla, u"MAPINFO_LOCALIDADES"))
         return {QStringLiteral("LOCALIDAD"), tabla, busquedaCuentas, listaCuentas, nullptr};
-    if (es(tabla, "V_MA_EMAIL"))
+    if (vb::SameText(tabla, u"V_MA_EMAIL"))
         return {QStringLiteral("EVENTO"), QStringLiteral("V_MA_EMAIL"), QStringLiteral(" FROM V_MA_EMAIL  with(nolock) WHERE "),
                 QStringLiteral(" FROM V_MA_EMAIL  with(nolock) "), nullptr};
-    if (es(tabla, "V_MV_TROPA"))
+    if (vb::SameText(tabla, u"V_MV_TROPA"))
         return {QStringLiteral("DTE"), QStringLiteral("V_MV_TROPA"), desde + QStringLiteral("  with(nolock) WHERE "),
                 desde + QStringLiteral("  with(nolock) "), "Tropas"};
     return {QString(), tabla, desde + QStringLiteral(" with(nolock)    WHERE "), desde + QStringLiteral(" with(nolock)  "),
@@ -86,27 +81,27 @@ ConsultaLike armaGeneral(const QString& tabla, const QString& texto, QString c, 
     QString l;
     QString s;
     e.camposMascara(forma.mascara, l, s);
-    const bool clientes = es(forma.mascara, "VT_CLIENTES");
+    const bool clientes = vb::SameText(forma.mascara, u"VT_CLIENTES");
     if (clientes)
         c = blanco(c) ? QStringLiteral("Dada_De_Baja = 0") : QLatin1Char('(') + c + QStringLiteral(") and Dada_De_Baja = 0");
-    else if (es(tabla, "VT_PROVEEDORES") && blanco(c))
+    else if (vb::SameText(tabla, u"VT_PROVEEDORES") && blanco(c))
         c = QStringLiteral("Dada_De_Baja = 0");
-    if (es(tabla, "VT_MAPINFO_CALLES")) {
+    if (vb::SameText(tabla, u"VT_MAPINFO_CALLES")) {
         if (s.isEmpty())
             s = QStringLiteral(" STREET ");
         if (blanco(l) || l == QLatin1String("*"))
             l = QStringLiteral(" STREET ");
-    } else if (es(tabla, "MAPINFO_LOCALIDADES")) {
+    } else if (vb::SameText(tabla, u"MAPINFO_LOCALIDADES")) {
         if (s.isEmpty())
             s = QStringLiteral(" LOCALIDAD ");
         if (blanco(l) || l == QLatin1String("*"))
             l = QStringLiteral(" LOCALIDAD,PARTIDO,Cod_postal");
-    } else if (es(tabla, "V_MA_EMAIL")) {
+    } else if (vb::SameText(tabla, u"V_MA_EMAIL")) {
         if (l == QLatin1String("*"))
             l = QStringLiteral("Evento");
         if (s.isEmpty())
             s = QStringLiteral("Evento");
-    } else if (es(tabla, "V_MV_TROPA")) {
+    } else if (vb::SameText(tabla, u"V_MV_TROPA")) {
         s = QStringLiteral("DTe");
     }
     const QString inicio = QStringLiteral("SELECT top ") + QString::number(e.filas) + QLatin1Char(' ');
@@ -216,10 +211,9 @@ ConsultaLike ArmaConsultaLike(QString& Tabla, QString& Texto, const QString& Con
                               const EntornoLike& e)
 {
     const QString o = Tabla;
-    if (es(Tabla, "STK_MA_ARTICULOS"))
+    if (vb::SameText(Tabla, u"STK_MA_ARTICULOS"))
         Tabla = QStringLiteral("V_MA_ARTICULOS");
-    if (Texto.compare(e.tituloClientes, Qt::CaseInsensitive) == 0
-        || Texto.compare(e.tituloProveedores, Qt::CaseInsensitive) == 0)
+    if (vb::SameText(Texto, e.tituloClientes) || vb::SameText(Texto, e.tituloProveedores))
         Texto.clear();
     QString c = Condicion;
     if (e.hayMascaras) {
@@ -232,9 +226,9 @@ ConsultaLike ArmaConsultaLike(QString& Tabla, QString& Texto, const QString& Con
         if (hallada && !blanco(m))
             c = c.isEmpty() ? m : une(m, c);
     }
-    if (es(Tabla, "V_MA_ARTICULOS"))
+    if (vb::SameText(Tabla, u"V_MA_ARTICULOS"))
         return armaArticulos(o, Texto, c, PorCodigo, e);
-    if (es(Tabla, "MA_DESTINATARIOS"))
+    if (vb::SameText(Tabla, u"MA_DESTINATARIOS"))
         return armaDestinatarios(Texto, c);
     return armaGeneral(Tabla, Texto, c, e);
 }

@@ -4,6 +4,7 @@
 #include "lookups/MascaraConsulta.h"
 
 #include "platform/win/ProgramFolder.h"
+#include "platform/vb/Strings.h"
 
 namespace lookups {
 
@@ -28,7 +29,7 @@ constexpr Tropa tropas[] = {
 void CreaMascarasTropa(const QString& Tabla)
 {
     for (const Tropa& t : tropas) {
-        if (Tabla.compare(QLatin1String(t.tabla), Qt::CaseInsensitive) != 0)
+        if (!vb::SameText(Tabla, QString::fromLatin1(t.tabla)))
             continue;
         MascaraConsulta m;
         m.MascaraTitulo = QString::fromLatin1(t.titulo);

@@ -98,7 +98,7 @@ bool coincide(const Definicion& d, const QString& tabla)
 {
     for (const char* codigo : d.codigos) {
         const QLatin1String c(codigo);
-        if (d.por == Por::Codigo ? tabla.compare(c, Qt::CaseInsensitive) == 0
+        if (d.por == Por::Codigo ? vb::SameText(tabla, QString(c))
                                  : tabla.startsWith(c, Qt::CaseInsensitive))
             return true;
     }
@@ -136,7 +136,7 @@ bool usaMascaras()
 {
     const QString programa = win::executableName();
     for (const char* nombre : kSinMascaras)
-        if (programa.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0)
+        if (vb::SameText(programa, QString::fromLatin1(nombre)))
             return false;
     return ExisteArchivoConsulta(startup::gUtil().CarpetaConBarra(win::programFolder())
                                  + QStringLiteral("consultas.tqf"));
@@ -152,8 +152,8 @@ QString seleccion(const QString& Tabla, const QString& CampoMostrar, const QStri
 // Steps 3 and 4: by table code, the plain selection for a table without a mask.
 void consultaConMascaras(const QString& Tabla, QString& CampoMostrar, QString& CampoDevuelto, QString& Condicion)
 {
-    for (const char* clientes : {"VT_CLIENTES", "VT_PROVEEDORES"})
-        if (Tabla.compare(QLatin1String(clientes), Qt::CaseInsensitive) == 0)
+    for (QStringView clientes : {u"VT_CLIENTES", u"VT_PROVEEDORES"})
+        if (vb::SameText(Tabla, clientes))
             CampoDevuelto = QStringLiteral("CODIGO");
     ArgumentosConsulta argumentos;
     argumentos.CmpsDevueltos.reset();

@@ -24,7 +24,7 @@ enum class Importe { SinCambio, ConSigno, SinSigno };
 // One scale mask. Offsets count from the mask's first character; -1 where
 // nothing is read.
 struct FilaMascara {
-    const char* mascara;
+    const char16_t* mascara;
     int codigoDesde, codigoHasta;
     int valorDesde12, valorDesde, valorHasta; // the first start serves a 12-character code
     Cantidad cantidad;
@@ -39,30 +39,25 @@ constexpr long kDivisionPorCero = 11;
 using C = Cantidad;
 using I = Importe;
 constexpr std::array<FilaMascara, 15> kMascaras{{
-    {"0CCCCCTTTTT", 1, 5, 6, 6, 10, C::Signo, I::ConSigno, true},
-    {"CCCCCTTTTTT", 0, 4, 5, 6, 10, C::Signo, I::ConSigno, true},
-    {"CCCC0TTTTTT", 0, 3, -1, -1, -1, C::Signo, I::SinCambio, false},
-    {"CCCCCCTTTTT", 0, 5, 6, 6, 10, C::Signo, I::SinSigno, false},
-    {"CCCCC0PPPPP", 0, 4, -1, -1, -1, C::SinCambio, I::SinCambio, false},
-    {"CCCCC0QQQQQ", 0, 4, -1, -1, -1, C::SinCambio, I::SinCambio, false},
-    {"CCCCCCPPPPP", 0, 5, 6, 6, 10, C::Peso, I::SinCambio, false},
-    {"CCCCCTTTTT", 1, 5, 6, 6, 10, C::Signo, I::SinSigno, false},
-    {"CCCCTTTTT", 2, 5, 6, 6, 10, C::Signo, I::SinSigno, false},
-    {"CCCCCCQQQQQ", 0, 5, 6, 6, 10, C::CantidadQ, I::SinCambio, false},
-    {"00CCCCPPPPP", 2, 5, 6, 6, 10, C::Peso, I::SinCambio, false},
-    {"00CCCCQQQQQ", 2, 5, 6, 6, 10, C::CantidadQ, I::SinCambio, false},
-    {"0CCCCCPPPPP", 1, 5, 6, 6, 10, C::Peso, I::SinCambio, false},
-    {"0CCCCCQQQQQ", 1, 5, 6, 6, 10, C::CantidadQ, I::SinCambio, false},
-    {"CCCCCPPPPPP", 0, 4, 6, 6, 10, C::Peso, I::SinCambio, false},
+    {u"0CCCCCTTTTT", 1, 5, 6, 6, 10, C::Signo, I::ConSigno, true},
+    {u"CCCCCTTTTTT", 0, 4, 5, 6, 10, C::Signo, I::ConSigno, true},
+    {u"CCCC0TTTTTT", 0, 3, -1, -1, -1, C::Signo, I::SinCambio, false},
+    {u"CCCCCCTTTTT", 0, 5, 6, 6, 10, C::Signo, I::SinSigno, false},
+    {u"CCCCC0PPPPP", 0, 4, -1, -1, -1, C::SinCambio, I::SinCambio, false},
+    {u"CCCCC0QQQQQ", 0, 4, -1, -1, -1, C::SinCambio, I::SinCambio, false},
+    {u"CCCCCCPPPPP", 0, 5, 6, 6, 10, C::Peso, I::SinCambio, false},
+    {u"CCCCCTTTTT", 1, 5, 6, 6, 10, C::Signo, I::SinSigno, false},
+    {u"CCCCTTTTT", 2, 5, 6, 6, 10, C::Signo, I::SinSigno, false},
+    {u"CCCCCCQQQQQ", 0, 5, 6, 6, 10, C::CantidadQ, I::SinCambio, false},
+    {u"00CCCCPPPPP", 2, 5, 6, 6, 10, C::Peso, I::SinCambio, false},
+    {u"00CCCCQQQQQ", 2, 5, 6, 6, 10, C::CantidadQ, I::SinCambio, false},
+    {u"0CCCCCPPPPP", 1, 5, 6, 6, 10, C::Peso, I::SinCambio, false},
+    {u"0CCCCCQQQQQ", 1, 5, 6, 6, 10, C::CantidadQ, I::SinCambio, false},
+    {u"CCCCCPPPPPP", 0, 4, 6, 6, 10, C::Peso, I::SinCambio, false},
 }};
 
 // The mask whose quantity is checked against the weight unit after the search.
-constexpr const char* kMascaraCantidad = "0CCCCCQQQQQ";
-
-bool igual(const QString& a, const char* b)
-{
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
+constexpr const char16_t* kMascaraCantidad = u"0CCCCCQQQQQ";
 
 // A signed decimal number, blanks around it allowed; an empty text is none.
 bool esNumero(const QString& texto)
@@ -103,7 +98,7 @@ const FilaMascara* buscaMascara(const QString& mascara)
     if (mascara.isEmpty())
         return nullptr;
     for (const FilaMascara& fila : kMascaras)
-        if (igual(mascara, fila.mascara))
+        if (vb::SameText(mascara, fila.mascara))
             return &fila;
     return nullptr;
 }
@@ -138,8 +133,8 @@ void FormasCodigoArticulo::Lee(int paso)
 
 void FormasCodigoArticulo::AplicaUnidadPeso(const QString& UnidadBase)
 {
-    if (igual(gMascaraBalanza, kMascaraCantidad)
-        && vb::Trim(UnidadBase).compare(vb::Trim(startup::gUnidadKG), Qt::CaseInsensitive) != 0)
+    if (vb::SameText(gMascaraBalanza, kMascaraCantidad)
+        && !vb::SameText(vb::Trim(UnidadBase), vb::Trim(startup::gUnidadKG)))
         m_cantidad = m_signo;
 }
 

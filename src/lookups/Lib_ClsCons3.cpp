@@ -116,8 +116,7 @@ Lib_ClsCons3::Lib_ClsCons3()
         [&] { StkNivel3 = nivelDeStock("Stk_Nivel3"); },
         [&] { StkNivel4 = nivelDeStock("Stk_Nivel4"); },
         [&] {
-            m_usaConsultaLike = startup::Cfg(QStringLiteral("UsaConsultaLike"))
-                                    .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+            m_usaConsultaLike = vb::SameText(startup::Cfg(QStringLiteral("UsaConsultaLike")), u"SI");
         },
     });
 }

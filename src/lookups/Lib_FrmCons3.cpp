@@ -60,11 +60,6 @@ QPushButton* boton(QWidget* padre, const QString& texto, int left, int top, int 
     return b;
 }
 
-bool igual(const QString& a, QLatin1StringView b)
-{
-    return vb::Trim(a).compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // Room for the text of a number.
 using EspacioNumero = std::array<char, 40>;
 
@@ -390,11 +385,11 @@ void Lib_FrmCons3::Encolumnar()
         n = std::min<long>(n, 60);
         QString titulo = campo.Name();
         if (articulos) {
-            const QString nombre = campo.Name().toUpper();
-            if (nombre.size() == 7 && nombre.startsWith(QLatin1String("PRECIO")) && nombre[6] >= QLatin1Char('1')
+            const QString nombre = campo.Name();
+            if (nombre.size() == 7 && vb::SameText(QStringView(nombre).left(6), u"PRECIO") && nombre[6] >= QLatin1Char('1')
                 && nombre[6] <= QLatin1Char('8'))
                 titulo = startup::Cfg(QStringLiteral("NOM_PCLASE") + nombre[6]);
-        } else if (igual(ValoresDefault, QLatin1StringView("@10"))) {
+        } else if (vb::SameText(vb::Trim(ValoresDefault), u"@10")) {
             n += 10;
         }
         ListView1->addColumn(titulo, anchoColumna(static_cast<int>(n), titulo));
@@ -447,7 +442,7 @@ void Lib_FrmCons3::Leer(long, int)
     const int campoPunto = campos.indexOf(QStringLiteral("PUNTOPEDIDO"));
     const int campoStock = campos.indexOf(QStringLiteral("Stock"));
     const int campoDevuelto = campos.indexOf(CampoDevuelto);
-    const bool colorea = m_esArticulos && igual(MuestraStock, QLatin1StringView("SI"));
+    const bool colorea = m_esArticulos && vb::SameText(vb::Trim(MuestraStock), u"SI");
     const ColoresStock colores = coloresDeStock();
     controls::RowListModel& filas = ListView1->rows();
     // The values the colour and the check need; the rest only as texts.
@@ -495,11 +490,11 @@ void Lib_FrmCons3::LeerAnchos()
 {
     if (!QFileInfo(ArchivoExistente(win::programFolder() + QStringLiteral("/CONSULTASLEN.TQF"))).isFile())
         return;
-    if (m_tablaConsulta.compare(QLatin1String("Stk_ma_articulos"), Qt::CaseInsensitive) == 0)
+    if (vb::SameText(m_tablaConsulta, u"Stk_ma_articulos"))
         m_tablaConsulta = QStringLiteral("VT_MA_ARTICULOS");
     const int columnas = ListView1->rows().columns();
     for (const AnchoConsulta& linea : LeeAnchosConsulta()) {
-        if (linea.tabla.compare(m_tablaConsulta, Qt::CaseInsensitive) != 0)
+        if (!vb::SameText(linea.tabla, m_tablaConsulta))
             continue;
         QString resto = linea.anchos;
         for (int i = 0; i < columnas; ++i) {
@@ -622,7 +617,7 @@ int Lib_FrmCons3::IndiceColumna(const QString& Columna)
     const QString buscada = vb::Trim(Columna);
     const controls::RowListModel& filas = ListView1->rows();
     for (int c = 0; c < filas.columns(); ++c)
-        if (vb::Trim(filas.caption(c)).compare(buscada, Qt::CaseInsensitive) == 0)
+        if (vb::SameText(vb::Trim(filas.caption(c)), buscada))
             return c + 1;
     return 0;
 }

@@ -271,13 +271,13 @@ void Lib_FrmCons3Tree::aceptaUno()
         throw vb::VbError(91, QStringLiteral("No hay un elemento seleccionado"));
     const QString codigo = m_modelo->codigo(nodo);
     bool hallado = false;
-    if (CampoDevuelto.compare(QLatin1String("IDFAMILIA"), Qt::CaseInsensitive) == 0) {
+    if (vb::SameText(CampoDevuelto, u"IDFAMILIA")) {
         const QVariant v = buscaValor(QStringLiteral("@admin_V_TA_FAMILIAS"), QStringLiteral("IDFAMILIA"), codigo, hallado);
         ValorDevuelto = hallado ? v : QVariant(QString());
-    } else if (CampoDevuelto.compare(QLatin1String("IDPOSICION"), Qt::CaseInsensitive) == 0) {
+    } else if (vb::SameText(CampoDevuelto, u"IDPOSICION")) {
         const QVariant v = buscaValor(QStringLiteral("MA_POSICIONES"), QStringLiteral("IDPOSICION"), codigo, hallado);
         ValorDevuelto = hallado ? v : QVariant(QString());
-    } else if (CampoDevuelto.compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) == 0) {
+    } else if (vb::SameText(CampoDevuelto, u"CODIGO")) {
         QVariant v = buscaValor(QStringLiteral("TA_CCOSTO"), QStringLiteral("CODIGO"), codigo, hallado);
         if (!hallado)
             v = buscaValor(QStringLiteral("MA_CUENTAS"), QStringLiteral("CODIGO"), codigo, hallado);
@@ -287,9 +287,8 @@ void Lib_FrmCons3Tree::aceptaUno()
 
 void Lib_FrmCons3Tree::aceptaMarcados()
 {
-    const bool porCodigo = CampoDevuelto.compare(QLatin1String("IDFAMILIA"), Qt::CaseInsensitive) == 0
-        || CampoDevuelto.compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) == 0;
-    const bool posiciones = CampoDevuelto.compare(QLatin1String("IDPOSICION"), Qt::CaseInsensitive) == 0;
+    const bool porCodigo = vb::SameText(CampoDevuelto, u"IDFAMILIA") || vb::SameText(CampoDevuelto, u"CODIGO");
+    const bool posiciones = vb::SameText(CampoDevuelto, u"IDPOSICION");
     if (!Valores)
         Valores = QStringList();
     for (int nodo = 0; nodo < m_modelo->cantidad(); ++nodo) {

@@ -25,18 +25,18 @@ QString sinSeparadores(QString texto)
 ProgramaMantenimiento MantenimientoDeTabla(const QString& tablaConsulta)
 {
     const QString tabla = vb::Trim(tablaConsulta);
-    auto es = [&](const char* nombre) { return tabla.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0; };
-    if (es("V_TA_RUBROS") || es("V_TA_UNIDAD"))
+    auto es = [&](QStringView nombre) { return vb::SameText(tabla, nombre); };
+    if (es(u"V_TA_RUBROS") || es(u"V_TA_UNIDAD"))
         return {programa("TablasGenerales"), sinSeparadores(tabla)};
-    if (es("VT_CLIENTES"))
+    if (es(u"VT_CLIENTES"))
         return {programa("ClientesProveedores"), QStringLiteral("1")};
-    if (es("VT_PROVEEDORES"))
+    if (es(u"VT_PROVEEDORES"))
         return {programa("ClientesProveedores"), QStringLiteral("0")};
-    if (es("V_TA_Tecnicos"))
+    if (es(u"V_TA_Tecnicos"))
         return {programa("Tecnicos"), QString()};
-    if (es("V_TA_VENDEDORES"))
+    if (es(u"V_TA_VENDEDORES"))
         return {programa("Vendedores"), QString()};
-    if (es("V_MA_ARTICULOS") || es("VT_MA_ARTICULOS"))
+    if (es(u"V_MA_ARTICULOS") || es(u"VT_MA_ARTICULOS"))
         return {programa("Articulos"), QString()};
     return {programa("TablasGenerales"), sinSeparadores(tablaConsulta)};
 }

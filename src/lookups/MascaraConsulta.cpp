@@ -78,7 +78,7 @@ QString ArchivoExistente(const QString& ruta)
     const QStringList iguales = info.dir().entryList({info.fileName()}, QDir::Files | QDir::Hidden,
                                                      QDir::Name);
     for (const QString& nombre : iguales) {
-        if (nombre.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+        if (vb::SameText(nombre, info.fileName()))
             return info.dir().filePath(nombre);
     }
     return ruta;
@@ -109,7 +109,7 @@ bool BuscaMascara(const QString& ruta, const QString& tabla, MascaraConsulta& ma
 {
     const QString buscada = vb::Trim(tabla);
     for (const MascaraConsulta& m : LeeMascaras(ruta)) {
-        if (m.tablaLimpia().compare(buscada, Qt::CaseInsensitive) == 0) {
+        if (vb::SameText(m.tablaLimpia(), buscada)) {
             mascara = m;
             return true;
         }

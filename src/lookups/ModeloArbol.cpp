@@ -14,7 +14,6 @@ void ModeloArbol::limpia()
     m_nodos.clear();
     m_porClave.clear();
     m_enOrden = true;
-    m_ultimaClave.clear();
     m_cuentaHijos.clear();
     m_inicioHijos.clear();
     m_hijos.clear();
@@ -28,7 +27,7 @@ void ModeloArbol::comienza(bool conMarcas, const QString& textoRaiz)
     limpia();
     Nodo raiz;
     raiz.descripcion = m_textos.append(textoRaiz);
-    agregaNodo(raiz, QString());
+    agregaNodo(raiz);
 }
 
 void ModeloArbol::reserva(qsizetype nodos)
@@ -72,10 +71,9 @@ int ModeloArbol::agrega(QByteArrayView codigo, QByteArrayView descripcion, int p
     nodo.codigo = m_textos.appendUtf8(codigo);
     nodo.descripcion = m_textos.appendUtf8(descripcion);
     nodo.padre = padre;
-    QString claveNueva = clave(m_textos.view(nodo.codigo));
-    if (!vaAlFinal(claveNueva))
-        controlaClave(claveNueva, nodo);
-    return agregaNodo(nodo, std::move(claveNueva));
+    if (!vaAlFinal(m_textos.view(nodo.codigo)))
+        controlaClave(clave(m_textos.view(nodo.codigo)), nodo);
+    return agregaNodo(nodo);
 }
 
 int ModeloArbol::agregaBajoPrefijo(QByteArrayView codigo, QByteArrayView descripcion)
@@ -96,26 +94,25 @@ int ModeloArbol::agregaBajoPrefijo(QStringView codigo, QStringView descripcion)
 
 int ModeloArbol::ubicaBajoPrefijo(Nodo nodo)
 {
-    QString claveNueva = clave(m_textos.view(nodo.codigo));
-    if (vaAlFinal(claveNueva)) {
-        nodo.padre = padreEnLinea(claveNueva);
+    const QStringView codigoNuevo = m_textos.view(nodo.codigo);
+    const Comparacion conUltimo = compara(codigoNuevo, codigoDe(cantidad() - 1));
+    if (m_enOrden && conUltimo.orden > 0) {
+        nodo.padre = padreEnLinea(conUltimo.comun);
     } else {
+        const QString claveNueva = clave(codigoNuevo);
         controlaClave(claveNueva, nodo);
         nodo.padre = padrePorPrefijo(claveNueva);
     }
-    return agregaNodo(nodo, std::move(claveNueva));
+    return agregaNodo(nodo);
 }
 
 // For a key after every other one: every node whose key begins it lies on
 // the last node's line of parents (in the order of the keys, the nodes
 // between one of them and the new key begin with it too), longest first.
 // The keys on that line begin the last key, so the first one no longer than
-// what the new key and the last one share begins the new key.
-int ModeloArbol::padreEnLinea(QStringView claveNueva) const
+// what the new key and the last one share (`comun`) begins the new key.
+int ModeloArbol::padreEnLinea(qsizetype comun) const
 {
-    const QStringView ultima(m_ultimaClave);
-    const qsizetype comun =
-        std::mismatch(claveNueva.begin(), claveNueva.end(), ultima.begin(), ultima.end()).first - claveNueva.begin();
     int nodo = cantidad() - 1;
     while (codigoDe(nodo).size() > comun)
         nodo = m_nodos[nodo].padre;
@@ -155,16 +152,47 @@ void ModeloArbol::controlaClave(const QString& claveNueva, const Nodo& nuevo)
     numero = cantidad();
 }
 
-int ModeloArbol::agregaNodo(const Nodo& nodo, QString claveNueva)
+int ModeloArbol::agregaNodo(const Nodo& nodo)
 {
     const int numero = cantidad();
     m_nodos.push_back(nodo);
     m_cuentaHijos.push_back(0);
     if (nodo.padre >= 0)
         m_nodos.back().fila = m_cuentaHijos[nodo.padre]++;
-    if (m_enOrden)
-        m_ultimaClave = std::move(claveNueva);
     return numero;
+}
+
+namespace {
+
+// The character that starts at `i`, a surrogate pair as one, case-folded.
+char32_t plegado(QStringView texto, qsizetype i)
+{
+    if (texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
+        return QChar::toCaseFolded(QChar::surrogateToUcs4(texto[i], texto[i + 1]));
+    return QChar::toCaseFolded(char32_t(texto[i].unicode()));
+}
+
+} // namespace
+
+// Folding a whole code costs more than the rest of adding its node, so only
+// the characters where the two codes differ as written are folded.
+ModeloArbol::Comparacion ModeloArbol::compara(QStringView a, QStringView b)
+{
+    qsizetype i = 0;
+    for (;;) {
+        i = std::mismatch(a.begin() + i, a.end(), b.begin() + i, b.end()).first - a.begin();
+        // The second halves of a pair differ: the pair is compared whole.
+        const bool enPar = (i < a.size() && a[i].isLowSurrogate()) || (i < b.size() && b[i].isLowSurrogate());
+        if (i > 0 && a[i - 1].isHighSurrogate() && enPar)
+            --i;
+        if (i == a.size() || i == b.size())
+            return {i, int(a.size() > b.size()) - int(a.size() < b.size())};
+        const char32_t x = plegado(a, i);
+        const char32_t y = plegado(b, i);
+        if (x != y)
+            return {i, x < y ? -1 : 1};
+        i += QChar::requiresSurrogates(x) ? 2 : 1;
+    }
 }
 
 std::span<const int> ModeloArbol::hijosDe(int nodo) const
@@ -190,7 +218,7 @@ int ModeloArbol::nodoDeCodigo(const QString& codigo) const
     int hasta = cantidad();
     while (desde < hasta) {
         const int medio = desde + (hasta - desde) / 2;
-        const int orden = codigoDe(medio).compare(codigo, Qt::CaseInsensitive);
+        const int orden = compara(codigoDe(medio), codigo).orden;
         if (orden == 0)
             return medio;
         if (orden < 0)

@@ -82,16 +82,25 @@ private:
     QStringView codigoDe(int nodo) const { return m_textos.view(m_nodos[nodo].codigo); }
     // Adds a node whose texts are in the store under its parent by codes.
     int ubicaBajoPrefijo(Nodo nodo);
-    // Whether every key so far and this one came each after the one before.
-    bool vaAlFinal(const QString& claveNueva) const { return m_enOrden && claveNueva > m_ultimaClave; }
-    int padreEnLinea(QStringView claveNueva) const;
+    // Two codes as their keys compare: the order of the keys, and the
+    // length of the leading part they share.
+    struct Comparacion {
+        qsizetype comun;
+        int orden;
+    };
+    static Comparacion compara(QStringView a, QStringView b);
+    // Whether every key so far and this code's came each after the one before.
+    bool vaAlFinal(QStringView codigoNuevo) const
+    {
+        return m_enOrden && compara(codigoNuevo, codigoDe(cantidad() - 1)).orden > 0;
+    }
+    int padreEnLinea(qsizetype comun) const;
     int padrePorPrefijo(const QString& claveNueva) const;
     // Puts the new node's key in the index, with the number it is to get;
     // for a key already in the tree raises VbError and takes the new node's
     // texts back out of the store.
     void controlaClave(const QString& claveNueva, const Nodo& nuevo);
-    // While the keys come in order, the new one is kept as the last.
-    int agregaNodo(const Nodo& nodo, QString claveNueva);
+    int agregaNodo(const Nodo& nodo);
     std::span<const int> hijosDe(int nodo) const;
     void ordenaHijos();
     void limpia();
@@ -100,10 +109,10 @@ private:
     bool m_armando = false;
     controls::TextStore m_textos;
     std::vector<Nodo> m_nodos;
-    // Rows that come in the order of their codes need no look-up; the first
-    // code out of order puts every key in the index, folded code -> node.
+    // Rows that come in the order of their codes need no look-up: each code
+    // is compared with the last one. The first code out of order puts every
+    // key in the index, folded code -> node.
     bool m_enOrden = true;
-    QString m_ultimaClave; // the last node's, while the keys come in order
     QHash<QString, int> m_porClave;
     // How many children each node has while the tree is built; once it is
     // finished, node n's children are m_hijos from m_inicioHijos[n] to

@@ -34,7 +34,7 @@ bool esOtraUnidadDeNegocio(ado::Recordset& rs, const QString& TipoCpte)
     if (tiposSinControlUNegocio().contains(TipoCpte, Qt::CaseInsensitive))
         return false;
     const QVariant tipo = rs.value(QStringLiteral("idTipo"));
-    return !tipo.isNull() && tipo.toString().compare(startup::gUNegocio, Qt::CaseInsensitive) != 0;
+    return !tipo.isNull() && !vb::SameText(tipo.toString(), startup::gUNegocio);
 }
 
 } // namespace

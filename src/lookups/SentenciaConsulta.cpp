@@ -68,11 +68,10 @@ std::optional<QString> sentenciaDeMascara(const MascaraConsulta& mascara, Argume
     QString condicion = mascara.condicionLimpia();
     if (blanco(condicion) && !blanco(a.Where))
         condicion = a.Where;
-    if (tabla.compare(QLatin1String("VT_PROVEEDORES"), Qt::CaseInsensitive) == 0
-        || tabla.compare(QLatin1String("VT_CLIENTES"), Qt::CaseInsensitive) == 0) {
+    if (vb::SameText(tabla, u"VT_PROVEEDORES") || vb::SameText(tabla, u"VT_CLIENTES")) {
         if (blanco(condicion))
             condicion = QStringLiteral("Dada_De_Baja = 0");
-    } else if (tabla.compare(QLatin1String("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0) {
+    } else if (vb::SameText(tabla, u"V_MA_ARTICULOS")) {
         tabla = QStringLiteral("VT_MA_ARTICULOS");
         if (blanco(condicion))
             condicion = QStringLiteral("SUSPENDIDO = 0");
@@ -86,10 +85,10 @@ std::optional<QString> sentenciaDeMascara(const MascaraConsulta& mascara, Argume
     return sentencia + QStringLiteral(" with(nolock) ") + filtro;
 }
 
-bool esUnaDe(const QString& nombre, std::initializer_list<QLatin1StringView> nombres)
+bool esUnaDe(const QString& nombre, std::initializer_list<QStringView> nombres)
 {
-    for (QLatin1StringView n : nombres)
-        if (nombre.compare(n, Qt::CaseInsensitive) == 0)
+    for (QStringView n : nombres)
+        if (vb::SameText(nombre, n))
             return true;
     return false;
 }
@@ -99,15 +98,10 @@ bool esUnaDe(const QString& nombre, std::initializer_list<QLatin1StringView> nom
 QString listaDeColumnas(const QString& sql, const QStringList& columnas, QString& campoBusqueda)
 {
     QString lista;
-    const bool vistasConId = esUnaDe(sql, {QLatin1StringView("v_mv_mutuales"),
-                                           QLatin1StringView("V_MV_TROPA_STOCK")});
+    const bool vistasConId = esUnaDe(sql, {u"v_mv_mutuales", u"V_MV_TROPA_STOCK"});
     for (const QString& columna : columnas) {
-        const bool omitida = esUnaDe(columna, {QLatin1StringView("ID"),
-                                               QLatin1StringView("FECHAHORA_MODIFICACION"),
-                                               QLatin1StringView("FECHAHORA_GRABACION")});
-        const bool descriptiva = esUnaDe(columna, {QLatin1StringView("DESCRIPCION"),
-                                                   QLatin1StringView("NOMBRE"),
-                                                   QLatin1StringView("DETALLE")});
+        const bool omitida = esUnaDe(columna, {u"ID", u"FECHAHORA_MODIFICACION", u"FECHAHORA_GRABACION"});
+        const bool descriptiva = esUnaDe(columna, {u"DESCRIPCION", u"NOMBRE", u"DETALLE"});
         if (omitida && !vistasConId)
             continue;
         if (omitida || descriptiva || blanco(lista))
@@ -122,7 +116,7 @@ QString sentenciaDeTabla(const QString& sql, ArgumentosConsulta& a, const Fuente
     if (!a.SentenciaOpcional.isEmpty())
         return a.SentenciaOpcional;
     QString lista;
-    if (sql.compare(QLatin1String("V_TA_DEPOSITO"), Qt::CaseInsensitive) == 0) {
+    if (vb::SameText(sql, u"V_TA_DEPOSITO")) {
         lista = QStringLiteral("Descripcion,IdDeposito,UnidadNegocio,");
         a.CampoBusqueda = QStringLiteral("IDDEPOSITO");
     } else if (fuente.columnas) {

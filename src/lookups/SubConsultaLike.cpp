@@ -25,7 +25,7 @@ const QStringList kPartesDestinatario{QStringLiteral("Cliente"), QStringLiteral(
 
 bool si(const QString& clave)
 {
-    return vb::Trim(startup::Cfg(clave)).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    return vb::SameText(vb::Trim(startup::Cfg(clave)), u"SI");
 }
 
 EntornoLike entorno()

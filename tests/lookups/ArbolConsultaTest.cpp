@@ -256,4 +256,29 @@ TEST(ModeloArbolTest, CodesOutOfOrderFindTheirParents)
     }
 }
 
+// Codes in order once their letter case is folded, but not as written, each
+// under its longest leading code whatever its case; a letter beyond the
+// basic plane (U+10400, folded U+10428) folds as one character.
+TEST(ModeloArbolTest, CodesInOrderButForCaseFindTheirParents)
+{
+    const std::vector<std::pair<QString, QString>> casos{
+        {QStringLiteral("a"), QString()},
+        {QStringLiteral("A1"), QStringLiteral("a")},
+        {QStringLiteral("a1Ñ"), QStringLiteral("A1")},
+        {QStringLiteral("A1ñb"), QStringLiteral("a1Ñ")},
+        {QString::fromStdU16String(u"x\U00010400"), QString()},
+        {QString::fromStdU16String(u"X\U00010428" u"1"), QString::fromStdU16String(u"x\U00010400")},
+        {QStringLiteral("Z"), QString()},
+    };
+    ModeloArbol m;
+    m.comienza(false, QStringLiteral("Consulta..."));
+    for (const auto& caso : casos)
+        m.agregaBajoPrefijo(caso.first, caso.first);
+    for (int n = 1; n <= static_cast<int>(casos.size()); ++n) {
+        EXPECT_EQ(m.codigo(m.padre(n)), casos[n - 1].second) << casos[n - 1].first.toStdString();
+        EXPECT_EQ(m.nodoDeCodigo(casos[n - 1].first.toUpper()), n) << casos[n - 1].first.toStdString();
+    }
+    EXPECT_THROW(m.agregaBajoPrefijo(QStringLiteral("A1Ñ"), QString()), vb::VbError);
+}
+
 } // namespace
