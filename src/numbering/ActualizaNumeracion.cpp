@@ -104,7 +104,7 @@ bool guardaContador(const Libro& libro, const QString& columna, vb::Currency num
             if (error.number() != kConflictoDeConcurrencia || intento == kIntentosDeGuardado)
                 throw;
             rs.CancelUpdate();
-            AbreEdicion(libro.sentencia(), rs);
+            EditaOSale(libro.sentencia(), rs);
             if (SinFilas(rs))
                 throw; // the book is gone: shown, nothing recorded
         }
@@ -159,9 +159,9 @@ bool registraEnLibro(vb::StepRunner& runner, Registro& r, const Libro& libro, ad
 bool sinLibro(vb::StepRunner& runner, Registro& r, const QString& codigo, ado::Recordset& rs)
 {
     return runner.run({
-        [&] { AbreEdicion(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") + codigo
-                              + QLatin1Char('\''),
-                          rs); },
+        [&] { EditaOSale(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") + codigo
+                             + QLatin1Char('\''),
+                         rs); },
         [&] {
             if (SinFilas(rs))
                 ui::prompter().MsgBox(
@@ -198,7 +198,7 @@ bool ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QS
         return runner.run({
             [&] {
                 libro = Libro{tabla, clave, respetaSoloControl};
-                AbreEdicion(libro.sentencia(), rs);
+                EditaOSale(libro.sentencia(), rs);
             },
             [&] { hallado = !SinFilas(rs); },
         });

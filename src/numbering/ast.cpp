@@ -22,9 +22,9 @@ QString AliasNumeracion(const QString& TC)
     return alias.isEmpty() ? TC : alias;
 }
 
-bool ExisteAsientoComprobante(const QString& TC, const QString& Sucursal, const QString& Numero,
-                              const QString& Letra, QString& Asiento, const QString& Cuenta,
-                              bool SinBloqueo)
+std::optional<bool> ExisteAsientoComprobante(const QString& TC, const QString& Sucursal, const QString& Numero,
+                                             const QString& Letra, QString& Asiento, const QString& Cuenta,
+                                             bool SinBloqueo)
 {
     if (vb::Trim(TC).compare(QLatin1String("OC"), Qt::CaseInsensitive) == 0)
         return false;
@@ -40,7 +40,8 @@ bool ExisteAsientoComprobante(const QString& TC, const QString& Sucursal, const 
         sql += QStringLiteral(" AND CUENTA = '") + Texto(Cuenta) + QLatin1Char('\'');
 
     ado::Recordset rs;
-    AbreLectura(sql, rs);
+    if (!AbreLectura(sql, rs))
+        return std::nullopt;
     const bool existe = !rs.Eof();
     if (existe) {
         const double mes = ValDe(util.ValorCampo(rs[QStringLiteral("Mes_Operativo")]));

@@ -28,7 +28,7 @@ std::vector<vb::Step> leeCantLineas(const QString& TC, const QString& letra, QSt
         [&] {
             sql = QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC = '") + numbering::Texto(TC)
                 + QStringLiteral("' AND LETRA = '") + numbering::Texto(letra) + QStringLiteral("' ORDER BY ID");
-            numbering::AbreLectura(sql, rs);
+            numbering::LeeOSale(sql, rs);
         },
         [&] {
             dravont2::Util& util = startup::gUtil();

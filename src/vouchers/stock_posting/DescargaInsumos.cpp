@@ -110,7 +110,10 @@ private:
         r.costo = datos.costo;
         r.cuentaDe = porcentaje ? Codigo25(articulo) : r.articulo;
         std::vector<numbering::Insumo> lotes;
-        if (numbering::ArticuloTieneLotes(codigo, s.deposito, lotes, qi)) {
+        const std::optional<bool> conLotes = numbering::ArticuloTieneLotes(codigo, s.deposito, lotes, qi);
+        if (!conLotes)
+            throw SalidaPosteo{};
+        if (*conLotes) {
             for (const numbering::Insumo& lote : lotes) {
                 r.lote = startup::gUtil().ATexto(lote.IdArticuloInsumo);
                 r.cantidad = lote.Cantidad;
@@ -156,7 +159,10 @@ private:
         const QString clave = articulo.toUpper();
         if (!s.insumos.contains(clave)) {
             std::vector<numbering::Insumo> leidos;
-            if (!numbering::IdArticuloTieneInsumos(articulo, leidos, false))
+            const std::optional<bool> tiene = numbering::IdArticuloTieneInsumos(articulo, leidos, false);
+            if (!tiene)
+                throw SalidaPosteo{};
+            if (!*tiene)
                 leidos.clear();
             s.insumos.insert(clave, leidos);
         }

@@ -477,7 +477,11 @@ bool TieneAsiento(const ClsCmnCptes& cmn, const QString& TC, short TipoMov)
 bool AsientoYaCargado(const QString& TC, const QString& Suc, const QString& Nro, const QString& letra)
 {
     QString asiento;
-    if (!numbering::ExisteAsientoComprobante(TC, Suc, Nro, letra, asiento, QString(), true))
+    const std::optional<bool> existe = numbering::ExisteAsientoComprobante(TC, Suc, Nro, letra, asiento, QString(), true);
+    // Entries that could not be read are never taken for none.
+    if (!existe)
+        throw SalidaPosteo{};
+    if (!*existe)
         return false;
     informa(QStringLiteral("El comprobante ya ha Sido Cargado. Asiento ") + asiento);
     return true;
