@@ -69,7 +69,7 @@ void agregaControl(Registro& r, const ado::Recordset& rs)
     const bool contable = util.ValorCampo(rs[QStringLiteral("Sistema")])
                               .toString()
                               .compare(QLatin1String("Contable"), Qt::CaseInsensitive) == 0;
-    const bool ordenCompra = vb::Trim(r.tipo).compare(QLatin1String("OC"), Qt::CaseInsensitive) == 0;
+    const bool ordenCompra = vb::SameText(vb::Trim(r.tipo), u"OC");
     if (!contable && !r.RegistraControl && !ordenCompra)
         return;
     const vb::Currency usado = util.ValorMoneda(r.Numero) - vb::Currency::fromScaled(vb::Currency::Scale);

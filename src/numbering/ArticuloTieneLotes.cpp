@@ -27,7 +27,7 @@ std::optional<bool> ArticuloTieneLotes(const QString& IdArticulo, const QString&
                                        std::vector<Insumo>& LotesAsignados, double Cantidad)
 {
     // Each grid row carries its own deposit: nothing to allocate from here.
-    if (IdDeposito.compare(QLatin1String("ELDELGRID"), Qt::CaseInsensitive) == 0)
+    if (vb::SameText(IdDeposito, u"ELDELGRID"))
         return false;
 
     dravont2::Util& util = startup::gUtil();

@@ -114,7 +114,7 @@ void abreTalonarios(const Seleccion& s, const QString& UNegocio, const QString& 
 void letraDelTalonario(Seleccion& s, const ado::Recordset& rs)
 {
     const QVariant letras = rs.value(QStringLiteral("Letras"));
-    if (!letras.isNull() && s.tc.compare(QLatin1String("OT"), Qt::CaseInsensitive) != 0
+    if (!letras.isNull() && !vb::SameText(s.tc, u"OT")
         && !letras.toString().contains(vb::Trim(s.Letra), Qt::CaseInsensitive))
         s.Letra = letras.toString().left(1);
     if (vb::Trim(s.Letra).isEmpty())

@@ -26,7 +26,7 @@ std::optional<bool> ExisteAsientoComprobante(const QString& TC, const QString& S
                                              const QString& Letra, QString& Asiento, const QString& Cuenta,
                                              bool SinBloqueo)
 {
-    if (vb::Trim(TC).compare(QLatin1String("OC"), Qt::CaseInsensitive) == 0)
+    if (vb::SameText(vb::Trim(TC), u"OC"))
         return false;
     dravont2::Util& util = startup::gUtil();
     // The marker keeps the confidentiality view out: an entry the user may

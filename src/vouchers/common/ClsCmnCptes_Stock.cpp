@@ -19,7 +19,7 @@ const QString kRutinaStock = QStringLiteral("ObtieneStock");
 
 bool esIgnorar(const QString& valor)
 {
-    return valor.compare(ClsCmnCptes::Ignorar, Qt::CaseInsensitive) == 0;
+    return vb::SameText(valor, ClsCmnCptes::Ignorar);
 }
 
 // The code brought to its width, as an SQL text literal.

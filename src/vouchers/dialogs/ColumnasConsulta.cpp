@@ -49,7 +49,7 @@ int buscaTag(const controls::ImageList& imagenes, const QString& clave)
 {
     const QString buscada = vb::Trim(clave);
     for (int i = 1; i <= imagenes.Count(); ++i)
-        if (vb::Trim(imagenes.Tag(i)).compare(buscada, Qt::CaseInsensitive) == 0)
+        if (vb::SameText(vb::Trim(imagenes.Tag(i)), buscada))
             return i;
     return 0;
 }

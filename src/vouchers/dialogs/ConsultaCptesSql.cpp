@@ -238,7 +238,7 @@ TipoConsulta ResuelveTipo(const QString& TC)
         {"PR/PENDIENTES", "PR", true},  {"FC/ANTICIPOS", "FC", false},
         {"FP/PENDIENTES", "FP", false},
     };
-    if (TC.compare(QLatin1String("RM/TRANSPORTE"), Qt::CaseInsensitive) == 0)
+    if (vb::SameText(TC, u"RM/TRANSPORTE"))
         return {QStringLiteral("RM"), QStringLiteral("RM-T"), false, true};
     for (const Pseudo& p : pseudos)
         if (TC.compare(QLatin1String(p.nombre), Qt::CaseInsensitive) == 0)
@@ -248,7 +248,7 @@ TipoConsulta ResuelveTipo(const QString& TC)
 
 bool ParticipaBusqueda(const QString& texto, const QString& marcador)
 {
-    return !texto.isEmpty() && texto.compare(marcador, Qt::CaseInsensitive) != 0;
+    return !texto.isEmpty() && !vb::SameText(texto, marcador);
 }
 
 Busqueda CondicionBusqueda(const QString& Nombre, const QString& Numero)

@@ -85,7 +85,7 @@ public:
             break;
         }
         const QString t = v.toString();
-        return !t.isEmpty() && t != QLatin1String("0") && t.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+        return !t.isEmpty() && t != QLatin1String("0") && !vb::SameText(t, u"false");
     }
     // Null, or a text of blanks; a date or a number is never empty.
     static bool vacio(const QVariant& v)
