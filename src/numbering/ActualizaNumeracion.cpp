@@ -69,7 +69,7 @@ void agregaControl(Registro& r, const ado::Recordset& rs)
     const bool contable = util.ValorCampo(rs[QStringLiteral("Sistema")])
                               .toString()
                               .compare(QLatin1String("Contable"), Qt::CaseInsensitive) == 0;
-    const bool ordenCompra = vb::Trim(r.tipo).compare(QLatin1String("OC"), Qt::CaseInsensitive) == 0;
+    const bool ordenCompra = vb::SameText(vb::Trim(r.tipo), u"OC");
     if (!contable && !r.RegistraControl && !ordenCompra)
         return;
     const vb::Currency usado = util.ValorMoneda(r.Numero) - vb::Currency::fromScaled(vb::Currency::Scale);
@@ -104,7 +104,7 @@ bool guardaContador(const Libro& libro, const QString& columna, vb::Currency num
             if (error.number() != kConflictoDeConcurrencia || intento == kIntentosDeGuardado)
                 throw;
             rs.CancelUpdate();
-            AbreEdicion(libro.sentencia(), rs);
+            EditaOSale(libro.sentencia(), rs);
             if (SinFilas(rs))
                 throw; // the book is gone: shown, nothing recorded
         }
@@ -159,9 +159,9 @@ bool registraEnLibro(vb::StepRunner& runner, Registro& r, const Libro& libro, ad
 bool sinLibro(vb::StepRunner& runner, Registro& r, const QString& codigo, ado::Recordset& rs)
 {
     return runner.run({
-        [&] { AbreEdicion(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") + codigo
-                              + QLatin1Char('\''),
-                          rs); },
+        [&] { EditaOSale(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") + codigo
+                             + QLatin1Char('\''),
+                         rs); },
         [&] {
             if (SinFilas(rs))
                 ui::prompter().MsgBox(
@@ -198,7 +198,7 @@ bool ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QS
         return runner.run({
             [&] {
                 libro = Libro{tabla, clave, respetaSoloControl};
-                AbreEdicion(libro.sentencia(), rs);
+                EditaOSale(libro.sentencia(), rs);
             },
             [&] { hallado = !SinFilas(rs); },
         });

@@ -23,11 +23,11 @@ QString sentenciaLotes(const QString& IdArticulo, const QString& IdDeposito)
 
 } // namespace
 
-bool ArticuloTieneLotes(const QString& IdArticulo, const QString& IdDeposito, std::vector<Insumo>& LotesAsignados,
-                        double Cantidad)
+std::optional<bool> ArticuloTieneLotes(const QString& IdArticulo, const QString& IdDeposito,
+                                       std::vector<Insumo>& LotesAsignados, double Cantidad)
 {
     // Each grid row carries its own deposit: nothing to allocate from here.
-    if (IdDeposito.compare(QLatin1String("ELDELGRID"), Qt::CaseInsensitive) == 0)
+    if (vb::SameText(IdDeposito, u"ELDELGRID"))
         return false;
 
     dravont2::Util& util = startup::gUtil();
@@ -56,7 +56,7 @@ bool ArticuloTieneLotes(const QString& IdArticulo, const QString& IdDeposito, st
             LotesAsignados.emplace_back();
     };
     bool sigue = runner.run({
-        [&] { AbreLectura(sentenciaLotes(IdArticulo, IdDeposito), rs); },
+        [&] { LeeOSale(sentenciaLotes(IdArticulo, IdDeposito), rs); },
         [&] { LotesAsignados.assign(1, Insumo()); },
         [&] { tiene = !rs.Eof(); },
         [&] {
@@ -72,6 +72,8 @@ bool ArticuloTieneLotes(const QString& IdArticulo, const QString& IdDeposito, st
     if (sigue && tiene && tomado < Cantidad)
         LotesAsignados.emplace_back(QString(), QString(), Cantidad - tomado);
     startup::gDB().CierraRecordset(rs);
+    if (!sigue)
+        return std::nullopt;
     return tiene;
 }
 

@@ -81,11 +81,11 @@ QString AsignarNumeroComprobante(const QString& TC, QString& Sucursal, QString& 
                                   QStringLiteral("La letra \"%1\" del comprobante no es una de %2")
                                       .arg(Letra, LetrasComprobante));
         },
-        [&] { AbreLectura(sentenciaUsado(TC, Sucursal + numero + Letra), rs); },
+        [&] { LeeOSale(sentenciaUsado(TC, Sucursal + numero + Letra), rs); },
         [&] { usado = !rs.Eof(); },
         [&] {
             if (usado)
-                AbreLectura(sentenciaUltimo(TC, Sucursal, Letra), rs);
+                LeeOSale(sentenciaUltimo(TC, Sucursal, Letra), rs);
         },
         [&] {
             if (usado)

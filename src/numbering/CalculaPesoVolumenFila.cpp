@@ -61,7 +61,7 @@ public:
         // conversion takes it (an article without equivalences seldom does).
         if (!m_cantidad && celda(kCantidad).size() > kCantidadSinDesborde)
             cantidad();
-        if (sinEquivalencias(base) && vb::Trim(unidad).compare(base, Qt::CaseInsensitive) != 0)
+        if (sinEquivalencias(base) && !vb::SameText(vb::Trim(unidad), base))
             return QStringLiteral("0");
         const double enBase = cantidad();
         return textoRegional(ConvierteAEquivalencia(celda(kArticulo), base, enBase, unidad, m_leidas));

@@ -39,21 +39,22 @@ QString sentenciaStock(const QString& IdDeposito, const QString& IdArticulo, con
 
 } // namespace
 
-void ControlStock(const QString& IdDeposito, const QString& IdArticulo, const QString& IdUnidad,
+bool ControlStock(const QString& IdDeposito, const QString& IdArticulo, const QString& IdUnidad,
                   double& CantidadStock)
 {
     if (vb::Trim(IdArticulo).isEmpty())
-        return;
+        return true;
     dravont2::Util& util = startup::gUtil();
     ado::Recordset rs;
     vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("ControlStock")));
-    runner.run({
-        [&] { AbreLectura(sentenciaStock(IdDeposito, IdArticulo, IdUnidad), rs); },
+    const bool completo = runner.run({
+        [&] { LeeOSale(sentenciaStock(IdDeposito, IdArticulo, IdUnidad), rs); },
         [&] {
             CantidadStock = rs.Eof() ? 0 : util.ValorDoble(util.ValorCampo(rs[QStringLiteral("Stock")]));
         },
     });
     startup::gDB().CierraRecordset(rs);
+    return completo;
 }
 
 } // namespace numbering

@@ -29,7 +29,7 @@ std::optional<double> conEquivalencia(const QString& IdArticulo, QString& UdBase
 {
     if (Cantidad == 0)
         return 0.0;
-    if (UdBase.compare(UdEquiv, Qt::CaseInsensitive) == 0)
+    if (vb::SameText(UdBase, UdEquiv))
         return Cantidad;
     QString operador;
     double coeficiente = 0;

@@ -67,9 +67,9 @@ QString UnidadBaseArticulo(const QString& IdArticulo)
 {
     dravont2::Util& util = startup::gUtil();
     ado::Recordset rs;
-    AbreLectura(QStringLiteral("SELECT IDUNIDAD FROM V_MA_ARTICULOS WHERE IDARTICULO = '")
-                    + Texto(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo)) + QLatin1Char('\''),
-                rs);
+    LeeOSale(QStringLiteral("SELECT IDUNIDAD FROM V_MA_ARTICULOS WHERE IDARTICULO = '")
+                 + Texto(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo)) + QLatin1Char('\''),
+             rs);
     const QString unidad = vb::Trim(util.ValorCampo(rs[QStringLiteral("IdUnidad")]).toString());
     startup::gDB().CierraRecordset(rs);
     return unidad;
@@ -96,7 +96,7 @@ bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& UdEq
         if (previa)
             leida = leidas->coeficiente(*previa, unidad, equivalente);
         else
-            AbreLectura(sentenciaEquivalencia(IdArticulo, unidad, equivalente), rs);
+            LeeOSale(sentenciaEquivalencia(IdArticulo, unidad, equivalente), rs);
     };
     // A row found in either direction sets the coefficient and the operator.
     const auto tomaFila = [&](const char* operador) {

@@ -10,7 +10,7 @@
 
 namespace numbering {
 
-bool IdArticuloTieneInsumos(const QString& IdArticulo, std::vector<Insumo>& Insumos, bool SoloVerifica)
+std::optional<bool> IdArticuloTieneInsumos(const QString& IdArticulo, std::vector<Insumo>& Insumos, bool SoloVerifica)
 {
     dravont2::Util& util = startup::gUtil();
     bool tiene = false;
@@ -27,10 +27,10 @@ bool IdArticuloTieneInsumos(const QString& IdArticulo, std::vector<Insumo>& Insu
     };
     bool sigue = runner.run({
         [&] {
-            AbreLectura(QStringLiteral("SELECT * FROM V_MA_INSUMOS  with(nolock)  WHERE IDARTICULO = '")
-                            + Texto(util.FormateaCodigo(vb::Trim(IdArticulo), Insumo::AnchoArticulo))
-                            + QLatin1Char('\''),
-                        rs);
+            LeeOSale(QStringLiteral("SELECT * FROM V_MA_INSUMOS  with(nolock)  WHERE IDARTICULO = '")
+                         + Texto(util.FormateaCodigo(vb::Trim(IdArticulo), Insumo::AnchoArticulo))
+                         + QLatin1Char('\''),
+                     rs);
         },
         [&] { Insumos.assign(1, Insumo()); },
         [&] { tiene = !rs.Eof(); },
@@ -38,6 +38,8 @@ bool IdArticuloTieneInsumos(const QString& IdArticulo, std::vector<Insumo>& Insu
     while (sigue && tiene && !SoloVerifica && !rs.Eof())
         sigue = runner.run({leeInsumo, siguiente});
     startup::gDB().CierraRecordset(rs);
+    if (!sigue)
+        return std::nullopt;
     return tiene;
 }
 

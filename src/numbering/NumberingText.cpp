@@ -2,6 +2,7 @@
 
 #include "db/DB_Dll.h"
 #include "platform/ado/Recordset.h"
+#include "platform/ui/Prompter.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
@@ -13,6 +14,8 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace numbering {
 
@@ -151,17 +154,47 @@ bool VenceAntesDe(const QVariant& vence, const QString& fecha)
     return *limite < *dia;
 }
 
-void AbreLectura(QString sql, ado::Recordset& rs)
+bool AbreLectura(QString sql, ado::Recordset& rs)
 {
-    startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
-                                  ado::adCmdUnspecified, true);
+    return startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
+                                         ado::adCmdUnspecified, true);
 }
 
-void AbreEdicion(QString sql, ado::Recordset& rs)
+bool AbreEdicion(QString sql, ado::Recordset& rs)
 {
     db::DB_Dll& db = startup::gDB();
-    db.AbrirRecordset(sql, rs, &db.gCnn(), ado::adOpenDynamic, ado::adLockOptimistic,
-                      ado::adCmdUnspecified, true);
+    return db.AbrirRecordset(sql, rs, &db.gCnn(), ado::adOpenDynamic, ado::adLockOptimistic,
+                             ado::adCmdUnspecified, true);
+}
+
+namespace {
+
+// Past the numbers the database and the old runtime raise.
+constexpr long kLecturaFallida = 32760;
+const QString kOrigenLectura = QStringLiteral("Avrelon.Lectura");
+
+} // namespace
+
+vb::VbError LecturaFallida()
+{
+    return vb::VbError(kLecturaFallida, QStringLiteral("No se pudo leer la base de datos"), kOrigenLectura);
+}
+
+bool EsLecturaFallida(const vb::VbError& error)
+{
+    return error.number() == kLecturaFallida && error.source() == kOrigenLectura;
+}
+
+void LeeOSale(QString sql, ado::Recordset& rs)
+{
+    if (!AbreLectura(std::move(sql), rs))
+        throw LecturaFallida();
+}
+
+void EditaOSale(QString sql, ado::Recordset& rs)
+{
+    if (!AbreEdicion(std::move(sql), rs))
+        throw LecturaFallida();
 }
 
 bool SinFilas(const ado::Recordset& rs)
@@ -172,6 +205,8 @@ bool SinFilas(const ado::Recordset& rs)
 vb::ErrorReporter ReporteDe(const QString& rutina)
 {
     return [rutina](const vb::VbError& error) {
+        if (EsLecturaFallida(error))
+            return static_cast<int>(ui::answer::vbAbort);
         return static_cast<int>(startup::gDB().TratamientoErrores(error, std::nullopt, rutina));
     };
 }

@@ -55,13 +55,25 @@ bool VenceAntesDe(const QVariant& vence, const QString& fecha);
 std::optional<QDate> FechaDe(const QVariant& valor);
 
 // Opens through the main database object: forward-only and read-only, or
-// dynamic with optimistic locking for a row that is changed and saved.
-void AbreLectura(QString sql, ado::Recordset& rs);
-void AbreEdicion(QString sql, ado::Recordset& rs);
+// dynamic with optimistic locking for a row that is changed and saved. True
+// when it opened; a read that failed has had its box, was answered, and left
+// the recordset closed, which is never read as an answer.
+[[nodiscard]] bool AbreLectura(QString sql, ado::Recordset& rs);
+[[nodiscard]] bool AbreEdicion(QString sql, ado::Recordset& rs);
+
+// A failure whose box has been answered (a read that failed, a routine left
+// on an error): what a routine raises to leave on it. ReporteDe leaves the
+// routine without asking again.
+vb::VbError LecturaFallida();
+bool EsLecturaFallida(const vb::VbError& error);
+// For the steps of a routine: the read, or LecturaFallida when it failed.
+void LeeOSale(QString sql, ado::Recordset& rs);
+void EditaOSale(QString sql, ado::Recordset& rs);
 // True when the statement returned no row.
 bool SinFilas(const ado::Recordset& rs);
 
-// The database object's error box under the routine's name.
+// The database object's error box under the routine's name. A failed read
+// has had its box: the routine is left without another.
 vb::ErrorReporter ReporteDe(const QString& rutina);
 
 } // namespace numbering

@@ -44,7 +44,7 @@ bool esTipo(const QString& TC, const char* tipo)
 bool hayFila(const QString& sql)
 {
     ado::Recordset rs;
-    AbreLectura(sql, rs);
+    LeeOSale(sql, rs);
     const bool existe = !rs.Eof();
     startup::gDB().CierraRecordset(rs);
     return existe;
@@ -54,7 +54,7 @@ bool hayFila(const QString& sql)
 QVariant ultimo(const QString& sql)
 {
     ado::Recordset rs;
-    AbreLectura(sql, rs);
+    LeeOSale(sql, rs);
     const QVariant valor = rs.Eof() ? QVariant() : rs.value(QStringLiteral("ULTIMO"));
     startup::gDB().CierraRecordset(rs);
     return valor;
@@ -107,11 +107,11 @@ QString siguienteA(const QVariant& maximo)
 }
 
 // Trips and stock movements: a stored proposal moves past the highest stored identifier.
-void verificaGuardados(vb::StepRunner& runner, const QString& tabla, Propuesta& p)
+bool verificaGuardados(vb::StepRunner& runner, const QString& tabla, Propuesta& p)
 {
     bool guardado = false;
     QVariant alto;
-    runner.run({
+    return runner.run({
         [&] { guardado = hayFila(sentenciaGuardado(tabla, p)); },
         [&] {
             if (guardado)
@@ -122,11 +122,11 @@ void verificaGuardados(vb::StepRunner& runner, const QString& tabla, Propuesta& 
 }
 
 // A voucher already posted takes the number after its type's highest entry.
-void siguienteDeAsientos(vb::StepRunner& runner, Propuesta& p)
+bool siguienteDeAsientos(vb::StepRunner& runner, Propuesta& p)
 {
     QVariant maximo;
     QVariant alto;
-    runner.run({
+    return runner.run({
         [&] {
             maximo = ultimo(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From @Admin_MV_ASIENTOS with(nolock) WHERE TC = '")
                             + Texto(p.TC) + QStringLiteral("' AND SUCURSAL= '") + Texto(p.Sucursal)
@@ -142,10 +142,10 @@ void siguienteDeAsientos(vb::StepRunner& runner, Propuesta& p)
 }
 
 // A stored purchase order takes the number after the highest below the limit.
-void verificaOrdenCompra(vb::StepRunner& runner, Propuesta& p)
+bool verificaOrdenCompra(vb::StepRunner& runner, Propuesta& p)
 {
     bool guardado = false;
-    runner.run({
+    return runner.run({
         [&] { guardado = hayFila(sentenciaGuardado(QStringLiteral("C_MV_CPTE"), p)); },
         [&] {
             if (!guardado)
@@ -162,7 +162,7 @@ void verificaOrdenCompra(vb::StepRunner& runner, Propuesta& p)
 // A control row left for the proposed number is removed; the proposal stands.
 // A removal that fails is an error of the routine: left there, the number
 // is not proposed.
-void borraControl(vb::StepRunner& runner, Propuesta& p)
+bool borraControl(vb::StepRunner& runner, Propuesta& p)
 {
     const bool borrado = runner.run({[&] {
         QString sql = QStringLiteral("DELETE V_MV_CTROL_CPTE WHERE TC = '") + Texto(p.TC)
@@ -177,35 +177,36 @@ void borraControl(vb::StepRunner& runner, Propuesta& p)
     }});
     if (!borrado)
         p.Numero.clear();
+    return borrado;
 }
 
-// Moves the proposal past the numbers already stored for the type.
-void verificaUsados(vb::StepRunner& runner, const QString& TC, QString& Sucursal, QString& Numero, QString& Letra)
+// Moves the proposal past the numbers already stored for the type. False
+// when the check was left on an error (shown): the proposal is unchecked.
+bool verificaUsados(vb::StepRunner& runner, const QString& TC, QString& Sucursal, QString& Numero, QString& Letra)
 {
     Propuesta p{TC, Sucursal, Numero, Letra};
     dravont2::Util& util = startup::gUtil();
-    if (esTipo(TC, "VJ")) {
-        verificaGuardados(runner, QStringLiteral("MV_VIAJES"), p);
-        return;
-    }
-    if (util.EstaEnLista(vb::Trim(TC), kTiposStock)) {
-        verificaGuardados(runner, QStringLiteral("V_MV_STOCK"), p);
-        return;
-    }
+    if (esTipo(TC, "VJ"))
+        return verificaGuardados(runner, QStringLiteral("MV_VIAJES"), p);
+    if (util.EstaEnLista(vb::Trim(TC), kTiposStock))
+        return verificaGuardados(runner, QStringLiteral("V_MV_STOCK"), p);
     bool asentado = false;
     if (!runner.run({[&] {
             QString asiento;
-            asentado = ExisteAsientoComprobante(TC, Sucursal, Numero, Letra, asiento, QString(), true);
+            const std::optional<bool> existe = ExisteAsientoComprobante(TC, Sucursal, Numero, Letra, asiento,
+                                                                        QString(), true);
+            if (!existe)
+                throw LecturaFallida();
+            asentado = *existe;
         }}))
-        return;
+        return false;
     if (asentado)
-        siguienteDeAsientos(runner, p);
-    else if (util.EstaEnLista(vb::Trim(TC), kPropuestaFinal))
-        return;
-    else if (esTipo(TC, "OC"))
-        verificaOrdenCompra(runner, p);
-    else
-        borraControl(runner, p);
+        return siguienteDeAsientos(runner, p);
+    if (util.EstaEnLista(vb::Trim(TC), kPropuestaFinal))
+        return true;
+    if (esTipo(TC, "OC"))
+        return verificaOrdenCompra(runner, p);
+    return borraControl(runner, p);
 }
 
 } // namespace
@@ -225,8 +226,8 @@ ResultadoPropuesta Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal,
     }});
     if (!propuesto)
         return ResultadoPropuesta::NoObtenido;
-    if (VerificaUsados)
-        verificaUsados(runner, TC, Sucursal, Numero, Letra);
+    if (VerificaUsados && !verificaUsados(runner, TC, Sucursal, Numero, Letra))
+        return ResultadoPropuesta::NoObtenido;
     // A check of the stored numbers can leave the proposal without its number.
     if (resultado == ResultadoPropuesta::Propuesto && vb::Trim(Numero).isEmpty())
         return ResultadoPropuesta::NoObtenido;

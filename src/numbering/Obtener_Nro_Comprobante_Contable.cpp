@@ -79,9 +79,9 @@ QString condicionFiltro(Seleccion& s)
     if (quitaFiltro(s.Sucursal)) {
         condicion = QStringLiteral(" AND A_SUC_DEFAULT = '") + Texto(s.Sucursal) + QLatin1Char('\'');
         ado::Recordset prueba;
-        AbreLectura(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") + s.codigo + QStringLiteral("' ")
-                        + condicion,
-                    prueba);
+        LeeOSale(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") + s.codigo + QStringLiteral("' ")
+                     + condicion,
+                 prueba);
         if (SinFilas(prueba))
             condicion.clear();
         startup::gDB().CierraRecordset(prueba);
@@ -92,21 +92,21 @@ QString condicionFiltro(Seleccion& s)
 void abreTalonarios(const Seleccion& s, const QString& UNegocio, const QString& condicion, ado::Recordset& rs)
 {
     if (vb::Trim(UNegocio).isEmpty()) {
-        AbreLectura(QStringLiteral("SELECT * FROM V_TA_CPTE   WHERE CODIGO = '") + s.codigo + QLatin1Char('\'')
-                        + condicion + QStringLiteral(" ORDER BY TALONARIO"),
-                    rs);
+        LeeOSale(QStringLiteral("SELECT * FROM V_TA_CPTE   WHERE CODIGO = '") + s.codigo + QLatin1Char('\'')
+                     + condicion + QStringLiteral(" ORDER BY TALONARIO"),
+                 rs);
         return;
     }
     const QString unidad = Texto(startup::gUtil().FormateaCodigo(UNegocio, 4));
-    AbreLectura(QStringLiteral("SELECT * FROM V_TA_CPTE WHERE  CODIGO = '") + s.codigo
-                    + QStringLiteral("' AND (UNEGOCIO = '") + unidad
-                    + QStringLiteral("' OR (UNEGOCIO = '' OR UNEGOCIO is null) ) ") + condicion
-                    + QStringLiteral("  ORDER BY TALONARIO"),
-                rs);
+    LeeOSale(QStringLiteral("SELECT * FROM V_TA_CPTE WHERE  CODIGO = '") + s.codigo
+                 + QStringLiteral("' AND (UNEGOCIO = '") + unidad
+                 + QStringLiteral("' OR (UNEGOCIO = '' OR UNEGOCIO is null) ) ") + condicion
+                 + QStringLiteral("  ORDER BY TALONARIO"),
+             rs);
     if (SinFilas(rs))
-        AbreLectura(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") + s.codigo
-                        + QStringLiteral("' ORDER BY TALONARIO"),
-                    rs);
+        LeeOSale(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") + s.codigo
+                     + QStringLiteral("' ORDER BY TALONARIO"),
+                 rs);
 }
 
 // The letter a book is read with: its first letter when it does not offer
@@ -114,7 +114,7 @@ void abreTalonarios(const Seleccion& s, const QString& UNegocio, const QString& 
 void letraDelTalonario(Seleccion& s, const ado::Recordset& rs)
 {
     const QVariant letras = rs.value(QStringLiteral("Letras"));
-    if (!letras.isNull() && s.tc.compare(QLatin1String("OT"), Qt::CaseInsensitive) != 0
+    if (!letras.isNull() && !vb::SameText(s.tc, u"OT")
         && !letras.toString().contains(vb::Trim(s.Letra), Qt::CaseInsensitive))
         s.Letra = letras.toString().left(1);
     if (vb::Trim(s.Letra).isEmpty())

@@ -37,7 +37,7 @@ QString ObtieneTipoRegCont(const QString& TC)
     vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("ObtieneTipoRegCont$")));
     runner.run({
         [&] {
-            AbreLectura(QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES  with(nolock)  WHERE TC = '")
+            LeeOSale(QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES  with(nolock)  WHERE TC = '")
                             + Texto(util.FormateaCodigo(vb::Trim(TC))) + QLatin1Char('\''),
                         rsTipo);
         },
@@ -48,9 +48,9 @@ QString ObtieneTipoRegCont(const QString& TC)
         [&] {
             if (respuesta)
                 return;
-            AbreLectura(QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock)  WHERE CODIGO = '")
-                            + Texto(textoDe(rsTipo.value(QStringLiteral("Subdiario")))) + QLatin1Char('\''),
-                        rsSubdiario);
+            LeeOSale(QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock)  WHERE CODIGO = '")
+                         + Texto(textoDe(rsTipo.value(QStringLiteral("Subdiario")))) + QLatin1Char('\''),
+                     rsSubdiario);
         },
         [&] {
             if (!respuesta && rsSubdiario.Eof())

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // The suite's shared stock routines: stock voucher identifiers, automatic
@@ -38,20 +39,22 @@ QString AsignarNumeroComprobante(const QString& TC, QString& Sucursal, QString& 
 // in lot-number order: one element per lot taken (every lot whole but the
 // last), then one element without a lot for what the lots leave uncovered.
 // False when there is no such lot (one element, no lot, the whole quantity)
-// or for the deposit "ELDELGRID" (the array untouched).
-bool ArticuloTieneLotes(const QString& IdArticulo, const QString& IdDeposito, std::vector<Insumo>& LotesAsignados,
-                        double Cantidad);
+// or for the deposit "ELDELGRID" (the array untouched). Nothing when the
+// routine was left on an error (shown).
+std::optional<bool> ArticuloTieneLotes(const QString& IdArticulo, const QString& IdDeposito,
+                                       std::vector<Insumo>& LotesAsignados, double Cantidad);
 
 // The production inputs the stock posting loads, one article at a time.
 extern std::vector<Insumo> gInsumos;
 
 // Loads the article's production inputs into `Insumos`, which always ends with
 // one unset element (readers skip elements whose code is blank). With
-// SoloVerifica it only answers and leaves just that element.
-bool IdArticuloTieneInsumos(const QString& IdArticulo, std::vector<Insumo>& Insumos, bool SoloVerifica);
+// SoloVerifica it only answers and leaves just that element. Nothing when the
+// routine was left on an error (shown).
+std::optional<bool> IdArticuloTieneInsumos(const QString& IdArticulo, std::vector<Insumo>& Insumos, bool SoloVerifica);
 
 // The article's base unit, trimmed. An article without a row is an error for
-// the caller.
+// the caller; a read that failed raises LecturaFallida.
 QString UnidadBaseArticulo(const QString& IdArticulo);
 
 // Finds how one unit of the base unit relates to `UdEquiv`: Operador "/" when
@@ -74,8 +77,9 @@ double ConvierteUnidades(const QString& IdArticulo, QString& UdBase, double Cant
                           const EquivalenciasLeidas* Leidas = nullptr);
 
 // The article's stock in the deposit and unit (every deposit when the deposit
-// is blank) into CantidadStock; a blank article leaves it untouched.
-void ControlStock(const QString& IdDeposito, const QString& IdArticulo, const QString& IdUnidad,
+// is blank) into CantidadStock; a blank article leaves it untouched. False
+// when the routine was left on an error (shown), CantidadStock untouched.
+bool ControlStock(const QString& IdDeposito, const QString& IdArticulo, const QString& IdUnidad,
                   double& CantidadStock);
 
 // Fills the volume, package and weight quantities (columns 62, 63 and 64) of

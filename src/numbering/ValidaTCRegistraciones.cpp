@@ -68,22 +68,22 @@ long ValidaTCRegistraciones(const QVariant& MesOperativo, const QVariant& Period
     vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("ValidaTCRegistraciones")));
     const bool completo = runner.run({
         [&] { donde = condicion(MesOperativo, Periodo, TipoReg); },
-        [&] { AbreLectura(maximo(kAsientos, donde), rs); },
+        [&] { LeeOSale(maximo(kAsientos, donde), rs); },
         [&] {
             const QVariant nro = nroAsiento(rs);
             numero = nro.isNull() ? 1 : siguienteA(nro);
         },
         [&] { db.CierraRecordset(rs); },
         [&] {
-            AbreLectura(QStringLiteral("SELECT [NUMERO ASIENTO] AS [NRO_ASIENTO] FROM ") + kAsientosCCosto
-                            + QStringLiteral(" WITH(NOLOCK) WHERE ") + donde
-                            + QStringLiteral(" AND [NUMERO ASIENTO] = ") + QString::number(numero),
-                        rsCCosto);
+            LeeOSale(QStringLiteral("SELECT [NUMERO ASIENTO] AS [NRO_ASIENTO] FROM ") + kAsientosCCosto
+                         + QStringLiteral(" WITH(NOLOCK) WHERE ") + donde
+                         + QStringLiteral(" AND [NUMERO ASIENTO] = ") + QString::number(numero),
+                     rsCCosto);
         },
         [&] { ocupado = !nroAsiento(rsCCosto).isNull(); },
         [&] {
             if (ocupado)
-                AbreLectura(maximo(kAsientosCCosto, donde), rsCCosto);
+                LeeOSale(maximo(kAsientosCCosto, donde), rsCCosto);
         },
         [&] {
             if (ocupado && !nroAsiento(rsCCosto).isNull())

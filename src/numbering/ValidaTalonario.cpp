@@ -26,9 +26,13 @@ bool aceptaCualquierNumero(const ado::Recordset& rs, const QString& letra)
 
 bool externoDelTipo(const QString& TC)
 {
-    const QVariant valor = startup::gDB().DatosTabla(QStringLiteral("V_TA_CPTE"), vb::Trim(TC),
-                                                     QStringLiteral("EXTERNO"), QStringLiteral("CODIGO"), 8,
-                                                     QString(), true, false);
+    db::DB_Dll& db = startup::gDB();
+    const long fallidas = db.LecturasFallidas();
+    const QVariant valor = db.DatosTabla(QStringLiteral("V_TA_CPTE"), vb::Trim(TC), QStringLiteral("EXTERNO"),
+                                         QStringLiteral("CODIGO"), 8, QString(), true, false);
+    // A type whose row could not be read is not taken for an internal one.
+    if (db.LecturasFallidas() != fallidas)
+        throw LecturaFallida();
     const QString texto = startup::gUtil().ValorCampo(valor).toString();
     return !vb::Trim(texto).isEmpty() && startup::TextoABooleano(texto, true);
 }
@@ -40,10 +44,10 @@ bool buscaTalonario(const QString& TC, const QString& codigo, const QString& Suc
                     const QString& letra)
 {
     ado::Recordset rs;
-    AbreLectura(QStringLiteral("Select * from v_ta_cpte  with(nolock)  where codigo = '") + codigo
-                    + QStringLiteral("' and ") + ColumnaLetra(letra, QStringLiteral("%1_SUC_DEFAULT"))
-                    + QStringLiteral(" = ") + startup::gUtil().ValorMoneda(Sucursal).toString(),
-                rs);
+    LeeOSale(QStringLiteral("Select * from v_ta_cpte  with(nolock)  where codigo = '") + codigo
+                 + QStringLiteral("' and ") + ColumnaLetra(letra, QStringLiteral("%1_SUC_DEFAULT"))
+                 + QStringLiteral(" = ") + startup::gUtil().ValorMoneda(Sucursal).toString(),
+             rs);
     bool externo = false;
     while (!rs.Eof()) {
         externo = Verdadero(rs.value(QStringLiteral("Externo")));
@@ -92,9 +96,9 @@ bool ValidaTalonario(const QString& TC, const QString& Sucursal, const QString& 
     const short talonario = gTalonario.De(TC, Sucursal);
 
     ado::Recordset rs;
-    AbreLectura(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") + codigo
-                    + QStringLiteral("' and Talonario = ") + QString::number(talonario),
-                rs);
+    LeeOSale(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") + codigo
+                 + QStringLiteral("' and Talonario = ") + QString::number(talonario),
+             rs);
     if (SinFilas(rs)) {
         Mensaje = QStringLiteral("Debe configurar la numeracióN de Comprobantes");
         return false;

@@ -22,11 +22,11 @@ QString AliasNumeracion(const QString& TC)
     return alias.isEmpty() ? TC : alias;
 }
 
-bool ExisteAsientoComprobante(const QString& TC, const QString& Sucursal, const QString& Numero,
-                              const QString& Letra, QString& Asiento, const QString& Cuenta,
-                              bool SinBloqueo)
+std::optional<bool> ExisteAsientoComprobante(const QString& TC, const QString& Sucursal, const QString& Numero,
+                                             const QString& Letra, QString& Asiento, const QString& Cuenta,
+                                             bool SinBloqueo)
 {
-    if (vb::Trim(TC).compare(QLatin1String("OC"), Qt::CaseInsensitive) == 0)
+    if (vb::SameText(vb::Trim(TC), u"OC"))
         return false;
     dravont2::Util& util = startup::gUtil();
     // The marker keeps the confidentiality view out: an entry the user may
@@ -40,7 +40,8 @@ bool ExisteAsientoComprobante(const QString& TC, const QString& Sucursal, const 
         sql += QStringLiteral(" AND CUENTA = '") + Texto(Cuenta) + QLatin1Char('\'');
 
     ado::Recordset rs;
-    AbreLectura(sql, rs);
+    if (!AbreLectura(sql, rs))
+        return std::nullopt;
     const bool existe = !rs.Eof();
     if (existe) {
         const double mes = ValDe(util.ValorCampo(rs[QStringLiteral("Mes_Operativo")]));

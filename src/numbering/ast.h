@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // The voucher numbering module shared by the suite's voucher windows: next
 // number proposals from the receipt books, validation of a number against
 // its book and recording of used numbers.
@@ -38,9 +40,10 @@ QString AliasNumeracion(const QString& TC);
 
 // True when the voucher has an accounting entry; `Asiento` then receives
 // "MM - NNNNNN" (month and entry number). Purchase orders ("OC") never have one.
-bool ExisteAsientoComprobante(const QString& TC, const QString& Sucursal, const QString& Numero,
-                              const QString& Letra, QString& Asiento, const QString& Cuenta,
-                              bool SinBloqueo);
+// Nothing when the entries could not be read (its box has told).
+std::optional<bool> ExisteAsientoComprobante(const QString& TC, const QString& Sucursal, const QString& Numero,
+                                             const QString& Letra, QString& Asiento, const QString& Cuenta,
+                                             bool SinBloqueo);
 
 // "C" unless the company's VAT condition is 1; then "B" for a counterpart
 // condition above 2 and "A" otherwise.
@@ -57,6 +60,7 @@ ResultadoPropuesta Obtener_Nro_Comprobante_Contable(const QString& TC, QString& 
 // (it becomes the type's and branch's book in use) and checks the number
 // against the book in use. False with the
 // reasons in `Mensaje`. An empty letter becomes "X" in the caller's variable.
+// Books that cannot be read raise LecturaFallida (their read's box has told).
 bool ValidaTalonario(const QString& TC, const QString& Sucursal, const QString& Numero, QString& Letra,
                      QString& Mensaje, const QString& Fecha);
 
@@ -73,7 +77,8 @@ bool ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QS
                          bool RegistraControl, bool SoloControl);
 
 // The subledger (registration type) under which the accounting entries of a
-// voucher type are posted; four blanks when the type has none.
+// voucher type are posted; four blanks when the type has none, empty when the
+// routine was left on an error (shown).
 QString ObtieneTipoRegCont(const QString& TC);
 
 // The next free accounting-entry number of an operative month, registration

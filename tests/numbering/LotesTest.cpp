@@ -70,23 +70,22 @@ TEST_F(LotesTest, QuantitySpreadOverLotsInOrder)
 TEST_F(LotesTest, DepositOfEachRowLeavesTheArrayAlone)
 {
     std::vector<numbering::Insumo> lotes(2, numbering::Insumo(QStringLiteral("VIEJO"), QString(), 1));
-    EXPECT_FALSE(numbering::ArticuloTieneLotes(QStringLiteral("A1"), QStringLiteral("eldelgrid"), lotes, 12));
+    EXPECT_EQ(numbering::ArticuloTieneLotes(QStringLiteral("A1"), QStringLiteral("eldelgrid"), lotes, 12), false);
     ASSERT_EQ(lotes.size(), 2u);
     EXPECT_EQ(lotes[1].IdArticuloInsumo.trimmed(), QStringLiteral("VIEJO"));
 }
 
-// The array is rebuilt right after the query is opened, so a failure met on
-// the first reading leaves one unset element.
-TEST_F(LotesTest, FailedLotQueryLeavesFalseWithTheRebuiltArray)
+// A lot query that fails has its one box: the routine answers nothing (not
+// "no lots") and leaves the array as it was.
+TEST_F(LotesTest, FailedLotQueryAnswersNothingAfterItsOneBox)
 {
     run(QStringLiteral("DROP TABLE STK_SERIES_Y_LOTES"));
     testkit::ScriptedPrompter prompts;
-    prompts.answer(ui::answer::vbAbort).answer(ui::answer::vbAbort);
+    prompts.answer(ui::answer::vbAbort);
     std::vector<numbering::Insumo> lotes(2, numbering::Insumo(QStringLiteral("VIEJO"), QString(), 1));
-    EXPECT_FALSE(numbering::ArticuloTieneLotes(QStringLiteral("A1"), QStringLiteral("1"), lotes, 12));
-    EXPECT_EQ(tomados(lotes), (std::vector<Tomado>{{"", 0}}));
-    ASSERT_EQ(prompts.boxes().size(), 2u);
-    EXPECT_TRUE(prompts.boxes()[1].title.contains(QStringLiteral("ArticuloTieneLotes")));
+    EXPECT_EQ(numbering::ArticuloTieneLotes(QStringLiteral("A1"), QStringLiteral("1"), lotes, 12), std::nullopt);
+    EXPECT_EQ(lotes.size(), 2u);
+    EXPECT_EQ(prompts.boxes().size(), 1u);
 }
 
 } // namespace

@@ -165,14 +165,14 @@ TEST_F(NumberingTest, AccountingEntryOfAVoucher)
     insert(QStringLiteral("MV_ASIENTOS"), with_account(entry("FC", "0001", "00000009", "A", 7, 123)));
     insert(QStringLiteral("MV_ASIENTOS"), entry("OC", "0001", "00000009", "A", 7, 124));
     QString asiento = QStringLiteral("antes");
-    EXPECT_TRUE(numbering::ExisteAsientoComprobante("FC", "0001", "00000009", "A", asiento, {}, true));
+    EXPECT_EQ(numbering::ExisteAsientoComprobante("FC", "0001", "00000009", "A", asiento, {}, true), true);
     EXPECT_EQ(asiento, QStringLiteral("07 - 000123"));
     asiento = QStringLiteral("antes");
-    EXPECT_FALSE(numbering::ExisteAsientoComprobante("FC", "0001", "00000009", "A", asiento, "2.1.1", false));
-    EXPECT_FALSE(numbering::ExisteAsientoComprobante("FC", "0001", "00000008", "A", asiento, {}, true));
-    EXPECT_FALSE(numbering::ExisteAsientoComprobante("OC", "0001", "00000009", "A", asiento, {}, true));
+    EXPECT_EQ(numbering::ExisteAsientoComprobante("FC", "0001", "00000009", "A", asiento, "2.1.1", false), false);
+    EXPECT_EQ(numbering::ExisteAsientoComprobante("FC", "0001", "00000008", "A", asiento, {}, true), false);
+    EXPECT_EQ(numbering::ExisteAsientoComprobante("OC", "0001", "00000009", "A", asiento, {}, true), false);
     EXPECT_EQ(asiento, QStringLiteral("antes"));
-    EXPECT_TRUE(numbering::ExisteAsientoComprobante("FC", "0001", "00000009", "A", asiento, "1.1.1", true));
+    EXPECT_EQ(numbering::ExisteAsientoComprobante("FC", "0001", "00000009", "A", asiento, "1.1.1", true), true);
 }
 
 TEST(ObtieneLetraComprobante, FollowsTheTwoVatConditions)

@@ -73,16 +73,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Without the cost-centre table the second read fails: leaving answers 0,
 // going on keeps the number found so far.
-TEST_F(RegistracionesTest, FailedCostCentreReadLeavesWithZeroOrGoesOn)
+// The cost-centre entries could not be read: whatever the answer to that
+// read's one box, no number is taken unchecked.
+TEST_F(RegistracionesTest, FailedCostCentreReadLeavesWithZero)
 {
     entries();
     run(QStringLiteral("DROP TABLE MV_ASIENTOSCCOSTO"));
-    for (const auto& [respuesta, want] : {std::pair{ui::answer::vbAbort, 0L}, std::pair{ui::answer::vbIgnore, 58L}}) {
+    for (const int respuesta : {ui::answer::vbAbort, ui::answer::vbIgnore}) {
         testkit::ScriptedPrompter prompts;
-        prompts.answer(ui::answer::vbAbort).answer(respuesta);
-        EXPECT_EQ(numbering::ValidaTCRegistraciones(5, 2024, QStringLiteral("CV")), want);
-        ASSERT_EQ(prompts.boxes().size(), 2u);
-        EXPECT_TRUE(prompts.boxes()[1].title.contains(QStringLiteral("ValidaTCRegistraciones")));
+        prompts.answer(respuesta);
+        EXPECT_EQ(numbering::ValidaTCRegistraciones(5, 2024, QStringLiteral("CV")), 0L);
+        EXPECT_EQ(prompts.boxes().size(), 1u);
     }
 }
 

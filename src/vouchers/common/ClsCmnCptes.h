@@ -167,6 +167,7 @@ public:
                                          const QString& Complemento = QStringLiteral("0"),
                                          bool TenerEnCuentaAnulados = false);
     // Sum of the amounts of the active vouchers that name this one as origin.
+    // Either one raises numbering::LecturaFallida when its read failed.
     vb::Currency ObtieneImporteCptesAsociados(const QString& TC, const QString& SucNroLetra);
 
     // ---- lot, serial and position requests (DialogosComprobante.h) --------------------

@@ -28,7 +28,7 @@ std::vector<vb::Step> leeCantLineas(const QString& TC, const QString& letra, QSt
         [&] {
             sql = QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC = '") + numbering::Texto(TC)
                 + QStringLiteral("' AND LETRA = '") + numbering::Texto(letra) + QStringLiteral("' ORDER BY ID");
-            numbering::AbreLectura(sql, rs);
+            numbering::LeeOSale(sql, rs);
         },
         [&] {
             dravont2::Util& util = startup::gUtil();
@@ -131,7 +131,7 @@ void ClsCmnCptes::MuestraDetalleArticulos(controls::FlexGrid& MSFlexGrid2, contr
         [&] { StatB.setPanelText(Columna, codigoYDescripcion(MSFlexGrid2)); },
         [&] {
             for (int panel = 1; panel <= StatB.PanelCount(); ++panel) {
-                if (StatB.PanelKey(panel).compare(QLatin1String("Stock"), Qt::CaseInsensitive) != 0)
+                if (!vb::SameText(StatB.PanelKey(panel), u"Stock"))
                     continue;
                 const double stock = startup::gUtil().ValorDoble(
                     MSFlexGrid2.TextMatrix(MSFlexGrid2.Row(), ColStockDisponible));

@@ -30,14 +30,9 @@ constexpr int kSinLimite = 32767; // a line edit's "no limit"
     throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
 }
 
-bool igual(const QString& a, const char* b)
-{
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
 bool activado(const char* clave)
 {
-    return igual(startup::Cfg(QLatin1String(clave)), "SI");
+    return vb::SameText(startup::Cfg(QLatin1String(clave)), u"SI");
 }
 
 // Each word with its first letter in capitals and the rest in small letters.
@@ -120,12 +115,12 @@ const Propiedades* buscaColumna(const Propiedades (&tabla)[N], int columna)
 
 const Propiedades* propiedadesDe(const QString& nombre, int columna)
 {
-    if (igual(nombre, "TxtEdit"))
+    if (vb::SameText(nombre, u"TxtEdit"))
         return buscaColumna(kTareas, columna);
-    for (const char* articulos : {"TxtEdit2", "TXTAUX1", "TXTAUX2", "TXTAUX3"})
-        if (igual(nombre, articulos))
+    for (const QStringView articulos : {u"TxtEdit2", u"TXTAUX1", u"TXTAUX2", u"TXTAUX3"})
+        if (vb::SameText(nombre, articulos))
             return buscaColumna(kArticulos, columna);
-    if (igual(nombre, "TxtEdit3"))
+    if (vb::SameText(nombre, u"TxtEdit3"))
         return buscaColumna(kOtrosConceptos, columna);
     return nullptr;
 }
@@ -144,7 +139,7 @@ struct Condiciones {
     bool deposito = false;
     bool medidas = false;
 
-    bool es(const char* nombre) const { return igual(sistema, nombre); }
+    bool es(const char* nombre) const { return vb::SameText(sistema, QString::fromLatin1(nombre)); }
 };
 
 // One grid being laid out: widths in letters X of the measurer.
@@ -212,7 +207,7 @@ void disponeTareas(controls::FlexGrid& grid, const ui::TextMeasure* obj, const C
     d.columna(ColTareaTotal, QStringLiteral("Total"), d.equis(11));
     if (c.ocultaImportes) {
         d.pasaAnchos(ColTareaDescripcion, {ColTareaImporte, ColTareaTotal});
-        if (igual(vb::Trim(TC), "OT"))
+        if (vb::SameText(vb::Trim(TC), u"OT"))
             d.pasaAnchos(ColTareaDescripcion, {ColTareaCantidad});
     }
     d.oculta({{6, "ImporteSinIVA"}, {7, "AuxObservAdic"}, {5, "AuxEsExento"}, {8, "AuxFechaInicio"},
@@ -253,7 +248,7 @@ void disponeArticulosPrincipales(Disposicion& d, const Condiciones& c, const QSt
     }
     d.columna(ColPorcDto, QStringLiteral("% Dto."), 0);
     const bool ventas = activado("V_DescuentoPorArticulos") && c.es("VENTAS");
-    const bool compras = igual(vb::Trim(startup::Cfg(QStringLiteral("ComprasDescuentoPorArticulo"))), "SI")
+    const bool compras = vb::SameText(vb::Trim(startup::Cfg(QStringLiteral("ComprasDescuentoPorArticulo"))), u"SI")
         && c.es("COMPRAS");
     if (ventas || compras) {
         d.suma(ColImporte, -d.equis(1));
@@ -282,7 +277,7 @@ void disponeArticulosImportes(Disposicion& d, const Condiciones& c, const QStrin
               {ColPideTalle, "AuxPideTalle"}, {ColPideEquivalencia, "AuxPideEquivalencia"},
               {ColInsumosPorPorcentaje, "Aux_InsumosPorPorcentaje"}, {ColMotivoStock, "MotivoStock"},
               {ColControladoPor, "ControladoPor"}});
-    if (igual(TC, "DVPE")) {
+    if (vb::SameText(TC, u"DVPE")) {
         d.columna(ColNroSerie, QStringLiteral("Nro. Serie"), d.ancho(QStringLiteral("Nro. de Serie")));
         d.columna(ColNroLote, QStringLiteral("Nro. Lote"), d.ancho(QStringLiteral("Nro. de Lote")));
     } else {
@@ -372,12 +367,12 @@ void ClsCmnCptes::InicializaGrids(controls::FlexGrid* MSFlexGrid1, controls::Fle
     Condiciones c;
     c.sistema = sistemaDe(TC);
     c.deposito = activado("PideDepositoEnCptes");
-    if (igual(TC, "OP")) {
+    if (vb::SameText(TC, u"OP")) {
         c.ocultaImportes = true;
-    } else if (igual(TC, "OT")) {
+    } else if (vb::SameText(TC, u"OT")) {
         c.ocultaImportes = activado("NoMostrarImportesEnOT");
         c.deposito = false;
-    } else if (igual(TC, "PR")) {
+    } else if (vb::SameText(TC, u"PR")) {
         c.deposito = false;
     }
     c.medidas = c.es("VENTAS") && startup::gMaderera;

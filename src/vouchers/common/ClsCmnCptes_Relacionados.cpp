@@ -63,7 +63,7 @@ vb::Currency ClsCmnCptes::ImporteCargosReales(const QString& Cuenta)
         [&] {
             sql = QStringLiteral("SELECT SUM(SALDO) AS IMPORTE FROM V_MV_CargosAplicados WHERE CUENTA = ")
                 + literal(vb::Trim(Cuenta));
-            numbering::AbreLectura(sql, rs);
+            numbering::LeeOSale(sql, rs);
         },
         [&] {
             const dravont2::Util& util = startup::gUtil();
@@ -89,7 +89,7 @@ bool ClsCmnCptes::EstaRelacionadoAOtroComprobante(const QString& TC, const QStri
     if (!TenerEnCuentaAnulados)
         sql += SoloActivos;
     ado::Recordset rs;
-    numbering::AbreLectura(sql, rs);
+    numbering::LeeOSale(sql, rs);
     return !numbering::SinFilas(rs);
 }
 
@@ -97,7 +97,7 @@ vb::Currency ClsCmnCptes::ObtieneImporteCptesAsociados(const QString& TC, const 
 {
     QString sql = relacionados(TC, SucNroLetra) + SoloActivos;
     ado::Recordset rs;
-    numbering::AbreLectura(sql, rs);
+    numbering::LeeOSale(sql, rs);
     const dravont2::Util& util = startup::gUtil();
     vb::Currency total;
     // A Null amount counts as 0 rather than failing the sum.

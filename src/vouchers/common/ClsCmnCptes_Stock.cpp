@@ -19,7 +19,7 @@ const QString kRutinaStock = QStringLiteral("ObtieneStock");
 
 bool esIgnorar(const QString& valor)
 {
-    return valor.compare(ClsCmnCptes::Ignorar, Qt::CaseInsensitive) == 0;
+    return vb::SameText(valor, ClsCmnCptes::Ignorar);
 }
 
 // The code brought to its width, as an SQL text literal.
@@ -45,7 +45,7 @@ QString consultaSaldo(const QString& IdArticulo)
 std::vector<vb::Step> leeSaldo(QString& sql, ado::Recordset& rs, double& saldo)
 {
     return {
-        [&] { numbering::AbreLectura(sql, rs); },
+        [&] { numbering::LeeOSale(sql, rs); },
         [&] {
             dravont2::Util& util = startup::gUtil();
             saldo = util.ValorDoble(util.ValorCampo(rs.value(QStringLiteral("SaldoStock"))));
@@ -86,7 +86,10 @@ double saldoPorUnidad(const QString& IdArticulo, QString& IdDeposito, QString& I
                                                               8, QString(), true, false);
             IdUnidad = util.FormateaCodigo(vb::Trim(unidad.toString()), 4);
         },
-        [&] { numbering::ControlStock(IdDeposito, IdArticulo, IdUnidad, saldo); },
+        [&] {
+            if (!numbering::ControlStock(IdDeposito, IdArticulo, IdUnidad, saldo))
+                throw numbering::LecturaFallida();
+        },
     });
     return saldo;
 }
@@ -106,7 +109,7 @@ double saldoPorLoteYSerie(const QString& IdArticulo, const QString& IdDeposito, 
             sql = QStringLiteral("SELECT USASERIE, USALOTE FROM V_MA_ARTICULOS with(nolock) WHERE IDARTICULO = ")
                 + codigo(vb::Trim(IdArticulo), 25);
         },
-        [&] { numbering::AbreLectura(sql, rs); },
+        [&] { numbering::LeeOSale(sql, rs); },
         [&] {
             const bool serie = numbering::Verdadero(rs.value(QStringLiteral("USASERIE")));
             usaLote = numbering::Verdadero(rs.value(QStringLiteral("USALOTE")));
@@ -158,7 +161,10 @@ double ClsCmnCptes::ObtieneStock(const QString& IdArticulo)
 void ClsCmnCptes::ObtieneStockxEquiv(const QString& IdDeposito, const QString& IdArticulo, const QString& UdBase,
                                      const QString& udEquivBuscada, double& StockUdBase, double& StockEquiv)
 {
-    numbering::ControlStock(IdDeposito, IdArticulo, UdBase, StockUdBase);
+    if (!numbering::ControlStock(IdDeposito, IdArticulo, UdBase, StockUdBase)) {
+        StockEquiv = 0;
+        return;
+    }
     QString base = UdBase;
     StockEquiv = udEquivBuscada.isEmpty() ? 0
                                           : numbering::ConvierteAEquivalencia(IdArticulo, base, StockUdBase, udEquivBuscada);

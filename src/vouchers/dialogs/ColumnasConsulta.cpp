@@ -1,5 +1,7 @@
 #include "vouchers/dialogs/ColumnasConsulta.h"
 
+#include "vouchers/common/TipoEnLista.h"
+
 #include "vouchers/dialogs/ConsultaCptesSql.h"
 
 #include "numbering/NumberingText.h"
@@ -47,7 +49,7 @@ int buscaTag(const controls::ImageList& imagenes, const QString& clave)
 {
     const QString buscada = vb::Trim(clave);
     for (int i = 1; i <= imagenes.Count(); ++i)
-        if (vb::Trim(imagenes.Tag(i)).compare(buscada, Qt::CaseInsensitive) == 0)
+        if (vb::SameText(vb::Trim(imagenes.Tag(i)), buscada))
             return i;
     return 0;
 }
@@ -56,18 +58,18 @@ int buscaTag(const controls::ImageList& imagenes, const QString& clave)
 
 std::vector<ColumnaConsulta> ColumnasDeTipo(const QString& TC)
 {
-    if (EsUnoDe(TC, {"RM-T"}))
+    if (TipoEnLista(TC, {u"RM-T"}))
         return columnas({{"ID", 5}, {"COMPROBANTE", 15}, {"COMPLEMENTO", 6}, {"FECHA", 20}, {"CUENTA", 13}});
-    if (EsUnoDe(TC, {"OT", "FC", "RM", "ND", "NC", "NCFP", "OP", "NP", "FP", "GF"}))
+    if (TipoEnLista(TC, {u"OT", u"FC", u"RM", u"ND", u"NC", u"NCFP", u"OP", u"NP", u"FP", u"GF"}))
         return columnas({{"FECHA", 20}, {"COMPROBANTE", 15}, {"ID", 5}, {"NOMBRE", 21}, {"Referencia", 15}, {"IMPORTE", 10}});
-    if (EsUnoDe(TC, {"FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "RMC", "NCPE", "NDPR"}))
+    if (TipoEnLista(TC, {u"FCC", u"NCC", u"LNCC", u"NCCP", u"NDC", u"LNDC", u"RMC", u"NCPE", u"NDPR"}))
         return columnas({{"FECHA", 13}, {"COMPROBANTE", 15}, {"PROVEEDOR", 15}, {"NOMBRE", 21}, {"CONCEPTO", 21},
                          {"IMPORTE", 10}});
-    if (EsUnoDe(TC, {"PR"}))
+    if (TipoEnLista(TC, {u"PR"}))
         return columnas({{"FECHA", 13}, {"COMPROBANTE", 15}, {"NOMBRE", 21}, {"ID", 5}, {"Referencia", 21}, {"IMPORTE", 10}});
-    if (EsUnoDe(TC, {"T3"}))
+    if (TipoEnLista(TC, {u"T3"}))
         return columnas({{"Nº Int.", 7}, {"FECHA", 13}, {"COMPROBANTE", 15}, {"ID", 4}, {"FH Envio", 10}, {"FH Recep", 10}});
-    if (EsUnoDe(TC, {"OC"}))
+    if (TipoEnLista(TC, {u"OC"}))
         return columnas({{"FECHA", 13}, {"PROVEEDOR", 13}, {"COMPROBANTE", 17}, {"IMPORTE", 9}, {"COMENTARIOS", 15},
                          {"Inf. Recepción", 15}});
     return columnas({{"FECHA", 13}, {"COMPROBANTE", 15}, {"CUENTA", 15}, {"NOMBRE", 21}, {"CONCEPTO", 21}, {"IMPORTE", 10}});

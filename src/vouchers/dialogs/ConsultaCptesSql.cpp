@@ -1,5 +1,7 @@
 #include "vouchers/dialogs/ConsultaCptesSql.h"
 
+#include "vouchers/common/TipoEnLista.h"
+
 #include "startup/GlobalModule.h"
 
 #include "platform/dravont2/Util.h"
@@ -183,7 +185,7 @@ Sentencia abiertosFP(const Partes& p)
 Sentencia delTipo(const Partes& p, const QString& tc)
 {
     Sentencia s{QStringLiteral("*"), QStringLiteral("V_MV_CPTE"), {}, QStringLiteral("IDCOMPROBANTE DESC, IDCOMPLEMENTO")};
-    if (EsUnoDe(tc, {"RM"}))
+    if (TipoEnLista(tc, {u"RM"}))
         s.y(p.filtro.isEmpty() ? QStringLiteral("COMPLEMENTARIO = 0 AND BLOQUEADA = 0") : QStringLiteral("COMPLEMENTARIO = 0"));
     return s.y(p.codigo).y(p.busqueda).y(p.filtro);
 }
@@ -236,7 +238,7 @@ TipoConsulta ResuelveTipo(const QString& TC)
         {"PR/PENDIENTES", "PR", true},  {"FC/ANTICIPOS", "FC", false},
         {"FP/PENDIENTES", "FP", false},
     };
-    if (TC.compare(QLatin1String("RM/TRANSPORTE"), Qt::CaseInsensitive) == 0)
+    if (vb::SameText(TC, u"RM/TRANSPORTE"))
         return {QStringLiteral("RM"), QStringLiteral("RM-T"), false, true};
     for (const Pseudo& p : pseudos)
         if (TC.compare(QLatin1String(p.nombre), Qt::CaseInsensitive) == 0)
@@ -244,17 +246,9 @@ TipoConsulta ResuelveTipo(const QString& TC)
     return {TC, TC, false, false};
 }
 
-bool EsUnoDe(const QString& tc, std::initializer_list<const char*> codigos)
-{
-    for (const char* c : codigos)
-        if (tc.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 bool ParticipaBusqueda(const QString& texto, const QString& marcador)
 {
-    return !texto.isEmpty() && texto.compare(marcador, Qt::CaseInsensitive) != 0;
+    return !texto.isEmpty() && !vb::SameText(texto, marcador);
 }
 
 Busqueda CondicionBusqueda(const QString& Nombre, const QString& Numero)
@@ -285,27 +279,27 @@ QString QuitaWhereInicial(const QString& Filtro)
 GrupoConsulta GrupoSentencia(const TipoConsulta& tipo)
 {
     const QString& tc = tipo.TC;
-    if (EsUnoDe(tc, {"RMC"}) && tipo.Pendiente)
+    if (TipoEnLista(tc, {u"RMC"}) && tipo.Pendiente)
         return GrupoConsulta::RemitosCompraPendientes;
-    if (EsUnoDe(tc, {"RM"}) && tipo.Pendiente)
+    if (TipoEnLista(tc, {u"RM"}) && tipo.Pendiente)
         return GrupoConsulta::RemitosPendientes;
-    if (EsUnoDe(tc, {"T3"}))
+    if (TipoEnLista(tc, {u"T3"}))
         return GrupoConsulta::Terceros;
-    if (EsUnoDe(tc, {"NCPE", "NDPR"}))
+    if (TipoEnLista(tc, {u"NCPE", u"NDPR"}))
         return GrupoConsulta::Asientos;
-    if (EsUnoDe(tc, {"FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "RMC"}))
+    if (TipoEnLista(tc, {u"FCC", u"NCC", u"LNCC", u"NCCP", u"NDC", u"LNDC", u"RMC"}))
         return GrupoConsulta::Compras;
-    if (EsUnoDe(tc, {"OT"}))
+    if (TipoEnLista(tc, {u"OT"}))
         return tipo.Pendiente ? GrupoConsulta::OrdenesTrabajoPendientes : GrupoConsulta::OrdenesTrabajo;
-    if (EsUnoDe(tc, {"NP"}) && tipo.Pendiente)
+    if (TipoEnLista(tc, {u"NP"}) && tipo.Pendiente)
         return GrupoConsulta::PedidosAbiertos;
-    if (EsUnoDe(tc, {"PR"}) && tipo.Pendiente)
+    if (TipoEnLista(tc, {u"PR"}) && tipo.Pendiente)
         return GrupoConsulta::AprobadosPR;
-    if (EsUnoDe(tc, {"OC"}))
+    if (TipoEnLista(tc, {u"OC"}))
         return GrupoConsulta::OrdenesCompra;
-    if (EsUnoDe(tc, {"FP"}))
+    if (TipoEnLista(tc, {u"FP"}))
         return GrupoConsulta::AbiertosFP;
-    if (EsUnoDe(tc, {"RM"}) && tipo.Transporte)
+    if (TipoEnLista(tc, {u"RM"}) && tipo.Transporte)
         return GrupoConsulta::Transporte;
     return GrupoConsulta::DelTipo;
 }

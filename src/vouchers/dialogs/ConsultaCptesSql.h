@@ -1,6 +1,5 @@
 #pragma once
 
-#include <initializer_list>
 
 #include <QString>
 #include <QVariant>
@@ -28,9 +27,6 @@ struct PedidoConsulta {
     bool UsaRemitoContado = false;
     bool EntregaParcialRemito = false;
 };
-
-// True when the voucher code is one of `codigos`, letter case ignored.
-bool EsUnoDe(const QString& tc, std::initializer_list<const char*> codigos);
 
 // True when a search box takes part: neither empty nor its own placeholder.
 bool ParticipaBusqueda(const QString& texto, const QString& marcador);

@@ -1,5 +1,7 @@
 #include "vouchers/dialogs/FilasConsulta.h"
 
+#include "vouchers/common/TipoEnLista.h"
+
 #include "startup/Formatting.h"
 #include "startup/GlobalModule.h"
 
@@ -83,7 +85,7 @@ public:
             break;
         }
         const QString t = v.toString();
-        return !t.isEmpty() && t != QLatin1String("0") && t.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+        return !t.isEmpty() && t != QLatin1String("0") && !vb::SameText(t, u"false");
     }
     // Null, or a text of blanks; a date or a number is never empty.
     static bool vacio(const QVariant& v)
@@ -168,8 +170,8 @@ struct FilasConsulta::Lectura {
 
 FilasConsulta::FilasConsulta(const ado::Recordset& rs, const TipoConsulta& tipo)
     : m_lee(std::make_unique<Lectura>(rs)), m_tipo(tipo), m_grupo(grupoDe(tipo)),
-      m_conComplemento(EsUnoDe(tipo.TC, {"OT", "FC", "NP"})), m_conObservaciones(EsUnoDe(tipo.TC, {"NP", "FC", "RM"})),
-      m_pedidosAbiertos(tipo.Pendiente && EsUnoDe(tipo.TC, {"NP"}))
+      m_conComplemento(TipoEnLista(tipo.TC, {u"OT", u"FC", u"NP"})), m_conObservaciones(TipoEnLista(tipo.TC, {u"NP", u"FC", u"RM"})),
+      m_pedidosAbiertos(tipo.Pendiente && TipoEnLista(tipo.TC, {u"NP"}))
 {
 }
 
@@ -180,15 +182,15 @@ FilasConsulta::Grupo FilasConsulta::grupoDe(const TipoConsulta& tipo)
     const QString& tc = tipo.TC;
     if (tipo.Transporte)
         return Grupo::A;
-    if (EsUnoDe(tc, {"T3"}))
+    if (TipoEnLista(tc, {u"T3"}))
         return Grupo::B;
-    if (EsUnoDe(tc, {"FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "RMC"}))
+    if (TipoEnLista(tc, {u"FCC", u"NCC", u"LNCC", u"NCCP", u"NDC", u"LNDC", u"RMC"}))
         return Grupo::C;
-    if (EsUnoDe(tc, {"NCPE", "NDPR"}))
+    if (TipoEnLista(tc, {u"NCPE", u"NDPR"}))
         return Grupo::D;
-    if (EsUnoDe(tc, {"PR"}))
+    if (TipoEnLista(tc, {u"PR"}))
         return Grupo::E;
-    if (EsUnoDe(tc, {"OC"}))
+    if (TipoEnLista(tc, {u"OC"}))
         return Grupo::F;
     return Grupo::G;
 }
@@ -300,7 +302,7 @@ void FilasConsulta::general(FilaConsulta& f)
     if (!m_pedidosAbiertos)
         return;
     const bool preparada = !l.c.texto(l.fechaPreparacion).isEmpty();
-    if (EsUnoDe(l.c.texto(l.tc), {"NP"}) && !preparada)
+    if (TipoEnLista(l.c.texto(l.tc), {u"NP"}) && !preparada)
         f.agregar = false;
     else if (preparada)
         f.imagen = QStringLiteral("Aprobado");

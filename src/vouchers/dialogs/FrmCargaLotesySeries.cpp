@@ -253,7 +253,7 @@ void FrmCargaLotesySeries::CampoValida(QLineEdit& Texto)
     CampoInvalido = false;
     const QString texto = vb::Trim(Texto.text());
     const QString campo = vb::Trim(Texto.property(dravont2::Controles::kDataField).toString());
-    if (campo.compare(QStringLiteral("Cantidad"), Qt::CaseInsensitive) == 0) {
+    if (vb::SameText(campo, u"Cantidad")) {
         if (EsConsultaDeSerieLote)
             validaCantidad(texto);
         return;
@@ -302,7 +302,7 @@ void FrmCargaLotesySeries::validaCantidad(const QString& texto)
     }
     const vb::Currency disponible = startup::gUtil().ValorMoneda(MSFlexGrid1->TextMatrix(fila, ColStock));
     if (vb::Currency::fromDouble(valor) > disponible && !lote.isEmpty()
-        && serie.compare(QStringLiteral("ignorar"), Qt::CaseInsensitive) == 0)
+        && vb::SameText(serie, u"ignorar"))
         rehusa(QStringLiteral("La Cantidad supera a la cantidad disponible en Stock"));
 }
 

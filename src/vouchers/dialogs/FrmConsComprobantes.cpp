@@ -1,5 +1,7 @@
 #include "vouchers/dialogs/FrmConsComprobantes.h"
 
+#include "vouchers/common/TipoEnLista.h"
+
 #include "vouchers/dialogs/ColumnasConsulta.h"
 #include "vouchers/dialogs/FilasConsulta.h"
 
@@ -117,7 +119,7 @@ void FrmConsComprobantes::ConsultaCptes()
             m_tipo = ResuelveTipo(TC);
             TC = m_tipo.TC;
         },
-        [&] { ListView1->setCheckboxes(EsUnoDe(TC, {"OC"})); },
+        [&] { ListView1->setCheckboxes(TipoEnLista(TC, {u"OC"})); },
         [&] { Encolumnar(*ListView1, m_tipo.TCColumnas, *m_medida); },
         [&] {
             startup::gUtil().PreparaFormulario(this, 0);
@@ -203,19 +205,19 @@ void FrmConsComprobantes::CmdAceptar_Click()
 void FrmConsComprobantes::escribeResultado(controls::ListItem* fila)
 {
     auto sub = [this, fila](int i) { return i < ListView1->columnCount() ? fila->SubItems(i) : QString(); };
-    if (EsUnoDe(TC, {"OT", "NP", "FC", "RM", "ND", "NC", "NCFP", "OP", "FP", "GF"})) {
+    if (TipoEnLista(TC, {u"OT", u"NP", u"FC", u"RM", u"ND", u"NC", u"NCFP", u"OP", u"FP", u"GF"})) {
         NroComprobante = sub(1);
         IdComplemento = sub(2);
-    } else if (EsUnoDe(TC, {"FCC", "NCC", "LNCC", "NCPE", "NDPR", "NCCP", "NDC", "LNDC", "RMC"})) {
+    } else if (TipoEnLista(TC, {u"FCC", u"NCC", u"LNCC", u"NCPE", u"NDPR", u"NCCP", u"NDC", u"LNDC", u"RMC"})) {
         NroComprobante = sub(1);
         Proveedor = sub(2);
-    } else if (EsUnoDe(TC, {"PR"})) {
+    } else if (TipoEnLista(TC, {u"PR"})) {
         NroComprobante = sub(1);
         IdComplemento = QStringLiteral("0");
-    } else if (EsUnoDe(TC, {"T3"})) {
+    } else if (TipoEnLista(TC, {u"T3"})) {
         NroComprobante = fila->Text();
         IdComplemento = QStringLiteral("0");
-    } else if (EsUnoDe(TC, {"OC"})) {
+    } else if (TipoEnLista(TC, {u"OC"})) {
         NroComprobante.clear();
         IdComplemento = QStringLiteral("0");
         for (int i = 1; i <= ListView1->ListItems().Count(); ++i) {

@@ -168,7 +168,7 @@ void FrmCtrlCargosReales::Listview1_MouseDown(int Button)
         // A dismissed menu must not repeat an earlier answer.
         menus.PRespuesta.clear();
         ui_shared::PopupMenu(*menus.Menu(QStringLiteral("MNU_EmergenteXXVIII")), QCursor::pos());
-        if (menus.PRespuesta.compare(CambiarImporte, Qt::CaseInsensitive) == 0)
+        if (vb::SameText(menus.PRespuesta, CambiarImporte))
             CambiaImporte();
     }});
 }

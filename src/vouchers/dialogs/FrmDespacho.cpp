@@ -135,7 +135,7 @@ void FrmDespacho::Mostrar()
     startup::gUtil().PreparaFormulario(this, 0);
     startup::AsignaIconoYEstilo(this);
     AsignarDatos();
-    m_vencimiento = vb::Trim(Aduana).compare(QLatin1String("PERECEDERO"), Qt::CaseInsensitive) == 0;
+    m_vencimiento = vb::SameText(vb::Trim(Aduana), u"PERECEDERO");
     CmdConsultar->setVisible(!m_vencimiento);
     Label5[4]->setText(m_vencimiento ? QStringLiteral("Vencimiento") : QStringLiteral("Despacho Nro."));
     for (int i : {0, 1}) {
@@ -208,7 +208,7 @@ void FrmDespacho::InicializaDatos()
 
 void FrmDespacho::CampoValida(QLineEdit* caja)
 {
-    if (caja->property(dravont2::Controles::kDataField).toString().compare(QLatin1String("Origen"), Qt::CaseInsensitive) != 0)
+    if (!vb::SameText(caja->property(dravont2::Controles::kDataField).toString(), u"Origen"))
         return;
     const QString codigo = vb::Trim(caja->text());
     if (!codigo.isEmpty())

@@ -143,7 +143,7 @@ void FrmLoteyPosicion::CampoValida(QLineEdit& Texto)
     CampoInvalido = false;
     const QString texto = vb::Trim(Texto.text());
     const QString campo = vb::Trim(Texto.property(dravont2::Controles::kDataField).toString());
-    if (campo.compare(QStringLiteral("Cantidad"), Qt::CaseInsensitive) != 0)
+    if (!vb::SameText(campo, u"Cantidad"))
         return;
     if (startup::gUtil().ValorDoble(texto) < 0)
         return rehusa(QStringLiteral("La Cantidad no puede ser Menor a Cero"));

@@ -138,7 +138,7 @@ double FrmLoteyPosicion::enLaUnidad(const QString& unidadBase, double saldo)
     if (hallada == m_equivalencias.constEnd()) {
         Equivalencia e;
         QString base = startup::gUtil().FormateaCodigo(unidadDeLaFila(unidadBase), 4);
-        if (!vb::Trim(base).isEmpty() && base.compare(IUNIDAD, Qt::CaseInsensitive) != 0) {
+        if (!vb::Trim(base).isEmpty() && !vb::SameText(base, IUNIDAD)) {
             QString operador;
             bool sinUnidadBase = false;
             e.convierte = numbering::IdArticuloTieneEquivalencias(Articulo, IUNIDAD, operador, base, e.coeficiente,

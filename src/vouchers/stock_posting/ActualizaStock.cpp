@@ -191,13 +191,13 @@ private:
         s.confirmaUDEquiv = AjusteSI(QStringLiteral("ConfirmaUDEquiv"));
         s.tipoMov = 0;
         s.cuentaCopia = s.p.Cuenta;
-        s.esOP = Igual(s.TC, QStringLiteral("OP"));
-        s.esCompras = Igual(
+        s.esOP = vb::SameText(s.TC, QStringLiteral("OP"));
+        s.esCompras = vb::SameText(
             DatoPosteo(QStringLiteral("V_TA_CPTE"), s.TC, QStringLiteral("SISTEMA"), QStringLiteral("Codigo"), true)
                 .toString(),
             QStringLiteral("COMPRAS"));
         const QString irOblig = Ajuste(QStringLiteral("IR_Oblig"));
-        m_irObligatorio = !(vb::Trim(irOblig).isEmpty() || Igual(irOblig, QStringLiteral("NO")));
+        m_irObligatorio = !(vb::Trim(irOblig).isEmpty() || vb::SameText(irOblig, QStringLiteral("NO")));
     }
 
     // A voucher whose entry is there was posted already: posting it again
@@ -211,7 +211,7 @@ private:
     // Origin type and voucher: a text literal, NULL, or each row's own.
     static QString origen(const QString& valor, bool& desdeGrid)
     {
-        desdeGrid = Igual(vb::Trim(valor), kEnGrilla);
+        desdeGrid = vb::SameText(vb::Trim(valor), kEnGrilla);
         if (desdeGrid)
             return vb::Trim(valor);
         return vb::Trim(valor).isEmpty() ? QStringLiteral("NULL") : Texto(valor);
@@ -242,7 +242,7 @@ private:
     void preparaDepositos()
     {
         const QString deposito = vb::Trim(s.p.IdDeposito);
-        if (Igual(deposito, kEnGrilla))
+        if (vb::SameText(deposito, kEnGrilla))
             s.deposito = kEnGrilla;
         else
             s.deposito = Codigo4(deposito.isEmpty() ? Ajuste(QStringLiteral("DepositoDefault")) : deposito);
@@ -258,8 +258,8 @@ private:
     // A purchase order received by this voucher gets its reception date once.
     void fechaRecepcion()
     {
-        if (!Igual(s.p.TcOrigen, QStringLiteral("'OC'")) || m_irObligatorio
-            || !(Igual(s.TC, QStringLiteral("FCC")) || Igual(s.TC, QStringLiteral("RMC"))))
+        if (!vb::SameText(s.p.TcOrigen, QStringLiteral("'OC'")) || m_irObligatorio
+            || !(vb::SameText(s.TC, QStringLiteral("FCC")) || vb::SameText(s.TC, QStringLiteral("RMC"))))
             return;
         entrega(QStringLiteral("UPDATE C_MV_CPTE SET FechaRecepcion=") + s.fechaLiteral + QStringLiteral(" WHERE TC=")
                 + s.p.TcOrigen + QStringLiteral(" AND IDCOMPROBANTE=") + s.p.ComprobanteOrigen
@@ -284,7 +284,7 @@ private:
     void preparaMotivo()
     {
         const QString motivo = vb::Trim(s.p.IdMotivoStock);
-        s.motivoDesdeGrid = Igual(motivo, kEnGrilla);
+        s.motivoDesdeGrid = vb::SameText(motivo, kEnGrilla);
         if (s.motivoDesdeGrid)
             return;
         const QString limpio = SinComillas(s.p.IdMotivoStock);

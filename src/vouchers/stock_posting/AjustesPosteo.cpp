@@ -33,7 +33,7 @@ QString Ajuste(const QString& clave)
 
 bool AjusteSI(const QString& clave)
 {
-    return Igual(Ajuste(clave), QStringLiteral("SI"));
+    return vb::SameText(Ajuste(clave), QStringLiteral("SI"));
 }
 
 } // namespace vouchers::stock

@@ -1,4 +1,6 @@
 #include "vouchers/stock_posting/DescargaInsumos.h"
+
+#include "vouchers/common/TipoEnLista.h"
 #include "vouchers/stock_posting/LecturaPosteo.h"
 
 #include "vouchers/common/ColumnasGrilla.h"
@@ -48,7 +50,7 @@ public:
 
     void corre()
     {
-        if (EnLista(s.TC, {"SPL", "AJP", "AJN", "OP"}) || !s.descargaInsumos || s.cargaInsumos)
+        if (TipoEnLista(s.TC, {u"SPL", u"AJP", u"AJN", u"OP"}) || !s.descargaInsumos || s.cargaInsumos)
             return;
         if (!s.p.EsTransferencia)
             s.secuencia = 0;
@@ -71,7 +73,7 @@ private:
         porcentaje = !c(ColInsumosPorPorcentaje).isEmpty() && Verdad(t(ColInsumosPorPorcentaje));
         if (porcentaje && Moneda(c(ColCantidadUdBase)) > vb::Currency())
             q = Moneda(c(ColCantidadUdBase)).toDouble();
-        if (Igual(vb::Trim(procedencia(articulo)), QStringLiteral("PRODUCCION")))
+        if (vb::SameText(vb::Trim(procedencia(articulo)), QStringLiteral("PRODUCCION")))
             return;
         const std::vector<numbering::Insumo> insumos = insumosDe(articulo);
         if (insumos.empty())
@@ -110,7 +112,10 @@ private:
         r.costo = datos.costo;
         r.cuentaDe = porcentaje ? Codigo25(articulo) : r.articulo;
         std::vector<numbering::Insumo> lotes;
-        if (numbering::ArticuloTieneLotes(codigo, s.deposito, lotes, qi)) {
+        const std::optional<bool> conLotes = numbering::ArticuloTieneLotes(codigo, s.deposito, lotes, qi);
+        if (!conLotes)
+            throw SalidaPosteo{};
+        if (*conLotes) {
             for (const numbering::Insumo& lote : lotes) {
                 r.lote = startup::gUtil().ATexto(lote.IdArticuloInsumo);
                 r.cantidad = lote.Cantidad;
@@ -156,7 +161,10 @@ private:
         const QString clave = articulo.toUpper();
         if (!s.insumos.contains(clave)) {
             std::vector<numbering::Insumo> leidos;
-            if (!numbering::IdArticuloTieneInsumos(articulo, leidos, false))
+            const std::optional<bool> tiene = numbering::IdArticuloTieneInsumos(articulo, leidos, false);
+            if (!tiene)
+                throw SalidaPosteo{};
+            if (!*tiene)
                 leidos.clear();
             s.insumos.insert(clave, leidos);
         }
@@ -231,7 +239,7 @@ private:
         if (s.p.EsTransferencia)
             return Texto(s.destino);
         QString codigo = t(ColDeposito);
-        if (codigo.isEmpty() && !Igual(s.deposito, kEnGrilla))
+        if (codigo.isEmpty() && !vb::SameText(s.deposito, kEnGrilla))
             codigo = s.deposito;
         if (codigo.isEmpty())
             codigo = Ajuste(QStringLiteral("DepositoDefault"));
@@ -241,7 +249,7 @@ private:
     QString cuenta(const RenglonInsumo& r)
     {
         QString cuenta = vb::Trim(s.p.Cuenta);
-        if (Igual(cuenta, QStringLiteral("PorDefault"))) {
+        if (vb::SameText(cuenta, QStringLiteral("PorDefault"))) {
             cuenta = datosDe(r.cuentaDe).cuenta;
             if (cuenta.isEmpty())
                 cuenta = kNull;
@@ -272,7 +280,7 @@ private:
         const QString unidadFila = t(ColUnidad);
         // A free-text input is no article and has no equivalences to ask for.
         const bool convertible = !vb::Trim(r.unidad).isEmpty() && r.articulo != Codigo25(QStringLiteral("*"));
-        if (convertible && !Igual(vb::Trim(r.unidad), unidadFila)) {
+        if (convertible && !vb::SameText(vb::Trim(r.unidad), unidadFila)) {
             QString operador, base = vb::Trim(r.unidad);
             bool sinBase = false;
             if (numbering::IdArticuloTieneEquivalencias(r.articulo, unidadFila, operador, base, coeficiente, sinBase)) {
@@ -319,7 +327,7 @@ private:
             f.columna("IdCaja", Texto(Codigo4(startup::gCaja)));
         }
         const QString cuentaProveedor = cuenta(r);
-        if (!Igual(cuentaProveedor, kNull))
+        if (!vb::SameText(cuentaProveedor, kNull))
             f.columna("CuentaProveedor", Texto(cuentaProveedor));
         s.p.IdMotivoStock = SinComillas(s.p.IdMotivoStock);
         f.columna("IdMotivoStock", Texto(Codigo4(s.p.IdMotivoStock)));
@@ -330,7 +338,7 @@ private:
         f.columna("IdComprobante_Origen", Texto(s.SucNroLetra));
         f.columna("ControladoPor", Texto(t(ColArticulo)));
         const QString unegocio = vb::Trim(startup::gUNegocio);
-        f.columna("Unegocio", Igual(unegocio, QStringLiteral("Null")) ? kNull : Texto(startup::gUNegocio));
+        f.columna("Unegocio", vb::SameText(unegocio, QStringLiteral("Null")) ? kNull : Texto(startup::gUNegocio));
         f.columna("ARTMONEDA", Texto(Codigo4(s.p.ArtMoneda)));
         f.columna("ARTCOTIZACION", Numero(s.p.ArtCotizacion));
         f.cierraInsert();

@@ -73,11 +73,11 @@ struct Movimiento {
 
     QString deposito() const
     {
-        if (s.pasada == 2 && !Igual(s.destino, kEnGrilla))
+        if (s.pasada == 2 && !vb::SameText(s.destino, kEnGrilla))
             return s.destino;
         QString codigo = t(ColDeposito);
-        if (codigo.isEmpty() || (s.p.SignoRemota == 1 && !Igual(s.deposito, kEnGrilla)))
-            codigo = Igual(s.deposito, kEnGrilla) ? QString() : s.deposito;
+        if (codigo.isEmpty() || (s.p.SignoRemota == 1 && !vb::SameText(s.deposito, kEnGrilla)))
+            codigo = vb::SameText(s.deposito, kEnGrilla) ? QString() : s.deposito;
         // A row without a deposit of its own takes the default one; a
         // movement into no deposit would lose the goods.
         if (codigo.isEmpty())
@@ -100,7 +100,7 @@ struct Movimiento {
     QString cuenta() const
     {
         QString cuenta = vb::Trim(s.p.Cuenta);
-        if (Igual(cuenta, QStringLiteral("PorDefault")))
+        if (vb::SameText(cuenta, QStringLiteral("PorDefault")))
             cuenta = CuentaProveedorArticulo(s, articulo);
         return cuenta;
     }
@@ -125,7 +125,7 @@ struct Movimiento {
         if (s.tcOrigenDesdeGrid)
             s.p.TcOrigen = vb::Trim(c(ColCpteOrigen).left(4));
         s.p.TcOrigen = SinComillas(s.p.TcOrigen);
-        return Igual(s.p.TcOrigen, kNull) ? QString() : s.p.TcOrigen;
+        return vb::SameText(s.p.TcOrigen, kNull) ? QString() : s.p.TcOrigen;
     }
 
     QString cpteOrigen() const
@@ -233,7 +233,7 @@ void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double
         f.columnaTexto("IdUnidadBase", unidadBase);
     }
     const QString cuenta = m.cuenta();
-    if (!Igual(cuenta, kNull))
+    if (!vb::SameText(cuenta, kNull))
         f.columnaTexto("CuentaProveedor", cuenta);
     f.columnaTexto("IdMotivoStock", m.motivo());
     f.columnaNumero("PrecioVenta", Moneda(m.c(ColImporte)));
@@ -246,7 +246,7 @@ void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double
     f.columnaNumero("Id_Origen", Moneda(m.c(ColIdCpteOrigen)));
     f.columnaNumero("IVARI", m.ivari());
     f.columnaNumero("IVARNI", Moneda(m.c(ColIVARNI)));
-    if (!Igual(vb::Trim(s.p.IdTecnico), kNull))
+    if (!vb::SameText(vb::Trim(s.p.IdTecnico), kNull))
         f.columnaTexto("IdTecnico", codigo4(s.p.IdTecnico));
     if (m.t(ColCoeficiente).isEmpty())
         s.grid.setTextMatrix(fila, ColCoeficiente, QStringLiteral("1"));
@@ -258,7 +258,7 @@ void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double
     f.columnaNumero("Importe_Ud", Moneda(m.c(ColImporteUd)));
     f.columnaTexto("Ud_Pr", formato4(m.c(ColUnidadPrecio)));
     const QString unidad = vb::Trim(startup::gUNegocio);
-    if (Igual(unidad, kNull))
+    if (vb::SameText(unidad, kNull))
         f.columnaNula("UNEGOCIO");
     else
         f.columnaTexto("UNEGOCIO", codigo4(unidad));

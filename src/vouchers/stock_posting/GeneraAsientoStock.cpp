@@ -1,4 +1,6 @@
 #include "vouchers/stock_posting/GeneraAsientoStock.h"
+
+#include "vouchers/common/TipoEnLista.h"
 #include "vouchers/stock_posting/LecturaArticulos.h"
 
 #include "vouchers/common/ClsCmnCptes.h"
@@ -95,7 +97,7 @@ public:
 private:
     void eligeMovimiento()
     {
-        const bool dif = Igual(grid.objectName(), QStringLiteral("MSFlexGridDif"));
+        const bool dif = vb::SameText(grid.objectName(), QStringLiteral("MSFlexGridDif"));
         struct Caso {
             int columna;
             const char* ajuste;
@@ -112,13 +114,13 @@ private:
             elige(caso->second.columna, caso->second.ajuste, caso->second.debito, dif);
         } else if (TipoMov == kTipoCostoVenta) {
             costoDeVenta();
-        } else if (Igual(TC, QStringLiteral("RMC"))) {
+        } else if (vb::SameText(TC, QStringLiteral("RMC"))) {
             elige(ColPrecioSinIVA, "MotivoStockRecepcionOC", false, dif);
         } else {
             columna = ColCosto;
-            if (EnLista(TC, {"IR", "AJP", "SI"}))
+            if (TipoEnLista(TC, {u"IR", u"AJP", u"SI"}))
                 EsDebito = false;
-            else if (EnLista(TC, {"VS", "AJN"}))
+            else if (TipoEnLista(TC, {u"VS", u"AJN"}))
                 EsDebito = true;
             else
                 EsDebito = signo() < 0;
@@ -153,9 +155,9 @@ private:
     void costoDeVenta()
     {
         columna = ColCosto;
-        if (EnLista(TC, {"FC", "TK", "TKFC", "FP", "ND"}))
+        if (TipoEnLista(TC, {u"FC", u"TK", u"TKFC", u"FP", u"ND"}))
             EsDebito = true;
-        else if (EnLista(TC, {"NC", "NCFP"}))
+        else if (TipoEnLista(TC, {u"NC", u"NCFP"}))
             EsDebito = false;
         else
             throw SinAsiento{};
@@ -376,7 +378,7 @@ private:
         agrega("CABImporte", Numero(totalAsiento));
         agrega("CABCuenta", Texto(contrapartida));
         agrega("CABNombre", Texto(motivo));
-        agrega("Unegocio", Igual(unegocio, QStringLiteral("Null")) ? QStringLiteral("NULL") : Texto(startup::gUNegocio));
+        agrega("Unegocio", vb::SameText(unegocio, QStringLiteral("Null")) ? QStringLiteral("NULL") : Texto(startup::gUNegocio));
         agrega("IdCajas", caja.isEmpty() ? QStringLiteral("NULL") : Texto(Codigo4(caja)));
         if (TipoMov == kTipoCostoVenta) {
             agrega("TC_ORIGEN", Texto(tcOrigen));
@@ -469,15 +471,19 @@ bool TieneAsiento(const ClsCmnCptes& cmn, const QString& TC, short TipoMov)
 {
     if (!cmn.asientosXStock())
         return false;
-    if (TipoMov != kTipoCostoVenta && EnLista(TC, {"FC", "TK", "FKFC", "TKFC", "FP", "NC", "NCP", "ND"}))
+    if (TipoMov != kTipoCostoVenta && TipoEnLista(TC, {u"FC", u"TK", u"FKFC", u"TKFC", u"FP", u"NC", u"NCP", u"ND"}))
         return false;
-    return !EnLista(TC, {"FCC", "FPC", "NCC", "LNCC", "NCCP", "NDC", "LNDC"});
+    return !TipoEnLista(TC, {u"FCC", u"FPC", u"NCC", u"LNCC", u"NCCP", u"NDC", u"LNDC"});
 }
 
 bool AsientoYaCargado(const QString& TC, const QString& Suc, const QString& Nro, const QString& letra)
 {
     QString asiento;
-    if (!numbering::ExisteAsientoComprobante(TC, Suc, Nro, letra, asiento, QString(), true))
+    const std::optional<bool> existe = numbering::ExisteAsientoComprobante(TC, Suc, Nro, letra, asiento, QString(), true);
+    // Entries that could not be read are never taken for none.
+    if (!existe)
+        throw SalidaPosteo{};
+    if (!*existe)
         return false;
     informa(QStringLiteral("El comprobante ya ha Sido Cargado. Asiento ") + asiento);
     return true;

@@ -81,7 +81,8 @@ struct MemoriaAsiento {
 // entry).
 bool TieneAsiento(const ClsCmnCptes& cmn, const QString& TC, short TipoMov);
 // True when the voucher has its entry in MV_ASIENTOS already; the operator
-// is told so, with the entry's month and number.
+// is told so, with the entry's month and number. Entries that cannot be read
+// leave the posting (SalidaPosteo).
 bool AsientoYaCargado(const QString& TC, const QString& Suc, const QString& Nro, const QString& letra);
 
 // Takes an article's inventory account and cost from a row of V_MA_ARTICULOS

@@ -174,7 +174,7 @@ bool enUnidadBase(const Celdas& c)
 {
     const QString coeficiente = vb::Trim(c(ColCoeficiente));
     return coeficiente.isEmpty() || Moneda(coeficiente) == vb::Currency::fromScaled(vb::Currency::Scale)
-        || Igual(vb::Trim(c(ColUnidad)), vb::Trim(c(ColUnidadBase)));
+        || vb::SameText(vb::Trim(c(ColUnidad)), vb::Trim(c(ColUnidadBase)));
 }
 
 // Lot quantities are in the lot's unit; a row in another unit posts each

@@ -148,23 +148,6 @@ QString SinComillas(const QString& texto)
     return QString(texto).remove(QLatin1Char('\''));
 }
 
-bool Igual(const QString& a, const QString& b)
-{
-    // Letters are folded one for one: texts of two lengths always differ.
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-bool EnLista(const QString& tc, std::initializer_list<const char*> lista)
-{
-    // Compared as Latin-1, without making a text of each type.
-    for (const char* t : lista) {
-        const QLatin1String tipo(t);
-        if (tc.size() == tipo.size() && tc.compare(tipo, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 QString Campo(const ado::Recordset& rs, const char* nombre)
 {
     return startup::gUtil().ValorCampo(rs.value(QLatin1String(nombre))).toString();

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <initializer_list>
 
 namespace ado {
 class Recordset;
@@ -44,10 +43,6 @@ vb::Currency MonedaDeBase(const QVariant& valor);
 bool Verdad(const QString& texto, bool porDefecto = true);
 // Text without its single quotes.
 QString SinComillas(const QString& texto);
-// Equality of codes and setting words, without regard to case.
-bool Igual(const QString& a, const QString& b);
-// A voucher type in a fixed list of types.
-bool EnLista(const QString& tc, std::initializer_list<const char*> lista);
 // A field of the current row, Null read as empty.
 QString Campo(const ado::Recordset& rs, const char* nombre);
 

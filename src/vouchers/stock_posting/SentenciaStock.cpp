@@ -3,6 +3,7 @@
 #include "vouchers/stock_posting/LiteralesStock.h"
 
 #include "platform/vb/Conversion.h"
+#include "platform/vb/Strings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,7 @@ namespace {
 // text of any other number, which the column's affinity reads as it would.
 QVariant valorDe(const QString& literal)
 {
-    if (literal.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+    if (vb::SameText(literal, u"NULL"))
         return QVariant();
     if (literal.startsWith(QLatin1Char('\'')))
         return literal.mid(1, literal.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));

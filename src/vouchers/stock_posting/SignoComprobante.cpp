@@ -1,4 +1,6 @@
 #include "vouchers/stock_posting/SignoComprobante.h"
+
+#include "vouchers/common/TipoEnLista.h"
 #include "vouchers/stock_posting/LecturaPosteo.h"
 
 #include "vouchers/common/ClsCmnCptes.h"
@@ -29,20 +31,20 @@ short signoNotaDebito(const ClsCmnCptes& cmn)
 
 short signoLibroIVA(const ClsCmnCptes& cmn, const QString& TC, const ado::Recordset& rs)
 {
-    if (Igual(TC, QStringLiteral("ND")))
+    if (vb::SameText(TC, QStringLiteral("ND")))
         return signoNotaDebito(cmn);
-    if (EnLista(TC, {"FCC", "NDC", "LNDC", "FC", "TK", "TKFC", "FP", "FPC"}))
+    if (TipoEnLista(TC, {u"FCC", u"NDC", u"LNDC", u"FC", u"TK", u"TKFC", u"FP", u"FPC"}))
         return 1;
     const QVariant signo = rs.value(QStringLiteral("Signo"));
     if (!signo.isNull())
         return static_cast<short>(numbering::ValDe(signo));
-    if (EnLista(TC, {"NC", "NCC", "LNCC", "NCP", "NCCP"}))
+    if (TipoEnLista(TC, {u"NC", u"NCC", u"LNCC", u"NCP", u"NCCP"}))
         return -1;
     const QString sistema = Campo(rs, "SISTEMA");
     const QString lado = Campo(rs, "DebeHaber");
-    if (Igual(sistema, QStringLiteral("Ventas")) && Igual(lado, QStringLiteral("H")))
+    if (vb::SameText(sistema, QStringLiteral("Ventas")) && vb::SameText(lado, QStringLiteral("H")))
         return -1;
-    if (Igual(sistema, QStringLiteral("Compras")) && Igual(lado, QStringLiteral("D")))
+    if (vb::SameText(sistema, QStringLiteral("Compras")) && vb::SameText(lado, QStringLiteral("D")))
         return -1;
     return 1;
 }
@@ -50,13 +52,13 @@ short signoLibroIVA(const ClsCmnCptes& cmn, const QString& TC, const ado::Record
 short signoStock(const QString& TC, const ado::Recordset& rs)
 {
     const QString es = Campo(rs, "ES");
-    if (Igual(es, QStringLiteral("E")))
+    if (vb::SameText(es, QStringLiteral("E")))
         return 1;
-    if (Igual(es, QStringLiteral("S")))
+    if (vb::SameText(es, QStringLiteral("S")))
         return -1;
-    if (EnLista(TC, {"IR", "AJP", "FCC", "NDC", "LNDC", "FPC", "NC", "RMC"}))
+    if (TipoEnLista(TC, {u"IR", u"AJP", u"FCC", u"NDC", u"LNDC", u"FPC", u"NC", u"RMC"}))
         return 1;
-    if (EnLista(TC, {"VS", "AJN", "FC", "ND", "FP", "NCC", "LNCC", "RM", "TR"}))
+    if (TipoEnLista(TC, {u"VS", u"AJN", u"FC", u"ND", u"FP", u"NCC", u"LNCC", u"RM", u"TR"}))
         return -1;
     return 0;
 }

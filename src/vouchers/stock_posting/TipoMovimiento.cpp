@@ -6,23 +6,24 @@
 #include "startup/GlobalModule.h"
 
 #include "platform/dravont2/Util.h"
+#include "platform/vb/Strings.h"
 
 namespace vouchers::stock {
 
 short TipoMovimientoStock(const QString& TC, const QString& TcOrigen, bool enComodato, const QString& cuenta)
 {
     const QString origen = startup::gUtil().Recorta(SinComillas(TcOrigen));
-    if (Igual(TC, QStringLiteral("IR")) && Igual(origen, QStringLiteral("OC")))
+    if (vb::SameText(TC, QStringLiteral("IR")) && vb::SameText(origen, QStringLiteral("OC")))
         return 5;
-    if (Igual(TC, QStringLiteral("RMC")))
+    if (vb::SameText(TC, QStringLiteral("RMC")))
         return 5;
-    if (Igual(TC, QStringLiteral("IR")) && Igual(origen, QStringLiteral("RM")))
+    if (vb::SameText(TC, QStringLiteral("IR")) && vb::SameText(origen, QStringLiteral("RM")))
         return 4;
-    if (!Igual(TC, QStringLiteral("RM")))
+    if (!vb::SameText(TC, QStringLiteral("RM")))
         return 0;
     if (enComodato)
         return 2;
-    if (Igual(Ajuste(QStringLiteral("CuentaCtroDist")), cuenta))
+    if (vb::SameText(Ajuste(QStringLiteral("CuentaCtroDist")), cuenta))
         return 3;
     return 1;
 }

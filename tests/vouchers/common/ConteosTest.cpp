@@ -70,10 +70,10 @@ TEST_F(ConteosTest, ElectronicVouchersHaveNoLimit)
 TEST_F(ConteosTest, AMissingConfigurationTableIsReported)
 {
     run({QStringLiteral("DROP TABLE TA_CONFIG_IMP_CPTE")});
-    m_prompts.answer(ui::answer::vbAbort).answer(ui::answer::vbAbort);
+    m_prompts.answer(ui::answer::vbAbort);
     EXPECT_FALSE(cmn.ValidaCantidadLineasCpte(QStringLiteral("FC"), QStringLiteral("A"), &tareas, &articulos, nullptr));
-    ASSERT_FALSE(m_prompts.boxes().empty());
-    EXPECT_TRUE(m_prompts.boxes().back().title.contains(QLatin1String("ValidaCantidadLineasCpte")));
+    // One failure, one box: the closed result is not read again.
+    EXPECT_EQ(m_prompts.boxes().size(), 1u);
 }
 
 TEST_F(ConteosTest, ItemsAndUnitsOfTheThreeGrids)

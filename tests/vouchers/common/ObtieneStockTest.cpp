@@ -67,12 +67,15 @@ TEST_F(ObtieneStockTest, LotBalanceErrorsAreReported)
     EXPECT_DOUBLE_EQ(cmn.ObtieneStockLOTE(QStringLiteral("ART1"), QStringLiteral("1"), QStringLiteral("L1")), 7.5);
     ASSERT_EQ(m_prompts.boxes().size(), 1u);
 
-    // Abort there: reading the closed result fails into this routine's box.
-    plan().nextFailure = {rechazo};
-    m_prompts.answer(ui::answer::vbAbort).answer(ui::answer::vbAbort);
-    EXPECT_DOUBLE_EQ(cmn.ObtieneStockLOTE(QStringLiteral("ART1"), QStringLiteral("1"), QStringLiteral("L1")), 0);
-    ASSERT_EQ(m_prompts.boxes().size(), 3u);
-    EXPECT_TRUE(m_prompts.boxes()[2].title.contains(QLatin1String(" - ObtieneStock ")));
+    // Abort or Ignore there: the routine leaves with nothing, after that one
+    // box (the closed result is not read again).
+    for (const int respuesta : {ui::answer::vbAbort, ui::answer::vbIgnore}) {
+        const std::size_t antes = m_prompts.boxes().size();
+        plan().nextFailure = {rechazo};
+        m_prompts.answer(respuesta);
+        EXPECT_DOUBLE_EQ(cmn.ObtieneStockLOTE(QStringLiteral("ART1"), QStringLiteral("1"), QStringLiteral("L1")), 0);
+        EXPECT_EQ(m_prompts.boxes().size(), antes + 1);
+    }
 }
 
 TEST_F(ObtieneStockTest, LotAndSerialBalance)

@@ -121,11 +121,10 @@ TEST_F(RelacionadosTest, RealChargesSumTheOpenBalanceOfTheTrimmedAccount)
 TEST_F(RelacionadosTest, RealChargesOnAMissingViewAreReportedAndAbortGivesZero)
 {
     run({QStringLiteral("DROP TABLE V_MV_CargosAplicados")});
-    m_prompts.answer(ui::answer::vbOK).answer(ui::answer::vbAbort);
+    m_prompts.answer(ui::answer::vbAbort);
     EXPECT_EQ(ClsCmnCptes().ImporteCargosReales(QStringLiteral("C1")), vb::Currency());
-    ASSERT_FALSE(m_prompts.boxes().empty());
-    const testkit::ShownBox& ultimo = m_prompts.boxes().back();
-    EXPECT_TRUE((ultimo.prompt + ultimo.title).contains(QStringLiteral("ImporteCargosReales@")));
+    // One failure, one box: the closed result is not read again.
+    EXPECT_EQ(m_prompts.boxes().size(), 1u);
 }
 
 TEST_F(RelacionadosTest, RelatedVouchers)

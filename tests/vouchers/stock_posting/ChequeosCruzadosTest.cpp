@@ -1,11 +1,12 @@
 #include "StockFixture.h"
 
+#include "vouchers/common/TipoEnLista.h"
 #include "vouchers/stock_posting/LiteralesStock.h"
 
 #include <QHash>
 
 using vouchers::ParametrosStock;
-using vouchers::stock::EnLista;
+using vouchers::TipoEnLista;
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST_F(ChequeosCruzadosTest, ModesAgreeEntriesBalanceQuantitiesAddUp)
         EXPECT_EQ(acumulado.stock, inmediato.stock) << c.nombre;
         // Row by row, the entry adds up to the whole voucher's, where both
         // modes choose the same motive.
-        if (!EnLista(c.tc, {"RM", "IR", "RMC"})) {
+        if (!TipoEnLista(c.tc, {u"RM", u"IR", u"RMC"})) {
             EXPECT_EQ(acumulado.asiento, inmediato.asiento) << c.nombre;
         }
     }

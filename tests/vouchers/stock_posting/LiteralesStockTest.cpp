@@ -1,3 +1,4 @@
+#include "vouchers/common/TipoEnLista.h"
 #include "vouchers/stock_posting/LiteralesStock.h"
 
 #include "startup/GlobalModule.h"
@@ -9,9 +10,8 @@
 
 using vouchers::stock::Codigo25;
 using vouchers::stock::Codigo4;
-using vouchers::stock::EnLista;
+using vouchers::TipoEnLista;
 using vouchers::stock::EsCodigo;
-using vouchers::stock::Igual;
 
 namespace {
 
@@ -35,15 +35,15 @@ TEST(CodigoStockTest, CodesAreWhatTheUtilityWritesOnTheTrimmedText)
 // Types and words match whatever their case, and only whole.
 TEST(CodigoStockTest, TypesAndWordsMatchWithoutRegardToCase)
 {
-    EXPECT_TRUE(EnLista(QStringLiteral("ajp"), {"IR", "AJP", "SI"}));
-    EXPECT_TRUE(EnLista(QStringLiteral("Si"), {"IR", "AJP", "SI"}));
-    EXPECT_FALSE(EnLista(QStringLiteral("AJ"), {"IR", "AJP"}));
-    EXPECT_FALSE(EnLista(QStringLiteral("AJPX"), {"IR", "AJP"}));
-    EXPECT_FALSE(EnLista(QStringLiteral("AJP "), {"AJP"}));
-    EXPECT_FALSE(EnLista(QString(), {"AJP"}));
-    EXPECT_TRUE(Igual(QStringLiteral("pordefault"), QStringLiteral("PorDefault")));
-    EXPECT_FALSE(Igual(QStringLiteral("PorDefault "), QStringLiteral("PorDefault")));
-    EXPECT_TRUE(Igual(QStringLiteral("Ñandú"), QStringLiteral("ñANDÚ")));
+    EXPECT_TRUE(TipoEnLista(QStringLiteral("ajp"), {u"IR", u"AJP", u"SI"}));
+    EXPECT_TRUE(TipoEnLista(QStringLiteral("Si"), {u"IR", u"AJP", u"SI"}));
+    EXPECT_FALSE(TipoEnLista(QStringLiteral("AJ"), {u"IR", u"AJP"}));
+    EXPECT_FALSE(TipoEnLista(QStringLiteral("AJPX"), {u"IR", u"AJP"}));
+    EXPECT_FALSE(TipoEnLista(QStringLiteral("AJP "), {u"AJP"}));
+    EXPECT_FALSE(TipoEnLista(QString(), {u"AJP"}));
+    EXPECT_TRUE(vb::SameText(QStringLiteral("pordefault"), QStringLiteral("PorDefault")));
+    EXPECT_FALSE(vb::SameText(QStringLiteral("PorDefault "), QStringLiteral("PorDefault")));
+    EXPECT_TRUE(vb::SameText(QStringLiteral("Ñandú"), QStringLiteral("ñANDÚ")));
 }
 
 } // namespace
