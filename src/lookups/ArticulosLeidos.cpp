@@ -1,7 +1,7 @@
 #include "lookups/ArticulosLeidos.h"
 
 #include "lookups/SentenciasArticulo.h"
-#include "numbering/LecturaPrevia.h"
+#include "articles/LecturaPrevia.h"
 #include "startup/ProgramasSuite.h"
 
 #include "db/DB_Dll.h"
@@ -46,7 +46,7 @@ ArticulosLeidos::ArticulosLeidos(const QStringList& codigos, const QStringList& 
         todas << formas(startup::gUtil().FormateaCodigo(vb::Trim(codigo), 25));
     if (leeTodas(todas, columnas)) {
         for (const QString& forma : todas)
-            m_filas[numbering::ClaveCodigo(forma)].pedida = true;
+            m_filas[articles::ClaveCodigo(forma)].pedida = true;
     } else {
         m_filas.clear();
         m_lecturas.clear();
@@ -71,7 +71,7 @@ bool ArticulosLeidos::esProgramaDe(const char* seccion) const
 bool ArticulosLeidos::leeTodas(const QStringList& formas, const QStringList& columnas)
 {
     m_filas.reserve(formas.size());
-    return numbering::LeePorListas(
+    return articles::LeePorListas(
         QStringLiteral("SELECT ") + seleccion(columnas)
             + QStringLiteral(",IDUNIDAD AS UDBASE FROM V_MA_ARTICULOS WHERE IDARTICULO IN ("),
         formas,
@@ -84,7 +84,7 @@ bool ArticulosLeidos::leeTodas(const QStringList& formas, const QStringList& col
             const ado::ResultRows& filas = m_lecturas.back().filas.rows;
             const qsizetype lectura = qsizetype(m_lecturas.size()) - 1;
             for (qsizetype fila = 0; fila < filas.size(); ++fila)
-                m_filas.insert(numbering::ClaveCodigo(filas.string(fila, id)), Ubicacion{lectura, fila, false});
+                m_filas.insert(articles::ClaveCodigo(filas.string(fila, id)), Ubicacion{lectura, fila, false});
             return true;
         });
 }
@@ -93,7 +93,7 @@ bool ArticulosLeidos::abre(const QStringList& formas, ado::Recordset& rs, QStrin
 {
     const Ubicacion* fila = nullptr;
     for (const QString& forma : formas) {
-        const auto hallada = m_filas.constFind(numbering::ClaveCodigo(forma));
+        const auto hallada = m_filas.constFind(articles::ClaveCodigo(forma));
         if (hallada == m_filas.cend() || !hallada->pedida)
             return false;
         if (hallada->lectura < 0)

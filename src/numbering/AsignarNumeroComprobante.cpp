@@ -1,5 +1,3 @@
-#include "numbering/Stock.h"
-
 #include "numbering/NumberingText.h"
 #include "numbering/ast.h"
 

@@ -89,4 +89,11 @@ QString ObtieneTipoRegCont(const QString& TC);
 long ValidaTCRegistraciones(const QVariant& MesOperativo, const QVariant& Periodo,
                             const QVariant& TipoReg = QVariant());
 
+// The identifier (branch, number, letter) of a new stock voucher: the type's
+// next number, or one above the highest number of the type, branch and letter
+// in the stock movements when that one is taken. The branch and letter the
+// numbering settles on come back in the caller's variables. Empty when the
+// user leaves on an error. Nothing is reserved.
+QString AsignarNumeroComprobante(const QString& TC, QString& Sucursal, QString& Letra);
+
 } // namespace numbering

@@ -1,5 +1,5 @@
 // Recording a used number on its receipt book, directly or as statements.
-#include "NumberingFixture.h"
+#include "numbering/fixture/NumberingFixture.h"
 
 #include "db/DB_Dll.h"
 #include "platform/ado/Connection.h"

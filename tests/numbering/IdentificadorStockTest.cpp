@@ -1,7 +1,7 @@
 // The identifier of a new stock voucher.
-#include "NumberingFixture.h"
+#include "numbering/fixture/NumberingFixture.h"
 
-#include "numbering/Stock.h"
+#include "numbering/ast.h"
 #include "platform/ui/Prompter.h"
 
 #include <vector>

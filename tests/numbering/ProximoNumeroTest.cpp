@@ -1,5 +1,5 @@
 // The next number proposal: alias, stored numbers, accounting entries, letter rule.
-#include "NumberingFixture.h"
+#include "numbering/fixture/NumberingFixture.h"
 
 #include "db/Confidencialidad.h"
 #include "db/DB_Dll.h"

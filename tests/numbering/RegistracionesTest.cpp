@@ -1,6 +1,6 @@
 // Accounting-entry numbers per month, registration type and period, and the
 // subledger of a voucher type.
-#include "NumberingFixture.h"
+#include "numbering/fixture/NumberingFixture.h"
 
 #include "platform/ui/Prompter.h"
 

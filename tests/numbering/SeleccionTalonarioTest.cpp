@@ -1,5 +1,5 @@
 // Choosing the receipt book a new voucher takes its number from.
-#include "NumberingFixture.h"
+#include "numbering/fixture/NumberingFixture.h"
 
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Strings.h"

@@ -1,5 +1,5 @@
 // Checking a number against the receipt book whose range holds it.
-#include "NumberingFixture.h"
+#include "numbering/fixture/NumberingFixture.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "vouchers/common/ClsCmnCptes.h"
 
 #include "numbering/NumberingText.h"
-#include "numbering/Stock.h"
+#include "articles/Stock.h"
 #include "startup/Cfg.h"
 #include "startup/GlobalModule.h"
 
@@ -87,7 +87,7 @@ double saldoPorUnidad(const QString& IdArticulo, QString& IdDeposito, QString& I
             IdUnidad = util.FormateaCodigo(vb::Trim(unidad.toString()), 4);
         },
         [&] {
-            if (!numbering::ControlStock(IdDeposito, IdArticulo, IdUnidad, saldo))
+            if (!articles::ControlStock(IdDeposito, IdArticulo, IdUnidad, saldo))
                 throw numbering::LecturaFallida();
         },
     });
@@ -161,13 +161,13 @@ double ClsCmnCptes::ObtieneStock(const QString& IdArticulo)
 void ClsCmnCptes::ObtieneStockxEquiv(const QString& IdDeposito, const QString& IdArticulo, const QString& UdBase,
                                      const QString& udEquivBuscada, double& StockUdBase, double& StockEquiv)
 {
-    if (!numbering::ControlStock(IdDeposito, IdArticulo, UdBase, StockUdBase)) {
+    if (!articles::ControlStock(IdDeposito, IdArticulo, UdBase, StockUdBase)) {
         StockEquiv = 0;
         return;
     }
     QString base = UdBase;
     StockEquiv = udEquivBuscada.isEmpty() ? 0
-                                          : numbering::ConvierteAEquivalencia(IdArticulo, base, StockUdBase, udEquivBuscada);
+                                          : articles::ConvierteAEquivalencia(IdArticulo, base, StockUdBase, udEquivBuscada);
 }
 
 double ClsCmnCptes::ObtieneStockLOTE(const QString& IdArticulo, const QString& IdDeposito, const QString& NroLote)

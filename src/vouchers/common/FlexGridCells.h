@@ -1,6 +1,6 @@
 #pragma once
 
-#include "numbering/GridCells.h"
+#include "articles/GridCells.h"
 
 namespace controls {
 class FlexGrid;
@@ -9,7 +9,7 @@ class FlexGrid;
 namespace vouchers {
 
 // A voucher grid as the numbering's stock routines see it.
-class FlexGridCells : public numbering::GridCells {
+class FlexGridCells : public articles::GridCells {
 public:
     explicit FlexGridCells(controls::FlexGrid& grid) : m_grid(grid) {}
 

@@ -5,7 +5,7 @@
 #include "vouchers/common/ListaPipe.h"
 
 #include "numbering/NumberingText.h"
-#include "numbering/Stock.h"
+#include "articles/Stock.h"
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
@@ -120,7 +120,7 @@ QString FrmLoteyPosicion::unidadDeLaFila(const QString& unidad) const
     if (!vb::Trim(unidad).isEmpty())
         return unidad;
     try {
-        return numbering::UnidadBaseArticulo(Articulo);
+        return articles::UnidadBaseArticulo(Articulo);
     } catch (const vb::VbError& error) {
         if (error.number() != vb::errnum::BofOrEof)
             throw;
@@ -141,7 +141,7 @@ double FrmLoteyPosicion::enLaUnidad(const QString& unidadBase, double saldo)
         if (!vb::Trim(base).isEmpty() && !vb::SameText(base, IUNIDAD)) {
             QString operador;
             bool sinUnidadBase = false;
-            e.convierte = numbering::IdArticuloTieneEquivalencias(Articulo, IUNIDAD, operador, base, e.coeficiente,
+            e.convierte = articles::IdArticuloTieneEquivalencias(Articulo, IUNIDAD, operador, base, e.coeficiente,
                                                                   sinUnidadBase);
             e.multiplica = operador == QLatin1String("*");
         }

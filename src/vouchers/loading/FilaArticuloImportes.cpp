@@ -10,7 +10,7 @@
 #include "vouchers/common/FlexGridCells.h"
 
 #include "db/DB_Dll.h"
-#include "numbering/Stock.h"
+#include "articles/Stock.h"
 #include "platform/ado/Recordset.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/dravont2/Util.h"
@@ -272,7 +272,7 @@ void FilaArticulo::cierreFila()
         [&] {
             m_grid.setRow(m_fila);
             FlexGridCells celdas(m_grid);
-            numbering::CalculaPesoVolumenFila(celdas, &m_lecturas.equivalencias());
+            articles::CalculaPesoVolumenFila(celdas, &m_lecturas.equivalencias());
         },
     });
 }

@@ -5,7 +5,7 @@
 #include "vouchers/loading/TextoCelda.h"
 
 #include "db/DB_Dll.h"
-#include "numbering/LecturaPrevia.h"
+#include "articles/LecturaPrevia.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
@@ -27,7 +27,7 @@ QStringList recortados(const QStringList& codigos)
 
 QString clavePar(const QString& articulo, const QString& lista)
 {
-    return numbering::ClaveCodigo(articulo) + QChar(0x1F) + numbering::ClaveCodigo(lista);
+    return articles::ClaveCodigo(articulo) + QChar(0x1F) + articles::ClaveCodigo(lista);
 }
 
 } // namespace
@@ -43,7 +43,7 @@ double LecturasPrevias::aplicado(const QString& IdArticulo)
     if (!m_aplicados)
         leeAplicados();
     // Most vouchers have nothing applied at all.
-    return m_aplicados->isEmpty() ? 0 : m_aplicados->value(numbering::ClaveCodigoEnAncho(IdArticulo), 0);
+    return m_aplicados->isEmpty() ? 0 : m_aplicados->value(articles::ClaveCodigoEnAncho(IdArticulo), 0);
 }
 
 // One read for all the voucher's articles in place of one per line; an
@@ -58,7 +58,7 @@ void LecturasPrevias::leeAplicados()
     startup::gDB().AbrirRecordset(sql, rs);
     QHash<QString, double> aplicados;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString clave = numbering::ClaveCodigo(util.ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString());
+        const QString clave = articles::ClaveCodigo(util.ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString());
         if (!aplicados.contains(clave))
             aplicados.insert(clave, util.ValorMoneda(util.ValorCampo(rs[QStringLiteral("CantidadAplicada")])).toDouble());
     }
@@ -82,7 +82,7 @@ bool LecturasPrevias::listaConIva(const QString& IdArticulo, const QString& IdLi
     if (!m_listas)
         leeListas();
     const QString clave = clavePar(IdArticulo, lista);
-    if (m_listas->articulos.contains(numbering::ClaveCodigo(IdArticulo)) && !m_listas->dobles.contains(clave)) {
+    if (m_listas->articulos.contains(articles::ClaveCodigo(IdArticulo)) && !m_listas->dobles.contains(clave)) {
         const auto fila = m_listas->conIva.constFind(clave);
         return fila != m_listas->conIva.cend() && marcaDe(*fila);
     }
@@ -98,7 +98,7 @@ void LecturasPrevias::leeListas()
 {
     m_listas.emplace();
     Listas leidas;
-    const bool completas = numbering::LeePorListas(
+    const bool completas = articles::LeePorListas(
         QStringLiteral("SELECT IDARTICULO, IDLISTA, CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE TIPOLISTA = 'V' AND "
                        "IDARTICULO IN ("),
         m_codigos, [&leidas](ado::Recordset& rs) {
@@ -113,7 +113,7 @@ void LecturasPrevias::leeListas()
     if (!completas)
         return;
     for (const QString& articulo : std::as_const(m_codigos))
-        leidas.articulos.insert(numbering::ClaveCodigo(articulo));
+        leidas.articulos.insert(articles::ClaveCodigo(articulo));
     m_listas = std::move(leidas);
 }
 
@@ -136,7 +136,7 @@ QString LecturasPrevias::datoArticulo(const QString& IdArticulo, const QString& 
 {
     if (!m_maestro)
         leeMaestro();
-    const QString clave = numbering::ClaveCodigo(vb::Trim(IdArticulo));
+    const QString clave = articles::ClaveCodigo(vb::Trim(IdArticulo));
     const auto fila = m_maestro->filas.constFind(clave);
     if (fila != m_maestro->filas.cend() && !m_maestro->dobles.contains(clave))
         return fila->value(campo.toUpper()).toString();
@@ -153,11 +153,11 @@ void LecturasPrevias::leeMaestro()
     m_maestro.emplace();
     Maestro leido;
     dravont2::Util& util = startup::gUtil();
-    const bool completo = numbering::LeePorListas(
+    const bool completo = articles::LeePorListas(
         QStringLiteral("SELECT IDARTICULO, COSTO, PIDEMEDIDAS FROM V_MA_ARTICULOS WHERE LTRIM(RTRIM(IDARTICULO)) IN ("),
         m_recortados, [&](ado::Recordset& rs) {
             for (; !rs.Eof(); rs.MoveNext()) {
-                const QString clave = numbering::ClaveCodigo(vb::Trim(rs[0].Text()));
+                const QString clave = articles::ClaveCodigo(vb::Trim(rs[0].Text()));
                 if (leido.filas.contains(clave))
                     leido.dobles.insert(clave);
                 // As DatosTabla gives a column: its null-safe value's text.

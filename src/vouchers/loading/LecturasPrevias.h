@@ -3,7 +3,7 @@
 #include "vouchers/loading/RepartosComprobante.h"
 
 #include "lookups/BuscaArticulo.h"
-#include "numbering/EquivalenciasLeidas.h"
+#include "articles/EquivalenciasLeidas.h"
 
 #include <QHash>
 #include <QSet>
@@ -28,7 +28,7 @@ public:
 
     // For the load's article searches and unit conversions.
     const lookups::ArticulosLeidos& articulos() const { return m_articulos; }
-    const numbering::EquivalenciasLeidas& equivalencias() const { return m_equivalencias; }
+    const articles::EquivalenciasLeidas& equivalencias() const { return m_equivalencias; }
 
     // What delivery notes and orders applied of the article (query Q1); 0
     // when nothing is recorded.
@@ -54,7 +54,7 @@ private:
     QStringList m_codigos; // as stored
     QStringList m_recortados;
     lookups::ArticulosLeidos m_articulos;
-    numbering::EquivalenciasLeidas m_equivalencias;
+    articles::EquivalenciasLeidas m_equivalencias;
     std::optional<QHash<QString, double>> m_aplicados;
     std::optional<RepartosComprobante> m_repartos;
     // CONIVA by article and list as the database compares them; no article

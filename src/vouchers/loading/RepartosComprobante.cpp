@@ -4,7 +4,7 @@
 #include "vouchers/loading/TextoCelda.h"
 
 #include "db/DB_Dll.h"
-#include "numbering/LecturaPrevia.h"
+#include "articles/LecturaPrevia.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
@@ -16,7 +16,7 @@ namespace {
 
 QString claveDeFila(ado::Recordset& rs)
 {
-    return numbering::ClaveCodigo(startup::gUtil().ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString());
+    return articles::ClaveCodigo(startup::gUtil().ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString());
 }
 
 } // namespace
@@ -51,7 +51,7 @@ RepartosComprobante::RepartosComprobante(const QString& TC, const QString& SucNr
 
 double RepartosComprobante::pendiente(const QString& IdArticulo, double& Aplicado) const
 {
-    const QString articulo = numbering::ClaveCodigoEnAncho(IdArticulo);
+    const QString articulo = articles::ClaveCodigoEnAncho(IdArticulo);
     Aplicado = m_entregado.value(articulo, 0);
     const double distribuido = m_distribuido.value(articulo, 0);
     return distribuido >= Aplicado ? distribuido - Aplicado : 0;

@@ -10,7 +10,7 @@
 
 #include "lookups/BuscaArticulo.h"
 #include "numbering/NumberingText.h"
-#include "numbering/Stock.h"
+#include "articles/Stock.h"
 #include "numbering/ast.h"
 #include "startup/Formatting.h"
 #include "startup/GlobalModule.h"
@@ -75,18 +75,18 @@ private:
             q = Moneda(c(ColCantidadUdBase)).toDouble();
         if (vb::SameText(vb::Trim(procedencia(articulo)), QStringLiteral("PRODUCCION")))
             return;
-        const std::vector<numbering::Insumo> insumos = insumosDe(articulo);
+        const std::vector<articles::Insumo> insumos = insumosDe(articulo);
         if (insumos.empty())
             return;
         tomaNumero();
         if (porcentaje)
             escribe(RenglonInsumo{Codigo25(articulo), t(ColDescripcion), c(ColUnidad), std::nullopt, q,
                                   Moneda(c(ColCosto)), Codigo25(articulo), true});
-        for (const numbering::Insumo& insumo : insumos)
+        for (const articles::Insumo& insumo : insumos)
             descargaInsumo(insumo, articulo);
     }
 
-    void descargaInsumo(const numbering::Insumo& insumo, const QString& articulo)
+    void descargaInsumo(const articles::Insumo& insumo, const QString& articulo)
     {
         QString codigo = startup::LimpiaTexto(insumo.IdArticuloInsumo);
         if (codigo.isEmpty())
@@ -111,12 +111,12 @@ private:
         r.descripcion = datos.descripcion;
         r.costo = datos.costo;
         r.cuentaDe = porcentaje ? Codigo25(articulo) : r.articulo;
-        std::vector<numbering::Insumo> lotes;
-        const std::optional<bool> conLotes = numbering::ArticuloTieneLotes(codigo, s.deposito, lotes, qi);
+        std::vector<articles::Insumo> lotes;
+        const std::optional<bool> conLotes = articles::ArticuloTieneLotes(codigo, s.deposito, lotes, qi);
         if (!conLotes)
             throw SalidaPosteo{};
         if (*conLotes) {
-            for (const numbering::Insumo& lote : lotes) {
+            for (const articles::Insumo& lote : lotes) {
                 r.lote = startup::gUtil().ATexto(lote.IdArticuloInsumo);
                 r.cantidad = lote.Cantidad;
                 escribe(r);
@@ -156,12 +156,12 @@ private:
 
     // The article's inputs, read at its first row of the posting; empty
     // when it has none.
-    const std::vector<numbering::Insumo>& insumosDe(const QString& articulo)
+    const std::vector<articles::Insumo>& insumosDe(const QString& articulo)
     {
         const QString clave = articulo.toUpper();
         if (!s.insumos.contains(clave)) {
-            std::vector<numbering::Insumo> leidos;
-            const std::optional<bool> tiene = numbering::IdArticuloTieneInsumos(articulo, leidos, false);
+            std::vector<articles::Insumo> leidos;
+            const std::optional<bool> tiene = articles::IdArticuloTieneInsumos(articulo, leidos, false);
             if (!tiene)
                 throw SalidaPosteo{};
             if (!*tiene)
@@ -283,7 +283,7 @@ private:
         if (convertible && !vb::SameText(vb::Trim(r.unidad), unidadFila)) {
             QString operador, base = vb::Trim(r.unidad);
             bool sinBase = false;
-            if (numbering::IdArticuloTieneEquivalencias(r.articulo, unidadFila, operador, base, coeficiente, sinBase)) {
+            if (articles::IdArticuloTieneEquivalencias(r.articulo, unidadFila, operador, base, coeficiente, sinBase)) {
                 x = operador == QLatin1String("/") ? x * coeficiente : x / coeficiente;
             } else {
                 coeficiente = 0;

@@ -1,7 +1,7 @@
 #include "vouchers/stock_posting/LecturaArticulos.h"
 #include "vouchers/stock_posting/LecturaPosteo.h"
 
-#include "numbering/LecturaPrevia.h"
+#include "articles/LecturaPrevia.h"
 #include "numbering/NumberingText.h"
 #include "startup/GlobalModule.h"
 
@@ -17,7 +17,7 @@ void LeeArticulos(const std::vector<QString>& codigos, const QString& columnas,
 {
     // A grid names an article on many rows: each is asked for once, a few
     // hundred to a statement.
-    for (const QString& lista : numbering::ListasEnLiteral(QStringList(codigos.begin(), codigos.end()))) {
+    for (const QString& lista : articles::ListasEnLiteral(QStringList(codigos.begin(), codigos.end()))) {
         ado::Recordset rs;
         AbreLecturaPosteo(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM V_MA_ARTICULOS WHERE IDARTICULO IN (")
                               + lista + QLatin1Char(')'),

@@ -4,7 +4,7 @@
 #include "vouchers/stock_posting/ParametrosStock.h"
 #include "vouchers/stock_posting/SentenciaStock.h"
 
-#include "numbering/Stock.h"
+#include "articles/Stock.h"
 
 #include "platform/vb/TextKey.h"
 
@@ -83,7 +83,7 @@ struct PosteoStock {
     // a transfer): its origin and its inputs (none: an empty list), by the
     // code trimmed in capitals.
     QHash<QString, QString> procedencia;
-    QHash<QString, std::vector<numbering::Insumo>> insumos;
+    QHash<QString, std::vector<articles::Insumo>> insumos;
     // The article each listed input code resolves to (none: not an article),
     // and what its rows read of it.
     QHash<QString, std::optional<QString>> insumoResuelto;

@@ -3,7 +3,7 @@
 #include "vouchers/common/ColumnasGrilla.h"
 #include "vouchers/common/FlexGridCells.h"
 
-#include "numbering/Stock.h"
+#include "articles/Stock.h"
 #include "startup/AjustesCargados.h"
 
 #include "platform/vb/VbError.h"
@@ -115,7 +115,7 @@ TEST_F(UtilGrillaTest, TheStockRoutinesWorkOnTheCurrentRowOfAVoucherGrid)
     fill(articulos, ColumnasArticulos, {"0=A1;5=UN;7=1", "0=A2;5=UN;7=5"});
     articulos.setRow(2);
     FlexGridCells celdas(articulos);
-    numbering::CalculaPesoVolumenFila(celdas);
+    articles::CalculaPesoVolumenFila(celdas);
     EXPECT_EQ(articulos.TextMatrix(2, ColCantidadVolumen), QStringLiteral("2,5"));
     EXPECT_EQ(articulos.TextMatrix(2, ColBultos), QStringLiteral("1,25"));
     EXPECT_EQ(articulos.TextMatrix(2, ColCantidadPeso), QStringLiteral("10"));

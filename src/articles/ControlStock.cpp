@@ -1,4 +1,4 @@
-#include "numbering/Stock.h"
+#include "articles/Stock.h"
 
 #include "numbering/NumberingText.h"
 
@@ -9,7 +9,7 @@
 #include "startup/AjustesCargados.h"
 #include "startup/GlobalModule.h"
 
-namespace numbering {
+namespace articles {
 
 namespace {
 
@@ -18,9 +18,9 @@ namespace {
 QString sentenciaStock(const QString& IdDeposito, const QString& IdArticulo, const QString& IdUnidad)
 {
     dravont2::Util& util = startup::gUtil();
-    const QString articulo = Texto(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo));
-    const QString unidad = Texto(util.FormateaCodigo(IdUnidad, Insumo::AnchoUnidad));
-    const QString deposito = Texto(util.FormateaCodigo(IdDeposito, 4));
+    const QString articulo = numbering::Texto(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo));
+    const QString unidad = numbering::Texto(util.FormateaCodigo(IdUnidad, Insumo::AnchoUnidad));
+    const QString deposito = numbering::Texto(util.FormateaCodigo(IdDeposito, 4));
     const bool conDeposito = !vb::Trim(IdDeposito).isEmpty();
     if (startup::gUsaStkStockUdKg) {
         if (conDeposito)
@@ -46,9 +46,9 @@ bool ControlStock(const QString& IdDeposito, const QString& IdArticulo, const QS
         return true;
     dravont2::Util& util = startup::gUtil();
     ado::Recordset rs;
-    vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("ControlStock")));
+    vb::StepRunner runner(vb::OnError::Report, numbering::ReporteDe(QStringLiteral("ControlStock")));
     const bool completo = runner.run({
-        [&] { LeeOSale(sentenciaStock(IdDeposito, IdArticulo, IdUnidad), rs); },
+        [&] { numbering::LeeOSale(sentenciaStock(IdDeposito, IdArticulo, IdUnidad), rs); },
         [&] {
             CantidadStock = rs.Eof() ? 0 : util.ValorDoble(util.ValorCampo(rs[QStringLiteral("Stock")]));
         },
@@ -57,4 +57,4 @@ bool ControlStock(const QString& IdDeposito, const QString& IdArticulo, const QS
     return completo;
 }
 
-} // namespace numbering
+} // namespace articles

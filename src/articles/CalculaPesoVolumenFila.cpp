@@ -1,7 +1,7 @@
-#include "numbering/Stock.h"
+#include "articles/Stock.h"
 
-#include "numbering/EquivalenciasLeidas.h"
-#include "numbering/GridCells.h"
+#include "articles/EquivalenciasLeidas.h"
+#include "articles/GridCells.h"
 
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
@@ -12,7 +12,7 @@
 #include <cmath>
 #include <optional>
 
-namespace numbering {
+namespace articles {
 
 namespace {
 
@@ -125,4 +125,4 @@ void CalculaPesoVolumenFila(GridCells& Grilla, const EquivalenciasLeidas* Leidas
     fila.pone(kPeso, fila.medida(startup::gUnidadKG));
 }
 
-} // namespace numbering
+} // namespace articles

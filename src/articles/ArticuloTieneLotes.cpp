@@ -1,4 +1,4 @@
-#include "numbering/Stock.h"
+#include "articles/Stock.h"
 
 #include "numbering/NumberingText.h"
 
@@ -8,7 +8,7 @@
 #include "platform/vb/Strings.h"
 #include "startup/GlobalModule.h"
 
-namespace numbering {
+namespace articles {
 
 namespace {
 
@@ -16,8 +16,8 @@ QString sentenciaLotes(const QString& IdArticulo, const QString& IdDeposito)
 {
     dravont2::Util& util = startup::gUtil();
     return QStringLiteral("SELECT * FROM STK_SERIES_Y_LOTES WHERE IdArticulo = '")
-        + Texto(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo))
-        + QStringLiteral("' AND CANTIDAD > 0  AND IDDEPOSITO = '") + Texto(util.FormateaCodigo(vb::Trim(IdDeposito), 4))
+        + numbering::Texto(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo))
+        + QStringLiteral("' AND CANTIDAD > 0  AND IDDEPOSITO = '") + numbering::Texto(util.FormateaCodigo(vb::Trim(IdDeposito), 4))
         + QStringLiteral("' and not nrolote is null ORDER BY NROLOTE");
 }
 
@@ -35,7 +35,7 @@ std::optional<bool> ArticuloTieneLotes(const QString& IdArticulo, const QString&
     bool completo = false;
     double tomado = 0;
     ado::Recordset rs;
-    vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("ArticuloTieneLotes")));
+    vb::StepRunner runner(vb::OnError::Report, numbering::ReporteDe(QStringLiteral("ArticuloTieneLotes")));
     // One lot into the last element; the walk ends once the quantity is covered.
     const auto tomaLote = [&] {
         Insumo& lote = LotesAsignados.back();
@@ -56,7 +56,7 @@ std::optional<bool> ArticuloTieneLotes(const QString& IdArticulo, const QString&
             LotesAsignados.emplace_back();
     };
     bool sigue = runner.run({
-        [&] { LeeOSale(sentenciaLotes(IdArticulo, IdDeposito), rs); },
+        [&] { numbering::LeeOSale(sentenciaLotes(IdArticulo, IdDeposito), rs); },
         [&] { LotesAsignados.assign(1, Insumo()); },
         [&] { tiene = !rs.Eof(); },
         [&] {
@@ -77,4 +77,4 @@ std::optional<bool> ArticuloTieneLotes(const QString& IdArticulo, const QString&
     return tiene;
 }
 
-} // namespace numbering
+} // namespace articles

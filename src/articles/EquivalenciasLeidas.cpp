@@ -1,14 +1,14 @@
-#include "numbering/EquivalenciasLeidas.h"
+#include "articles/EquivalenciasLeidas.h"
 
-#include "numbering/LecturaPrevia.h"
-#include "numbering/Stock.h"
+#include "articles/LecturaPrevia.h"
+#include "articles/Stock.h"
 
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
 #include "startup/GlobalModule.h"
 
-namespace numbering {
+namespace articles {
 
 namespace {
 
@@ -114,4 +114,4 @@ const QString& EquivalenciasLeidas::unidad(const QString& codigo) const
     return *hallada;
 }
 
-} // namespace numbering
+} // namespace articles

@@ -1,6 +1,6 @@
-#include "numbering/Stock.h"
+#include "articles/Stock.h"
 
-#include "numbering/EquivalenciasLeidas.h"
+#include "articles/EquivalenciasLeidas.h"
 #include "numbering/NumberingText.h"
 
 #include "db/DB_Dll.h"
@@ -12,7 +12,7 @@
 
 #include <optional>
 
-namespace numbering {
+namespace articles {
 
 namespace {
 
@@ -22,17 +22,17 @@ QString sentenciaEquivalencia(const QString& articulo, const QString& unidad, co
 {
     dravont2::Util& util = startup::gUtil();
     return QStringLiteral("SELECT * FROM  S_TA_EQUIV  with(nolock)  WHERE IdArticulo = '")
-        + Texto(util.FormateaCodigo(vb::Trim(articulo), Insumo::AnchoArticulo)) + QStringLiteral("' AND IDUNIDAD = '")
-        + Texto(util.FormateaCodigo(vb::Trim(unidad), Insumo::AnchoUnidad))
+        + numbering::Texto(util.FormateaCodigo(vb::Trim(articulo), Insumo::AnchoArticulo)) + QStringLiteral("' AND IDUNIDAD = '")
+        + numbering::Texto(util.FormateaCodigo(vb::Trim(unidad), Insumo::AnchoUnidad))
         + QStringLiteral("' AND IDUNIDAD_EQUIV = '")
-        + Texto(util.FormateaCodigo(vb::Trim(equivalente), Insumo::AnchoUnidad)) + QLatin1Char('\'');
+        + numbering::Texto(util.FormateaCodigo(vb::Trim(equivalente), Insumo::AnchoUnidad)) + QLatin1Char('\'');
 }
 
 double coeficienteDe(const QVariant& valor)
 {
     if (valor.isNull())
         throw vb::VbError(kUsoInvalidoDeNulo, QStringLiteral("Invalid use of Null"));
-    return ValDe(valor);
+    return numbering::ValDe(valor);
 }
 
 // The answer of an article read ahead whose base unit is given: no statement,
@@ -56,7 +56,7 @@ std::optional<bool> respuestaLeida(const EquivalenciasLeidas& leidas, const Equi
         return false;
     if (leida->isNull())
         return std::nullopt;
-    Coeficiente = ValDe(*leida);
+    Coeficiente = numbering::ValDe(*leida);
     Operador = QLatin1String(operador);
     return true;
 }
@@ -67,8 +67,8 @@ QString UnidadBaseArticulo(const QString& IdArticulo)
 {
     dravont2::Util& util = startup::gUtil();
     ado::Recordset rs;
-    LeeOSale(QStringLiteral("SELECT IDUNIDAD FROM V_MA_ARTICULOS WHERE IDARTICULO = '")
-                 + Texto(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo)) + QLatin1Char('\''),
+    numbering::LeeOSale(QStringLiteral("SELECT IDUNIDAD FROM V_MA_ARTICULOS WHERE IDARTICULO = '")
+                 + numbering::Texto(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo)) + QLatin1Char('\''),
              rs);
     const QString unidad = vb::Trim(util.ValorCampo(rs[QStringLiteral("IdUnidad")]).toString());
     startup::gDB().CierraRecordset(rs);
@@ -96,7 +96,7 @@ bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& UdEq
         if (previa)
             leida = leidas->coeficiente(*previa, unidad, equivalente);
         else
-            LeeOSale(sentenciaEquivalencia(IdArticulo, unidad, equivalente), rs);
+            numbering::LeeOSale(sentenciaEquivalencia(IdArticulo, unidad, equivalente), rs);
     };
     // A row found in either direction sets the coefficient and the operator.
     const auto tomaFila = [&](const char* operador) {
@@ -106,7 +106,7 @@ bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& UdEq
         Operador = QLatin1String(operador);
         hay = true;
     };
-    vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("IdArticuloTieneEquivalencias")));
+    vb::StepRunner runner(vb::OnError::Report, numbering::ReporteDe(QStringLiteral("IdArticuloTieneEquivalencias")));
     if (!runner.run({[&] { base = UdBase.isEmpty() ? UnidadBaseArticulo(IdArticulo) : UdBase; }}))
         return false;
     if (vb::Trim(base).isEmpty()) {
@@ -127,4 +127,4 @@ bool IdArticuloTieneEquivalencias(const QString& IdArticulo, const QString& UdEq
     return hay;
 }
 
-} // namespace numbering
+} // namespace articles

@@ -1,7 +1,7 @@
 // Production inputs of an article.
-#include "NumberingFixture.h"
+#include "numbering/fixture/NumberingFixture.h"
 
-#include "numbering/Stock.h"
+#include "articles/Stock.h"
 
 #include <vector>
 
@@ -34,10 +34,10 @@ TEST_F(NumberingTest, InputsEndWithOneUnsetElement)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.articulo + (c.soloVerifica ? " verifica" : "")).toStdString());
-        std::vector<numbering::Insumo> insumos(2, numbering::Insumo(QStringLiteral("VIEJO"), QStringLiteral("UN"), 9));
-        EXPECT_EQ(numbering::IdArticuloTieneInsumos(c.articulo, insumos, c.soloVerifica), c.tiene);
+        std::vector<articles::Insumo> insumos(2, articles::Insumo(QStringLiteral("VIEJO"), QStringLiteral("UN"), 9));
+        EXPECT_EQ(articles::IdArticuloTieneInsumos(c.articulo, insumos, c.soloVerifica), c.tiene);
         std::vector<Cargado> got;
-        for (const numbering::Insumo& i : insumos) {
+        for (const articles::Insumo& i : insumos) {
             EXPECT_EQ(i.IdArticuloInsumo.size(), 25);
             EXPECT_EQ(i.IdUnidadInsumo.size(), 4);
             got.push_back({i.IdArticuloInsumo.trimmed(), i.IdUnidadInsumo.trimmed(), i.Cantidad});

@@ -11,7 +11,7 @@ namespace ado {
 class Recordset;
 }
 
-namespace numbering {
+namespace articles {
 
 // The unit equivalences of a set of articles, read in a few statements for
 // the length of one call that converts many lines (a voucher load). The
@@ -53,4 +53,4 @@ private:
     mutable QHash<vb::TextKey, QString> m_unidades;
 };
 
-} // namespace numbering
+} // namespace articles

@@ -1,4 +1,4 @@
-#include "numbering/Stock.h"
+#include "articles/Stock.h"
 
 #include "numbering/NumberingText.h"
 
@@ -8,14 +8,14 @@
 #include "platform/vb/Strings.h"
 #include "startup/GlobalModule.h"
 
-namespace numbering {
+namespace articles {
 
 std::optional<bool> IdArticuloTieneInsumos(const QString& IdArticulo, std::vector<Insumo>& Insumos, bool SoloVerifica)
 {
     dravont2::Util& util = startup::gUtil();
     bool tiene = false;
     ado::Recordset rs;
-    vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("IdArticuloTieneInsumos")));
+    vb::StepRunner runner(vb::OnError::Report, numbering::ReporteDe(QStringLiteral("IdArticuloTieneInsumos")));
     const auto leeInsumo = [&] {
         Insumos.back() = Insumo(util.ValorCampo(rs[QStringLiteral("IdArticuloInsumo")]).toString(),
                                 util.ValorCampo(rs[QStringLiteral("IdUnidadInsumo")]).toString(),
@@ -27,8 +27,8 @@ std::optional<bool> IdArticuloTieneInsumos(const QString& IdArticulo, std::vecto
     };
     bool sigue = runner.run({
         [&] {
-            LeeOSale(QStringLiteral("SELECT * FROM V_MA_INSUMOS  with(nolock)  WHERE IDARTICULO = '")
-                         + Texto(util.FormateaCodigo(vb::Trim(IdArticulo), Insumo::AnchoArticulo))
+            numbering::LeeOSale(QStringLiteral("SELECT * FROM V_MA_INSUMOS  with(nolock)  WHERE IDARTICULO = '")
+                         + numbering::Texto(util.FormateaCodigo(vb::Trim(IdArticulo), Insumo::AnchoArticulo))
                          + QLatin1Char('\''),
                      rs);
         },
@@ -43,4 +43,4 @@ std::optional<bool> IdArticuloTieneInsumos(const QString& IdArticulo, std::vecto
     return tiene;
 }
 
-} // namespace numbering
+} // namespace articles

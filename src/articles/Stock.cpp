@@ -1,6 +1,6 @@
-#include "numbering/Stock.h"
+#include "articles/Stock.h"
 
-namespace numbering {
+namespace articles {
 
 std::vector<Insumo> gInsumos;
 
@@ -20,4 +20,4 @@ Insumo::Insumo(const QString& articulo, const QString& unidad, double cantidad)
 {
 }
 
-} // namespace numbering
+} // namespace articles

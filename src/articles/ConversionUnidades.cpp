@@ -1,4 +1,4 @@
-#include "numbering/Stock.h"
+#include "articles/Stock.h"
 
 #include "platform/vb/Currency.h"
 #include "platform/vb/Strings.h"
@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace numbering {
+namespace articles {
 
 namespace {
 
@@ -62,4 +62,4 @@ double ConvierteUnidades(const QString& IdArticulo, QString& UdBase, double Cant
     return conEquivalencia(IdArticulo, UdBase, Cantidad, UdEquiv, "*", Leidas).value_or(Cantidad);
 }
 
-} // namespace numbering
+} // namespace articles

@@ -1,6 +1,6 @@
-#include "NumberingFixture.h"
+#include "numbering/fixture/NumberingFixture.h"
 
-#include "numbering/LecturaPrevia.h"
+#include "articles/LecturaPrevia.h"
 
 #include "db/DB_Dll.h"
 #include "platform/ado/Connection.h"
@@ -36,7 +36,7 @@ TEST(ClaveCodigo, FoldsCaseAndDropsTrailingBlanksOnly)
     };
     for (const auto& caso : casos) {
         const QString codigo = QString::fromUtf8(caso.codigo);
-        EXPECT_EQ(numbering::ClaveCodigo(codigo), QString::fromUtf8(caso.clave)) << caso.codigo;
+        EXPECT_EQ(articles::ClaveCodigo(codigo), QString::fromUtf8(caso.clave)) << caso.codigo;
     }
 }
 
@@ -59,7 +59,7 @@ TEST_F(LeePorListas, ReadsEachCodeOnceAndNothingElse)
         codigos << QStringLiteral("K%1").arg(i);
     codigos << QStringLiteral("K7") << QStringLiteral("O'B");
     std::vector<QStringList> lecturas;
-    EXPECT_TRUE(numbering::LeePorListas(QStringLiteral("SELECT N FROM C WHERE ID IN ("), codigos,
+    EXPECT_TRUE(articles::LeePorListas(QStringLiteral("SELECT N FROM C WHERE ID IN ("), codigos,
                                         [&](ado::Recordset& rs) {
                                             QStringList filas;
                                             for (; !rs.Eof(); rs.MoveNext())
@@ -78,14 +78,14 @@ TEST_F(LeePorListas, ReadsEachCodeOnceAndNothingElse)
 TEST_F(LeePorListas, GivesUpWithoutAWord)
 {
     int lecturas = 0;
-    EXPECT_FALSE(numbering::LeePorListas(QStringLiteral("SELECT N FROM NO_HAY WHERE ID IN ("), {QStringLiteral("a")},
+    EXPECT_FALSE(articles::LeePorListas(QStringLiteral("SELECT N FROM NO_HAY WHERE ID IN ("), {QStringLiteral("a")},
                                          [&](ado::Recordset&) { ++lecturas; return true; }));
     EXPECT_EQ(lecturas, 0);
     EXPECT_EQ(startup::gDB().gCnn().errors().Count(), 0);
     QStringList codigos;
     for (int i = 0; i < 401; ++i)
         codigos << QString::number(i);
-    EXPECT_FALSE(numbering::LeePorListas(QStringLiteral("SELECT IDARTICULO FROM S_TA_EQUIV WHERE IDARTICULO IN ("),
+    EXPECT_FALSE(articles::LeePorListas(QStringLiteral("SELECT IDARTICULO FROM S_TA_EQUIV WHERE IDARTICULO IN ("),
                                          codigos, [&](ado::Recordset&) { ++lecturas; return false; }));
     EXPECT_EQ(lecturas, 1);
 }

@@ -2,10 +2,10 @@
 // through the numbering's readers, answered Ignore or Abort: the clerk sees
 // that one box, and the routine answers its failure instead of a value read
 // from the closed recordset.
-#include "NumberingFixture.h"
+#include "numbering/fixture/NumberingFixture.h"
 
 #include "numbering/NumberingText.h"
-#include "numbering/Stock.h"
+#include "articles/Stock.h"
 
 #include "support/RecordingBackend.h"
 
@@ -53,7 +53,7 @@ protected:
 TEST_F(LecturaRechazadaTest, EachRoutineAnswersItsFailureAfterOneBox)
 {
     QString asiento;
-    std::vector<numbering::Insumo> lista;
+    std::vector<articles::Insumo> lista;
     const std::vector<Caso> casos = {
         {"ObtieneTipoRegCont, the type's row", "MA_SUBDIARIOSCOMPROBANTES",
          [] { return numbering::ObtieneTipoRegCont(QStringLiteral("FC")).isEmpty(); }},
@@ -81,13 +81,13 @@ TEST_F(LecturaRechazadaTest, EachRoutineAnswersItsFailureAfterOneBox)
         {"ValidaTCRegistraciones", "MAX([NUMERO ASIENTO])",
          [] { return numbering::ValidaTCRegistraciones(5, 2024, QStringLiteral("VT")) == 0; }},
         {"IdArticuloTieneInsumos", "V_MA_INSUMOS",
-         [&] { return !numbering::IdArticuloTieneInsumos(QStringLiteral("A1"), lista, false); }},
+         [&] { return !articles::IdArticuloTieneInsumos(QStringLiteral("A1"), lista, false); }},
         {"ArticuloTieneLotes", "STK_SERIES_Y_LOTES",
-         [&] { return !numbering::ArticuloTieneLotes(QStringLiteral("A1"), QStringLiteral("1"), lista, 3); }},
+         [&] { return !articles::ArticuloTieneLotes(QStringLiteral("A1"), QStringLiteral("1"), lista, 3); }},
         {"ControlStock", "STK_SALDOS_UNIDADES",
          [] {
              double stock = -7;
-             return !numbering::ControlStock(QStringLiteral("1"), QStringLiteral("A1"), QStringLiteral("UN"), stock)
+             return !articles::ControlStock(QStringLiteral("1"), QStringLiteral("A1"), QStringLiteral("UN"), stock)
                  && stock == -7;
          }},
         {"IdArticuloTieneEquivalencias, the base unit", "V_MA_ARTICULOS",
@@ -95,7 +95,7 @@ TEST_F(LecturaRechazadaTest, EachRoutineAnswersItsFailureAfterOneBox)
              QString operador, base;
              double coeficiente = 0;
              bool sinBase = false;
-             return !numbering::IdArticuloTieneEquivalencias(QStringLiteral("A1"), QStringLiteral("CJ"), operador,
+             return !articles::IdArticuloTieneEquivalencias(QStringLiteral("A1"), QStringLiteral("CJ"), operador,
                                                              base, coeficiente, sinBase)
                  && !sinBase;
          }},

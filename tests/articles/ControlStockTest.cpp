@@ -1,7 +1,7 @@
 // Stock of an article per deposit and unit, or in every deposit.
-#include "NumberingFixture.h"
+#include "numbering/fixture/NumberingFixture.h"
 
-#include "numbering/Stock.h"
+#include "articles/Stock.h"
 #include "startup/AjustesCargados.h"
 
 #include <vector>
@@ -35,7 +35,7 @@ TEST_F(NumberingTest, StockPerDepositOrSummedOverDeposits)
         SCOPED_TRACE((c.deposito + "/" + c.articulo + "/" + c.unidad + (c.udKg ? " udkg" : "")).toStdString());
         startup::gUsaStkStockUdKg = c.udKg;
         double stock = 42;
-        numbering::ControlStock(c.deposito, c.articulo, c.unidad, stock);
+        articles::ControlStock(c.deposito, c.articulo, c.unidad, stock);
         EXPECT_DOUBLE_EQ(stock, c.want);
     }
 }

@@ -1,9 +1,9 @@
 // Volume, package and weight quantities of an article-grid row.
-#include "NumberingFixture.h"
+#include "numbering/fixture/NumberingFixture.h"
 
-#include "numbering/EquivalenciasLeidas.h"
-#include "numbering/GridCells.h"
-#include "numbering/Stock.h"
+#include "articles/EquivalenciasLeidas.h"
+#include "articles/GridCells.h"
+#include "articles/Stock.h"
 #include "platform/vb/VbError.h"
 #include "startup/AjustesCargados.h"
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-class MemoryGrid : public numbering::GridCells {
+class MemoryGrid : public articles::GridCells {
 public:
     int Row() const override { return 1; }
     QString TextMatrix(int row, int col) const override { return cells.value({row, col}); }
@@ -74,7 +74,7 @@ TEST_F(PesoVolumenTest, MeasuresConvertedOrTakenFromTheLine)
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        numbering::CalculaPesoVolumenFila(c.grid);
+        articles::CalculaPesoVolumenFila(c.grid);
         EXPECT_EQ(measures(c.grid), c.want);
     }
 }
@@ -91,7 +91,7 @@ TEST_F(PesoVolumenTest, SameMeasuresWithTheArticlesReadAhead)
     };
     startup::gUnidadKG = QStringLiteral(" kg ");
     for (const bool previa : {false, true}) {
-        std::optional<numbering::EquivalenciasLeidas> leidas;
+        std::optional<articles::EquivalenciasLeidas> leidas;
         if (previa) {
             leidas.emplace(QStringList{QStringLiteral("A"), QStringLiteral("B")});
             run(QStringLiteral("DELETE FROM S_TA_EQUIV"));
@@ -105,7 +105,7 @@ TEST_F(PesoVolumenTest, SameMeasuresWithTheArticlesReadAhead)
         };
         for (Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (previa ? " read ahead" : ""));
-            numbering::CalculaPesoVolumenFila(c.grid, leidas ? &*leidas : nullptr);
+            articles::CalculaPesoVolumenFila(c.grid, leidas ? &*leidas : nullptr);
             EXPECT_EQ(measures(c.grid), c.want);
         }
     }
@@ -127,12 +127,12 @@ TEST_F(PesoVolumenTest, QuantityTooLargeForAnAmountOverflows)
         {"99999999999999,5", {"0", "0", "0"}},
         {"922337203685477", {"0", "0", "0"}},
     };
-    numbering::EquivalenciasLeidas leidas(QStringList{QStringLiteral("B")});
+    articles::EquivalenciasLeidas leidas(QStringList{QStringLiteral("B")});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cantidad);
         MemoryGrid g = row("UN", c.cantidad, "", "", {}, QStringLiteral("B"));
         try {
-            numbering::CalculaPesoVolumenFila(g, &leidas);
+            articles::CalculaPesoVolumenFila(g, &leidas);
             EXPECT_EQ(measures(g), c.want);
         } catch (const vb::VbError& e) {
             EXPECT_EQ(e.number(), vb::errnum::Overflow);
@@ -146,7 +146,7 @@ TEST_F(PesoVolumenTest, EmptyMeasureUnitTakesTheEquivalenceQuantity)
 {
     startup::gUnidadKG.clear();
     MemoryGrid g = row("UN", "4", "", "6");
-    numbering::CalculaPesoVolumenFila(g);
+    articles::CalculaPesoVolumenFila(g);
     EXPECT_EQ(measures(g), (QStringList{"2", "1", "6"}));
 }
 

@@ -13,7 +13,7 @@ class Recordset;
 // Helpers of the reads that stand in, for the length of one call, for many
 // single-row reads of the same table: one statement per list of codes, and
 // answers compared as the database compares.
-namespace numbering {
+namespace articles {
 
 // A code as the database's collation compares it: case and trailing blanks
 // ignored.
@@ -45,4 +45,4 @@ bool LeeSinAviso(const QString& sql, ado::Recordset& rs, const QVariantList& val
 bool LeePorListas(const QString& inicio, const QStringList& codigos,
                   const std::function<bool(ado::Recordset&)>& lectura);
 
-} // namespace numbering
+} // namespace articles

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace numbering {
+namespace articles {
 
 // What the stock routines need of a voucher grid: its current row and the
 // texts of its cells (row 0 is the header, column 0 the key).
@@ -15,4 +15,4 @@ public:
     virtual void setTextMatrix(int row, int col, const QString& text) = 0;
 };
 
-} // namespace numbering
+} // namespace articles

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-// The suite's shared stock routines: stock voucher identifiers, automatic
-// lot allocation, production inputs, unit equivalences and stock balances.
-namespace numbering {
+// The suite's shared stock routines: automatic lot allocation, production
+// inputs, unit equivalences and stock balances.
+namespace articles {
 
 class GridCells;
 class EquivalenciasLeidas;
@@ -28,12 +28,6 @@ struct Insumo {
     double Cantidad = 0;
 };
 
-// The identifier (branch, number, letter) of a new stock voucher: the type's
-// next number, or one above the highest number of the type, branch and letter
-// in the stock movements when that one is taken. The branch and letter the
-// numbering settles on come back in the caller's variables. Empty when the
-// user leaves on an error. Nothing is reserved.
-QString AsignarNumeroComprobante(const QString& TC, QString& Sucursal, QString& Letra);
 
 // Spreads `Cantidad` of the article over its lots with stock in the deposit,
 // in lot-number order: one element per lot taken (every lot whole but the
@@ -86,4 +80,4 @@ bool ControlStock(const QString& IdDeposito, const QString& IdArticulo, const QS
 // the article grid's current row from its unit, quantity and equivalence.
 void CalculaPesoVolumenFila(GridCells& Grilla, const EquivalenciasLeidas* Leidas = nullptr);
 
-} // namespace numbering
+} // namespace articles

@@ -1,7 +1,7 @@
 // Lots taken for a quantity, in lot-number order.
-#include "NumberingFixture.h"
+#include "numbering/fixture/NumberingFixture.h"
 
-#include "numbering/Stock.h"
+#include "articles/Stock.h"
 
 #include <utility>
 #include <vector>
@@ -30,10 +30,10 @@ protected:
     }
 
     // The lots taken, trimmed, with their quantities; every unit must be blank.
-    static std::vector<Tomado> tomados(const std::vector<numbering::Insumo>& lotes)
+    static std::vector<Tomado> tomados(const std::vector<articles::Insumo>& lotes)
     {
         std::vector<Tomado> out;
-        for (const numbering::Insumo& l : lotes) {
+        for (const articles::Insumo& l : lotes) {
             EXPECT_EQ(l.IdArticuloInsumo.size(), 25);
             EXPECT_EQ(l.IdUnidadInsumo, QStringLiteral("    "));
             out.emplace_back(l.IdArticuloInsumo.trimmed(), l.Cantidad);
@@ -61,16 +61,16 @@ TEST_F(LotesTest, QuantitySpreadOverLotsInOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.articulo + "/" + c.deposito + "/" + QString::number(c.cantidad)).toStdString());
-        std::vector<numbering::Insumo> lotes(3, numbering::Insumo(QStringLiteral("VIEJO"), QStringLiteral("UN"), 1));
-        EXPECT_EQ(numbering::ArticuloTieneLotes(c.articulo, c.deposito, lotes, c.cantidad), c.tiene);
+        std::vector<articles::Insumo> lotes(3, articles::Insumo(QStringLiteral("VIEJO"), QStringLiteral("UN"), 1));
+        EXPECT_EQ(articles::ArticuloTieneLotes(c.articulo, c.deposito, lotes, c.cantidad), c.tiene);
         EXPECT_EQ(tomados(lotes), c.want);
     }
 }
 
 TEST_F(LotesTest, DepositOfEachRowLeavesTheArrayAlone)
 {
-    std::vector<numbering::Insumo> lotes(2, numbering::Insumo(QStringLiteral("VIEJO"), QString(), 1));
-    EXPECT_EQ(numbering::ArticuloTieneLotes(QStringLiteral("A1"), QStringLiteral("eldelgrid"), lotes, 12), false);
+    std::vector<articles::Insumo> lotes(2, articles::Insumo(QStringLiteral("VIEJO"), QString(), 1));
+    EXPECT_EQ(articles::ArticuloTieneLotes(QStringLiteral("A1"), QStringLiteral("eldelgrid"), lotes, 12), false);
     ASSERT_EQ(lotes.size(), 2u);
     EXPECT_EQ(lotes[1].IdArticuloInsumo.trimmed(), QStringLiteral("VIEJO"));
 }
@@ -82,8 +82,8 @@ TEST_F(LotesTest, FailedLotQueryAnswersNothingAfterItsOneBox)
     run(QStringLiteral("DROP TABLE STK_SERIES_Y_LOTES"));
     testkit::ScriptedPrompter prompts;
     prompts.answer(ui::answer::vbAbort);
-    std::vector<numbering::Insumo> lotes(2, numbering::Insumo(QStringLiteral("VIEJO"), QString(), 1));
-    EXPECT_EQ(numbering::ArticuloTieneLotes(QStringLiteral("A1"), QStringLiteral("1"), lotes, 12), std::nullopt);
+    std::vector<articles::Insumo> lotes(2, articles::Insumo(QStringLiteral("VIEJO"), QString(), 1));
+    EXPECT_EQ(articles::ArticuloTieneLotes(QStringLiteral("A1"), QStringLiteral("1"), lotes, 12), std::nullopt);
     EXPECT_EQ(lotes.size(), 2u);
     EXPECT_EQ(prompts.boxes().size(), 1u);
 }

@@ -1,9 +1,9 @@
 // Unit equivalences of an article and the conversions both ways.
-#include "NumberingFixture.h"
+#include "numbering/fixture/NumberingFixture.h"
 #include "support/RecordingBackend.h"
 
-#include "numbering/EquivalenciasLeidas.h"
-#include "numbering/Stock.h"
+#include "articles/EquivalenciasLeidas.h"
+#include "articles/Stock.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
 
@@ -71,7 +71,7 @@ TEST_F(EquivalenciasTest, ConversionsBothWays)
     const QStringList entera = porListas + QStringList{QStringLiteral("G")}; // as many as the table's rows
     for (const QStringList* previa : {static_cast<const QStringList*>(nullptr), &porListas, &entera}) {
         equivalencias();
-        std::optional<numbering::EquivalenciasLeidas> leidas;
+        std::optional<articles::EquivalenciasLeidas> leidas;
         if (previa) {
             leidas.emplace(*previa);
             run(QStringLiteral("DELETE FROM S_TA_EQUIV"));
@@ -81,10 +81,10 @@ TEST_F(EquivalenciasTest, ConversionsBothWays)
                           + (previa ? " read ahead for " + previa->join(QLatin1Char(',')) : QString()))
                              .toStdString());
             QString base = c.base;
-            const numbering::EquivalenciasLeidas* dadas = leidas ? &*leidas : nullptr;
-            EXPECT_DOUBLE_EQ(numbering::ConvierteAEquivalencia(c.articulo, base, c.cantidad, c.equiv, dadas),
+            const articles::EquivalenciasLeidas* dadas = leidas ? &*leidas : nullptr;
+            EXPECT_DOUBLE_EQ(articles::ConvierteAEquivalencia(c.articulo, base, c.cantidad, c.equiv, dadas),
                              c.aEquivalencia);
-            EXPECT_DOUBLE_EQ(numbering::ConvierteUnidades(c.articulo, base, c.cantidad, c.equiv, dadas), c.aBase);
+            EXPECT_DOUBLE_EQ(articles::ConvierteUnidades(c.articulo, base, c.cantidad, c.equiv, dadas), c.aBase);
         }
     }
 }
@@ -92,16 +92,16 @@ TEST_F(EquivalenciasTest, ConversionsBothWays)
 TEST_F(EquivalenciasTest, EmptyBaseUnitIsLookedUpAndHandedBack)
 {
     QString base;
-    EXPECT_DOUBLE_EQ(numbering::ConvierteAEquivalencia(QStringLiteral("A"), base, 2, QStringLiteral("Q")), 24);
+    EXPECT_DOUBLE_EQ(articles::ConvierteAEquivalencia(QStringLiteral("A"), base, 2, QStringLiteral("Q")), 24);
     EXPECT_EQ(base, QStringLiteral("P"));
     QString propia;
-    EXPECT_DOUBLE_EQ(numbering::ConvierteAEquivalencia(QStringLiteral("A"), propia, 2, QStringLiteral("P")), 2);
+    EXPECT_DOUBLE_EQ(articles::ConvierteAEquivalencia(QStringLiteral("A"), propia, 2, QStringLiteral("P")), 2);
     EXPECT_EQ(propia, QStringLiteral("P"));
 
     QString operador = QStringLiteral("x"), sinBase;
     double coeficiente = 9;
     bool sinUnidad = false;
-    EXPECT_FALSE(numbering::IdArticuloTieneEquivalencias(QStringLiteral("D"), QStringLiteral("Q"), operador, sinBase,
+    EXPECT_FALSE(articles::IdArticuloTieneEquivalencias(QStringLiteral("D"), QStringLiteral("Q"), operador, sinBase,
                                                          coeficiente, sinUnidad));
     EXPECT_TRUE(sinUnidad);
     EXPECT_TRUE(sinBase.isEmpty());
@@ -113,12 +113,12 @@ TEST_F(EquivalenciasTest, DivisionByAZeroCoefficientReachesTheCaller)
 {
     QString base = QStringLiteral("P");
     try {
-        numbering::ConvierteAEquivalencia(QStringLiteral("F"), base, 2, QStringLiteral("Q"));
+        articles::ConvierteAEquivalencia(QStringLiteral("F"), base, 2, QStringLiteral("Q"));
         FAIL() << "no error";
     } catch (const vb::VbError& e) {
         EXPECT_EQ(e.number(), 11);
     }
-    EXPECT_DOUBLE_EQ(numbering::ConvierteUnidades(QStringLiteral("F"), base, 2, QStringLiteral("Q")), 0);
+    EXPECT_DOUBLE_EQ(articles::ConvierteUnidades(QStringLiteral("F"), base, 2, QStringLiteral("Q")), 0);
 }
 
 // A Null coefficient and an article without a row are errors of the
@@ -126,7 +126,7 @@ TEST_F(EquivalenciasTest, DivisionByAZeroCoefficientReachesTheCaller)
 TEST_F(EquivalenciasTest, LookupErrorsAreReportedAndMeanNoEquivalence)
 {
     for (const bool previa : {false, true}) {
-        std::optional<numbering::EquivalenciasLeidas> leidas;
+        std::optional<articles::EquivalenciasLeidas> leidas;
         if (previa)
             leidas.emplace(QStringList{QStringLiteral("E"), QStringLiteral("Z")});
         for (const QString& articulo : {QStringLiteral("E"), QStringLiteral("Z")}) {
@@ -135,7 +135,7 @@ TEST_F(EquivalenciasTest, LookupErrorsAreReportedAndMeanNoEquivalence)
             prompts.answer(ui::answer::vbAbort);
             QString base = articulo == QLatin1String("E") ? QStringLiteral("P") : QString();
             EXPECT_DOUBLE_EQ(
-                numbering::ConvierteAEquivalencia(articulo, base, 2, QStringLiteral("Q"), leidas ? &*leidas : nullptr), 0);
+                articles::ConvierteAEquivalencia(articulo, base, 2, QStringLiteral("Q"), leidas ? &*leidas : nullptr), 0);
             ASSERT_EQ(prompts.boxes().size(), 1u);
             EXPECT_TRUE(prompts.boxes()[0].title.contains(QStringLiteral("IdArticuloTieneEquivalencias")));
         }
@@ -164,15 +164,15 @@ TEST_F(EquivalenciasTest, ATableNoLargerThanTheArticlesIsReadWhole)
         if (vaciada)
             run(QStringLiteral("DELETE FROM S_TA_EQUIV"));
         grabador.state().statements.clear();
-        const numbering::EquivalenciasLeidas leidas(articulos);
+        const articles::EquivalenciasLeidas leidas(articulos);
         EXPECT_EQ(grabador.state().statements.filter(QStringLiteral("IDARTICULO IN (")).isEmpty(), !porListas);
         for (const QString& articulo : {QStringLiteral("a"), QStringLiteral("B")}) {
-            const numbering::EquivalenciasLeidas::Filas* filas = leidas.articulo(articulo);
+            const articles::EquivalenciasLeidas::Filas* filas = leidas.articulo(articulo);
             ASSERT_NE(filas, nullptr) << articulo.toStdString();
             EXPECT_EQ(filas->size(), vaciada ? 0 : 1) << articulo.toStdString();
         }
         EXPECT_EQ(leidas.articulo(QStringLiteral("E")), nullptr);
-        const numbering::EquivalenciasLeidas::Filas* sinFilas = leidas.articulo(QStringLiteral("Z"));
+        const articles::EquivalenciasLeidas::Filas* sinFilas = leidas.articulo(QStringLiteral("Z"));
         ASSERT_EQ(sinFilas == nullptr, articulos.size() < 5);
     }
 }
@@ -188,7 +188,7 @@ TEST_F(EquivalenciasTest, ARefusedReadLeavesNothingReadAhead)
         grabador.state().failuresByText.clear();
         grabador.state().failuresByText.insert(
             negada, {testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))});
-        const numbering::EquivalenciasLeidas fallida(QStringList{QStringLiteral("A")});
+        const articles::EquivalenciasLeidas fallida(QStringList{QStringLiteral("A")});
         EXPECT_EQ(fallida.articulo(QStringLiteral("A")), nullptr);
     }
 }

@@ -1,4 +1,4 @@
-#include "numbering/LecturaPrevia.h"
+#include "articles/LecturaPrevia.h"
 
 #include "numbering/NumberingText.h"
 
@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-namespace numbering {
+namespace articles {
 
 namespace {
 
@@ -108,7 +108,7 @@ QStringList ListasEnLiteral(const QStringList& codigos)
         for (qsizetype i = desde; i < hasta; ++i) {
             if (i > desde)
                 lista += QLatin1Char(',');
-            AgregaLiteral(lista, unicos[i]);
+            numbering::AgregaLiteral(lista, unicos[i]);
         }
         listas << lista;
     }
@@ -148,4 +148,4 @@ bool LeePorListas(const QString& inicio, const QStringList& codigos,
     return true;
 }
 
-} // namespace numbering
+} // namespace articles
