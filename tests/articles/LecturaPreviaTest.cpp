@@ -13,30 +13,36 @@
 
 namespace {
 
-// The key of a code is the code as the collation compares it: the same for
-// any letter case and trailing blanks, with leading and inner blanks kept,
-// whether or not the text is plain ASCII.
-TEST(ClaveCodigo, FoldsCaseAndDropsTrailingBlanksOnly)
+// The key of a code is the code as the collation compares it: codes that
+// differ only in letter case and trailing blanks share a key, whether or not
+// the text is plain ASCII; leading and inner blanks, tabs and any other
+// character tell codes apart.
+TEST(ClaveCodigo, CodesShareAKeyWhenTheyDifferOnlyInCaseAndTrailingBlanks)
 {
-    const struct {
-        const char* codigo;
-        const char* clave;
-    } casos[] = {
-        {"", ""},
-        {"   ", ""},
-        {"abc", "ABC"},
-        {"  B00001   ", "  B00001"},
-        {"Az[@`{09 x ", "AZ[@`{09 X"},
-        {"ÑANDÚ  ", "ñANDú"},
-        {"ñandú", "ñANDú"},
+    const std::vector<std::vector<const char*>> grupos = {
+        {"", "   "},
+        {"abc", "ABC", "aBc  "},
+        {"  B00001   ", "  b00001"},
+        {"B00001"},
+        {"Az[@`{09 x ", "aZ[@`{09 X"},
+        {"AZ[@`{09X"},
+        {"ÑANDÚ  ", "ñandú", "Ñandú"},
+        {"NANDU"},
         {"Straße", "STRAßE"},
-        {"\u212A9", "K9"}, // the Kelvin sign folds to k
-        {"k9", "K9"},
-        {"A\tB\t", "A\tB\t"},
+        {"STRASSE"},
+        {"\u212A9", "K9", "k9 "}, // the Kelvin sign folds to k
+        {"A\tB\t", "a\tb\t"},
+        {"A\tB"},
     };
-    for (const auto& caso : casos) {
-        const QString codigo = QString::fromUtf8(caso.codigo);
-        EXPECT_EQ(articles::ClaveCodigo(codigo), QString::fromUtf8(caso.clave)) << caso.codigo;
+    for (std::size_t g = 0; g < grupos.size(); ++g) {
+        for (const char* codigo : grupos[g]) {
+            const QString clave = articles::ClaveCodigo(QString::fromUtf8(codigo));
+            for (std::size_t otro = 0; otro < grupos.size(); ++otro) {
+                for (const char* comparado : grupos[otro])
+                    EXPECT_EQ(clave == articles::ClaveCodigo(QString::fromUtf8(comparado)), g == otro)
+                        << '"' << codigo << "\" and \"" << comparado << '"';
+            }
+        }
     }
 }
 

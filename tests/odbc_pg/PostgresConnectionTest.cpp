@@ -122,6 +122,25 @@ TEST_F(PostgresConnection, TransactionsSpanStatementsAndCloseRollsBack)
     EXPECT_EQ(count(*other), 2);
 }
 
+// Each level the program asks for is the one the server's session runs at;
+// an unspecified level leaves the server's as it was.
+TEST_F(PostgresConnection, IsolationLevelsTakeEffectOnTheServer)
+{
+    const auto inForce = [&] {
+        return cnn->Execute(QStringLiteral("SELECT current_setting('transaction_isolation') AS v"))
+            .value(QStringLiteral("v")).toString();
+    };
+    const std::pair<long, const char*> levels[] = {
+        {ado::adXactReadUncommitted, "read uncommitted"}, {ado::adXactReadCommitted, "read committed"},
+        {ado::adXactRepeatableRead, "repeatable read"},   {ado::adXactSerializable, "serializable"},
+        {ado::adXactUnspecified, "serializable"},
+    };
+    for (const auto& [level, text] : levels) {
+        cnn->setIsolationLevel(level);
+        EXPECT_EQ(inForce().toStdString(), text) << level;
+    }
+}
+
 TEST_F(PostgresConnection, SpanishTextRoundTripsThroughParametersAndLiterals)
 {
     const QString text = QStringLiteral("Ñandú O'Hara €");

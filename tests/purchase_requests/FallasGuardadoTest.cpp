@@ -11,6 +11,7 @@
 #include "db/DB_Dll.h"
 #include "platform/dravont2/Util.h"
 #include "startup/GlobalModule.h"
+#include "support/FaultTableRunner.h"
 #include "support/LinkFaults.h"
 #include "support/SmallDisk.h"
 
@@ -73,33 +74,20 @@ protected:
     }
 
     // Runs every fault of the table over `escribe`, after a clean run that
-    // counts its statements; `deshace` takes back each whole write. A link
-    // that dies at the begin is mended before anything is written: that
-    // write is whole, without a box.
+    // counts its statements; `deshace` takes back each whole write.
     void recorre(const std::function<Resultado()>& escribe, const std::function<void()>& deshace)
     {
         const int n = testkit::countCalls(grabacion.state(), [&] { ASSERT_EQ(escribe(), Resultado::Hecha); });
         deshace();
-        for (const testkit::LinkFault& f : testkit::faultTable(n)) {
-            SCOPED_TRACE(f.name().toStdString());
-            const bool alComenzar = f.k == 1
-                && (f.kind == testkit::LinkFault::Kind::DiesBefore || f.kind == testkit::LinkFault::Kind::DiesAfter);
-            const testkit::TableSnapshot antes(db.connectionString(), kTablas);
-            {
-                testkit::ScriptedPrompter cajas;
-                cajas.answerEvery(f.answer);
-                testkit::arm(grabacion.state(), f);
-                const Resultado resultado = escribe();
-                testkit::disarm(grabacion.state());
-                EXPECT_EQ(resultado, alComenzar ? Resultado::Hecha : Resultado::Fallida);
-                EXPECT_EQ(cajas.boxes().empty(), alComenzar);
-            }
-            if (!alComenzar) {
-                EXPECT_EQ(testkit::TableSnapshot(db.connectionString(), kTablas).differenceFrom(antes), QString());
-                EXPECT_EQ(escribe(), Resultado::Hecha) << "the next write";
-            }
-            deshace();
-        }
+        // A write stands or fails after the error box; it has no other answer here.
+        const auto hecha = [&] {
+            const Resultado resultado = escribe();
+            EXPECT_TRUE(resultado == Resultado::Hecha || resultado == Resultado::Fallida) << int(resultado);
+            return resultado == Resultado::Hecha;
+        };
+        testkit::runFaultTable({grabacion.state(), startup::gDB().gCnn(), hecha, deshace,
+                                [&] { return testkit::TableSnapshot(db.connectionString(), kTablas); }},
+                               testkit::faultTable(n));
     }
 
     vouchers::ClsCmnCptes cmn;

@@ -2,8 +2,8 @@
 
 #include "startup/MenuExes.h"
 
-#include "db/DB_Dll.h"
 #include "platform/win/Process.h"
+#include "support/LoggedIn.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,13 +22,7 @@ protected:
         previoTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", base.folder().toLocal8Bit()); // the error box's log goes here
         qputenv("AVRELON_LAUNCH_LOG", registro().toLocal8Bit());
-        db::DB_Dll& db = gDB();
-        db.gServidor = QStringLiteral("SRV");
-        db.gDBName = QStringLiteral("GESTION");
-        db.gUsuario = QStringLiteral("compras");
-        db.gUserPassWord = QStringLiteral("p=w");
-        gUsuarioLogeado = QStringLiteral("compras");
-        gCaja = QStringLiteral("1");
+        testkit::logIn(QStringLiteral("SRV"), QStringLiteral("compras"), QStringLiteral("p=w"), QStringLiteral("1"));
     }
     ~MenuExesTest() override
     {

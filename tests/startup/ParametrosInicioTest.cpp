@@ -4,9 +4,9 @@
 #include "startup/MenuExes.h"
 #include "startup/ParametrosInicio.h"
 
-#include "db/DB_Dll.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/ProgramFolder.h"
+#include "support/LoggedIn.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -217,13 +217,7 @@ TEST_F(LaunchLineTest, ReadsBackToTheSameValues)
 
 TEST_F(LaunchLineTest, CurrentConnectionGoesOnTheLine)
 {
-    db::DB_Dll& db = gDB();
-    db.gServidor = QStringLiteral("SRV");
-    db.gDBName = QStringLiteral("GESTION");
-    db.gUsuario = QStringLiteral("ana");
-    db.gUserPassWord = QStringLiteral("pw");
-    gUsuarioLogeado = QStringLiteral("ana");
-    gCaja = QStringLiteral("2");
+    testkit::logIn(QStringLiteral("SRV"), QStringLiteral("ana"), QStringLiteral("pw"), QStringLiteral("2"));
     const QString linea = ParametrosLanzamiento(QStringLiteral("OC"));
     EXPECT_EQ(linea, QStringLiteral(" ; @server=SRV; @dbname=GESTION; @usuario=ana; @Password=pw; "
                                     "@ParametroAdicional=OC; TQLZ@ ; @UsuarioLogeado = ana; @Caja=2;"));

@@ -13,26 +13,15 @@
 // A save runs on connections opened while a RecordingOpener lives; every
 // statement they run is counted (executes, prepared runs, begins, commits,
 // rollbacks). A table of faults is built from the number of statements of one
-// clean run, each fault is armed on the opener's state, the save runs again
-// with the operator's answer scripted for every box, and the database is
-// compared with a snapshot taken before the call:
+// clean run, and runFaultTable (FaultTableRunner.h) runs the save under each
+// fault with the operator's answer scripted for every box, comparing the
+// database with a snapshot taken before the call:
 //
 //   testkit::RecordingOpener recorder;           // before the program connects
 //   ... open the program's connection, lay out the save ...
 //   const int n = testkit::countCalls(recorder.state(), [&] { save(); });   // a clean run
-//   for (const testkit::LinkFault& f : testkit::faultTable(n)) {
-//       ... lay out the save again ...
-//       const testkit::TableSnapshot before(base.connectionString(), {"T1", "T2"});
-//       testkit::ScriptedPrompter prompts;
-//       prompts.answerEvery(f.answer);
-//       testkit::arm(recorder.state(), f);
-//       EXPECT_FALSE(save()) << f.name();
-//       EXPECT_EQ(testkit::TableSnapshot(base.connectionString(), {"T1", "T2"}).differenceFrom(before), "")
-//           << f.name();
-//       EXPECT_FALSE(prompts.boxes().empty()) << f.name();
-//       testkit::disarm(recorder.state());
-//       EXPECT_TRUE(save()) << "the next save works after " << f.name();
-//   }
+//   undo();
+//   testkit::runFaultTable({recorder.state(), connection, save, undo, snapshot}, testkit::faultTable(n));
 //
 // A link that dies at the begin (statement 1, before or after it) is mended
 // by the begin itself, as nothing was open yet: that save goes on and stores.

@@ -3,6 +3,7 @@
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/ListViewDelegate.h"
 #include "platform/controls/Twips.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 
 #include <QHeaderView>
@@ -32,7 +33,7 @@ Qt::Alignment qtAlignment(ColumnAlignment alignment)
 bool textMatches(const QString& candidate, const QString& text, bool partial)
 {
     return partial ? candidate.startsWith(text, Qt::CaseInsensitive)
-                   : candidate.compare(text, Qt::CaseInsensitive) == 0;
+                   : vb::SameText(candidate, text);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/controls/StatusBar.h"
 
+#include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 
 #include <QLabel>
@@ -32,7 +33,7 @@ int StatusBar::PanelIndex(const QString& key) const
     if (key.isEmpty())
         return 0;
     for (int i = 0; i < PanelCount(); ++i)
-        if (m_panels[i].key.compare(key, Qt::CaseInsensitive) == 0)
+        if (vb::SameText(m_panels[i].key, key))
             return i + 1;
     return 0;
 }

@@ -17,7 +17,7 @@ int Controles::IndiceCampo(const QString& columna, const QList<QWidget*>& campos
     const QString buscada = vb::Trim(columna);
     for (int i = 0; i < campos.size(); ++i) {
         if (campos[i]
-            && vb::Trim(campos[i]->property(kDataField).toString()).compare(buscada, Qt::CaseInsensitive) == 0)
+            && vb::SameText(vb::Trim(campos[i]->property(kDataField).toString()), buscada))
             return i;
     }
     return -1;

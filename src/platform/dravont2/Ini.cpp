@@ -1,6 +1,7 @@
 #include "platform/dravont2/Ini.h"
 
 #include "platform/vb/Cp1252.h"
+#include "platform/vb/Strings.h"
 #include "platform/win/ProgramFolder.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ QString resolveFile(const QString& path)
     const QDir folder = info.dir();
     const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden);
     for (const QString& entry : entries)
-        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+        if (vb::SameText(entry, info.fileName()))
             return folder.filePath(entry);
     return {};
 }
@@ -61,13 +62,13 @@ std::optional<QString> findValue(const QString& text, const QString& section, co
             const QString name = trimmedLine(line.mid(1, (close < 0 ? line.size() : close) - 1));
             if (inSection)
                 return std::nullopt;    // the first section of that name is the one read
-            inSection = name.compare(trimmedLine(section), Qt::CaseInsensitive) == 0;
+            inSection = vb::SameText(name, trimmedLine(section));
             continue;
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (!inSection || equals < 0)
             continue;
-        if (trimmedLine(line.left(equals)).compare(trimmedLine(key), Qt::CaseInsensitive) == 0)
+        if (vb::SameText(trimmedLine(line.left(equals)), trimmedLine(key)))
             return unquoted(trimmedLine(line.mid(equals + 1)));
     }
     return std::nullopt;

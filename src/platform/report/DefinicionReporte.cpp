@@ -1,6 +1,7 @@
 #include "platform/report/DefinicionReporte.h"
 
 #include "platform/report/ErrorReporte.h"
+#include "platform/vb/Strings.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,16 +20,16 @@ QString archivoDe(const QString& carpeta, const QString& nombre)
     const QString buscado = nombre + QStringLiteral(".json");
     const QDir dir(carpeta);
     for (const QFileInfo& f : dir.entryInfoList(QDir::Files))
-        if (f.fileName().compare(buscado, Qt::CaseInsensitive) == 0)
+        if (vb::SameText(f.fileName(), buscado))
             return f.absoluteFilePath();
     return {};
 }
 
 Alineacion alineacionDe(const QString& texto)
 {
-    if (texto.compare(QStringLiteral("derecha"), Qt::CaseInsensitive) == 0)
+    if (vb::SameText(texto, u"derecha"))
         return Alineacion::Derecha;
-    if (texto.compare(QStringLiteral("centro"), Qt::CaseInsensitive) == 0)
+    if (vb::SameText(texto, u"centro"))
         return Alineacion::Centro;
     return Alineacion::Izquierda;
 }

@@ -3,6 +3,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/NumberText.h"
+#include "platform/vb/Strings.h"
 
 namespace report {
 
@@ -68,7 +69,7 @@ QString conCampos(QString plantilla, ado::Recordset& rs)
 
 bool verdadero(const QVariant& v)
 {
-    return !v.isNull() && (v.toString().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || v.toDouble() != 0);
+    return !v.isNull() && (vb::SameText(v.toString(), u"true") || v.toDouble() != 0);
 }
 
 QString titulo(const DefinicionReporte& d, const QMap<QString, QString>& formulas)

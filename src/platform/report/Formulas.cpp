@@ -1,6 +1,7 @@
 #include "platform/report/Formulas.h"
 
 #include "platform/report/ErrorReporte.h"
+#include "platform/vb/Strings.h"
 
 namespace report {
 
@@ -69,7 +70,7 @@ public:
 
     void esperaY()
     {
-        if (nombre().compare(QStringLiteral("AND"), Qt::CaseInsensitive) != 0)
+        if (!vb::SameText(nombre(), u"AND"))
             falla();
     }
 

@@ -1,7 +1,5 @@
 #include "platform/vb/Strings.h"
 
-#include <utility>
-
 namespace vb {
 
 namespace {
@@ -32,13 +30,6 @@ QString Trim(const QString& text)
     // back, without their copies.
     if (Trimmed(text))
         return text;
-    return LTrim(RTrim(text));
-}
-
-QString Trim(QString&& text)
-{
-    if (Trimmed(text))
-        return std::move(text);
     return LTrim(RTrim(text));
 }
 

@@ -7,9 +7,6 @@ namespace vb {
 
 // The classic trims remove blanks (U+0020) only; tabs, CR and LF stay.
 QString Trim(const QString& text);
-// The same for a text given away: one with nothing to take off is moved
-// through, not shared once more.
-QString Trim(QString&& text);
 QString LTrim(const QString& text);
 QString RTrim(const QString& text);
 // Whether Trim would give `text` back as it is (most texts).

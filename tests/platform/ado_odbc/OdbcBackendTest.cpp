@@ -199,11 +199,22 @@ TEST_F(OdbcSqliteBackend, SchemaTablesColumnsAndKey)
     EXPECT_TRUE(backend->primaryKey(QStringLiteral("TAXUSUARIOS")).isEmpty());
 }
 
+// SQLite has one level, serializable, and the driver keeps it whatever is
+// asked ("option value changed"): each level is taken, and the link still
+// reads only what another link has committed.
 TEST_F(OdbcSqliteBackend, IsolationLevels)
 {
+    backend->execute(insert, {1, QStringLiteral("a"), 1.0, QVariant(), QVariant()}, 5);
+    const std::unique_ptr<Backend> other =
+        openOdbcBackend({QStringLiteral("PROVIDER=SQLOLEDB;Server=LOCALODBC;Database =prueba;"), {}, {}, 3});
+    other->beginTransaction();
+    other->execute(insert, {2, QStringLiteral("b"), 1.0, QVariant(), QVariant()}, 5);
     for (long level : {long(adXactReadUncommitted), long(adXactReadCommitted), long(adXactSerializable),
-                       long(adXactUnspecified)})
-        EXPECT_NO_THROW(backend->setIsolationLevel(level)) << level;
+                       long(adXactUnspecified)}) {
+        backend->setIsolationLevel(level);
+        EXPECT_EQ(countRows(), 1) << level;
+    }
+    other->rollbackTransaction();
 }
 
 TEST_F(OdbcSqliteBackend, OneFileHoldsOneDatabase)

@@ -4,6 +4,7 @@
 // after a box, with the database as it was, and the next posting works.
 #include "StockFixture.h"
 
+#include "support/FaultTableRunner.h"
 #include "support/LinkFaults.h"
 #include "support/SmallDisk.h"
 
@@ -85,47 +86,20 @@ protected:
     qsizetype m_filasDelPosteo = 0;
     qsizetype m_lineasDelPosteo = 0;
 
-    // The posting fails whole under the fault, and the next one stands. A
-    // link that dies at the first statement, the transaction's begin, dies
-    // before anything is open: it is mended as the posting begins, and the
-    // posting stands whole.
-    void fallaEntera(const testkit::LinkFault& falla, const testkit::TableSnapshot& antes)
+    // A posting that stood wrote what a clean one writes.
+    void posteoEntero()
     {
-        const std::string caso = falla.name().toStdString();
-        SCOPED_TRACE(caso);
-        const bool alComenzar = falla.k == 1
-            && (falla.kind == testkit::LinkFault::Kind::DiesBefore || falla.kind == testkit::LinkFault::Kind::DiesAfter);
-        {
-            testkit::ScriptedPrompter operador;
-            operador.answerEvery(falla.answer);
-            testkit::arm(plan(), falla);
-            const ParametrosStock p = postea();
-            testkit::disarm(plan());
-            EXPECT_EQ(p.HayError, !alComenzar) << caso;
-            EXPECT_EQ(operador.boxes().empty(), alComenzar) << caso;
-            // One failure, one box: once the link has gone nothing asks again.
-            if (!alComenzar)
-                EXPECT_EQ(operador.boxes().size(), 1u) << caso << "\n" << cajas(operador);
-        }
-        if (alComenzar) {
-            EXPECT_EQ(movimientos().size(), m_filasDelPosteo) << caso;
-            EXPECT_EQ(asientos().size(), m_lineasDelPosteo) << caso;
-            deshazPosteo();
-        }
-        EXPECT_EQ(foto().differenceFrom(antes), QString()) << caso;
-        EXPECT_FALSE(startup::gDB().gCnn().InTransaction()) << caso;
-        const ParametrosStock siguiente = postea();
-        EXPECT_FALSE(siguiente.HayError) << "the next posting, after " << caso;
-        deshazPosteo();
+        EXPECT_EQ(movimientos().size(), m_filasDelPosteo);
+        EXPECT_EQ(asientos().size(), m_lineasDelPosteo);
     }
 
     void tabla(int respuesta)
     {
         const int n = sentenciasDelPosteo();
         ASSERT_GT(n, 10);
-        const testkit::TableSnapshot antes = foto();
-        for (const testkit::LinkFault& falla : testkit::faultTable(n, {respuesta}))
-            fallaEntera(falla, antes);
+        testkit::runFaultTable({plan(), startup::gDB().gCnn(), [&] { return !postea().HayError; },
+                                [&] { deshazPosteo(); }, [&] { return foto(); }, [&] { posteoEntero(); }},
+                               testkit::faultTable(n, {respuesta}));
     }
 };
 
