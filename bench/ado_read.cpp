@@ -2,9 +2,9 @@
 // sqlite3 loops over the same table, in one run: one that only touches the
 // values (texts not decoded), one that makes the values the program gets
 // (QString texts, numbers, a local QDateTime per date, made anew each row).
-// Prints both ratios of CPU time at the end, and the page faults of an open:
-// a result's memory touched for the first time is paid in faults, which an
-// instruction count does not see.
+// Prints both ratios of CPU time at the end, and the page faults of an open
+// once a first read has warmed the connection: a result's memory touched for
+// the first time is paid in faults, which an instruction count does not see.
 // bench-links: avrelon_ado SQLite::SQLite3
 
 #include "platform/ado/Connection.h"
@@ -110,8 +110,7 @@ void rawLoop(benchmark::State& state, CellReader cell)
 {
     sqlite3* db = nullptr;
     sqlite3_open(database().file.toUtf8().constData(), &db);
-    const long faults = pageFaults();
-    for (auto _ : state) {
+    auto read = [&] {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr);
         qint64 sum = 0;
@@ -123,8 +122,12 @@ void rawLoop(benchmark::State& state, CellReader cell)
         }
         sqlite3_finalize(st);
         benchmark::DoNotOptimize(sum);
-        state.counters["rows"] = rows;
-    }
+        return rows;
+    };
+    read(); // warms the connection's page cache
+    const long faults = pageFaults();
+    for (auto _ : state)
+        state.counters["rows"] = read();
     countFaults(state, faults);
     sqlite3_close(db);
 }
@@ -187,8 +190,7 @@ void BM_Recordset(benchmark::State& state)
     ado::Connection cnn;
     cnn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=BENCH;Database =BENCHDB;UId=;Pwd=;"));
     cnn.setCommandTimeout(0); // a read under a profiler takes far longer than a command may
-    const long faults = pageFaults();
-    for (auto _ : state) {
+    auto read = [&] {
         ado::Recordset rs;
         rs.Open(QString::fromLatin1(kSelect), cnn);
         const ado::Fields fields = rs.fields();
@@ -203,8 +205,12 @@ void BM_Recordset(benchmark::State& state)
             ++rows;
         }
         benchmark::DoNotOptimize(sum);
-        state.counters["rows"] = rows;
-    }
+        return rows;
+    };
+    read(); // warms the connection's page cache
+    const long faults = pageFaults();
+    for (auto _ : state)
+        state.counters["rows"] = read();
     countFaults(state, faults);
 }
 

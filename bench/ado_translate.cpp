@@ -3,8 +3,9 @@
 // tenfold. Also the tokenizer alone, a whole Execute on an embedded database
 // (marker count, translation, transaction tracking, the insert), a
 // CR-joined script of 100 and 1000 commented statements with transaction
-// statements on their lines, and 100 and 1000 levels of nested functions
-// and parentheses (the deepest the translator takes).
+// statements on their lines, the same of the stock posting's inserts, and
+// 100 and 1000 levels of nested functions and parentheses (the deepest the
+// translator takes).
 // bench-links: avrelon_ado
 
 #include "platform/ado/Connection.h"
@@ -79,6 +80,25 @@ void BM_TranslateScript(benchmark::State& state)
     translateLoop(state, statements.join(u'\r'));
 }
 
+// The accumulated stock posting's shape: one INSERT of 43 literal values per
+// movement, statements joined by lone CRs.
+void BM_TranslatePostingScript(benchmark::State& state)
+{
+    const QString columns = QStringLiteral(
+        "TC,IDCOMPROBANTE,IDCOMPLEMENTO,SECUENCIA,FECHA,IDCAJA,IDDEPOSITO,IDPOSICION,IDARTICULO,DESCRIPCION,NROLOTE,"
+        "CONTROLADOPOR,NROSERIE,IDUNIDAD,CANTIDAD,CANTIDADUD,IDUNIDADBASE,CUENTAPROVEEDOR,IDMOTIVOSTOCK,PRECIOVENTA,"
+        "IMPORTE_S_IVA,COSTO,IMPUESTOS,DTOITEM,TC_ORIGEN,IDCOMPROBANTE_ORIGEN,ID_ORIGEN,IVARI,IVARNI,EQUIV_UDBASE,"
+        "IDINSERT,IDCOMPULSA,OFERTA,IDVENDEDOR,IMPORTE_UD,UD_PR,UNEGOCIO,ARTMONEDA,ARTCOTIZACION,ENCOMODATO,CANT_BL,"
+        "CANT_KG,CANT_M3");
+    QStringList statements;
+    for (int i = 0; i < state.range(0); ++i)
+        statements.append(QStringLiteral("INSERT INTO V_MV_STOCK(%1) VALUES ('RM','000900000001X',0,%2,'20240309',"
+                                         "'   1','0001','','B%3','Artículo',NULL,'','S%2a','UN',-1,-1,'UN','2.1.01',"
+                                         "'   9',0,0,3,0,0,NULL,NULL,0,21,0,0,0,0,0,'',0,'','   1','   1',1,0,0,0,0)")
+                              .arg(columns).arg(i + 1).arg(i % 1000, 5, 10, QLatin1Char('0')));
+    translateLoop(state, statements.join(u'\r'));
+}
+
 void BM_TranslateNested(benchmark::State& state)
 {
     QString text = QStringLiteral("'x' + A");
@@ -124,6 +144,7 @@ void BM_Execute(benchmark::State& state)
 BENCHMARK(BM_Tokenize)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Translate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TranslateScript)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TranslatePostingScript)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TranslateNested)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Execute)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -134,7 +155,8 @@ public:
     void Finalize() override
     {
         TimesReporter::Finalize();
-        for (const std::string name : {"BM_Tokenize", "BM_Translate", "BM_TranslateScript", "BM_TranslateNested", "BM_Execute"}) {
+        for (const std::string name : {"BM_Tokenize", "BM_Translate", "BM_TranslateScript", "BM_TranslatePostingScript",
+                                       "BM_TranslateNested", "BM_Execute"}) {
             const double small = time(name + "/100");
             const double large = time(name + "/1000");
             if (small > 0 && large > 0)

@@ -67,8 +67,8 @@ struct Base {
         ui::setPrompter(&cajas);
         ado::Connection& c = db.gestion();
         // Filling a million stock rows may outlast a command's time-out on a
-        // loaded machine: the fill has none.
-        const int tiempoComando = c.CommandTimeout();
+        // loaded machine, and a posting run under a profiler too: neither the
+        // fill nor the postings have one.
         c.setCommandTimeout(0);
         c.BeginTrans();
         c.Execute(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, SISTEMA, ES) VALUES ('RM', 1, 'Ventas', 'S'), "
@@ -108,8 +108,8 @@ struct Base {
             "FROM DIGITOS a, DIGITOS b, DIGITOS c, DIGITOS d, DIGITOS e, DIGITOS f"));
         c.Execute(QStringLiteral("DROP TABLE DIGITOS"));
         c.CommitTrans();
-        c.setCommandTimeout(tiempoComando);
         testkit::openGestion(startup::gDB(), db, QStringLiteral("bench"));
+        startup::gDB().gCnn().setCommandTimeout(0);
         startup::gUNegocio = QStringLiteral("   1");
         startup::gCaja = QStringLiteral("1");
         startup::gPeriodo = 2024;

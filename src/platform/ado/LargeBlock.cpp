@@ -1,25 +1,63 @@
 #include "platform/ado/LargeBlock.h"
 
+#include "platform/ado/BlockPool.h"
+
+#include <cstdlib>
 #include <new>
 
 #include <sys/mman.h>
 
 namespace ado {
 
+namespace {
+
+constexpr size_t kLargePage = size_t(2) << 20;
+// From this size on, the C library maps a block of its own and unmaps it when
+// freed, so the next one is faulted in again: such blocks are kept instead.
+constexpr size_t kPooled = size_t(128) << 10;
+
+// The size a block is made and kept at: whole large pages from 2 MB on.
+size_t pooledSize(size_t bytes)
+{
+    return bytes < kLargePage ? bytes : (bytes + kLargePage - 1) / kLargePage * kLargePage;
+}
+
+// Never destroyed: a result held by a static object still gives its blocks
+// back at exit.
+BlockPool& largeBlocks()
+{
+    static BlockPool& pool = *new BlockPool(size_t(64) << 20, std::chrono::seconds(10));
+    return pool;
+}
+
+void* newLargeBlock(size_t bytes)
+{
+    void* p = std::aligned_alloc(kLargePage, bytes);
+    if (p)
+        madvise(p, bytes, MADV_HUGEPAGE); // a hint: refused or not, the memory serves
+    return p;
+}
+
+} // namespace
+
 void* allocateBytes(size_t bytes)
 {
-    constexpr size_t kLargePage = size_t(2) << 20;
     void* p = nullptr;
-    if (bytes >= kLargePage) {
-        p = std::aligned_alloc(kLargePage, (bytes + kLargePage - 1) / kLargePage * kLargePage);
-        if (p)
-            madvise(p, bytes, MADV_HUGEPAGE); // a hint: refused or not, the memory serves
-    } else {
-        p = std::malloc(bytes);
-    }
+    if (bytes >= kPooled)
+        p = largeBlocks().take(pooledSize(bytes));
+    if (!p)
+        p = bytes >= kLargePage ? newLargeBlock(pooledSize(bytes)) : std::malloc(bytes);
     if (!p)
         throw std::bad_alloc();
     return p;
+}
+
+void releaseBytes(void* block, size_t bytes)
+{
+    if (block && bytes >= kPooled)
+        largeBlocks().give(block, pooledSize(bytes));
+    else
+        std::free(block);
 }
 
 } // namespace ado

@@ -26,13 +26,23 @@ struct Token {
     QString text;
     QString after; // text a rewriter appends after this token
 
+    // The lengths first: most words asked about are not the word, and a
+    // compare that ignores case costs a call and a loop.
     bool isWord(QLatin1StringView word) const
     {
-        return kind == TokenKind::Word && text.compare(word, Qt::CaseInsensitive) == 0;
+        return kind == TokenKind::Word && text.size() == word.size() && text.compare(word, Qt::CaseInsensitive) == 0;
     }
+    // Read character by character: every token of a statement is asked
+    // about a few symbols.
     bool isSymbol(QLatin1StringView symbol) const
     {
-        return kind == TokenKind::Symbol && text == symbol;
+        if (kind != TokenKind::Symbol || text.size() != symbol.size())
+            return false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] != QLatin1Char(symbol[i]))
+                return false;
+        }
+        return true;
     }
     // Space, line breaks and comments carry no meaning for the rewriters.
     bool isBlank() const

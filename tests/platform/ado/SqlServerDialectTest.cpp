@@ -1,3 +1,4 @@
+#include "platform/ado/SqlTokenizer.h"
 #include "platform/ado/sqlite/SqlServerDialect.h"
 
 #include <gtest/gtest.h>
@@ -241,4 +242,41 @@ TEST(SqlServerDialect, PlusBetweenTextColumnsConcatenates)
         ASSERT_EQ(out.size(), 1) << c.in;
         EXPECT_EQ(out.first(), QString::fromUtf8(c.out)) << c.in;
     }
+}
+
+// The rows a posting writes, INSERT ... VALUES of plain literals, have nothing
+// to translate: they come back as they stand after one reading of their
+// tokens (the splitter's and the shape's), where the rewrites would read them
+// a dozen times. What a rewrite touches is still translated.
+TEST(SqlServerDialect, PlainInsertsAreReadOnceAndSentAsTheyStand)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"INSERT INTO T(A,B,C,D,E) VALUES ('RM',-1,NULL,2.5,?)", "INSERT INTO T(A,B,C,D,E) VALUES ('RM',-1,NULL,2.5,?)"},
+        {" INSERT INTO T (A, B)\r\nVALUES ('a''b', 1), ('c', -2) ", "INSERT INTO T (A, B)\r\nVALUES ('a''b', 1), ('c', -2)"},
+        {"INSERT INTO T (A) VALUES (N'x')", "INSERT INTO T (A) VALUES ('x')"},
+        {"INSERT INTO dbo.T (A) VALUES (1)", "INSERT INTO T (A) VALUES (1)"},
+        {"INSERT INTO T ([Nro Lote]) VALUES (1)", "INSERT INTO T (\"Nro Lote\") VALUES (1)"},
+        {"INSERT INTO T (A) VALUES (ISNULL(?, 0))", "INSERT INTO T (A) VALUES (IFNULL(?, 0))"},
+        {"INSERT INTO T (A) VALUES ('a' + 'b')", "INSERT INTO T (A) VALUES ('a' || 'b')"},
+        {"INSERT INTO T (A) VALUES (1) -- nota", "INSERT INTO T (A) VALUES (1)"},
+        {"INSERT INTO T (A) SELECT B FROM U WHERE C = 'x'", "INSERT INTO T (A) SELECT B FROM U WHERE C = 'x' COLLATE SQLSERVER"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(one(c.in), QString::fromUtf8(c.out));
+    }
+
+    QString values;
+    for (int i = 0; i < 43; ++i)
+        values += (i ? QStringLiteral(",") : QString()) + (i % 3 ? QStringLiteral("-%1").arg(i) : QStringLiteral("'v%1'").arg(i));
+    QString columns;
+    for (int i = 0; i < 43; ++i)
+        columns += (i ? QStringLiteral(",C") : QStringLiteral("C")) + QString::number(i);
+    const QString insert = QStringLiteral("INSERT INTO V_MV_STOCK(%1) VALUES (%2)").arg(columns, values);
+    SqlServerDialect dialect;
+    EXPECT_EQ(dialect.translate(insert), QStringList{insert});
+    EXPECT_LE(dialect.tokenReads(), 3 * ado::sql::tokenize(insert).size());
 }

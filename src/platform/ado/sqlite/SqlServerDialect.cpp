@@ -1012,8 +1012,98 @@ void collateTextOperands(Statement& s)
     }
 }
 
+// Reads INSERT INTO table (column, ...) VALUES (value, ...)[, (value, ...)]
+// where a value is a number, a negative number, a '..' string, NULL or "?":
+// the rows a posting writes. No rewrite changes such a statement.
+class PlainInsert {
+public:
+    PlainInsert(const Tokens& tokens, qint64& reads) : m_t(tokens), m_reads(reads) {}
+
+    bool matches()
+    {
+        if (!word("INSERT") || !word("INTO") || !name() || !columns() || !word("VALUES"))
+            return false;
+        do {
+            if (!row())
+                return false;
+        } while (symbol(","));
+        return !next();
+    }
+
+private:
+    // The next token that is not a blank; a comment counts (it is rewritten).
+    const Token* next()
+    {
+        while (m_at < m_t.size()) {
+            ++m_reads;
+            const Token& t = m_t[m_at++];
+            if (t.kind != TokenKind::Space && t.kind != TokenKind::Newline)
+                return &t;
+        }
+        return nullptr;
+    }
+    // The next token, read only if it is what is asked for.
+    template <typename Is>
+    bool take(Is is)
+    {
+        const qsizetype at = m_at;
+        const Token* t = next();
+        if (t && is(*t))
+            return true;
+        m_at = at;
+        return false;
+    }
+    bool word(const char* w)
+    {
+        return take([w](const Token& t) { return t.isWord(QLatin1StringView(w)); });
+    }
+    bool symbol(const char* c)
+    {
+        return take([c](const Token& t) { return t.isSymbol(QLatin1StringView(c)); });
+    }
+    // A plain name: no owner, no quotes.
+    bool name()
+    {
+        return take([](const Token& t) { return t.kind == TokenKind::Word; }) && !symbol(".");
+    }
+    // A list of table hints is dropped; a list of columns is not.
+    bool columns()
+    {
+        if (!symbol("(") || !take([](const Token& t) { return t.kind == TokenKind::Word && !isTableHint(t); }))
+            return false;
+        while (symbol(","))
+            if (!name())
+                return false;
+        return symbol(")");
+    }
+    bool value()
+    {
+        if (symbol("-"))
+            return take([](const Token& t) { return t.kind == TokenKind::Number; });
+        return take([](const Token& t) {
+            return t.kind == TokenKind::Number || t.kind == TokenKind::Parameter
+                || (t.kind == TokenKind::String && t.text.startsWith(u'\'')) || t.isWord(QLatin1StringView("NULL"));
+        });
+    }
+    bool row()
+    {
+        if (!symbol("(") || !value())
+            return false;
+        while (symbol(","))
+            if (!value())
+                return false;
+        return symbol(")");
+    }
+
+    const Tokens& m_t;
+    qint64& m_reads;
+    qsizetype m_at = 0;
+};
+
 QString translateStatement(Tokens tokens, const ColumnIsText& columnIsText, qint64& reads)
 {
+    if (PlainInsert(tokens, reads).matches())
+        return sql::join(tokens).trimmed();
     Statement s(std::move(tokens), reads);
     dropComments(s);
     normalizeNames(s);

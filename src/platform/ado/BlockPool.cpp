@@ -1,0 +1,68 @@
+#include "platform/ado/BlockPool.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace ado {
+
+BlockPool::BlockPool(size_t maxBytes, std::chrono::steady_clock::duration idle)
+    : m_maxBytes(maxBytes)
+    , m_idle(idle)
+{
+}
+
+BlockPool::~BlockPool()
+{
+    for (const Kept& k : m_kept)
+        std::free(k.block);
+}
+
+void* BlockPool::take(size_t bytes)
+{
+    const std::lock_guard lock(m_mutex);
+    dropIdle(std::chrono::steady_clock::now());
+    // The newest of that size: its pages are the likeliest still in place.
+    const auto found = std::find_if(m_kept.rbegin(), m_kept.rend(), [bytes](const Kept& k) { return k.bytes == bytes; });
+    if (found == m_kept.rend())
+        return nullptr;
+    void* block = found->block;
+    m_keptBytes -= bytes;
+    m_kept.erase(std::next(found).base());
+    return block;
+}
+
+void BlockPool::give(void* block, size_t bytes)
+{
+    if (bytes > m_maxBytes) {
+        std::free(block);
+        return;
+    }
+    const std::lock_guard lock(m_mutex);
+    const auto now = std::chrono::steady_clock::now();
+    dropIdle(now);
+    while (m_keptBytes + bytes > m_maxBytes)
+        dropOldest();
+    m_kept.push_back(Kept{block, bytes, now});
+    m_keptBytes += bytes;
+}
+
+size_t BlockPool::keptBytes() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_keptBytes;
+}
+
+void BlockPool::dropIdle(std::chrono::steady_clock::time_point now)
+{
+    while (!m_kept.empty() && now - m_kept.front().since >= m_idle)
+        dropOldest();
+}
+
+void BlockPool::dropOldest()
+{
+    std::free(m_kept.front().block);
+    m_keptBytes -= m_kept.front().bytes;
+    m_kept.erase(m_kept.begin());
+}
+
+} // namespace ado

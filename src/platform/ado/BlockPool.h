@@ -1,0 +1,45 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <mutex>
+#include <vector>
+
+namespace ado {
+
+// Large blocks given back, kept for the next request of the same size: a
+// result read again gets memory whose pages are already in place instead of
+// faulting them in one by one. It keeps at most `maxBytes` in all, the most
+// recently given first, and frees a block left unused for `idle` the next time
+// it is used. Blocks come from and go back to std::aligned_alloc/std::free.
+class BlockPool {
+public:
+    BlockPool(size_t maxBytes, std::chrono::steady_clock::duration idle);
+    ~BlockPool();
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
+
+    // A kept block of exactly `bytes`, or nullptr.
+    void* take(size_t bytes);
+    // Keeps the block (of `bytes`) or frees it.
+    void give(void* block, size_t bytes);
+
+    size_t keptBytes() const;
+
+private:
+    struct Kept {
+        void* block;
+        size_t bytes;
+        std::chrono::steady_clock::time_point since;
+    };
+    void dropIdle(std::chrono::steady_clock::time_point now);
+    void dropOldest();
+
+    const size_t m_maxBytes;
+    const std::chrono::steady_clock::duration m_idle;
+    mutable std::mutex m_mutex;
+    std::vector<Kept> m_kept; // oldest first
+    size_t m_keptBytes = 0;
+};
+
+} // namespace ado
