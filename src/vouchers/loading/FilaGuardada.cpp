@@ -43,30 +43,27 @@ bool marcaDe(const QVariant& valor)
 
 void FilaGuardada::abierto()
 {
-    const ado::Fields campos = m_rs.fields();
-    for (std::size_t i = 0; i < kCampos; ++i)
-        m_posiciones[i] = campos.indexOf(nombre(Campo(i)));
+    m_rs->fields();
+    m_posiciones.fill(kSinBuscar);
+}
+
+void FilaGuardada::lee(const ado::Recordset& rs)
+{
+    m_rs = &rs;
+    m_posiciones.fill(kSinBuscar);
 }
 
 ado::Field FilaGuardada::campo(Campo campo) const
 {
-    const int posicion = m_posiciones[std::size_t(campo)];
-    return posicion >= 0 ? m_rs[posicion] : m_rs[nombre(campo)];
+    int& posicion = m_posiciones[std::size_t(campo)];
+    if (posicion == kSinBuscar)
+        posicion = m_rs->fields().indexOf(nombre(campo));
+    return posicion >= 0 ? (*m_rs)[posicion] : (*m_rs)[nombre(campo)];
 }
 
-QVariant FilaGuardada::valor(Campo campo) const
+ado::Field FilaGuardada::campo(const QString& nombre) const
 {
-    return this->campo(campo).Value();
-}
-
-bool FilaGuardada::nulo(Campo campo) const
-{
-    return this->campo(campo).IsNull();
-}
-
-QString FilaGuardada::recortado(Campo campo) const
-{
-    return vb::Trim(texto(campo));
+    return (*m_rs)[nombre];
 }
 
 } // namespace vouchers
