@@ -144,7 +144,7 @@ bool BucleArticulos::preparaLinea(bool anadida)
         lookups::BuscaArticulo(startup::gUtil().FormateaCodigo(codigo, 25), 1, &m_lecturas->articulos());
     m_hallado = hallado.hallado;
     m_articulo = std::move(hallado.rs);
-    if (m_articulo)
+    if (m_hallado)
         m_ficha.lee(*m_articulo);
     m_modoUNegocio = hallado.avisoUNegocio;
     if (m_hallado && !m_carga.reglas.proforma && m_modoUNegocio == 2) {

@@ -2,6 +2,7 @@
 
 #include "vouchers/loading/Campo.h"
 
+#include "platform/ado/Backend.h"
 #include "platform/ado/Field.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/Strings.h"
@@ -22,6 +23,11 @@ QString textoDe(const QVariant& valor);
 double numeroDe(const QVariant& valor);
 vb::Currency monedaDe(const QVariant& valor);
 bool marcaDe(const QVariant& valor);
+// The same of a field's value; a number the recordset keeps is read as a
+// number, not through a QVariant or its text.
+QString textoDe(const ado::Field& campo);
+double numeroDe(const ado::Field& campo);
+vb::Currency monedaDe(const ado::Field& campo);
 
 // The one reader of every recordset a load opens: the current row, field by
 // field, as the grids take it. A field is named by Campo (its position is
@@ -39,10 +45,11 @@ public:
     FilaGuardada() : FilaGuardada(nullptr) {}
     explicit FilaGuardada(const ado::Recordset& rs) : FilaGuardada(&rs) {}
 
-    // The recordset was (re)opened: its fields are found again. Raises as
-    // the recordset does when it is closed.
+    // The recordset was (re)opened: its fields are found again unless its
+    // columns are those it had. Raises as the recordset does when it is closed.
     void abierto();
-    // From now on the row of `rs` is read.
+    // From now on the row of `rs` (open) is read; the rows of one result
+    // keep the positions found in the first.
     void lee(const ado::Recordset& rs);
 
     template <typename Clave>
@@ -50,13 +57,13 @@ public:
     template <typename Clave>
     bool nulo(const Clave& clave) const { return campo(clave).IsNull(); }
     template <typename Clave>
-    QString texto(const Clave& clave) const { return textoDe(valor(clave)); }
+    QString texto(const Clave& clave) const { return textoDe(campo(clave)); }
     template <typename Clave>
     QString recortado(const Clave& clave) const { return vb::Trim(texto(clave)); }
     template <typename Clave>
-    double numero(const Clave& clave) const { return numeroDe(valor(clave)); }
+    double numero(const Clave& clave) const { return numeroDe(campo(clave)); }
     template <typename Clave>
-    vb::Currency moneda(const Clave& clave) const { return monedaDe(valor(clave)); }
+    vb::Currency moneda(const Clave& clave) const { return monedaDe(campo(clave)); }
     template <typename Clave>
     bool marca(const Clave& clave) const { return marcaDe(valor(clave)); }
 
@@ -69,6 +76,7 @@ private:
     ado::Field campo(const QString& nombre) const;
 
     const ado::Recordset* m_rs;
+    QVector<ado::ColumnInfo> m_columnas; // those the positions were found in
     mutable std::array<int, kCampos> m_posiciones;
 };
 
