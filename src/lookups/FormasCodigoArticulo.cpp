@@ -122,15 +122,6 @@ void FormasCodigoArticulo::CalculaDivisor()
             m_divisor = divisores[i];
 }
 
-void FormasCodigoArticulo::Lee(int paso)
-{
-    using F = FormasCodigoArticulo;
-    static constexpr std::array<void (F::*)(), kPasosLectura> pasos{
-        &F::LeePrograma, &F::LeePrefijoCantidad, &F::LeePrefijoLote, &F::LeeCodigoBalanza,
-        &F::TomaCodigoBalanza, &F::LeeCantidad, &F::LeeImporte};
-    (this->*pasos[size_t(paso)])();
-}
-
 void FormasCodigoArticulo::AplicaUnidadPeso(const QString& UnidadBase)
 {
     if (vb::SameText(gMascaraBalanza, kMascaraCantidad)

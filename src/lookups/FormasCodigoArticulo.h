@@ -34,17 +34,9 @@ public:
     // needs it fails with a division by zero.
     void CalculaDivisor();
 
-    // The reading steps, run one by one in their order (0 to kPasosLectura
-    // - 1), each as a step of the caller's step runner. They take the extra
-    // parts off the code and write what they read into the other arguments.
-    static constexpr int kPasosLectura = 7;
-    void Lee(int paso);
-
-    // After the search: with the quantity mask of the scale and a base unit
-    // other than the weight unit, the quantity is just the sign.
-    void AplicaUnidadPeso(const QString& UnidadBase);
-
-private:
+    // The reading steps, run one by one in this order, each as a step of the
+    // caller's step runner. They take the extra parts off the code and write
+    // what they read into the other arguments.
     void LeePrograma();
     void LeePrefijoCantidad();
     void LeePrefijoLote();
@@ -52,6 +44,12 @@ private:
     void TomaCodigoBalanza();
     void LeeCantidad();
     void LeeImporte();
+
+    // After the search: with the quantity mask of the scale and a base unit
+    // other than the weight unit, the quantity is just the sign.
+    void AplicaUnidadPeso(const QString& UnidadBase);
+
+private:
     bool TomaCodigo() const;
     QString Tramo(int desde, int hasta) const;
     double ValorLeido() const;

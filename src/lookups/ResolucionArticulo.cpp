@@ -129,17 +129,21 @@ void ResolucionArticulo::ControlaUnidadDeNegocio()
 // failing step, 5 goes on, anything else leaves the resolution.
 bool ResolucionArticulo::Resuelve()
 {
-    const auto lee = [this](int paso) { return [this, paso] { m_lector.Lee(paso); }; };
-    static_assert(FormasCodigoArticulo::kPasosLectura == 7, "the reading steps listed below");
     const bool completo =
-        vb::StepRunner(vb::OnError::Report, [](const vb::VbError& e) { return startup::AvisoError(e); }).runEach({
+        vb::StepRunner(vb::OnError::Report, [](const vb::VbError& e) { return startup::AvisoError(e); }).run({
             [&] { m_lector.CalculaDivisor(); },
             [&] { m_unidadBase.clear(); },
             [&] {
                 if (m_cod.size() <= 3)
                     m_porCodigoBarra = false;
             },
-            lee(0), lee(1), lee(2), lee(3), lee(4), lee(5), lee(6),
+            [&] { m_lector.LeePrograma(); },
+            [&] { m_lector.LeePrefijoCantidad(); },
+            [&] { m_lector.LeePrefijoLote(); },
+            [&] { m_lector.LeeCodigoBalanza(); },
+            [&] { m_lector.TomaCodigoBalanza(); },
+            [&] { m_lector.LeeCantidad(); },
+            [&] { m_lector.LeeImporte(); },
             // The article's own codes, up to the first row.
             [&] {
                 m_primeraPorBarra = m_porCodigoBarra;

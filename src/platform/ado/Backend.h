@@ -23,6 +23,8 @@ struct ColumnInfo {
     long definedSize = 0;      // characters for text, bytes otherwise
     QString baseTable;         // empty when the column is computed
     QString baseColumn;
+
+    bool operator==(const ColumnInfo&) const = default;
 };
 
 // One statement's outcome: the first result set it returned (all rows fetched)

@@ -40,9 +40,30 @@ bool StepRunner::runSteps(std::span<const Step> steps)
     return true;
 }
 
-// Only VbError is trapped (runStep), as the classic handler only met runtime
-// errors; any other exception is a fault of the program and passes through
-// untouched (onLeave does not run for it).
+// Only VbError is trapped, as the classic handler only met runtime errors;
+// any other exception is a fault of the program and passes through untouched
+// (onLeave does not run for it).
+bool StepRunner::runStep(const Step& step)
+{
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const VbError& error) {
+            switch (afterError(error)) {
+            case Next::Retry:
+                continue;
+            case Next::GoOn:
+                return true;
+            case Next::Leave:
+                return false;
+            case Next::Propagate:
+                throw;
+            }
+        }
+    }
+}
+
 StepRunner::Next StepRunner::afterError(const VbError& error)
 {
     m_lastError = error;

@@ -2,12 +2,10 @@
 
 #include "platform/vb/VbError.h"
 
-#include <concepts>
 #include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>
-#include <type_traits>
 #include <vector>
 
 namespace vb {
@@ -23,25 +21,6 @@ enum class OnError {
 using ErrorReporter = std::function<int(const VbError&)>;
 using Step = std::function<void()>;
 
-// A step that lives while it runs, as a lambda written in the call does:
-// taken by reference, so a routine that runs a few steps per record neither
-// copies nor wraps each of them.
-class StepRef {
-public:
-    template <typename F>
-        requires std::invocable<const F&> && (!std::same_as<std::remove_cvref_t<F>, StepRef>)
-    StepRef(const F& step) // NOLINT(google-explicit-constructor): a lambda is a step
-        : m_step(&step), m_call([](const void* f) { (*static_cast<const F*>(f))(); })
-    {
-    }
-
-    void operator()() const { m_call(m_step); }
-
-private:
-    const void* m_step;
-    void (*m_call)(const void*);
-};
-
 // Runs a routine's numbered steps in order under one error policy. Locals the
 // steps share are declared by the routine before the runner.
 class StepRunner {
@@ -56,16 +35,6 @@ public:
     // routine was left early.
     bool run(std::initializer_list<Step> steps);
     bool run(const std::vector<Step>& steps);
-    // The same for steps taken by reference (StepRef); inlined into the
-    // routine, as it runs for every record.
-    bool runEach(std::initializer_list<StepRef> steps)
-    {
-        for (const StepRef step : steps) {
-            if (!runStep(step))
-                return false;
-        }
-        return true;
-    }
 
     // The last error met, whatever was done about it.
     const std::optional<VbError>& lastError() const { return m_lastError; }
@@ -77,26 +46,7 @@ private:
 
     bool runSteps(std::span<const Step> steps);
     // False when the routine is left.
-    bool runStep(StepRef step)
-    {
-        for (;;) {
-            try {
-                step();
-                return true;
-            } catch (const VbError& error) {
-                switch (afterError(error)) {
-                case Next::Retry:
-                    continue;
-                case Next::GoOn:
-                    return true;
-                case Next::Leave:
-                    return false;
-                case Next::Propagate:
-                    throw;
-                }
-            }
-        }
-    }
+    bool runStep(const Step& step);
     Next afterError(const VbError& error);
 
     OnError m_policy;

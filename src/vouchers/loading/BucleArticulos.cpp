@@ -116,7 +116,8 @@ bool BucleArticulos::tomaLinea()
     bool fila = false;
     m_carga.pasos({[&] { fila = preparaLinea(anadida); }});
     if (fila)
-        FilaArticulo(m_carga, m_linea, m_grid, *m_lecturas, m_fusion, m_articulo, m_hallado, m_aplicado, m_pendiente)
+        FilaArticulo(m_carga, m_linea, m_grid, *m_lecturas, m_fusion, m_articulo, m_ficha, m_hallado, m_aplicado,
+                     m_pendiente)
             .escribe();
     return true;
 }
@@ -143,6 +144,8 @@ bool BucleArticulos::preparaLinea(bool anadida)
         lookups::BuscaArticulo(startup::gUtil().FormateaCodigo(codigo, 25), 1, &m_lecturas->articulos());
     m_hallado = hallado.hallado;
     m_articulo = std::move(hallado.rs);
+    if (m_hallado)
+        m_ficha.lee(*m_articulo);
     m_modoUNegocio = hallado.avisoUNegocio;
     if (m_hallado && !m_carga.reglas.proforma && m_modoUNegocio == 2) {
         if (m_cuenta > 0)

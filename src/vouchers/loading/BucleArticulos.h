@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vouchers/loading/FilaGuardada.h"
 #include "vouchers/loading/FusionLineas.h"
 #include "vouchers/loading/LecturasPrevias.h"
 
@@ -22,7 +23,6 @@ class FlexGrid;
 namespace vouchers {
 
 struct Carga;
-class FilaGuardada;
 
 // The article lines of a load: which stored lines are taken and how many,
 // the grid row each one goes into, the part of its quantity already applied
@@ -61,6 +61,7 @@ private:
     // The articles a distribution voucher has loaded: it lists each once per destination.
     QSet<QString> m_cargados;
     std::unique_ptr<ado::Recordset> m_articulo;
+    FilaGuardada m_ficha; // reads m_articulo
     bool m_hallado = false;
     double m_aplicado = 0;
     double m_pendiente = 0;

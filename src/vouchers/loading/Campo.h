@@ -8,8 +8,7 @@
 namespace vouchers {
 
 // The fields a load reads from the voucher's header, its lines and each
-// line's article (FilaGuardada finds those of the header and the lines once
-// per opened recordset).
+// line's article (FilaGuardada finds each once per opened recordset).
 enum class Campo {
     // the stored line
     IdArticulo,

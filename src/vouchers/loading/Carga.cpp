@@ -25,9 +25,9 @@ Carga::Carga(ClsCmnCptes& cmn, const QString& TC, const QString& SucNroLetra, Op
 {
 }
 
-void Carga::pasos(std::initializer_list<vb::StepRef> steps)
+void Carga::pasos(std::initializer_list<vb::Step> steps)
 {
-    if (!m_pasos.runEach(steps))
+    if (!m_pasos.run(steps))
         throw Abandono{};
 }
 

@@ -29,7 +29,7 @@ struct Carga {
 
     // Runs the steps under the routine's error box: 4 repeats a step, 5 goes
     // on with the next, any other answer leaves the load (Abandono).
-    void pasos(std::initializer_list<vb::StepRef> steps);
+    void pasos(std::initializer_list<vb::Step> steps);
 
     bool esTC(const char* tc) const { return TC.compare(QLatin1String(tc), Qt::CaseInsensitive) == 0; }
     bool esHost(Programa otro) const { return programa == otro; }

@@ -159,12 +159,11 @@ void CargaComprobante::leeLimiteLineas()
                         + QStringLiteral("' ORDER BY ID");
     ado::Recordset rs;
     startup::gDB().AbrirRecordset(sql, rs);
-    dravont2::Util& util = startup::gUtil();
     if (rs.BOF() && rs.Eof())
         m_carga.limite = Carga::kSinLimite;
     else
-        m_carga.limite = static_cast<short>(
-            vb::CInt(util.ValorMoneda(util.ValorCampo(rs[QStringLiteral("CantLineas")])).toDouble()));
+        m_carga.limite =
+            static_cast<short>(vb::CInt(FilaGuardada(rs).moneda(QStringLiteral("CantLineas")).toDouble()));
     startup::gDB().CierraRecordset(rs);
 }
 
@@ -235,11 +234,10 @@ void CargaComprobante::cierraRecordsets()
 
 // An amount of a task or other-concept record, converted into local
 // currency when asked for, with the configured decimals.
-QString CargaComprobante::importeConvertido(const ado::Recordset& rs, const QString& campo) const
+QString CargaComprobante::importeConvertido(const FilaGuardada& fila, const QString& campo) const
 {
-    const QVariant valor = rs[campo].Value();
-    const QString texto = m_carga.op.ConvertirMoneda ? vb::CStr(numeroDe(valor) * m_carga.cotizacion())
-                                                     : vb::Trim(textoDe(valor));
+    const QString texto = m_carga.op.ConvertirMoneda ? vb::CStr(fila.numero(campo) * m_carga.cotizacion())
+                                                     : fila.recortado(campo);
     return startup::FmtMoneda(vb::Trim(texto), -1, false);
 }
 

@@ -39,7 +39,7 @@ private:
     void filaTarea(int fila);
     void cargaOtrosConceptos();
     void filaOtroConcepto(int fila);
-    QString importeConvertido(const ado::Recordset& rs, const QString& campo) const;
+    QString importeConvertido(const FilaGuardada& fila, const QString& campo) const;
 
     // proforma refresh (RefrescoProforma.cpp)
     void refrescaProforma();

@@ -12,22 +12,21 @@ void CargaComprobante::cargaOtrosConceptos()
 {
     // The sibling program keeps a delivery note's cattle-trip notes apart.
     const bool saltaTropa = m_carga.esHost(Programa::Quistrel) && m_carga.esTC("RM");
-    auto salta = [this, saltaTropa] {
+    const FilaGuardada nota(m_observ);
+    auto salta = [&nota, saltaTropa] {
         return saltaTropa
-               && vb::Trim(textoDe(m_observ[QStringLiteral("NroViaje")].Value()))
-                          .compare(QLatin1String("TROPA"), Qt::CaseInsensitive)
-                      == 0;
+               && nota.recortado(QStringLiteral("NroViaje")).compare(QLatin1String("TROPA"), Qt::CaseInsensitive) == 0;
     };
     cargaFilas(m_observ, m_otros, salta, [this](int fila) { filaOtroConcepto(fila); });
 }
 
 void CargaComprobante::filaOtroConcepto(int fila)
 {
-    const ado::Recordset& rs = m_observ;
+    const FilaGuardada nota(m_observ);
     auto pon = [&](int col, const QString& texto) { m_otros.setTextMatrix(fila, col, texto); };
-    auto importe = [&](const QString& campo) { return importeConvertido(rs, campo); };
+    auto importe = [&](const QString& campo) { return importeConvertido(nota, campo); };
     m_carga.pasos({
-        [&] { pon(ColOtroDetalle, vb::Trim(textoDe(rs[QStringLiteral("Observacion")].Value()))); },
+        [&] { pon(ColOtroDetalle, nota.recortado(QStringLiteral("Observacion"))); },
         [&] { pon(ColOtroImporte, importe(QStringLiteral("importe"))); },
         [&] { pon(ColOtroImporteSinIva, importe(QStringLiteral("Importe_S_IVA"))); },
         [&] {
@@ -41,8 +40,9 @@ void CargaComprobante::filaOtroConcepto(int fila)
             bool porOpcional = false;
             if (!lookups::BuscaCuenta(cuenta, rsCuenta, true, porOpcional))
                 return;
-            const QVariant titulo = (*rsCuenta)[QStringLiteral("Titulo")].Value();
-            if (!titulo.isNull() && !marcaDe(titulo))
+            const FilaGuardada leida(*rsCuenta);
+            const QString titulo = QStringLiteral("Titulo");
+            if (!leida.nulo(titulo) && !leida.marca(titulo))
                 pon(ColOtroCuenta, vb::Trim(cuenta));
         },
     });

@@ -19,20 +19,19 @@ void CargaComprobante::cargaTareas()
 
 void CargaComprobante::filaTarea(int fila)
 {
-    const ado::Recordset& rs = m_tareasRs;
+    const FilaGuardada tarea(m_tareasRs);
     auto pon = [&](int col, const QString& texto) { m_tareas.setTextMatrix(fila, col, texto); };
-    auto recortado = [&](const QString& campo) { return vb::Trim(textoDe(rs[campo].Value())); };
-    auto fecha = [&](const QString& campo) { return textoFecha(rs[campo].Value()); };
-    auto importe = [&](const QString& campo) { return importeConvertido(rs, campo); };
-    auto numeroInicial = [&](const QString& campo) { return vb::CStr(vb::Val(textoDe(rs[campo].Value()))); };
+    auto fecha = [&](const QString& campo) { return textoFecha(tarea.valor(campo)); };
+    auto importe = [&](const QString& campo) { return importeConvertido(tarea, campo); };
+    auto numeroInicial = [&](const QString& campo) { return vb::CStr(vb::Val(tarea.texto(campo))); };
     m_carga.pasos({
-        [&] { pon(ColTarea, recortado(QStringLiteral("IDTAREA"))); },
-        [&] { pon(ColTareaCodigoOriginal, recortado(QStringLiteral("IDTAREA"))); },
-        [&] { pon(ColTareaDescripcion, recortado(QStringLiteral("Descripcion"))); },
+        [&] { pon(ColTarea, tarea.recortado(QStringLiteral("IDTAREA"))); },
+        [&] { pon(ColTareaCodigoOriginal, tarea.recortado(QStringLiteral("IDTAREA"))); },
+        [&] { pon(ColTareaDescripcion, tarea.recortado(QStringLiteral("Descripcion"))); },
         [&] {
             long horas = 0;
             long resto = 0;
-            pon(ColTareaCantidad, startup::MinutosAHora(recortado(QStringLiteral("Horas")), horas, resto, false));
+            pon(ColTareaCantidad, startup::MinutosAHora(tarea.recortado(QStringLiteral("Horas")), horas, resto, false));
         },
         [&] { pon(ColTareaImporte, importe(QStringLiteral("ValorHora"))); },
         [&] { pon(ColTareaImporteSinIva, importe(QStringLiteral("valorHora_S_Iva"))); },
@@ -41,17 +40,17 @@ void CargaComprobante::filaTarea(int fila)
     if (m_carga.op.Compras)
         return;
     m_carga.pasos({
-        [&] { pon(ColTareaObservAdic, recortado(QStringLiteral("descripcionadicional"))); },
+        [&] { pon(ColTareaObservAdic, tarea.recortado(QStringLiteral("descripcionadicional"))); },
         [&] { pon(ColTareaFechaInicio, fecha(QStringLiteral("FechaEstInicio"))); },
         [&] { pon(ColTareaFechaFin, fecha(QStringLiteral("FechaEstFin"))); },
-        [&] { pon(ColTareaTecnico, recortado(QStringLiteral("IdTecnico"))); },
+        [&] { pon(ColTareaTecnico, tarea.recortado(QStringLiteral("IdTecnico"))); },
         [&] { pon(ColTareaFechaRealInicio, fecha(QStringLiteral("FechaREALInicio"))); },
         [&] { pon(ColTareaFechaRealFin, fecha(QStringLiteral("FechaREALFin"))); },
         [&] { pon(ColTareaPrioridad, numeroInicial(QStringLiteral("Prioridad"))); },
         [&] { pon(ColTareaUsuario, numeroInicial(QStringLiteral("Usuario"))); },
         [&] { pon(ColTareaFhPresentacion, fecha(QStringLiteral("FHPRESENTACION"))); },
         [&] { pon(ColTareaFhEmision, fecha(QStringLiteral("FHEMISION"))); },
-        [&] { pon(ColTareaNroExp, textoDe(rs[QStringLiteral("NROEXP")].Value())); },
+        [&] { pon(ColTareaNroExp, tarea.texto(QStringLiteral("NROEXP"))); },
         [&] { pon(ColTareaFhEntrega, fecha(QStringLiteral("FhEntrega"))); },
     });
 }

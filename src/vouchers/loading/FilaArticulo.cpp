@@ -29,9 +29,9 @@ QString flag(bool valor)
 
 FilaArticulo::FilaArticulo(Carga& carga, const FilaGuardada& linea, controls::FlexGrid& grid,
                            LecturasPrevias& lecturas, FusionLineas& fusion, std::unique_ptr<ado::Recordset>& articulo,
-                           bool hallado, double aplicado, double pendiente)
+                           const FilaGuardada& ficha, bool hallado, double aplicado, double pendiente)
     : m_carga(carga), m_linea(linea), m_grid(grid), m_lecturas(lecturas), m_fusion(fusion), m_articulo(articulo),
-      m_hallado(hallado), m_aplicado(aplicado), m_pendiente(pendiente), m_fila(grid.Rows() - 1)
+      m_ficha(ficha), m_hallado(hallado), m_aplicado(aplicado), m_pendiente(pendiente), m_fila(grid.Rows() - 1)
 {
 }
 
@@ -43,16 +43,6 @@ QString FilaArticulo::celda(int col) const
 void FilaArticulo::pone(int col, const QString& texto)
 {
     m_grid.setTextMatrix(m_fila, col, texto);
-}
-
-QString FilaArticulo::articulo(Campo campo) const
-{
-    return textoDe((*m_articulo)[nombre(campo)].Value());
-}
-
-bool FilaArticulo::marcaArticulo(Campo campo) const
-{
-    return marcaDe((*m_articulo)[nombre(campo)].Value());
 }
 
 void FilaArticulo::escribe()
@@ -175,10 +165,10 @@ void FilaArticulo::datosArticulo()
 {
     if (!m_hallado)
         return;
-    auto bandera = [&](int col, Campo campo) { pone(col, flag(marcaArticulo(campo))); };
-    auto recortado = [&](Campo campo) { return vb::Trim(articulo(campo)); };
+    auto bandera = [&](int col, Campo campo) { pone(col, flag(m_ficha.marca(campo))); };
+    auto recortado = [&](Campo campo) { return m_ficha.recortado(campo); };
     m_carga.pasos({
-        [&] { pone(ColIdTipo, m_lecturas.descripcionTipo(articulo(Campo::IdTipo))); },
+        [&] { pone(ColIdTipo, m_lecturas.descripcionTipo(m_ficha.texto(Campo::IdTipo))); },
         [&] { pone(ColPresentacion, recortado(Campo::Presentacion)); },
         [&] { bandera(ColEsExento, Campo::Exento); },
         [&] { bandera(ColPideSerie, Campo::UsaSerie); },
@@ -197,7 +187,7 @@ void FilaArticulo::datosArticulo()
         [&] { pone(ColCuentaContable, recortado(Campo::CuentaContable)); },
         [&] { pone(ColCodigoProveedor, recortado(Campo::CodigoArtProveedor)); },
         [&] {
-            pone(ColIVA, articulo(Campo::TasaIva));
+            pone(ColIVA, m_ficha.texto(Campo::TasaIva));
             if (startup::gUtil().ValorMoneda(celda(ColIVA)).scaled() == 0)
                 pone(ColIVA, vb::CStr(m_carga.cmn.piva()));
         },

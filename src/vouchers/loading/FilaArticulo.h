@@ -27,12 +27,12 @@ class LecturasPrevias;
 // to that row.
 class FilaArticulo {
 public:
-    // `articulo` holds the article's master row when `hallado`; it is closed
-    // when the row is done. `aplicado` and `pendiente` are the line's
-    // applied and pending quantities.
+    // `articulo` holds the article's master row when `hallado`, read through
+    // `ficha`; it is closed when the row is done. `aplicado` and `pendiente`
+    // are the line's applied and pending quantities.
     FilaArticulo(Carga& carga, const FilaGuardada& linea, controls::FlexGrid& grid, LecturasPrevias& lecturas,
-                 FusionLineas& fusion, std::unique_ptr<ado::Recordset>& articulo, bool hallado, double aplicado,
-                 double pendiente);
+                 FusionLineas& fusion, std::unique_ptr<ado::Recordset>& articulo, const FilaGuardada& ficha,
+                 bool hallado, double aplicado, double pendiente);
 
     void escribe();
 
@@ -57,9 +57,6 @@ private:
 
     QString celda(int col) const;
     void pone(int col, const QString& texto);
-    // A field of the article master's row, read by name.
-    QString articulo(Campo campo) const;
-    bool marcaArticulo(Campo campo) const;
 
     Carga& m_carga;
     const FilaGuardada& m_linea;
@@ -67,6 +64,7 @@ private:
     LecturasPrevias& m_lecturas;
     FusionLineas& m_fusion;
     std::unique_ptr<ado::Recordset>& m_articulo;
+    const FilaGuardada& m_ficha;
     const bool m_hallado;
     double m_aplicado;
     const double m_pendiente;

@@ -254,7 +254,7 @@ void FilaArticulo::cierreFila()
             // Article marks need the article: a line whose article is gone gets none.
             if (!m_hallado || !m_carga.reglas.proforma)
                 return;
-            const QString d = vb::Trim(articulo(Campo::DescripAbrev));
+            const QString d = m_ficha.recortado(Campo::DescripAbrev);
             if (vb::SameText(d, QStringLiteral("PROFORMA")))
                 pone(ColEsExento, QStringLiteral("1"));
             else if (d.size() > 8 && vb::SameText(d.left(8), QStringLiteral("PROFORMA")))
@@ -262,7 +262,7 @@ void FilaArticulo::cierreFila()
         },
         [&] {
             if (m_hallado && m_carga.leidaCabecera.recortado(Campo::CondicionIva) == QLatin1String("3")
-                && vb::SameText(vb::Trim(articulo(Campo::Procedencia)), QStringLiteral("EXENTO LEY")))
+                && vb::SameText(m_ficha.recortado(Campo::Procedencia), QStringLiteral("EXENTO LEY")))
                 pone(ColEsExento, QStringLiteral("1"));
         },
         [&] {

@@ -7,7 +7,36 @@
 #include "startup/Formatting.h"
 #include "startup/GlobalModule.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
 namespace vouchers {
+
+namespace {
+
+// Whole numbers a double holds exactly, and whole amounts.
+constexpr qint64 kEnteroExacto = qint64(1) << 53;
+constexpr qint64 kMonedaEntera = std::numeric_limits<qint64>::max() / 10000;
+
+// Whether the shortest decimal form of a finite number has at most
+// `decimales` decimals. Util.ValorDoble reads a number through its text of
+// ten decimals, and Util.ValorMoneda rounds that text to four: for such a
+// number the text gives back the number itself.
+bool decimalesHasta(double numero, int decimales)
+{
+    if (!(std::abs(numero) < 1e15))
+        return false;
+    std::array<char, 48> texto;
+    const std::to_chars_result escrito =
+        std::to_chars(texto.data(), texto.data() + texto.size(), numero, std::chars_format::fixed);
+    const char* const punto = std::find(texto.data(), escrito.ptr, '.');
+    return escrito.ptr - punto <= decimales + 1;
+}
+
+} // namespace
 
 QString textoDe(const QVariant& valor)
 {
@@ -41,32 +70,83 @@ bool marcaDe(const QVariant& valor)
     return startup::gUtil().EsNumero(valor) ? valor.toDouble() != 0 : startup::TextoABooleano(valor.toString(), false);
 }
 
+QString textoDe(const ado::Field& campo)
+{
+    return campo.Cell().kind == ado::ResultRows::Kind::Text ? campo.Text() : textoDe(campo.Value());
+}
+
+double numeroDe(const ado::Field& campo)
+{
+    const ado::ResultRows::CellValue celda = campo.Cell();
+    switch (celda.kind) {
+    case ado::ResultRows::Kind::Null:
+        return 0;
+    case ado::ResultRows::Kind::Int:
+    case ado::ResultRows::Kind::BigInt:
+        if (std::abs(celda.integer) < kEnteroExacto)
+            return double(celda.integer);
+        break;
+    case ado::ResultRows::Kind::Double:
+        if (decimalesHasta(celda.real, 10))
+            return celda.real;
+        break;
+    default:
+        break;
+    }
+    return numeroDe(campo.Value());
+}
+
+vb::Currency monedaDe(const ado::Field& campo)
+{
+    const ado::ResultRows::CellValue celda = campo.Cell();
+    switch (celda.kind) {
+    case ado::ResultRows::Kind::Null:
+        return {};
+    case ado::ResultRows::Kind::Int:
+    case ado::ResultRows::Kind::BigInt:
+        if (std::abs(celda.integer) <= kMonedaEntera)
+            return vb::Currency::fromScaled(celda.integer * 10000);
+        break;
+    case ado::ResultRows::Kind::Double:
+        // Far below the point where a number's ten-decimal text could round
+        // otherwise than its shortest form.
+        if (std::abs(celda.real) < 1e9 && decimalesHasta(celda.real, 4))
+            return vb::Currency::fromScaled(std::llround(celda.real * 10000));
+        break;
+    default:
+        break;
+    }
+    return monedaDe(campo.Value());
+}
+
 void FilaGuardada::abierto()
 {
-    const ado::Fields campos = m_rs.fields();
-    for (std::size_t i = 0; i < kCampos; ++i)
-        m_posiciones[i] = campos.indexOf(nombre(Campo(i)));
+    QVector<ado::ColumnInfo> columnas = m_rs->fields().list();
+    // Recordsets of one result share their column list: the comparison ends
+    // at once for them.
+    if (columnas == m_columnas)
+        return;
+    m_columnas = std::move(columnas);
+    m_posiciones.fill(kSinBuscar);
+}
+
+void FilaGuardada::lee(const ado::Recordset& rs)
+{
+    m_rs = &rs;
+    abierto();
 }
 
 ado::Field FilaGuardada::campo(Campo campo) const
 {
-    const int posicion = m_posiciones[std::size_t(campo)];
-    return posicion >= 0 ? m_rs[posicion] : m_rs[nombre(campo)];
+    int& posicion = m_posiciones[std::size_t(campo)];
+    if (posicion == kSinBuscar)
+        posicion = m_rs->fields().indexOf(nombre(campo));
+    return posicion >= 0 ? (*m_rs)[posicion] : (*m_rs)[nombre(campo)];
 }
 
-QVariant FilaGuardada::valor(Campo campo) const
+ado::Field FilaGuardada::campo(const QString& nombre) const
 {
-    return this->campo(campo).Value();
-}
-
-bool FilaGuardada::nulo(Campo campo) const
-{
-    return this->campo(campo).IsNull();
-}
-
-QString FilaGuardada::recortado(Campo campo) const
-{
-    return vb::Trim(texto(campo));
+    return (*m_rs)[nombre];
 }
 
 } // namespace vouchers

@@ -2,7 +2,10 @@
 
 #include "vouchers/loading/Campo.h"
 
+#include "platform/ado/Backend.h"
+#include "platform/ado/Field.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/Strings.h"
 
 #include <QString>
 #include <QVariant>
@@ -10,47 +13,71 @@
 #include <array>
 
 namespace ado {
-class Field;
 class Recordset;
-} // namespace ado
+}
 
 namespace vouchers {
 
-// How a load reads a stored value for the grids: the null-safe value
-// (Util.ValorCampo) as cell text, with numbers in the regional form; as a
-// number (Util.ValorDoble), an amount (Util.ValorMoneda) or a stored flag
-// (true for a value other than 0).
+// A value as FilaGuardada reads it (below), for values held outside a recordset.
 QString textoDe(const QVariant& valor);
 double numeroDe(const QVariant& valor);
 vb::Currency monedaDe(const QVariant& valor);
 bool marcaDe(const QVariant& valor);
+// The same of a field's value; a number the recordset keeps is read as a
+// number, not through a QVariant or its text.
+QString textoDe(const ado::Field& campo);
+double numeroDe(const ado::Field& campo);
+vb::Currency monedaDe(const ado::Field& campo);
 
-// The current row of the header or of the lines, read by field. Each field's
-// position is found by its name when the recordset is opened (abierto),
-// as a line is read field by field dozens of times; any other recordset is
-// read by name with the functions above.
+// The one reader of every recordset a load opens: the current row, field by
+// field, as the grids take it. A field is named by Campo (its position is
+// found once for each recordset opened, as a line is read field by field
+// dozens of times) or, in the few records read once, by its name.
+//
+// The value as stored (Null when it holds none); as cell text, the null-safe
+// value (Util.ValorCampo) with numbers in the regional form; as a number
+// (Util.ValorDoble), an amount (Util.ValorMoneda) or a stored flag (true for
+// a value other than 0). A field the recordset lacks raises as the recordset
+// does.
 class FilaGuardada {
 public:
-    explicit FilaGuardada(const ado::Recordset& rs) : m_rs(rs) { m_posiciones.fill(-1); }
+    // Reads no recordset until lee() names one.
+    FilaGuardada() : FilaGuardada(nullptr) {}
+    explicit FilaGuardada(const ado::Recordset& rs) : FilaGuardada(&rs) {}
 
-    // The recordset was (re)opened: its fields are found again.
+    // The recordset was (re)opened: its fields are found again unless its
+    // columns are those it had. Raises as the recordset does when it is closed.
     void abierto();
+    // From now on the row of `rs` (open) is read; the rows of one result
+    // keep the positions found in the first.
+    void lee(const ado::Recordset& rs);
 
-    // The field's value as stored (Null when it holds none).
-    QVariant valor(Campo campo) const;
-    bool nulo(Campo campo) const;
-    QString texto(Campo campo) const { return textoDe(valor(campo)); }
-    QString recortado(Campo campo) const;
-    double numero(Campo campo) const { return numeroDe(valor(campo)); }
-    vb::Currency moneda(Campo campo) const { return monedaDe(valor(campo)); }
-    bool marca(Campo campo) const { return marcaDe(valor(campo)); }
+    template <typename Clave>
+    QVariant valor(const Clave& clave) const { return campo(clave).Value(); }
+    template <typename Clave>
+    bool nulo(const Clave& clave) const { return campo(clave).IsNull(); }
+    template <typename Clave>
+    QString texto(const Clave& clave) const { return textoDe(campo(clave)); }
+    template <typename Clave>
+    QString recortado(const Clave& clave) const { return vb::Trim(texto(clave)); }
+    template <typename Clave>
+    double numero(const Clave& clave) const { return numeroDe(campo(clave)); }
+    template <typename Clave>
+    vb::Currency moneda(const Clave& clave) const { return monedaDe(campo(clave)); }
+    template <typename Clave>
+    bool marca(const Clave& clave) const { return marcaDe(valor(clave)); }
 
 private:
-    // A field the recordset lacks raises as the recordset does.
-    ado::Field campo(Campo campo) const;
+    static constexpr int kSinBuscar = -2;
 
-    const ado::Recordset& m_rs;
-    std::array<int, kCampos> m_posiciones;
+    explicit FilaGuardada(const ado::Recordset* rs) : m_rs(rs) { m_posiciones.fill(kSinBuscar); }
+
+    ado::Field campo(Campo campo) const;
+    ado::Field campo(const QString& nombre) const;
+
+    const ado::Recordset* m_rs;
+    QVector<ado::ColumnInfo> m_columnas; // those the positions were found in
+    mutable std::array<int, kCampos> m_posiciones;
 };
 
 } // namespace vouchers

@@ -50,17 +50,17 @@ double LecturasPrevias::aplicado(const QString& IdArticulo)
 // article keeps the first row the view gives for it.
 void LecturasPrevias::leeAplicados()
 {
-    dravont2::Util& util = startup::gUtil();
     QString sql = QStringLiteral("SELECT IDARTICULO, CantidadAplicada FROM VT_V_MV_INSUMOS_APLICACION WHERE "
                                        "(TCO_ORIGEN = 'RM' or TCO_ORIGEN = 'NP') AND IDCOMPROBANTEORIGEN = '")
                         + sinComillas(vb::Trim(m_SucNroLetra)) + QLatin1Char('\'');
     ado::Recordset rs;
     startup::gDB().AbrirRecordset(sql, rs);
     QHash<QString, double> aplicados;
+    const FilaGuardada fila(rs);
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString clave = articles::ClaveCodigo(util.ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString());
+        const QString clave = articles::ClaveCodigo(fila.valor(Campo::IdArticulo).toString());
         if (!aplicados.contains(clave))
-            aplicados.insert(clave, util.ValorMoneda(util.ValorCampo(rs[QStringLiteral("CantidadAplicada")])).toDouble());
+            aplicados.insert(clave, fila.moneda(QStringLiteral("CantidadAplicada")).toDouble());
     }
     startup::gDB().CierraRecordset(rs);
     m_aplicados = std::move(aplicados);
@@ -91,7 +91,7 @@ bool LecturasPrevias::listaConIva(const QString& IdArticulo, const QString& IdLi
                         + QStringLiteral("' AND TIPOLISTA = 'V'");
     ado::Recordset rs;
     startup::gDB().AbrirRecordset(sql, rs);
-    return !rs.BOF() && marcaDe(rs[QStringLiteral("CONIVA")].Value());
+    return !rs.BOF() && FilaGuardada(rs).marca(QStringLiteral("CONIVA"));
 }
 
 void LecturasPrevias::leeListas()
@@ -102,11 +102,12 @@ void LecturasPrevias::leeListas()
         QStringLiteral("SELECT IDARTICULO, IDLISTA, CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE TIPOLISTA = 'V' AND "
                        "IDARTICULO IN ("),
         m_codigos, [&leidas](ado::Recordset& rs) {
+            const FilaGuardada fila(rs);
             for (; !rs.Eof(); rs.MoveNext()) {
-                const QString clave = clavePar(rs[0].Text(), rs[1].Text());
+                const QString clave = clavePar(fila.valor(Campo::IdArticulo).toString(), fila.valor(Campo::IdLista).toString());
                 if (leidas.conIva.contains(clave))
                     leidas.dobles.insert(clave);
-                leidas.conIva.insert(clave, rs[2].Value());
+                leidas.conIva.insert(clave, fila.valor(QStringLiteral("CONIVA")));
             }
             return true;
         });
@@ -152,17 +153,18 @@ void LecturasPrevias::leeMaestro()
 {
     m_maestro.emplace();
     Maestro leido;
-    dravont2::Util& util = startup::gUtil();
     const bool completo = articles::LeePorListas(
         QStringLiteral("SELECT IDARTICULO, COSTO, PIDEMEDIDAS FROM V_MA_ARTICULOS WHERE LTRIM(RTRIM(IDARTICULO)) IN ("),
         m_recortados, [&](ado::Recordset& rs) {
+            const FilaGuardada fila(rs);
+            const QString pideMedidas = QStringLiteral("PIDEMEDIDAS");
             for (; !rs.Eof(); rs.MoveNext()) {
-                const QString clave = articles::ClaveCodigo(vb::Trim(rs[0].Text()));
+                const QString clave = articles::ClaveCodigo(vb::Trim(fila.valor(Campo::IdArticulo).toString()));
                 if (leido.filas.contains(clave))
                     leido.dobles.insert(clave);
                 // As DatosTabla gives a column: its null-safe value's text.
-                leido.filas.insert(clave, {{QStringLiteral("COSTO"), util.ValorCampo(rs[1]).toString()},
-                                           {QStringLiteral("PIDEMEDIDAS"), util.ValorCampo(rs[2]).toString()}});
+                leido.filas.insert(clave, {{QStringLiteral("COSTO"), fila.valor(Campo::Costo).toString()},
+                                           {pideMedidas, fila.valor(pideMedidas).toString()}});
             }
             return true;
         });

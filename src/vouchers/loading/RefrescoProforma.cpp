@@ -1,5 +1,7 @@
 #include "vouchers/loading/CargaComprobante.h"
 
+#include "vouchers/loading/FilaGuardada.h"
+
 #include "db/DB_Dll.h"
 #include "lookups/BuscaArticulo.h"
 #include "numbering/ast.h"
@@ -32,36 +34,33 @@ void CargaComprobante::refrescaProforma()
 
 void CargaComprobante::refrescaLineaProforma(const ado::Recordset& linea, const ado::Recordset& cabecera)
 {
-    dravont2::Util& util = startup::gUtil();
     db::DB_Dll& db = startup::gDB();
-    auto valor = [&](const QString& campo) { return linea[campo].Value(); };
+    const FilaGuardada fila(linea);
     // The lines of the voucher's own family, never the other family's.
     const QString tabla = m_prefijo + QStringLiteral("mv_cpteinsumos");
-    const QString id = QString::number(valor(QStringLiteral("Id")).toLongLong());
+    const QString id = QString::number(fila.valor(QStringLiteral("Id")).toLongLong());
 
     const lookups::ArticuloHallado articulo =
-        lookups::BuscaArticulo(util.FormateaCodigo(vb::Trim(textoDe(valor(QStringLiteral("IdArticulo")))), 25));
+        lookups::BuscaArticulo(startup::gUtil().FormateaCodigo(fila.recortado(Campo::IdArticulo), 25));
     if (articulo.hallado) {
-        const QVariant impuestos = (*articulo.rs)[QStringLiteral("Impuestos")].Value();
-        if (monedaDe(impuestos).scaled() > 0 && monedaDe(valor(QStringLiteral("Impuestos"))).scaled() == 0)
+        const FilaGuardada ficha(*articulo.rs);
+        if (ficha.moneda(Campo::Impuestos).scaled() > 0 && fila.moneda(Campo::Impuestos).scaled() == 0)
             ejecutaRefresco(QStringLiteral("update ") + tabla + QStringLiteral(" set impuestos = ")
-                            + db.SQLValue(impuestos, QStringLiteral("@")) + QStringLiteral(" where id = ") + id);
+                            + db.SQLValue(ficha.valor(Campo::Impuestos), QStringLiteral("@")) + QStringLiteral(" where id = ") + id);
     }
 
-    const QVariant exento = valor(QStringLiteral("exento"));
-    if (!m_carga.preciosFinales || exento.isNull() || marcaDe(exento))
+    if (!m_carga.preciosFinales || fila.nulo(Campo::Exento) || fila.marca(Campo::Exento))
         return;
     const QString letra =
-        numbering::ObtieneLetraComprobante(m_carga.condIva, textoDe(cabecera[QStringLiteral("CondicionIva")].Value()));
-    const QVariant sinIva = valor(QStringLiteral("Importe_S_IVA"));
-    const QVariant importe = valor(QStringLiteral("importe"));
+        numbering::ObtieneLetraComprobante(m_carga.condIva, FilaGuardada(cabecera).texto(Campo::CondicionIva));
     // The stored price carries no tax: both set and equal.
-    const bool sinImpuesto = !sinIva.isNull() && !importe.isNull() && numeroDe(sinIva) == numeroDe(importe);
+    const bool sinImpuesto = !fila.nulo(Campo::ImporteSinIva) && !fila.nulo(Campo::Importe)
+                             && fila.numero(Campo::ImporteSinIva) == fila.numero(Campo::Importe);
     if (letra != QLatin1String("A") || !sinImpuesto)
         return;
-    const double final = numeroDe(sinIva) * (1 + numeroDe(valor(QStringLiteral("AlicIVA"))) / 100);
+    const double final = fila.numero(Campo::ImporteSinIva) * (1 + fila.numero(Campo::AlicIva) / 100);
     ejecutaRefresco(QStringLiteral("update ") + tabla + QStringLiteral(" set IMPORTE = ") + db.SQLValue(final, QStringLiteral("@"))
-                    + QStringLiteral(", TOTAL = ") + db.SQLValue(final * numeroDe(valor(QStringLiteral("Cantidad"))), QStringLiteral("@"))
+                    + QStringLiteral(", TOTAL = ") + db.SQLValue(final * fila.numero(Campo::Cantidad), QStringLiteral("@"))
                     + QStringLiteral(" where id = ") + id);
 }
 

@@ -1,6 +1,7 @@
 #include "vouchers/loading/RepartosComprobante.h"
 
 #include "vouchers/loading/AsignarDatosComprobante.h"
+#include "vouchers/loading/FilaGuardada.h"
 #include "vouchers/loading/TextoCelda.h"
 
 #include "db/DB_Dll.h"
@@ -14,9 +15,9 @@ namespace vouchers {
 
 namespace {
 
-QString claveDeFila(ado::Recordset& rs)
+QString claveDeFila(const FilaGuardada& fila)
 {
-    return articles::ClaveCodigo(startup::gUtil().ValorCampo(rs[QStringLiteral("IDARTICULO")]).toString());
+    return articles::ClaveCodigo(fila.valor(Campo::IdArticulo).toString());
 }
 
 } // namespace
@@ -35,17 +36,19 @@ RepartosComprobante::RepartosComprobante(const QString& TC, const QString& SucNr
     QString sql = QStringLiteral("SELECT IDARTICULO, Cantidad FROM VT_V_MV_CPTEINSUMOS_CONS2  with(nolock)  WHERE ")
                   + condicion;
     db.AbrirRecordset(sql, rs);
+    FilaGuardada fila(rs);
     // An article's distribution is its first row.
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString articulo = claveDeFila(rs);
+        const QString articulo = claveDeFila(fila);
         if (!m_distribuido.contains(articulo))
-            m_distribuido.insert(articulo, util.ValorDoble(rs[QStringLiteral("Cantidad")].Value()));
+            m_distribuido.insert(articulo, fila.numero(Campo::Cantidad));
     }
     sql = QStringLiteral("SELECT IDARTICULO, SUM(CANTIDAD) AS CANTIDAD FROM VT_V_MV_Stock_Cons WHERE ") + condicion
           + QStringLiteral(" GROUP BY IDARTICULO");
     db.AbrirRecordset(sql, rs);
+    fila.abierto();
     for (; !rs.Eof(); rs.MoveNext())
-        m_entregado[claveDeFila(rs)] += util.ValorDoble(rs[QStringLiteral("CANTIDAD")].Value());
+        m_entregado[claveDeFila(fila)] += fila.numero(Campo::Cantidad);
     db.CierraRecordset(rs);
 }
 

@@ -114,38 +114,4 @@ TEST(StepRunner, OtherExceptionsAreNotTrapped)
     EXPECT_THROW(StepRunner(OnError::Skip).run({[] { throw std::logic_error("bug"); }}), std::logic_error);
 }
 
-// Steps taken by reference are retried, passed over and left exactly as
-// owned ones, under every policy.
-TEST(StepRunner, StepsTakenByReferenceRunAsOwnedOnes)
-{
-    struct Caso {
-        OnError policy;
-        int failures;
-        std::vector<int> answers;
-    };
-    const Caso casos[] = {{OnError::Report, 2, {4, 4}}, {OnError::Report, 5, {5}}, {OnError::Report, 5, {3}},
-                          {OnError::Skip, 5, {}}, {OnError::Report, 0, {}}};
-    for (const Caso& caso : casos) {
-        Routine owned{caso.failures};
-        Reporter ownedBox{caso.answers};
-        int ownedLeft = 0;
-        const bool ownedRan = StepRunner(caso.policy, ownedBox.box()).onLeave([&] { ++ownedLeft; }).run(owned.steps());
-
-        Routine byReference{caso.failures};
-        Reporter box{caso.answers};
-        int left = 0;
-        const std::vector<vb::Step> steps = byReference.steps();
-        StepRunner runner(caso.policy, box.box());
-        runner.onLeave([&] { ++left; });
-        EXPECT_EQ(runner.runEach({steps[0], [&] { steps[1](); }, steps[2]}), ownedRan);
-        EXPECT_EQ(byReference.trace, owned.trace);
-        EXPECT_EQ(box.shown, ownedBox.shown);
-        EXPECT_EQ(left, ownedLeft);
-    }
-    Routine propagated{1};
-    const std::vector<vb::Step> steps = propagated.steps();
-    EXPECT_THROW(StepRunner(OnError::Propagate).runEach({steps[0], steps[1], steps[2]}), VbError);
-    EXPECT_EQ(propagated.trace.join(','), QStringLiteral("1,2"));
-}
-
 } // namespace

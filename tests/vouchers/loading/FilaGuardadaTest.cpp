@@ -1,0 +1,64 @@
+#include "vouchers/loading/FilaGuardada.h"
+
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/dravont2/Util.h"
+#include "platform/vb/VbError.h"
+#include "startup/GlobalModule.h"
+#include "support/RegionalProfile.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+using vouchers::Campo;
+
+// A stored number reads as the number, amount and text that its value gives
+// through Util.ValorDoble, Util.ValorMoneda and the regional text, whatever
+// the recordset keeps it as: more than ten decimals are cut to ten and more
+// than four rounded in the amount, as the value's text would have them.
+TEST(FilaGuardadaTest, StoredNumbersReadAsTheirValueWouldRead)
+{
+    testkit::SpanishRegional regional;
+    testkit::TempDatabase db;
+    const QStringList valores = {
+        QStringLiteral("NULL"), QStringLiteral("0"), QStringLiteral("-7"), QStringLiteral("123456789012"),
+        QStringLiteral("9007199254740993"), QStringLiteral("2.5"), QStringLiteral("0.1"),
+        QStringLiteral("-1234.56785"), QStringLiteral("0.12345678905"), QStringLiteral("1.00000000004"),
+        QStringLiteral("987654321.123456789"), QStringLiteral("1e20"), QStringLiteral("'12,5'"),
+        QStringLiteral("'abc'"),
+    };
+    const dravont2::Util& util = startup::gUtil();
+    // An amount, or the error that reading it raises.
+    const auto importe = [](const auto& lee) {
+        try {
+            return QString::number(lee().scaled());
+        } catch (const vb::VbError& error) {
+            return QStringLiteral("error %1").arg(error.number());
+        }
+    };
+    for (const QString& valor : valores) {
+        ado::Recordset rs = db.gestion().Execute(QStringLiteral("SELECT ") + valor + QStringLiteral(" AS Cantidad"));
+        const vouchers::FilaGuardada fila(rs);
+        const QVariant leido = rs[0].Value();
+        EXPECT_EQ(fila.numero(Campo::Cantidad), util.ValorDoble(leido)) << qPrintable(valor);
+        EXPECT_EQ(importe([&] { return fila.moneda(Campo::Cantidad); }), importe([&] { return util.ValorMoneda(leido); }))
+            << qPrintable(valor);
+        EXPECT_EQ(fila.texto(Campo::Cantidad), vouchers::textoDe(leido)) << qPrintable(valor);
+    }
+}
+
+// Rows of one result read through one reader keep the positions found in
+// the first; a row of other columns has its fields found again.
+TEST(FilaGuardadaTest, AnotherRecordsetIsReadByItsOwnColumns)
+{
+    testkit::TempDatabase db;
+    ado::Recordset primero = db.gestion().Execute(QStringLiteral("SELECT 'A1' AS IdArticulo, 3 AS Costo"));
+    ado::Recordset segundo = db.gestion().Execute(QStringLiteral("SELECT 4 AS Costo, 'B2' AS IdArticulo"));
+    vouchers::FilaGuardada fila;
+    fila.lee(primero);
+    EXPECT_EQ(fila.texto(Campo::IdArticulo), QStringLiteral("A1"));
+    EXPECT_EQ(fila.numero(Campo::Costo), 3);
+    fila.lee(segundo);
+    EXPECT_EQ(fila.texto(Campo::IdArticulo), QStringLiteral("B2"));
+    EXPECT_EQ(fila.numero(Campo::Costo), 4);
+}
