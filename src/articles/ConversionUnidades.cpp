@@ -37,7 +37,7 @@ std::optional<double> conEquivalencia(const QString& IdArticulo, QString& UdBase
     if (!IdArticuloTieneEquivalencias(IdArticulo, UdEquiv, operador, UdBase, coeficiente, sinUnidadBase, leidas)) {
         // An empty base unit has just been looked up: into the article's own
         // unit the quantity needs no equivalence.
-        if (vb::Trim(UdBase).compare(vb::Trim(UdEquiv), Qt::CaseInsensitive) == 0)
+        if (vb::SameText(vb::Trim(UdBase), vb::Trim(UdEquiv)))
             return Cantidad;
         return std::nullopt;
     }

@@ -5,6 +5,7 @@
 
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Conversion.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 
 namespace vouchers {
@@ -31,7 +32,7 @@ ClsCmnCptes::ClsCmnCptes()
     dravont2::Util& util = startup::gUtil();
     PIVA = util.ValorMoneda(startup::Cfg(QStringLiteral("PIVA"))).toDouble();
     PIVARec = util.ValorMoneda(startup::Cfg(QStringLiteral("PIVARec"))).toDouble();
-    AsientosXStock = startup::Cfg(QStringLiteral("AsientosXStock")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    AsientosXStock = vb::SameText(startup::Cfg(QStringLiteral("AsientosXStock")), u"SI");
     gLenDesc = largoDescripcion(startup::Cfg(QStringLiteral("LenDescripcion")));
 }
 

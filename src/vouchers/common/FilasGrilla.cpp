@@ -1,6 +1,7 @@
 #include "vouchers/common/FilasGrilla.h"
 
 #include "platform/controls/FlexGrid.h"
+#include "platform/vb/Strings.h"
 
 namespace vouchers {
 
@@ -56,7 +57,7 @@ int FilaConClave(const controls::FlexGrid& grid, QStringView buscada, int desde,
     compruebaClave(grid);
     const QStringView bare = SinBlancos(buscada);
     for (int fila = desde; fila < grid.Rows(); ++fila)
-        if (fila != ignorar && SinBlancos(clave(grid, fila)).compare(bare, Qt::CaseInsensitive) == 0)
+        if (fila != ignorar && vb::SameText(SinBlancos(clave(grid, fila)), bare))
             return fila;
     return -1;
 }

@@ -241,7 +241,7 @@ TipoConsulta ResuelveTipo(const QString& TC)
     if (vb::SameText(TC, u"RM/TRANSPORTE"))
         return {QStringLiteral("RM"), QStringLiteral("RM-T"), false, true};
     for (const Pseudo& p : pseudos)
-        if (TC.compare(QLatin1String(p.nombre), Qt::CaseInsensitive) == 0)
+        if (vb::SameText(TC, QString::fromLatin1(p.nombre)))
             return {QLatin1String(p.real), QLatin1String(p.real), p.pendiente, false};
     return {TC, TC, false, false};
 }

@@ -62,7 +62,7 @@ FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* parent, std::unique_ptr<ui::
     f2->setContext(Qt::WindowShortcut);
     connect(f2, &QShortcut::activated, this, [this] { CmdAceptar_Click(); });
     m_formatoSerieAsterisco =
-        vb::Trim(startup::Cfg(QStringLiteral("ART_FormatoSerieAsterisco"))).compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
+        vb::SameText(vb::Trim(startup::Cfg(QStringLiteral("ART_FormatoSerieAsterisco"))), u"SI");
 }
 
 void FrmCargaLotesySeries::PoneArticulo(const QString& texto)

@@ -132,10 +132,8 @@ void FrmConsComprobantes::ConsultaCptes()
                 pedido.Nombre = TxtNombre->text();
             if (ParticipaBusqueda(TxtNumero->text(), MarcaNumero))
                 pedido.Numero = TxtNumero->text();
-            pedido.UsaRemitoContado = startup::Cfg(QStringLiteral("UsaRemitoContado")).compare(
-                                          QLatin1String("SI"), Qt::CaseInsensitive) == 0;
-            pedido.EntregaParcialRemito = startup::Cfg(QStringLiteral("EntregaParcialRemito")).compare(
-                                              QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+            pedido.UsaRemitoContado = vb::SameText(startup::Cfg(QStringLiteral("UsaRemitoContado")), u"SI");
+            pedido.EntregaParcialRemito = vb::SameText(startup::Cfg(QStringLiteral("EntregaParcialRemito")), u"SI");
             sentencia = ArmaSentencia(pedido);
         },
         [&] {

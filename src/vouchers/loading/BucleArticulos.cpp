@@ -60,7 +60,7 @@ void BucleArticulos::avisaLimite()
     const long n = m_lineas.RecordCount();
     const short limite = m_carga.limite;
     ClsCmnCptes& cmn = m_carga.cmn;
-    if (!(m_carga.reglas.avisoHojas && m_carga.esTC("NP") && n > limite && limite != Carga::kSinLimite
+    if (!(m_carga.reglas.avisoHojas && m_carga.esTC(u"NP") && n > limite && limite != Carga::kSinLimite
           && limite != 0)) {
         cmn.NPP_Cliente.clear();
         cmn.NPP_IDCpte.clear();
@@ -178,7 +178,7 @@ void BucleArticulos::cantidadesPendientes()
             m_aplicado = aplicadoQ1(articulo);
         } else {
             m_pendiente = pendienteReparto();
-            if (m_carga.esTC("RM") && q < 0 && m_pendiente == 0) {
+            if (m_carga.esTC(u"RM") && q < 0 && m_pendiente == 0) {
                 m_aplicado = 0;
                 m_pendiente = q;
             } else if (!m_carga.esHost(Programa::Quenzal)) {
@@ -200,7 +200,7 @@ void BucleArticulos::cantidadesPendientes()
         const double prep = m_linea.numero(Campo::CantidadPreparada);
         if (m_linea.nulo(Campo::CantidadPreparada)) {
             m_pendiente = q;
-        } else if (m_carga.esTC("PR")) {
+        } else if (m_carga.esTC(u"PR")) {
             m_pendiente = q - prep;
             if (m_pendiente > q)
                 m_pendiente = q;
@@ -215,8 +215,8 @@ void BucleArticulos::cantidadesPendientes()
             m_aplicado = prep;
         }
     }
-    if (m_carga.esHost(Programa::Quistrel) && m_carga.esTC("RM")
-        && m_carga.op.CpteDestino.compare(QLatin1String("FC"), Qt::CaseInsensitive) == 0)
+    if (m_carga.esHost(Programa::Quistrel) && m_carga.esTC(u"RM")
+        && vb::SameText(m_carga.op.CpteDestino, u"FC"))
         m_aplicado = aplicadoQ1(articulo);
 }
 

@@ -1,6 +1,7 @@
 #include "vouchers/loading/Carga.h"
 
 #include "platform/dravont2/Util.h"
+#include "platform/vb/Strings.h"
 #include "platform/win/ProgramFolder.h"
 #include "startup/GlobalModule.h"
 
@@ -11,8 +12,8 @@ namespace {
 Programa programaEnCurso()
 {
     const QString nombre = win::executableName();
-    const auto es = [&](const char* otro) { return nombre.compare(QLatin1String(otro), Qt::CaseInsensitive) == 0; };
-    return es("Quenzal") ? Programa::Quenzal : es("Quistrel") ? Programa::Quistrel : Programa::Otro;
+    const auto es = [&](QStringView otro) { return vb::SameText(nombre, otro); };
+    return es(u"Quenzal") ? Programa::Quenzal : es(u"Quistrel") ? Programa::Quistrel : Programa::Otro;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/ado/Recordset.h"
 #include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
 
 #include <QString>
 
@@ -31,7 +32,7 @@ struct Carga {
     // on with the next, any other answer leaves the load (Abandono).
     void pasos(std::initializer_list<vb::Step> steps);
 
-    bool esTC(const char* tc) const { return TC.compare(QLatin1String(tc), Qt::CaseInsensitive) == 0; }
+    bool esTC(QStringView tc) const { return vb::SameText(TC, tc); }
     bool esHost(Programa otro) const { return programa == otro; }
     double cotizacion() const { return leidaCabecera.numero(Campo::Cotizacion); }
 

@@ -23,7 +23,7 @@ namespace {
 
 bool esSi(const QString& clave)
 {
-    return startup::Cfg(clave).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    return vb::SameText(startup::Cfg(clave), u"SI");
 }
 
 // The complement goes into the filter as a number: only a whole number may.
@@ -76,14 +76,14 @@ bool CargaComprobante::ejecutar()
             [&] { leeLimiteLineas(); },
             [&] { armaFiltro(); },
             [&] {
-                if (m_carga.SucNroLetra.left(4) == QLatin1String("9999") && m_carga.esTC("NP"))
+                if (m_carga.SucNroLetra.left(4) == QLatin1String("9999") && m_carga.esTC(u"NP"))
                     refrescaProforma();
             },
             [&] {
                 const QVariant sistema = startup::gDB().DatosTabla(QStringLiteral("V_TA_CPTE"), m_carga.TC,
                                                                    QStringLiteral("SISTEMA"), QStringLiteral("Codigo"),
                                                                    8, {}, true, false);
-                m_carga.sistemaCompras = sistema.toString().compare(QLatin1String("COMPRAS"), Qt::CaseInsensitive) == 0;
+                m_carga.sistemaCompras = vb::SameText(sistema.toString(), u"COMPRAS");
             },
             [&] { abreRecordsets(); },
             [&] {
@@ -207,7 +207,7 @@ void CargaComprobante::abreRecordsets()
 // not prepared.
 QString CargaComprobante::sentenciaLineas(bool segunda) const
 {
-    const bool np = m_carga.esTC("NP");
+    const bool np = m_carga.esTC(u"NP");
     QString orden;
     if (m_carga.facturaNPPreparadas) {
         if (!np)

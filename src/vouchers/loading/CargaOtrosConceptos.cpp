@@ -11,11 +11,11 @@ namespace vouchers {
 void CargaComprobante::cargaOtrosConceptos()
 {
     // The sibling program keeps a delivery note's cattle-trip notes apart.
-    const bool saltaTropa = m_carga.esHost(Programa::Quistrel) && m_carga.esTC("RM");
+    const bool saltaTropa = m_carga.esHost(Programa::Quistrel) && m_carga.esTC(u"RM");
     const FilaGuardada nota(m_observ);
     auto salta = [&nota, saltaTropa] {
         return saltaTropa
-               && nota.recortado(QStringLiteral("NroViaje")).compare(QLatin1String("TROPA"), Qt::CaseInsensitive) == 0;
+               && vb::SameText(nota.recortado(QStringLiteral("NroViaje")), u"TROPA");
     };
     cargaFilas(m_observ, m_otros, salta, [this](int fila) { filaOtroConcepto(fila); });
 }

@@ -97,7 +97,7 @@ void FilaArticulo::unidadesYCantidad()
             else
                 pone(ColCantidad, vb::CStr(q - m_aplicado));
             // A negative delivery note of which nothing is applied keeps its sign.
-            const bool rmNegativo = m_carga.esTC("RM") && !m_linea.nulo(cantidad) && q < 0 && m_aplicado == 0;
+            const bool rmNegativo = m_carga.esTC(u"RM") && !m_linea.nulo(cantidad) && q < 0 && m_aplicado == 0;
             if (startup::gUtil().ValorMoneda(celda(ColCantidad)).scaled() < 0 && !rmNegativo)
                 pone(ColCantidad, QStringLiteral("0"));
         },

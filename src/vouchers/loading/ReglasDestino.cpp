@@ -31,7 +31,7 @@ ReglasDestino ReglasDestino::para(const QString& TC, const QString& CpteDestino)
     const QString origen = vb::Trim(TC);
     const QString destino = vb::Trim(CpteDestino);
     for (const Regla& r : kReglas) {
-        const bool origenVale = !r.origen || origen.compare(QLatin1String(r.origen), Qt::CaseInsensitive) == 0;
+        const bool origenVale = !r.origen || vb::SameText(origen, QString::fromLatin1(r.origen));
         if (origenVale && r.destinos.contains(destino, Qt::CaseInsensitive))
             reglas.*r.efecto = true;
     }
