@@ -35,7 +35,8 @@ ResultadoPropuesta Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal,
                              const QString& UNegocio);
 
 // The voucher type whose receipt books and numbering `TC` uses: the setting
-// "NUM_" + type when it is not blank, else `TC` as passed.
+// "NUM_" + type when it is not blank, else `TC` as passed. A read of the
+// setting that failed raises LecturaFallida.
 QString AliasNumeracion(const QString& TC);
 
 // True when the voucher has an accounting entry; `Asiento` then receives
