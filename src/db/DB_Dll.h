@@ -75,11 +75,12 @@ public:
     // transaction no answer can help: Retry and Ignore are taken as Abort, so
     // the routine is left and the transaction's owner rolls back.
     int RespuestaUtil(int respuesta);
-    // Every error box of the program is asked through here: `caja` shows it
-    // and answers, and the answer passes RespuestaUtil. One failure, one box:
-    // a statement the connection refused because the transaction was already
-    // lost, once that loss has had its box, asks nothing and answers Abort.
-    int CajaDeError(const std::function<int()>& caja);
+    // Every error box of the program is asked through here: `caja` shows the
+    // box for `error` and answers, and the answer passes RespuestaUtil. One
+    // failure, one box: a statement the connection refused because the
+    // transaction was already lost, once that loss has had its box, asks
+    // nothing and answers Abort.
+    int CajaDeError(const vb::VbError& error, const std::function<int()>& caja);
     void OpenLocalADODB(const QString& ConnString, const QString& CadenaID, const QString& CadenaPWD);
     static QString pJETOLEDB40();
     static QString pJETOLEDB35();
@@ -214,7 +215,7 @@ public:
 private:
     dravont2::Util& util();
     int AvisoOperador(const vb::VbError& error);
-    bool RechazadaPorPerdida();
+    bool RechazadaPorPerdida(const vb::VbError& error);
     vb::ErrorReporter reporter(const QString& rutina);
     // connection
     bool PideConexion();

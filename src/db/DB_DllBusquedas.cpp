@@ -92,7 +92,7 @@ QString sentenciaDatosTabla(const QString& T, const QString& V, const QString& F
 
 int DB_Dll::AvisoOperador(const vb::VbError& error)
 {
-    return CajaDeError([&] {
+    return CajaDeError(error, [&] {
         return ui::prompter().MsgBox(error.description(), ui::style::vbAbortRetryIgnore + ui::style::vbCritical,
                                      QStringLiteral("Aviso al Operador"));
     });
