@@ -78,9 +78,9 @@ bool ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QS
                          bool RegistraControl, bool SoloControl);
 
 // The subledger (registration type) under which the accounting entries of a
-// voucher type are posted; four blanks when the type has none, empty when the
-// routine was left on an error (shown).
-QString ObtieneTipoRegCont(const QString& TC);
+// voucher type are posted; four blanks when the type has none, what is stored
+// (blank too) otherwise; nothing when the routine was left on an error (shown).
+std::optional<QString> ObtieneTipoRegCont(const QString& TC);
 
 // The next free accounting-entry number of an operative month, registration
 // type and period, moved past a number that a cost-centre entry already uses.
