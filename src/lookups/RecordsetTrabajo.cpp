@@ -2,10 +2,7 @@
 
 #include "db/DB_Dll.h"
 #include "numbering/NumberingText.h"
-#include "startup/ErrorRoutine.h"
 #include "startup/GlobalModule.h"
-
-#include "platform/ui/Prompter.h"
 
 namespace lookups {
 
@@ -23,11 +20,9 @@ RecordsetTrabajo::RecordsetTrabajo(std::unique_ptr<ado::Recordset>& delLlamador,
 
 bool RecordsetTrabajo::Abre(QString sql)
 {
-    if (!startup::gDB().AbrirRecordset(sql, *m_rs, nullptr,
-                                       m_soloLectura ? ado::adOpenForwardOnly : ado::adOpenDynamic,
-                                       m_soloLectura ? ado::adLockReadOnly : ado::adLockOptimistic,
-                                       kOpcionesLectura, true))
-        throw numbering::LecturaFallida();
+    startup::gDB().AbrirRecordset(sql, *m_rs, nullptr, m_soloLectura ? ado::adOpenForwardOnly : ado::adOpenDynamic,
+                                  m_soloLectura ? ado::adLockReadOnly : ado::adLockOptimistic, kOpcionesLectura,
+                                  true);
     return !(m_rs->BOF() && m_rs->Eof());
 }
 
@@ -35,13 +30,6 @@ void RecordsetTrabajo::Devuelve()
 {
     if (m_propio)
         m_llamador = std::move(m_propio);
-}
-
-int AvisoBusqueda(const vb::VbError& error)
-{
-    if (numbering::EsLecturaFallida(error))
-        return ui::answer::vbAbort;
-    return startup::AvisoError(error);
 }
 
 QString Literal(const QString& texto)

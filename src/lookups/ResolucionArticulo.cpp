@@ -132,7 +132,7 @@ bool ResolucionArticulo::Resuelve()
     const auto lee = [this](int paso) { return [this, paso] { m_lector.Lee(paso); }; };
     static_assert(FormasCodigoArticulo::kPasosLectura == 7, "the reading steps listed below");
     const bool completo =
-        vb::StepRunner(vb::OnError::Report, AvisoBusqueda).runEach({
+        vb::StepRunner(vb::OnError::Report, [](const vb::VbError& e) { return startup::AvisoError(e); }).runEach({
             [&] { m_lector.CalculaDivisor(); },
             [&] { m_unidadBase.clear(); },
             [&] {
