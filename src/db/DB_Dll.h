@@ -75,6 +75,12 @@ public:
     // transaction no answer can help: Retry and Ignore are taken as Abort, so
     // the routine is left and the transaction's owner rolls back.
     int RespuestaUtil(int respuesta);
+    // Every error box of the program is asked through here: `caja` shows the
+    // box for `error` and answers, and the answer passes RespuestaUtil. One
+    // failure, one box: a statement the connection refused because the
+    // transaction was already lost, once that loss has had its box, asks
+    // nothing and answers Abort.
+    int CajaDeError(const vb::VbError& error, const std::function<int()>& caja);
     void OpenLocalADODB(const QString& ConnString, const QString& CadenaID, const QString& CadenaPWD);
     static QString pJETOLEDB40();
     static QString pJETOLEDB35();
@@ -209,6 +215,7 @@ public:
 private:
     dravont2::Util& util();
     int AvisoOperador(const vb::VbError& error);
+    bool RechazadaPorPerdida(const vb::VbError& error);
     vb::ErrorReporter reporter(const QString& rutina);
     // connection
     bool PideConexion();
@@ -241,6 +248,8 @@ private:
     // Declared after the connection, so it ends first.
     std::unique_ptr<Transaccion> m_transaccionScript;
     long m_lecturasFallidas = 0;
+    // A box was shown while the link had lost the transaction.
+    bool m_perdidaAvisada = false;
     std::unique_ptr<dravont2::Util> m_util;
     DB_Dll* m_main = nullptr;
 };

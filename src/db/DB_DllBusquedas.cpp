@@ -92,9 +92,10 @@ QString sentenciaDatosTabla(const QString& T, const QString& V, const QString& F
 
 int DB_Dll::AvisoOperador(const vb::VbError& error)
 {
-    return RespuestaUtil(ui::prompter().MsgBox(error.description(),
-                                               ui::style::vbAbortRetryIgnore + ui::style::vbCritical,
-                                               QStringLiteral("Aviso al Operador")));
+    return CajaDeError(error, [&] {
+        return ui::prompter().MsgBox(error.description(), ui::style::vbAbortRetryIgnore + ui::style::vbCritical,
+                                     QStringLiteral("Aviso al Operador"));
+    });
 }
 
 bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,

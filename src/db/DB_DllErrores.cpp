@@ -39,10 +39,12 @@ short DB_Dll::TratamientoErrores(const vb::VbError& CodErr, std::optional<int> B
     const QString mensaje = dravont2::errorMessage(CodErr);
     const QString parteRutina = Rutina ? QStringLiteral(" - ") + *Rutina : QString();
     const QString titulo = CodErr.source() + parteRutina + QStringLiteral(" Aviso al operador!!! - 5 ");
-    const int answer = ui::prompter().MsgBox(mensaje, Botones.value_or(kDefaultButtons), titulo);
-    // The answer counts more than the log: a log that cannot be written is passed over.
-    ErrorLogFile(RutaLogErrores()).append(LineaLogErrores(parteRutina, mensaje, answer));
-    return static_cast<short>(RespuestaUtil(answer));
+    return static_cast<short>(CajaDeError(CodErr, [&] {
+        const int answer = ui::prompter().MsgBox(mensaje, Botones.value_or(kDefaultButtons), titulo);
+        // The answer counts more than the log: a log that cannot be written is passed over.
+        ErrorLogFile(RutaLogErrores()).append(LineaLogErrores(parteRutina, mensaje, answer));
+        return answer;
+    }));
 }
 
 // Neither trying the step again nor going on past it can mend a transaction
@@ -53,6 +55,24 @@ int DB_Dll::RespuestaUtil(int respuesta)
     if (sigue && gCnn().TransactionLost())
         return ui::answer::vbAbort;
     return respuesta;
+}
+
+int DB_Dll::CajaDeError(const vb::VbError& error, const std::function<int()>& caja)
+{
+    if (m_perdidaAvisada && RechazadaPorPerdida(error))
+        return ui::answer::vbAbort;
+    const int respuesta = caja();
+    m_perdidaAvisada = gCnn().TransactionLost();
+    return RespuestaUtil(respuesta);
+}
+
+// The error is the connection's own refusal of a statement because it held
+// a lost transaction: its one message, which reached no provider.
+bool DB_Dll::RechazadaPorPerdida(const vb::VbError& error)
+{
+    const ado::Errors& errores = gCnn().errors();
+    return errores.Count() == 1 && errores.Item(0).SQLState == QLatin1String("08S01")
+        && errores.Item(0).Source == QLatin1String("ADODB") && errores.Item(0).Description == error.description();
 }
 
 } // namespace db

@@ -28,14 +28,14 @@ QString textoDe(const QVariant& subdiario)
 
 } // namespace
 
-QString ObtieneTipoRegCont(const QString& TC)
+std::optional<QString> ObtieneTipoRegCont(const QString& TC)
 {
     dravont2::Util& util = startup::gUtil();
     std::optional<QString> respuesta;
     ado::Recordset rsTipo;
     ado::Recordset rsSubdiario;
     vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("ObtieneTipoRegCont$")));
-    runner.run({
+    const bool completo = runner.run({
         [&] {
             LeeOSale(QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES  with(nolock)  WHERE TC = '")
                             + Texto(util.FormateaCodigo(vb::Trim(TC))) + QLatin1Char('\''),
@@ -63,6 +63,8 @@ QString ObtieneTipoRegCont(const QString& TC)
     });
     startup::gDB().CierraRecordset(rsTipo);
     startup::gDB().CierraRecordset(rsSubdiario);
+    if (!completo)
+        return std::nullopt;
     return respuesta.value_or(QString());
 }
 

@@ -18,7 +18,10 @@ QString gFechaCalendario;
 
 QString AliasNumeracion(const QString& TC)
 {
-    const QString alias = vb::Trim(startup::Cfg(QStringLiteral("NUM_") + vb::Trim(TC)));
+    const std::optional<QString> leido = startup::CfgLeida(QStringLiteral("NUM_") + vb::Trim(TC));
+    if (!leido)
+        throw LecturaFallida();
+    const QString alias = vb::Trim(*leido);
     return alias.isEmpty() ? TC : alias;
 }
 

@@ -35,7 +35,8 @@ ResultadoPropuesta Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal,
                              const QString& UNegocio);
 
 // The voucher type whose receipt books and numbering `TC` uses: the setting
-// "NUM_" + type when it is not blank, else `TC` as passed.
+// "NUM_" + type when it is not blank, else `TC` as passed. A read of the
+// setting that failed raises LecturaFallida.
 QString AliasNumeracion(const QString& TC);
 
 // True when the voucher has an accounting entry; `Asiento` then receives
@@ -77,9 +78,9 @@ bool ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QS
                          bool RegistraControl, bool SoloControl);
 
 // The subledger (registration type) under which the accounting entries of a
-// voucher type are posted; four blanks when the type has none, empty when the
-// routine was left on an error (shown).
-QString ObtieneTipoRegCont(const QString& TC);
+// voucher type are posted; four blanks when the type has none, what is stored
+// (blank too) otherwise; nothing when the routine was left on an error (shown).
+std::optional<QString> ObtieneTipoRegCont(const QString& TC);
 
 // The next free accounting-entry number of an operative month, registration
 // type and period, moved past a number that a cost-centre entry already uses.

@@ -9,9 +9,14 @@ namespace startup {
 
 QString Cfg(const QString& Clave, QString* ValorAux)
 {
+    return CfgLeida(Clave, ValorAux).value_or(QString());
+}
+
+std::optional<QString> CfgLeida(const QString& Clave, QString* ValorAux)
+{
     db::DB_Dll& db = gDB();
     if (!db.gOpenFlag)
-        return {};
+        return QString();
     return LeeConfiguracion(db, Clave, ValorAux, QStringLiteral("Cfg"));
 }
 

@@ -147,8 +147,8 @@ std::vector<vb::Step> pasosFinales()
 
 } // namespace
 
-QString LeeConfiguracion(db::DB_Dll& db, const QString& Clave, QString* ValorAux,
-                         const QString& Rutina)
+std::optional<QString> LeeConfiguracion(db::DB_Dll& db, const QString& Clave, QString* ValorAux,
+                                        const QString& Rutina)
 {
     if (vb::Trim(gTablaConfiguracion).isEmpty())
         gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
@@ -157,15 +157,15 @@ QString LeeConfiguracion(db::DB_Dll& db, const QString& Clave, QString* ValorAux
     QString sql;
     QString valor;
     ado::Recordset rs;
-    // Only Ignore goes on; any other answer, Retry included, gives "".
+    // Only Ignore goes on; any other answer, Retry included, leaves.
     vb::StepRunner pasos(vb::OnError::Report, [&Rutina](const vb::VbError& e) {
         return AvisoError(e, std::nullopt, Rutina) == kIgnore ? kIgnore : kLeave;
     });
     pasos.onLeave([&] {
-        valor.clear();
         if (rs.State() == ado::adStateOpen)
             rs.Close();
     });
+    bool abierta = false;
     const bool completo = pasos.run({
         [&] {
             sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion
@@ -173,8 +173,11 @@ QString LeeConfiguracion(db::DB_Dll& db, const QString& Clave, QString* ValorAux
             if (clave == QLatin1String("[FECHA DESDE]") || clave == QLatin1String("[FECHA HASTA]"))
                 sql = sql.toUpper();
         },
-        [&] { db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
+        [&] { abierta = db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
         [&] {
+            // A read that failed has had its box; its closed recordset is no answer.
+            if (!abierta)
+                return;
             if (rs.BOF()) {
                 valor = QStringLiteral(" ");
                 if (ValorAux)
@@ -187,14 +190,16 @@ QString LeeConfiguracion(db::DB_Dll& db, const QString& Clave, QString* ValorAux
         },
         [&] { db.CierraRecordset(rs); },
     });
-    if (completo && vb::SameText(Clave, u"THEME") && vb::Trim(valor).isEmpty())
+    if (!completo || !abierta)
+        return std::nullopt;
+    if (vb::SameText(Clave, u"THEME") && vb::Trim(valor).isEmpty())
         valor = QStringLiteral("1");
     return valor;
 }
 
 QString CfgTQ(const QString& Clave, QString* ValorAux)
 {
-    return LeeConfiguracion(gDBEstadisticas(), Clave, ValorAux, QStringLiteral("CfgTQ"));
+    return LeeConfiguracion(gDBEstadisticas(), Clave, ValorAux, QStringLiteral("CfgTQ")).value_or(QString());
 }
 
 void GrabaCfgTQ(const QString& Clave, const QVariant& Valor, const QString& ValorAux,

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace db {
 class DB_Dll;
 }
@@ -11,13 +13,14 @@ namespace startup {
 
 // A setting of the configuration table on `db`'s connection: one blank " "
 // for a missing key, "1" for a blank "THEME". The key reaches the statement
-// with its quotes doubled. A failure shows the error box under `Rutina`;
-// Ignore goes on, any other answer gives "".
-QString LeeConfiguracion(db::DB_Dll& db, const QString& Clave, QString* ValorAux,
-                         const QString& Rutina);
+// with its quotes doubled. A failure shows its box (the read's own, or the
+// error box under `Rutina`, where Ignore goes on): nothing when the read
+// failed or the routine was left.
+std::optional<QString> LeeConfiguracion(db::DB_Dll& db, const QString& Clave, QString* ValorAux,
+                                        const QString& Rutina);
 
 // A setting of the statistics database's configuration table, read whether or
-// not that connection is open.
+// not that connection is open; "" when the read failed.
 QString CfgTQ(const QString& Clave, QString* ValorAux = nullptr);
 
 // Writes a setting of the statistics database, adding its row when the key is

@@ -38,10 +38,11 @@ int AvisoError(const vb::VbError& CodErr, std::optional<int> Botones,
     const QString parteRutina = Rutina ? QStringLiteral(" - ") + *Rutina : QString();
     const QString titulo = CodErr.source() + parteRutina + QStringLiteral(" Aviso al operador!!! - 2 ");
 
-    const int respuesta =
-        ui::prompter().MsgBox(mensaje, Botones.value_or(kAbortRetryIgnoreCritical), titulo);
-    log.append(db::LineaLogErrores(parteRutina, mensaje, respuesta));
-    return gDB().RespuestaUtil(respuesta);
+    return gDB().CajaDeError(CodErr, [&] {
+        const int respuesta = ui::prompter().MsgBox(mensaje, Botones.value_or(kAbortRetryIgnoreCritical), titulo);
+        log.append(db::LineaLogErrores(parteRutina, mensaje, respuesta));
+        return respuesta;
+    });
 }
 
 } // namespace startup

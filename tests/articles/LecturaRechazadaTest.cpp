@@ -56,9 +56,9 @@ TEST_F(LecturaRechazadaTest, EachRoutineAnswersItsFailureAfterOneBox)
     std::vector<articles::Insumo> lista;
     const std::vector<Caso> casos = {
         {"ObtieneTipoRegCont, the type's row", "MA_SUBDIARIOSCOMPROBANTES",
-         [] { return numbering::ObtieneTipoRegCont(QStringLiteral("FC")).isEmpty(); }},
+         [] { return !numbering::ObtieneTipoRegCont(QStringLiteral("FC")); }},
         {"ObtieneTipoRegCont, the subledger", "FROM MA_SUBDIARIOS ",
-         [] { return numbering::ObtieneTipoRegCont(QStringLiteral("FC")).isEmpty(); }},
+         [] { return !numbering::ObtieneTipoRegCont(QStringLiteral("FC")); }},
         {"ExisteAsientoComprobante", "MV_ASIENTOS",
          [&] {
              return !numbering::ExisteAsientoComprobante(QStringLiteral("FC"), QStringLiteral("0001"),
@@ -66,6 +66,8 @@ TEST_F(LecturaRechazadaTest, EachRoutineAnswersItsFailureAfterOneBox)
                                                          QString(), true);
          }},
         {"Obtener_Nro_Comprobante, the books", "V_TA_CPTE",
+         [&] { return propose(QStringLiteral("FC")).resultado == numbering::ResultadoPropuesta::NoObtenido; }},
+        {"Obtener_Nro_Comprobante, the numbering alias", "TA_CONFIGURACION",
          [&] { return propose(QStringLiteral("FC")).resultado == numbering::ResultadoPropuesta::NoObtenido; }},
         {"Obtener_Nro_Comprobante, the stored entries", "MV_ASIENTOS",
          [&] { return propose(QStringLiteral("FC")).resultado == numbering::ResultadoPropuesta::NoObtenido; }},

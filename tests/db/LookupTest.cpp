@@ -238,6 +238,29 @@ TEST_F(DbLookups, LookUpInALostTransactionAsksOnce)
     }
 }
 
+// One failure, one box: once the loss of the transaction has had its box,
+// what the connection refuses because of it asks nothing and answers Abort.
+// The next transaction's loss has its own box.
+TEST_F(DbLookups, RefusalsOfALostTransactionAskNothingAfterItsBox)
+{
+    for (int perdida = 1; perdida <= 2; ++perdida) {
+        SCOPED_TRACE("loss " + std::to_string(perdida));
+        db.gCnn().BeginTrans();
+        fixture.plan().failingExecutes = 1;
+        testkit::ScriptedPrompter prompts;
+        prompts.answerEvery(ui::answer::vbIgnore);
+        db.DatosTabla("ARTICULOS", "A1", "Descripcion");
+        ASSERT_EQ(prompts.boxes().size(), 1u);
+        ASSERT_TRUE(db.gCnn().TransactionLost());
+        EXPECT_FALSE(db.ExisteEnTabla("ARTICULOS", "A1"));
+        EXPECT_TRUE(db.DatosTabla("ARTICULOS", "A1", "Descripcion").isNull());
+        const vb::VbError rechazo(vb::errnum::E_FAIL, db.gCnn().errors().Item(0).Description);
+        EXPECT_EQ(db.TratamientoErrores(rechazo), ui::answer::vbAbort);
+        EXPECT_EQ(prompts.boxes().size(), 1u);
+        db.gCnn().RollbackTrans();
+    }
+}
+
 TEST_F(DbLookups, BuscaMaximoLeavesOutArticleCodesBeginningWithZero)
 {
     QString condicion;

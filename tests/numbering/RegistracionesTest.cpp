@@ -114,7 +114,7 @@ TEST_F(SubledgerTest, NullSubledgerIsAnErrorAndLeavingAnswersEmpty)
 {
     testkit::ScriptedPrompter prompts;
     prompts.expect(QStringLiteral("(94)"), ui::answer::vbAbort);
-    EXPECT_EQ(numbering::ObtieneTipoRegCont(QStringLiteral("IR")), QString());
+    EXPECT_EQ(numbering::ObtieneTipoRegCont(QStringLiteral("IR")), std::nullopt);
     ASSERT_EQ(prompts.boxes().size(), 1u);
     EXPECT_TRUE(prompts.boxes()[0].title.contains(QStringLiteral("ObtieneTipoRegCont$")));
 }

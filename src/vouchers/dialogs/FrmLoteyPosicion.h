@@ -40,6 +40,7 @@ private:
     QString lista(int colClave, bool conCantidad) const;
     void rehusa(const QString& texto);
     // availability by position and earlier entries
+    bool cargaDisponible();
     bool cargaSaldos(bool conLotes);
     void agregaFilaDeposito();
     void reponeAnteriores(const QStringList& posiciones, const QStringList& cantidades, const QStringList& lotes);

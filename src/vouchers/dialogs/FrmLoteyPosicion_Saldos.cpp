@@ -42,18 +42,28 @@ void FrmLoteyPosicion::VerificaAnteriores()
         QStringList posiciones, cantidades, lotes;
         listas::DescomponePosicionCantidadLote(PosicionesAnteriores, LotesAnteriores, posiciones, cantidades, lotes,
                                               listas::RutinaPosicionesDialogo);
-        if (!cargaSaldos(EsPosicionYLote))
-            return;
-        agregaFilaDeposito();
-        reponeAnteriores(posiciones, cantidades, lotes);
+        if (cargaDisponible())
+            reponeAnteriores(posiciones, cantidades, lotes);
         return;
     }
-    if (!EsPosicion)
-        return;
-    if (!cargaSaldos(EsPosicionYLote))
-        return;
-    agregaFilaDeposito();
-    ProponerCantidades();
+    if (EsPosicion && cargaDisponible())
+        ProponerCantidades();
+}
+
+// The balances by position and the depot's row. False when a read failed:
+// its own box has told, and the rows read so far stay.
+bool FrmLoteyPosicion::cargaDisponible()
+{
+    try {
+        if (!cargaSaldos(EsPosicionYLote))
+            return false;
+        agregaFilaDeposito();
+        return true;
+    } catch (const vb::VbError& error) {
+        if (!numbering::EsLecturaFallida(error))
+            throw;
+        return false;
+    }
 }
 
 // The positive balances by position (and lot), in the positions' fill order.

@@ -65,8 +65,10 @@ public:
     // an exception, and an immediate posting that fails leaves nothing.
     bool ejecuta()
     {
+        // Held past the failure's box, so the box sees the transaction as the
+        // failure left it (lost or not).
+        std::optional<db::Transaccion> transaccion;
         try {
-            std::optional<db::Transaccion> transaccion;
             if (!s.p.GeneraSentenciaSQL)
                 transaccion.emplace(startup::gDB(), QStringLiteral("ActualizaStock"));
             corre();

@@ -133,7 +133,9 @@ private:
     {
         const QString clave = vb::Trim(codigo).toUpper();
         if (!s.insumoResuelto.contains(clave)) {
-            const lookups::ArticuloHallado hallado = lookups::BuscaArticulo(codigo);
+            lookups::ArticuloHallado hallado;
+            // A code whose read failed is not taken for one of no article.
+            LeeSinFallas([&] { hallado = lookups::BuscaArticulo(codigo); });
             s.insumoResuelto.insert(clave, hallado.hallado ? std::optional<QString>(hallado.codigo) : std::nullopt);
         }
         const std::optional<QString>& resuelto = s.insumoResuelto[clave];

@@ -147,8 +147,10 @@ private:
         if (const auto conocido = memoria.signo.constFind(clave); conocido != memoria.signo.cend())
             return *conocido;
         const short leido = ObtieneSignoComprobante(cmn, TC, false);
-        if (leido != 0)
-            memoria.signo.insert(clave, leido);
+        // Without its sign the entry would take the wrong side; the reason was shown.
+        if (leido == 0)
+            throw FalloAsiento{};
+        memoria.signo.insert(clave, leido);
         return leido;
     }
 
@@ -165,7 +167,9 @@ private:
         cpteOrigen = Suc + Nro + letra;
         TC = QStringLiteral("CMV");
         short modifica = 0;
-        numbering::Obtener_Nro_Comprobante(TC, Suc, Nro, letra, modifica, true, QString(), QString());
+        if (numbering::Obtener_Nro_Comprobante(TC, Suc, Nro, letra, modifica, true, QString(), QString())
+            == numbering::ResultadoPropuesta::NoObtenido)
+            throw FalloAsiento{};
     }
 
     void cuentaDeContrapartida()
@@ -216,7 +220,11 @@ private:
             tipoReg = *leido;
             return;
         }
-        tipoReg = numbering::ObtieneTipoRegCont(TC);
+        const std::optional<QString> leido = numbering::ObtieneTipoRegCont(TC);
+        // A read that failed has had its box.
+        if (!leido)
+            throw FalloAsiento{};
+        tipoReg = *leido;
         if (!tipoReg.isEmpty())
             memoria.tipoReg.insert(claveTC, tipoReg);
         if (tipoReg.isEmpty()) {

@@ -22,14 +22,22 @@ void AbreLecturaPosteo(const QString& sql, ado::Recordset& rs)
         throw SalidaPosteo{};
 }
 
-QVariant DatoPosteo(const QString& tabla, const QString& valor, const QString& campoDevuelto,
-                    const QString& campo, bool usaTrim)
+void LeeSinFallas(const std::function<void()>& lectura)
 {
     db::DB_Dll& db = startup::gDB();
     const long fallidas = db.LecturasFallidas();
-    const QVariant dato = db.DatosTabla(tabla, valor, campoDevuelto, campo, 8, QString(), usaTrim, false);
+    lectura();
     if (db.LecturasFallidas() != fallidas)
         throw SalidaPosteo{};
+}
+
+QVariant DatoPosteo(const QString& tabla, const QString& valor, const QString& campoDevuelto,
+                    const QString& campo, bool usaTrim)
+{
+    QVariant dato;
+    LeeSinFallas([&] {
+        dato = startup::gDB().DatosTabla(tabla, valor, campoDevuelto, campo, 8, QString(), usaTrim, false);
+    });
     return dato;
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace ado {
 class Recordset;
 }
@@ -19,6 +21,10 @@ namespace vouchers::stock {
 bool LeeFilas(const QString& sql, ado::Recordset& rs);
 // The same for a read the posting cannot go on without.
 void AbreLecturaPosteo(const QString& sql, ado::Recordset& rs);
+
+// Runs a routine that reads through the database object and answers its
+// failure only in its box: leaves when one of its reads failed.
+void LeeSinFallas(const std::function<void()>& lectura);
 
 // DatosTabla of a text key compared with `campo` (trimmed when `usaTrim`).
 QVariant DatoPosteo(const QString& tabla, const QString& valor, const QString& campoDevuelto,

@@ -295,3 +295,26 @@ TEST_F(PosicionesTest, ABalanceQueryThatFailsIsShownOnce)
 }
 
 } // namespace
+
+namespace {
+
+// The article's unit, read for a balance stored without one, is refused: the
+// read's box is the only one, whatever the answer.
+TEST_F(PosicionesTest, AnArticleUnitReadThatFailsIsShownOnce)
+{
+    for (const int respuesta : {ui::answer::vbAbort, ui::answer::vbIgnore}) {
+        SCOPED_TRACE(respuesta);
+        plan().failuresByText.insert(QStringLiteral("SELECT IDUNIDAD FROM V_MA_ARTICULOS"),
+                                     {testkit::serverError(1222, QStringLiteral("HYT00"), QStringLiteral("Lock time out"))});
+        testkit::ScriptedPrompter operador;
+        operador.answerEvery(respuesta);
+        const auto d = abre({.articulo = QStringLiteral("DOCE"), .unidad = QStringLiteral("DOC")});
+        QString cajas;
+        for (const auto& caja : operador.boxes())
+            cajas += caja.title + QStringLiteral(": ") + caja.prompt + QLatin1Char('\n');
+        EXPECT_EQ(operador.boxes().size(), 1u) << cajas.toStdString();
+        plan().failuresByText.clear();
+    }
+}
+
+} // namespace
