@@ -176,6 +176,10 @@ public:
     // only grows; a routine that must never take a failed read for an
     // answer compares it before and after what it calls.
     long LecturasFallidas() const { return m_lecturasFallidas; }
+    // Whether the clerk answered the last failed AbrirRecordset with Ignore
+    // (go on without the rows) rather than Abort: a routine that tries its
+    // reads one after another goes on with the next one, or leaves.
+    bool LecturaIgnorada() const { return m_lecturaIgnorada; }
 
     // ---- Oracle dialect and confidentiality views --------------------------
     QString ORACLE_Dicc(const QString& Valor);
@@ -248,6 +252,7 @@ private:
     // Declared after the connection, so it ends first.
     std::unique_ptr<Transaccion> m_transaccionScript;
     long m_lecturasFallidas = 0;
+    bool m_lecturaIgnorada = false;
     // A box was shown while the link had lost the transaction.
     bool m_perdidaAvisada = false;
     std::unique_ptr<dravont2::Util> m_util;

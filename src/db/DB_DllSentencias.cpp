@@ -47,6 +47,7 @@ bool DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Co
     QString texto;
     ado::Connection& conexion = Conexionactiva ? *Conexionactiva : gCnn();
     bool abierto = false;
+    m_lecturaIgnorada = false;
     const std::vector<vb::Step> steps{
         [&] { contador = 1; },
         [&] { CierraRecordset(Lrcs); },
@@ -81,6 +82,7 @@ bool DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Co
                 break;
             if (next == Next::Continue)
                 ++i;
+            m_lecturaIgnorada = next == Next::Continue;
         }
     }
     // Answered, and still without its rows: a failed read.

@@ -39,9 +39,7 @@ bool BuscaCuenta(QString& CodCuenta, std::unique_ptr<ado::Recordset>& RsCuenta, 
     const auto codigoDeLaFila = [&] {
         CodCuenta = startup::gUtil().ValorCampo(trabajo.rs()[QStringLiteral("Codigo")]).toString();
     };
-    const bool completo = vb::StepRunner(vb::OnError::Report, [](const vb::VbError& e) {
-        return startup::AvisoError(e);
-    }).run({
+    const bool completo = vb::StepRunner(vb::OnError::Report, AvisoBusqueda).run({
         [&] { hallada = trabajo.Abre(PorCodigoOpcional ? porCodigoOpcional(CodCuenta) : porCodigo(CodCuenta)); },
         [&] {
             if (hallada)

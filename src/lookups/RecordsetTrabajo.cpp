@@ -2,7 +2,10 @@
 
 #include "db/DB_Dll.h"
 #include "numbering/NumberingText.h"
+#include "startup/ErrorRoutine.h"
 #include "startup/GlobalModule.h"
+
+#include "platform/ui/Prompter.h"
 
 namespace lookups {
 
@@ -20,9 +23,11 @@ RecordsetTrabajo::RecordsetTrabajo(std::unique_ptr<ado::Recordset>& delLlamador,
 
 bool RecordsetTrabajo::Abre(QString sql)
 {
-    startup::gDB().AbrirRecordset(sql, *m_rs, nullptr, m_soloLectura ? ado::adOpenForwardOnly : ado::adOpenDynamic,
-                                  m_soloLectura ? ado::adLockReadOnly : ado::adLockOptimistic, kOpcionesLectura,
-                                  true);
+    if (!startup::gDB().AbrirRecordset(sql, *m_rs, nullptr,
+                                       m_soloLectura ? ado::adOpenForwardOnly : ado::adOpenDynamic,
+                                       m_soloLectura ? ado::adLockReadOnly : ado::adLockOptimistic,
+                                       kOpcionesLectura, true))
+        throw numbering::LecturaFallida();
     return !(m_rs->BOF() && m_rs->Eof());
 }
 
@@ -30,6 +35,14 @@ void RecordsetTrabajo::Devuelve()
 {
     if (m_propio)
         m_llamador = std::move(m_propio);
+}
+
+int AvisoBusqueda(const vb::VbError& error)
+{
+    // A read that failed has had its box: its answer stands, unasked again.
+    if (numbering::EsLecturaFallida(error))
+        return startup::gDB().LecturaIgnorada() ? ui::answer::vbIgnore : ui::answer::vbAbort;
+    return startup::AvisoError(error);
 }
 
 QString Literal(const QString& texto)

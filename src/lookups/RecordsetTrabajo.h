@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ado/Recordset.h"
+#include "platform/vb/VbError.h"
 
 #include <QString>
 
@@ -15,8 +16,8 @@ public:
     RecordsetTrabajo(std::unique_ptr<ado::Recordset>& delLlamador, bool SoloLectura);
 
     // Opens the statement through the main database object (which closes the
-    // recordset first) and answers whether it returned a row. A recordset the
-    // database object left closed raises here.
+    // recordset first) and answers whether it returned a row. A read that
+    // failed (its box shown) raises numbering::LecturaFallida.
     bool Abre(QString sql);
     ado::Recordset& rs() { return *m_rs; }
     // Gives the caller the recordset it did not have.
@@ -28,6 +29,11 @@ private:
     ado::Recordset* m_rs;
     bool m_soloLectura;
 };
+
+// The look-ups' error box (startup::AvisoError). A read that failed has had
+// its own box: its answer there (Ignore goes on with the next step, anything
+// else leaves the look-up) stands without another box.
+int AvisoBusqueda(const vb::VbError& error);
 
 // A text literal with its single quotes doubled.
 QString Literal(const QString& texto);

@@ -130,7 +130,7 @@ void ResolucionArticulo::ControlaUnidadDeNegocio()
 bool ResolucionArticulo::Resuelve()
 {
     const bool completo =
-        vb::StepRunner(vb::OnError::Report, [](const vb::VbError& e) { return startup::AvisoError(e); }).run({
+        vb::StepRunner(vb::OnError::Report, AvisoBusqueda).run({
             [&] { m_lector.CalculaDivisor(); },
             [&] { m_unidadBase.clear(); },
             [&] {

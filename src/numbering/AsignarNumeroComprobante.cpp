@@ -64,11 +64,13 @@ QString AsignarNumeroComprobante(const QString& TC, QString& Sucursal, QString& 
     vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("AsignarNumeroComprobante")));
     // A book selection that failed or found every book used up leaves no
     // number; it has shown why, and the caller gets nothing to post under.
+    ResultadoPropuesta propuesta = ResultadoPropuesta::NoObtenido;
     if (!runner.run({[&] {
             short modifica = 0;
-            Obtener_Nro_Comprobante(TC, Sucursal, numero, Letra, modifica, true, QString(), startup::gUNegocio);
+            propuesta = Obtener_Nro_Comprobante(TC, Sucursal, numero, Letra, modifica, true, QString(),
+                                                startup::gUNegocio);
         }})
-        || vb::Trim(numero).isEmpty())
+        || propuesta == ResultadoPropuesta::NoObtenido || vb::Trim(numero).isEmpty())
         return QString();
     const bool completo = runner.run({
         [&] { Sucursal = alAncho(Sucursal, 4, QStringLiteral("La sucursal")); },

@@ -315,8 +315,7 @@ TEST_F(BuscaArticuloTest, AbortAfterAFailedStatementAnswersFalse)
     recorder.state().failuresByText.insert(
         QStringLiteral("CODIGOBARRADUN"),
         {testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))});
-    prompts.expect(QStringLiteral("Invalid object name"), ui::answer::vbAbort)
-        .expect(QStringLiteral("(3704)"), ui::answer::vbAbort);
+    prompts.expect(QStringLiteral("Invalid object name"), ui::answer::vbAbort);
     Llamada l;
     l.codigo = QStringLiteral("DUN3");
     EXPECT_FALSE(l.busca());
@@ -327,8 +326,7 @@ TEST_F(BuscaArticuloTest, AbortAfterAFailedStatementAnswersFalse)
     recorder.state().failuresByText.clear();
     recorder.state().nextFailure = {
         testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))};
-    prompts.expect(QStringLiteral("Invalid object name"), ui::answer::vbAbort)
-        .expect(QStringLiteral("(3704)"), ui::answer::vbRetry);
+    prompts.expect(QStringLiteral("Invalid object name"), ui::answer::vbRetry);
     Llamada otra;
     otra.codigo = QStringLiteral("DUN3");
     EXPECT_TRUE(otra.busca());

@@ -124,14 +124,12 @@ TEST_F(BuscaCuentaTest, AFailedStatementEndsInTheErrorBox)
     bool opcional = false;
 
     std::unique_ptr<ado::Recordset> rs;
-    prompts.expect(QStringLiteral("Invalid object name"), ui::answer::vbAbort)
-        .expect(QStringLiteral("(3704)"), ui::answer::vbAbort);
+    prompts.expect(QStringLiteral("Invalid object name"), ui::answer::vbAbort);
     EXPECT_FALSE(BuscaCuenta(codigo, rs, true, opcional));
     EXPECT_FALSE(rs) << "an Abort before the hand-over leaves the caller without a recordset";
     EXPECT_EQ(codigo, QStringLiteral("BN"));
 
-    prompts.expect(QStringLiteral("Invalid object name"), ui::answer::vbAbort)
-        .expect(QStringLiteral("(3704)"), ui::answer::vbIgnore);
+    prompts.expect(QStringLiteral("Invalid object name"), ui::answer::vbIgnore);
     EXPECT_FALSE(BuscaCuenta(codigo, rs, true, opcional));
     ASSERT_TRUE(rs) << "Ignore goes on to the hand-over";
     EXPECT_FALSE(opcional);

@@ -43,7 +43,7 @@ std::vector<IdentificadorCase> identificadorCases()
         {"StockTypeLastNumberThroughTheNumbering", "IR", "", {"000100000007X", "000199999998X"}, {},
          "000199999999X", "0001"},
         {"StockTypePastTheLastNumberThroughTheNumbering", "IR", "", {"000100000007X", "000199999999X"},
-         {{QStringLiteral("(6) Overflow"), QStringLiteral("Obtener_Nro_Comprobante"), ui::answer::vbAbort}, kDesborde},
+         {{QStringLiteral("(6) Overflow"), QStringLiteral("Obtener_Nro_Comprobante"), ui::answer::vbAbort}},
          "", "0001"},
         // The book selection's "1" and "1" for a type without books.
         {"TypeWithoutBookGetsTheWidths", "SL", "", {}, {}, "000100000001X", "0001"},

@@ -3,7 +3,6 @@
 #include "vouchers/common/ClsCmnCptes.h"
 #include "vouchers/common/ColumnasGrilla.h"
 #include "vouchers/stock_posting/AjustesPosteo.h"
-#include "vouchers/stock_posting/AvisosPosteo.h"
 #include "vouchers/stock_posting/DescargaInsumos.h"
 #include "vouchers/stock_posting/GeneraAsientoStock.h"
 #include "vouchers/stock_posting/LecturaPosteo.h"
@@ -72,7 +71,6 @@ public:
             if (!s.p.GeneraSentenciaSQL)
                 transaccion.emplace(startup::gDB(), QStringLiteral("ActualizaStock"));
             corre();
-            sigue();
             cierraCartel();
             return !transaccion || transaccion->confirma();
         } catch (const SalidaPosteo&) {
@@ -116,29 +114,15 @@ private:
     }
 
     // One step under the routine's error box: 4 repeats it, 5 goes on, any
-    // other answer leaves the posting. A step whose routine the operator
-    // left (or that met a lost transaction or a failed read) leaves it as well.
+    // other answer leaves the posting.
     void paso(const vb::Step& step)
     {
         const bool completo = vb::StepRunner(vb::OnError::Report, [&](const vb::VbError& e) {
                                   cierraCartel();
-                                  // A routine the operator left, or a read that
-                                  // failed, has said why.
-                                  if (m_avisos.abandonado())
-                                      return ui::answer::vbAbort;
                                   return static_cast<int>(startup::gDB().TratamientoErrores(
                                       e, std::nullopt, QStringLiteral("ActualizaStock")));
                               }).run({step});
         if (!completo)
-            throw SalidaPosteo{};
-        sigue();
-    }
-
-    // A read that failed anywhere in the posting (in the routines it calls
-    // too) ends it: what such a read left is never an answer.
-    void sigue()
-    {
-        if (m_avisos.abandonado())
             throw SalidaPosteo{};
     }
 
@@ -441,7 +425,6 @@ private:
         const ado::Errors& errores = startup::gDB().gCnn().errors();
         if (errores.Count() > 0)
             rechaza(errores.Item(0).Description);
-        sigue();
     }
 
     // Immediate mode: the entry of a grid row is asked for once per call,
@@ -502,7 +485,6 @@ private:
     SentenciaStock m_movimiento;
     MemoriaAsiento m_memoriaAsiento;
     QSet<int> m_filasConAsiento;
-    AvisosPosteo m_avisos;
 };
 
 } // namespace
