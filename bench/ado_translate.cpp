@@ -81,7 +81,8 @@ void BM_TranslateScript(benchmark::State& state)
 }
 
 // The accumulated stock posting's shape: one INSERT of 43 literal values per
-// movement, statements joined by lone CRs.
+// movement, statements joined by lone CRs, translated as a run translates
+// it: the literals taken out to be bound.
 void BM_TranslatePostingScript(benchmark::State& state)
 {
     const QString columns = QStringLiteral(
@@ -96,7 +97,10 @@ void BM_TranslatePostingScript(benchmark::State& state)
                                          "'   1','0001','','B%3','Artículo',NULL,'','S%2a','UN',-1,-1,'UN','2.1.01',"
                                          "'   9',0,0,3,0,0,NULL,NULL,0,21,0,0,0,0,0,'',0,'','   1','   1',1,0,0,0,0)")
                               .arg(columns).arg(i + 1).arg(i % 1000, 5, 10, QLatin1Char('0')));
-    translateLoop(state, statements.join(u'\r'));
+    const QString text = statements.join(u'\r');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ado::sqlite::SqlServerDialect().translateBindingLiterals(ado::sql::tokenize(text)));
+    state.counters["chars"] = double(text.size());
 }
 
 void BM_TranslateNested(benchmark::State& state)

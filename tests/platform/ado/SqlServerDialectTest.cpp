@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using ado::sqlite::DialectError;
 using ado::sqlite::SqlServerDialect;
 
@@ -279,4 +281,42 @@ TEST(SqlServerDialect, PlainInsertsAreReadOnceAndSentAsTheyStand)
     SqlServerDialect dialect;
     EXPECT_EQ(dialect.translate(insert), QStringList{insert});
     EXPECT_LE(dialect.tokenReads(), 3 * ado::sql::tokenize(insert).size());
+}
+
+// Bound, the literals of such an INSERT leave one text per shape of row; a
+// value not read exactly (a "?", N'..', a number SQLite would not read as
+// one) leaves the text as it stands, with nothing to bind.
+TEST(SqlServerDialect, PlainInsertsGiveTheirLiteralsAsValues)
+{
+    const QVariant null;
+    const struct {
+        const char* in;
+        const char* out;
+        QVariantList values;
+    } cases[] = {
+        {"INSERT INTO T(A,B,C) VALUES ('a''b',-1,NULL)", "INSERT INTO T(A,B,C) VALUES (?,?,?)",
+         {QStringLiteral("a'b"), qlonglong(-1), null}},
+        {"INSERT INTO T (A, B) VALUES (- 2.5, 1e5), ('', 9223372036854775808)",
+         "INSERT INTO T (A, B) VALUES ( CAST(? AS REAL), CAST(? AS REAL)), (?, CAST(? AS REAL))",
+         {QStringLiteral("-2.5"), QStringLiteral("1e5"), QString(""), QStringLiteral("9223372036854775808")}},
+        {"INSERT INTO T (A) VALUES (-9223372036854775808)", "INSERT INTO T (A) VALUES (?)",
+         {qlonglong(std::numeric_limits<qint64>::min())}},
+        {"INSERT INTO T (A, B) VALUES (1, ?)", "INSERT INTO T (A, B) VALUES (1, ?)", {}},
+        {"INSERT INTO T (A) VALUES (N'x')", "INSERT INTO T (A) VALUES ('x')", {}},
+        {"INSERT INTO T (A) VALUES (1.2.3)", "INSERT INTO T (A) VALUES (1.2.3)", {}},
+        {"INSERT INTO T (A) VALUES (\u0663)", "INSERT INTO T (A) VALUES (\u0663)", {}},
+        {"UPDATE T SET A = 1", "UPDATE T SET A = 1", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        const QList<ado::sqlite::TranslatedStatement> out = SqlServerDialect().translateBindingLiterals(
+            ado::sql::tokenize(QString::fromUtf8(c.in)));
+        ASSERT_EQ(out.size(), 1);
+        EXPECT_EQ(out.first().text, QString::fromUtf8(c.out));
+        ASSERT_EQ(out.first().values.size(), c.values.size());
+        for (qsizetype i = 0; i < c.values.size(); ++i) {
+            EXPECT_EQ(out.first().values[i].typeId(), c.values[i].typeId()) << i;
+            EXPECT_EQ(out.first().values[i], c.values[i]) << i;
+        }
+    }
 }

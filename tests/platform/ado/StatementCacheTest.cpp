@@ -126,6 +126,43 @@ TEST_F(KeptStatements, WhatIsKeptAndWhatDropsIt)
     EXPECT_EQ(prepared(), 32);
 }
 
+// The rows of a posting are plain INSERTs whose literals are bound: rows of
+// one shape share one statement, and each value is stored as its literal
+// would have been, in value and in type, whatever the column's affinity.
+TEST_F(KeptStatements, PlainInsertsStoreWhatTheirLiteralsWould)
+{
+    cnn.Execute(QStringLiteral("CREATE TABLE L (ID INTEGER, TX VARCHAR(20), NR INTEGER, RL FLOAT, NM NUMERIC, ANY_)"));
+    const char* const literals[] = {
+        "0", "42", "-7", "-0", "007", "9223372036854775807", "-9223372036854775808", "9223372036854775808",
+        "-9223372036854775809", "123456789012345678901234567890", "1.5", "-2.25", ".5", "5.", "1e5", "1E-3",
+        "- 1e+2", "0.1", "3.14159265358979323846", "2.2250738585072011e-308", "4.9e-324", "1e400", "-1e400",
+        "'x'", "''", "'a''b'", "'12'", "'1.50'", "' 3 '", "'Ñandú'", "NULL",
+    };
+    const auto* backend = dynamic_cast<ado::sqlite::SqliteBackend*>(cnn.backend());
+    for (const char* literal : literals) {
+        SCOPED_TRACE(literal);
+        const QString values = QStringLiteral("%1, %1, %1, %1, %1").arg(QString::fromUtf8(literal));
+        const QByteArray asWritten = QStringLiteral("INSERT INTO L VALUES (1, %1)").arg(values).toUtf8();
+        ASSERT_EQ(sqlite3_exec(backend->handle(), asWritten.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        cnn.Execute(QStringLiteral("INSERT INTO L (ID, TX, NR, RL, NM, ANY_) VALUES (2, %1)").arg(values));
+        for (const char* column : {"TX", "NR", "RL", "NM", "ANY_"}) {
+            const QString type = rows(QStringLiteral("SELECT typeof(%1) FROM L WHERE ID = 1").arg(QLatin1String(column)));
+            EXPECT_EQ(rows(QStringLiteral("SELECT typeof(a.%1) = typeof(b.%1) AND a.%1 IS b.%1, typeof(b.%1) "
+                                          "FROM L a, L b WHERE a.ID = 1 AND b.ID = 2").arg(QLatin1String(column))),
+                      QStringLiteral("1|") + type)
+                << column;
+        }
+        cnn.Execute(QStringLiteral("DELETE FROM L"));
+    }
+
+    const int before = prepared();
+    for (int i = 0; i < 3; ++i)
+        cnn.Execute(QStringLiteral("INSERT INTO L (ID, TX, RL) VALUES (%1, 'r%1', -%1.5)").arg(i));
+    EXPECT_EQ(prepared(), before + 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT ID, TX, RL FROM L ORDER BY ID")),
+              QStringLiteral("0|r0|-0.5;1|r1|-1.5;2|r2|-2.5"));
+}
+
 TEST(StatementCache, DropsTheTextRunLongestAgo)
 {
     sqlite3* db = nullptr;

@@ -1017,7 +1017,16 @@ void collateTextOperands(Statement& s)
 // the rows a posting writes. No rewrite changes such a statement.
 class PlainInsert {
 public:
+    // A value: the token at `at`, after the "-" at `minus` if there is one.
+    struct Literal {
+        qsizetype minus = -1;
+        qsizetype at = -1;
+    };
+
     PlainInsert(const Tokens& tokens, qint64& reads) : m_t(tokens), m_reads(reads) {}
+
+    // The values read by matches(), in order.
+    const QVector<Literal>& literals() const { return m_literals; }
 
     bool matches()
     {
@@ -1078,12 +1087,21 @@ private:
     }
     bool value()
     {
-        if (symbol("-"))
-            return take([](const Token& t) { return t.kind == TokenKind::Number; });
-        return take([](const Token& t) {
-            return t.kind == TokenKind::Number || t.kind == TokenKind::Parameter
-                || (t.kind == TokenKind::String && t.text.startsWith(u'\'')) || t.isWord(QLatin1StringView("NULL"));
-        });
+        Literal literal;
+        if (symbol("-")) {
+            literal.minus = m_at - 1;
+            if (!take([](const Token& t) { return t.kind == TokenKind::Number; }))
+                return false;
+        } else if (!take([](const Token& t) {
+                       return t.kind == TokenKind::Number || t.kind == TokenKind::Parameter
+                           || (t.kind == TokenKind::String && t.text.startsWith(u'\''))
+                           || t.isWord(QLatin1StringView("NULL"));
+                   })) {
+            return false;
+        }
+        literal.at = m_at - 1;
+        m_literals.append(literal);
+        return true;
     }
     bool row()
     {
@@ -1098,18 +1116,101 @@ private:
     const Tokens& m_t;
     qint64& m_reads;
     qsizetype m_at = 0;
+    QVector<Literal> m_literals;
 };
 
-QString translateStatement(Tokens tokens, const ColumnIsText& columnIsText, qint64& reads)
+// SQLite refused more markers than this before 3.32; an INSERT of more
+// literals is rare enough to go as it stands.
+constexpr qsizetype kMostBoundLiterals = 999;
+
+// Digits, at most one "." and an exponent, all ASCII: a number SQLite reads
+// as one literal.
+bool plainNumber(const QString& text)
 {
-    if (PlainInsert(tokens, reads).matches())
-        return sql::join(tokens).trimmed();
+    int points = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'.')
+            ++points;
+        else if ((u < u'0' || u > u'9') && u != u'e' && u != u'E' && u != u'+' && u != u'-')
+            return false;
+    }
+    return points <= 1;
+}
+
+// The text of a '..' literal, '' read as one quote. A literal the tokenizer
+// left open runs to the end of the text, so no row of a plain INSERT closes
+// after it: every literal read here is closed.
+QString unquoted(const QString& literal)
+{
+    return literal.mid(1, literal.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+}
+
+// The value SQLite gives a literal: an integer that fits 64 bits as that
+// integer, a '..' string as its text, NULL as null; any other number as
+// its text, which the statement casts to REAL (SQLite reads it then as it
+// reads the literal, rounding included). Nothing for a "?" or a literal it
+// would not read.
+std::optional<QVariant> literalValue(const Tokens& tokens, const PlainInsert::Literal& literal)
+{
+    const Token& t = tokens[literal.at];
+    switch (t.kind) {
+    case TokenKind::String:
+        return QVariant(unquoted(t.text));
+    case TokenKind::Word:
+        return QVariant();
+    case TokenKind::Number: {
+        if (!plainNumber(t.text))
+            return std::nullopt;
+        const QString number = literal.minus < 0 ? t.text : u'-' + t.text;
+        bool whole = false;
+        const qlonglong n = number.toLongLong(&whole);
+        return whole ? QVariant(n) : QVariant(number);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// Puts a "?" in place of each literal of a plain INSERT and returns their
+// values in order, so every row of one shape is one text to prepare. Empty,
+// and the tokens unchanged, when a value is a "?" or is not read exactly.
+QVariantList bindLiterals(Tokens& tokens, const QVector<PlainInsert::Literal>& literals)
+{
+    if (literals.size() > kMostBoundLiterals)
+        return {};
+    QVariantList values;
+    values.reserve(literals.size());
+    for (const PlainInsert::Literal& literal : literals) {
+        std::optional<QVariant> value = literalValue(tokens, literal);
+        if (!value)
+            return {};
+        values.append(std::move(*value));
+    }
+    for (qsizetype i = 0; i < literals.size(); ++i) {
+        const PlainInsert::Literal& literal = literals[i];
+        const bool real = tokens[literal.at].kind == TokenKind::Number && values[i].typeId() == QMetaType::QString;
+        tokens[literal.at].text = real ? QStringLiteral("CAST(? AS REAL)") : QStringLiteral("?");
+        if (literal.minus >= 0)
+            tokens[literal.minus].text.clear();
+    }
+    return values;
+}
+
+TranslatedStatement translateStatement(Tokens tokens, const ColumnIsText& columnIsText, bool bindValues,
+                                       qint64& reads)
+{
+    PlainInsert insert(tokens, reads);
+    if (insert.matches()) {
+        QVariantList values = bindValues ? bindLiterals(tokens, insert.literals()) : QVariantList();
+        return {sql::join(tokens).trimmed(), std::move(values)};
+    }
     Statement s(std::move(tokens), reads);
     dropComments(s);
     normalizeNames(s);
     dropTableHints(s);
     if (const std::optional<QString> replaced = controlStatement(s))
-        return *replaced;
+        return {*replaced, {}};
     addFromToDelete(s);
     renameIsNull(s);
     renameIdentity(s);
@@ -1118,7 +1219,7 @@ QString translateStatement(Tokens tokens, const ColumnIsText& columnIsText, qint
     unqualifyUpdateTargets(s);
     Concatenation(s, columnIsText).run();
     collateTextOperands(s);
-    return sql::join(s.tokens()).trimmed();
+    return {sql::join(s.tokens()).trimmed(), {}};
 }
 
 } // namespace
@@ -1130,11 +1231,24 @@ QStringList SqlServerDialect::translate(const QString& text)
     return translate(sql::tokenize(text));
 }
 
-// Every statement is translated before any is returned, so a refused one
-// leaves the whole text unrun.
 QStringList SqlServerDialect::translate(Tokens tokens)
 {
     QStringList out;
+    for (TranslatedStatement& statement : translateStatements(std::move(tokens), false))
+        out.append(std::move(statement.text));
+    return out;
+}
+
+QList<TranslatedStatement> SqlServerDialect::translateBindingLiterals(Tokens tokens)
+{
+    return translateStatements(std::move(tokens), true);
+}
+
+// Every statement is translated before any is returned, so a refused one
+// leaves the whole text unrun.
+QList<TranslatedStatement> SqlServerDialect::translateStatements(Tokens tokens, bool bindLiterals)
+{
+    QList<TranslatedStatement> out;
     for (const auto& [first, end] : ScriptSplitter(tokens, m_reads).split()) {
         Tokens statement;
         if (first == 0 && end == tokens.size()) {
@@ -1144,9 +1258,10 @@ QStringList SqlServerDialect::translate(Tokens tokens)
             for (int i = first; i < end; ++i)
                 statement.append(std::move(tokens[i]));
         }
-        QString translated = translateStatement(std::move(statement), m_columnIsText, m_reads);
-        if (!translated.isEmpty())
-            out.append(translated);
+        TranslatedStatement translated =
+            translateStatement(std::move(statement), m_columnIsText, bindLiterals, m_reads);
+        if (!translated.text.isEmpty())
+            out.append(std::move(translated));
     }
     return out;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -23,6 +24,14 @@ public:
 private:
     long m_native;
     QString m_message;
+};
+
+// One statement in SQLite's dialect. When `values` is not empty, the text
+// holds a "?" in place of each literal of a plain INSERT, to be bound to
+// these values in order (see SqlServerDialect::translateBindingLiterals).
+struct TranslatedStatement {
+    QString text;
+    QVariantList values;
 };
 
 // Whether a table's column is declared with a character type: nullopt when
@@ -78,10 +87,20 @@ public:
     // The same, for a text already cut into tokens.
     QStringList translate(sql::Tokens tokens);
 
+    // The same, except that the literals of a plain INSERT INTO t (columns)
+    // VALUES (..)[, (..)] whose values are all numbers, '..' strings or NULL
+    // are taken out as values to bind: rows of one shape are one text. A
+    // number that is not a 64-bit integer is bound as its text under
+    // CAST(? AS REAL), so SQLite reads it as it would the literal, and each
+    // value is stored as the literal would have been.
+    QList<TranslatedStatement> translateBindingLiterals(sql::Tokens tokens);
+
     // Tokens read by the translations so far: the measure of their work.
     qint64 tokenReads() const { return m_reads; }
 
 private:
+    QList<TranslatedStatement> translateStatements(sql::Tokens tokens, bool bindLiterals);
+
     ColumnIsText m_columnIsText;
     qint64 m_reads = 0;
 };

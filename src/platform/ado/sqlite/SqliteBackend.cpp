@@ -157,6 +157,7 @@ SqliteBackend::SqliteBackend(const QString& folder, const QString& provider)
 SqliteBackend::~SqliteBackend()
 {
     m_kept.clear();
+    m_inserts.clear();
     sqlite3_close_v2(m_db);
 }
 
@@ -216,6 +217,7 @@ void SqliteBackend::attach(const QString& path, const QString& database)
     sqlite3_busy_timeout(db, 30000); // a lock outside any command: the default command time-out
     registerSqlServerFunctions(db);
     m_kept.clear();
+    m_inserts.clear();
     std::swap(m_db, db); // the old handle, if any, is closed by `closer`
     try {
         runPlain(QStringLiteral("SELECT count(*) FROM sqlite_master")); // fails on a file that is no database
@@ -317,7 +319,7 @@ ResultSet SqliteBackend::execute(const QString& sql, const QVariantList& params,
         m_kept.clear();
         tokens = sql::tokenize(sql);
     }
-    return runText(sql, markers, translated(std::move(tokens)), params);
+    return runText(sql, markers, translated(std::move(tokens), true), params);
 }
 
 // Nothing when SQLite read the statement again; the rows read then are of
@@ -342,14 +344,19 @@ std::optional<ResultSet> SqliteBackend::runKept(StatementCache::Kept& kept, cons
 
 // Runs the statements of the text in turn; a text of one read-only
 // statement that returns rows is kept for its next run.
-ResultSet SqliteBackend::runText(const QString& sql, int markers, const QStringList& texts,
+ResultSet SqliteBackend::runText(const QString& sql, int markers, const QList<TranslatedStatement>& texts,
                                  const QVariantList& params)
 {
     ResultSet result;
     int nextParam = 0;
     int statements = 0;
-    for (const QString& text : texts) {
-        const QByteArray utf8 = text.toUtf8();
+    for (const TranslatedStatement& translated : texts) {
+        if (!translated.values.isEmpty()) {
+            ++statements;
+            result.recordsAffected = std::max(result.recordsAffected, 0L) + runInsert(translated);
+            continue;
+        }
+        const QByteArray utf8 = translated.text.toUtf8();
         const char* tail = utf8.constData();
         const char* const end = tail + utf8.size();
         while (tail < end) {
@@ -382,13 +389,35 @@ ResultSet SqliteBackend::runText(const QString& sql, int markers, const QStringL
     return result;
 }
 
+// A plain INSERT whose literals are bound: the rows of one shape share the
+// statement kept for their text. Its text depends on no declared type and
+// SQLite reads it again itself after a schema change, so it stays kept when
+// other statements write.
+long SqliteBackend::runInsert(const TranslatedStatement& insert)
+{
+    StatementCache::Kept* kept = m_inserts.find(insert.text);
+    if (!kept) {
+        const QByteArray utf8 = insert.text.toUtf8();
+        const char* tail = nullptr;
+        auto statement = std::make_unique<SqliteStatement>(m_db, utf8.constData(), int(utf8.size()), &tail, m_provider);
+        kept = &m_inserts.keep(insert.text, {std::move(statement), int(insert.values.size())});
+    }
+    SqliteStatement& statement = *kept->statement;
+    const ResetAfterRun reset{statement};
+    statement.bind(insert.values, 0);
+    const long changed = statement.run();
+    m_kept.clear();
+    stampNewFile();
+    return changed;
+}
+
 std::unique_ptr<Backend::Prepared> SqliteBackend::prepare(const QString& sql)
 {
     refuseNulInStatement(sql, m_provider);
-    const QStringList texts = translated(sql::tokenize(sql));
+    const QList<TranslatedStatement> texts = translated(sql::tokenize(sql), false);
     if (texts.size() != 1)
         return Backend::prepare(sql);
-    const QByteArray utf8 = texts.first().toUtf8();
+    const QByteArray utf8 = texts.first().text.toUtf8();
     const char* tail = nullptr;
     auto statement = std::make_unique<SqliteStatement>(m_db, utf8.constData(), int(utf8.size()), &tail, m_provider);
     if (statement->isEmpty() || !onlyBlanks(tail))
@@ -396,9 +425,10 @@ std::unique_ptr<Backend::Prepared> SqliteBackend::prepare(const QString& sql)
     return std::make_unique<SqlitePrepared>(*this, m_kept, std::move(statement));
 }
 
-// The statements of a text in SQLite's dialect; a text the dialect refuses
-// is the server's error, and nothing of it runs.
-QStringList SqliteBackend::translated(sql::Tokens tokens)
+// The statements of a text in SQLite's dialect, with the literals of each
+// plain INSERT taken out to be bound if `bindLiterals`; a text the dialect
+// refuses is the server's error, and nothing of it runs.
+QList<TranslatedStatement> SqliteBackend::translated(sql::Tokens tokens, bool bindLiterals)
 {
     QHash<QString, QHash<QString, bool>> declared; // table -> column -> text
     SqlServerDialect dialect([&](const QString& table, const QString& column) -> std::optional<bool> {
@@ -409,7 +439,12 @@ QStringList SqliteBackend::translated(sql::Tokens tokens)
         return found == known->end() ? std::nullopt : std::optional<bool>(*found);
     });
     try {
-        return dialect.translate(std::move(tokens));
+        if (bindLiterals)
+            return dialect.translateBindingLiterals(std::move(tokens));
+        QList<TranslatedStatement> statements;
+        for (QString& text : dialect.translate(std::move(tokens)))
+            statements.append({std::move(text), {}});
+        return statements;
     } catch (const DialectError& refused) {
         throw providerFailure(en::DB_E_ERRORSINCOMMAND, refused.message(), m_provider, QStringLiteral("42000"),
                               refused.nativeError());

@@ -2,6 +2,7 @@
 
 #include "platform/ado/Backend.h"
 #include "platform/ado/SqlTokenizer.h"
+#include "platform/ado/sqlite/SqlServerDialect.h"
 #include "platform/ado/sqlite/StatementCache.h"
 
 #include <QHash>
@@ -49,8 +50,10 @@ private:
     void reorderOldIndexes(const QString& path, const QString& database);
     void stampNewFile();
     std::optional<ResultSet> runKept(StatementCache::Kept& kept, const QVariantList& params);
-    ResultSet runText(const QString& sql, int markers, const QStringList& texts, const QVariantList& params);
-    QStringList translated(sql::Tokens tokens);
+    ResultSet runText(const QString& sql, int markers, const QList<TranslatedStatement>& texts,
+                      const QVariantList& params);
+    long runInsert(const TranslatedStatement& insert);
+    QList<TranslatedStatement> translated(sql::Tokens tokens, bool bindLiterals);
     QHash<QString, bool> columnKinds(const QString& table);
     ResultSet runQuery(const QString& sql, const QVariantList& params = {});
 
@@ -66,6 +69,9 @@ private:
     // Emptied after any statement that may change the schema, and before
     // the handle closes.
     StatementCache m_kept{32};
+    // The plain INSERTs run with their literals bound (runInsert), by their
+    // text with markers; emptied only before the handle closes.
+    StatementCache m_inserts{32};
 };
 
 } // namespace ado::sqlite

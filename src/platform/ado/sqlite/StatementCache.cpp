@@ -11,7 +11,7 @@ StatementCache::Kept* StatementCache::find(const QString& sql)
     return &m_entries.front().second;
 }
 
-void StatementCache::keep(const QString& sql, Kept kept)
+StatementCache::Kept& StatementCache::keep(const QString& sql, Kept kept)
 {
     forget(sql);
     if (qsizetype(m_entries.size()) >= m_capacity) {
@@ -20,6 +20,7 @@ void StatementCache::keep(const QString& sql, Kept kept)
     }
     m_entries.emplace_front(sql, std::move(kept));
     m_index.insert(sql, m_entries.begin());
+    return m_entries.front().second;
 }
 
 void StatementCache::forget(const QString& sql)

@@ -13,11 +13,10 @@ namespace ado::sqlite {
 
 // The statements of the texts run most lately on one connection, kept
 // prepared for the next run of the same text: a text whose values come
-// bound to its "?" markers is tokenized, translated and prepared once. Only
-// a text of one read-only statement that returns rows is kept; past
-// `capacity` texts the one run longest ago is finalized. The owner empties
-// the cache whenever the schema may have changed and before its connection
-// closes.
+// bound to its "?" markers is tokenized, translated and prepared once. Past
+// `capacity` texts the one run longest ago is finalized. The owner decides
+// which texts are kept and empties the cache when their translation may be
+// out of date, and before its connection closes.
 class StatementCache {
 public:
     struct Kept {
@@ -30,8 +29,9 @@ public:
     // The statement kept for exactly this text, now the newest; nullptr
     // when there is none.
     Kept* find(const QString& sql);
-    // Keeps `kept` for `sql`, in place of any statement kept for it before.
-    void keep(const QString& sql, Kept kept);
+    // Keeps `kept` for `sql`, in place of any statement kept for it before;
+    // returns it, now the newest.
+    Kept& keep(const QString& sql, Kept kept);
     void clear();
 
 private:
