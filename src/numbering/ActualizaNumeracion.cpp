@@ -66,9 +66,7 @@ QString sentenciaActualiza(const Libro& libro, const QString& columna, const QSt
 void agregaControl(Registro& r, const ado::Recordset& rs)
 {
     dravont2::Util& util = startup::gUtil();
-    const bool contable = util.ValorCampo(rs[QStringLiteral("Sistema")])
-                              .toString()
-                              .compare(QLatin1String("Contable"), Qt::CaseInsensitive) == 0;
+    const bool contable = vb::SameText(util.ValorCampo(rs[QStringLiteral("Sistema")]).toString(), u"Contable");
     const bool ordenCompra = vb::SameText(vb::Trim(r.tipo), u"OC");
     if (!contable && !r.RegistraControl && !ordenCompra)
         return;

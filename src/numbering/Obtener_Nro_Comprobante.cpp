@@ -36,9 +36,9 @@ struct Propuesta {
     QString identificador() const { return Sucursal + Numero + Letra; }
 };
 
-bool esTipo(const QString& TC, const char* tipo)
+bool esTipo(const QString& TC, QStringView tipo)
 {
-    return vb::Trim(TC).compare(QLatin1String(tipo), Qt::CaseInsensitive) == 0;
+    return vb::SameText(vb::Trim(TC), tipo);
 }
 
 bool hayFila(const QString& sql)
@@ -134,7 +134,7 @@ bool siguienteDeAsientos(vb::StepRunner& runner, Propuesta& p)
         },
         [&] { p.Numero = siguienteA(maximo); },
         [&] {
-            if (esTipo(p.TC, "CBFP") && !maximo.isNull())
+            if (esTipo(p.TC, u"CBFP") && !maximo.isNull())
                 alto = ultimo(sentenciaMaximo(QStringLiteral("V_MV_CPTE"), p));
         },
         [&] { pasaMasAlto(alto, p.Numero); },
@@ -186,7 +186,7 @@ bool verificaUsados(vb::StepRunner& runner, const QString& TC, QString& Sucursal
 {
     Propuesta p{TC, Sucursal, Numero, Letra};
     dravont2::Util& util = startup::gUtil();
-    if (esTipo(TC, "VJ"))
+    if (esTipo(TC, u"VJ"))
         return verificaGuardados(runner, QStringLiteral("MV_VIAJES"), p);
     if (util.EstaEnLista(vb::Trim(TC), kTiposStock))
         return verificaGuardados(runner, QStringLiteral("V_MV_STOCK"), p);
@@ -204,7 +204,7 @@ bool verificaUsados(vb::StepRunner& runner, const QString& TC, QString& Sucursal
         return siguienteDeAsientos(runner, p);
     if (util.EstaEnLista(vb::Trim(TC), kPropuestaFinal))
         return true;
-    if (esTipo(TC, "OC"))
+    if (esTipo(TC, u"OC"))
         return verificaOrdenCompra(runner, p);
     return borraControl(runner, p);
 }
