@@ -38,9 +38,15 @@ long pageFaults()
     return usage.ru_minflt;
 }
 
-// Sets the page faults counted since `before`, per iteration.
-void countFaults(benchmark::State& state, long before)
+// Times `read` (which answers the rows it read) after one untimed read that
+// warms the connection's page cache, and sets the page faults per iteration.
+template <typename Read>
+void timeReads(benchmark::State& state, Read read)
 {
+    read();
+    const long before = pageFaults();
+    for (auto _ : state)
+        state.counters["rows"] = read();
     state.counters["faults"] = benchmark::Counter(double(pageFaults() - before), benchmark::Counter::kAvgIterations);
 }
 
@@ -124,11 +130,7 @@ void rawLoop(benchmark::State& state, CellReader cell)
         benchmark::DoNotOptimize(sum);
         return rows;
     };
-    read(); // warms the connection's page cache
-    const long faults = pageFaults();
-    for (auto _ : state)
-        state.counters["rows"] = read();
-    countFaults(state, faults);
+    timeReads(state, read);
     sqlite3_close(db);
 }
 
@@ -207,11 +209,7 @@ void BM_Recordset(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
         return rows;
     };
-    read(); // warms the connection's page cache
-    const long faults = pageFaults();
-    for (auto _ : state)
-        state.counters["rows"] = read();
-    countFaults(state, faults);
+    timeReads(state, read);
 }
 
 BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond);
