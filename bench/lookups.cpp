@@ -273,7 +273,7 @@ void BM_ArticulosLeidos(benchmark::State& state)
         hallados = 0;
         for (const QString& codigo : codigos) {
             const lookups::ArticuloHallado a = lookups::BuscaArticulo(codigo, 1, &leidos);
-            if (!a.hallado)
+            if (a.lectura != db::Lectura::ConFilas)
                 continue;
             ++hallados;
             benchmark::DoNotOptimize(a.rs->value(QStringLiteral("IDUNIDAD")));

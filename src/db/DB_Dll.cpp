@@ -211,9 +211,10 @@ void DB_Dll::ValidaAdministrador(bool ValidaAdmin, bool MuestraError)
         gEsAdmin = true;
         return;
     }
-    const QVariant administrador = DatosTabla(QStringLiteral("ta_usuarios"), gUsuario,
-                                              QStringLiteral("Administrador"), QStringLiteral("nombre"));
-    gEsAdmin = vb::Val(administrador.toString()) == 1;
+    // A failed read has had its box; the user is then taken for no administrator.
+    const DatoLeido administrador = DatosTabla(QStringLiteral("ta_usuarios"), gUsuario,
+                                               QStringLiteral("Administrador"), QStringLiteral("nombre"));
+    gEsAdmin = !administrador.fallido() && vb::Val(administrador.valor.toString()) == 1;
 }
 
 QString DB_Dll::ConnectionErrorText()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Lectura.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/PreparedStatement.h"
 #include "platform/ado/Recordset.h"
@@ -90,11 +91,12 @@ public:
     QString ArmaConnectionString() const;
 
     // ---- record look-ups -------------------------------------------------
-    bool ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado,
+    // A look-up answers ConFilas (the row exists), SinFilas or Fallida.
+    Lectura ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado,
                          const QString& Campo = QStringLiteral("Codigo"),
                          ado::Recordset* Lrcs = nullptr, int Tipodato = 8,
                          const QString& Condicion = {}, bool SoloLectura = false);
-    bool ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado,
+    Lectura ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado,
                        const QString& Campo = QStringLiteral("Codigo"),
                        ado::Recordset* Lrcs = nullptr, int Tipodato = 8,
                        const QString& Condicion = {}, bool SoloLectura = true);
@@ -103,12 +105,13 @@ public:
     // reconnection) and tells whether it holds a row. `sentencia` writes the
     // statement and adds the values it binds. With `Lrcs` the caller's
     // recordset is left open on the row (with its own cursor and lock types
-    // unless `SoloLectura`). A failure asks the "Aviso al Operador" box; a read
-    // refused and answered is never read again as a closed recordset, and
-    // counts in LecturasFallidas.
-    bool BuscaFila(const std::function<QString(QVariantList&)>& sentencia, ado::Recordset* Lrcs, bool SoloLectura);
-    // Null (nothing assigned) when the connection is not open.
-    QVariant DatosTabla(const QString& Tabla, const QString& ValorBuscado,
+    // unless `SoloLectura`). A failure asks the "Aviso al Operador" box once;
+    // Retry reads again, any other answer is Fallida.
+    Lectura BuscaFila(const std::function<QString(QVariantList&)>& sentencia, ado::Recordset* Lrcs, bool SoloLectura);
+    // The field of the first row: an empty text when there is no row, Null
+    // (nothing assigned) when the connection is not open. With IgnoraError a
+    // failure of the statement's building asks nothing.
+    DatoLeido DatosTabla(const QString& Tabla, const QString& ValorBuscado,
                         const QString& CampoDevuelto,
                         const QString& Campo = QStringLiteral("Codigo"), int Tipodato = 8,
                         const QString& Condicion = {}, bool UsaTrim = true,
@@ -161,25 +164,14 @@ public:
     // Opens the caller's recordset on the statement (on Conexionactiva when
     // given). The statement, with the confidentiality views applied, is
     // written back into the caller's variable. Parametros are bound to its
-    // "?" markers in order.
-    // True when the recordset was opened; a read that ends without it
-    // (refused and answered other than Retry) counts in LecturasFallidas.
-    bool AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs,
+    // "?" markers in order. A refusal has one box: Retry reads again, Ignore
+    // and Abort answer Fallida and leave the recordset closed.
+    Lectura AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs,
                         ado::Connection* Conexionactiva = nullptr,
                         long CursorType = ado::adOpenForwardOnly,
                         long LockType = ado::adLockReadOnly,
                         long Options = ado::adCmdUnspecified, bool ConvOracle = true,
                         const QVariantList& Parametros = {});
-
-    // Reads of this object (AbrirRecordset and the record look-ups) that
-    // ended without their rows: refused, and answered other than Retry. It
-    // only grows; a routine that must never take a failed read for an
-    // answer compares it before and after what it calls.
-    long LecturasFallidas() const { return m_lecturasFallidas; }
-    // Whether the clerk answered the last failed AbrirRecordset with Ignore
-    // (go on without the rows) rather than Abort: a routine that tries its
-    // reads one after another goes on with the next one, or leaves.
-    bool LecturaIgnorada() const { return m_lecturaIgnorada; }
 
     // ---- Oracle dialect and confidentiality views --------------------------
     QString ORACLE_Dicc(const QString& Valor);
@@ -251,8 +243,6 @@ private:
     // script's COMMIT or ROLLBACK ends it, which may come in a later run.
     // Declared after the connection, so it ends first.
     std::unique_ptr<Transaccion> m_transaccionScript;
-    long m_lecturasFallidas = 0;
-    bool m_lecturaIgnorada = false;
     // A box was shown while the link had lost the transaction.
     bool m_perdidaAvisada = false;
     std::unique_ptr<dravont2::Util> m_util;

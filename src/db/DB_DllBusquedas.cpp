@@ -98,7 +98,7 @@ int DB_Dll::AvisoOperador(const vb::VbError& error)
     });
 }
 
-bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
+Lectura DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                            ado::Recordset* Lrcs, int Tipodato, const QString& Condicion, bool SoloLectura)
 {
     return BuscaFila(
@@ -110,7 +110,7 @@ bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, co
         Lrcs, SoloLectura);
 }
 
-bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
+Lectura DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                              ado::Recordset* Lrcs, int Tipodato, const QString& Condicion, bool SoloLectura)
 {
     return BuscaFila(
@@ -122,7 +122,7 @@ bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, 
 
 // Opens the statement (in the caller's recordset, left open on the row found,
 // or in one of its own) and tells whether it holds a row.
-bool DB_Dll::BuscaFila(const std::function<QString(QVariantList&)>& sentencia, ado::Recordset* Lrcs,
+Lectura DB_Dll::BuscaFila(const std::function<QString(QVariantList&)>& sentencia, ado::Recordset* Lrcs,
                        bool SoloLectura)
 {
     bool existe = false;
@@ -157,11 +157,11 @@ bool DB_Dll::BuscaFila(const std::function<QString(QVariantList&)>& sentencia, a
         },
     });
     if (!abierto)
-        ++m_lecturasFallidas;
-    return existe;
+        return Lectura::Fallida;
+    return existe ? Lectura::ConFilas : Lectura::SinFilas;
 }
 
-QVariant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& CampoDevuelto,
+DatoLeido DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& CampoDevuelto,
                             const QString& Campo, int Tipodato, const QString& Condicion, bool UsaTrim,
                             bool IgnoraError)
 {
@@ -174,30 +174,28 @@ QVariant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, c
         resultado = QString();
         return static_cast<int>(ui::answer::vbAbort);
     });
-    bool abierto = false;
-    const bool completo = runner.run({
+    Lectura lectura = Lectura::Fallida;
+    runner.run({
         [&] { sql = sentenciaDatosTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, UsaTrim); },
         [&] {
-            abierto = AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
+            lectura = AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
                                      ado::adCmdUnspecified, true);
         },
     });
     // A read that failed has been answered in its own box: nothing is read
-    // from the closed recordset, and the answer is what a failure gives.
-    if (!completo)
-        ++m_lecturasFallidas;
-    if (!abierto && IgnoraError)
-        resultado = QString();
-    if (!abierto || !gOpenFlag)
-        return resultado;
-    runner.run({
+    // from the closed recordset.
+    if (lectura == Lectura::Fallida)
+        return {Lectura::Fallida, IgnoraError ? QVariant(QString()) : resultado};
+    if (!gOpenFlag)
+        return {lectura, resultado};
+    const bool leido = runner.run({
         [&] {
-            resultado = rs.BOF() && rs.Eof() ? QString()
-                                             : util().ValorCampo(rs[CampoDevuelto]).toString();
+            resultado = lectura == Lectura::SinFilas ? QString()
+                                                     : util().ValorCampo(rs[CampoDevuelto]).toString();
         },
         [&] { rs.Close(); },
     });
-    return resultado;
+    return {leido ? lectura : Lectura::Fallida, resultado};
 }
 
 } // namespace db

@@ -39,7 +39,7 @@ bool DB_Dll::EsConexionOracle()
     return ado::choosesOracle(gCnn().ConnectionString());
 }
 
-bool DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Connection* Conexionactiva,
+Lectura DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Connection* Conexionactiva,
                             long CursorType, long LockType, long Options, bool ConvOracle,
                             const QVariantList& Parametros)
 {
@@ -47,7 +47,6 @@ bool DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Co
     QString texto;
     ado::Connection& conexion = Conexionactiva ? *Conexionactiva : gCnn();
     bool abierto = false;
-    m_lecturaIgnorada = false;
     const std::vector<vb::Step> steps{
         [&] { contador = 1; },
         [&] { CierraRecordset(Lrcs); },
@@ -82,13 +81,12 @@ bool DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Co
                 break;
             if (next == Next::Continue)
                 ++i;
-            m_lecturaIgnorada = next == Next::Continue;
         }
     }
     // Answered, and still without its rows: a failed read.
     if (!abierto)
-        ++m_lecturasFallidas;
-    return abierto;
+        return Lectura::Fallida;
+    return Lrcs.BOF() && Lrcs.Eof() ? Lectura::SinFilas : Lectura::ConFilas;
 }
 
 bool DB_Dll::EsConexionPerdida(const vb::VbError& error)

@@ -6,14 +6,14 @@
 
 namespace lookups {
 
-bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArticulo, bool SoloLectura,
+db::Lectura BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArticulo, bool SoloLectura,
                    bool& PorCodigoBarra, QString& DescArticulo, const QString& CtaProveedor,
                    QString& UnidadBase, const QString& ListaPrecios, double& CantidadLeida,
                    vb::Currency& ImporteLeido, QString& LoteLeido, const QString& TipoCpte,
                    short& AvisoUNegocio, const ArticulosLeidos* Leidos)
 {
     if (vb::Trim(CodArticulo).isEmpty())
-        return false;
+        return db::Lectura::SinFilas;
     return ResolucionArticulo(CodArticulo, RsArticulo, SoloLectura, PorCodigoBarra, DescArticulo, CtaProveedor,
                               UnidadBase, ListaPrecios, CantidadLeida, ImporteLeido, LoteLeido, TipoCpte,
                               AvisoUNegocio, Leidos)
@@ -26,7 +26,7 @@ ArticuloHallado BuscaArticulo(const QString& CodArticulo, short AvisoUNegocio, c
     a.codigo = CodArticulo;
     a.avisoUNegocio = AvisoUNegocio;
     bool porCodigoBarra = false;
-    a.hallado = BuscaArticulo(a.codigo, a.rs, true, porCodigoBarra, a.descripcion, QString(), a.unidadBase, QString(),
+    a.lectura = BuscaArticulo(a.codigo, a.rs, true, porCodigoBarra, a.descripcion, QString(), a.unidadBase, QString(),
                               a.cantidadLeida, a.importeLeido, a.loteLeido, QString(), a.avisoUNegocio, Leidos);
     return a;
 }

@@ -2,6 +2,7 @@
 
 #include "lookups/ArticulosLeidos.h"
 
+#include "db/Lectura.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Currency.h"
 
@@ -17,19 +18,19 @@ namespace lookups {
 // purchase price list; the typed text may carry a quantity prefix, a lot
 // prefix or a scale layout (FormasCodigoArticulo).
 //
-// Found: answers true, `CodArticulo` becomes the article's IdArticulo,
+// Found: answers ConFilas, `CodArticulo` becomes the article's IdArticulo,
 // `RsArticulo` stands on its row of V_MA_ARTICULOS (created when the caller
 // passes none) and `DescArticulo` holds its description. `UnidadBase` ends
 // with the base unit of the last statement that returned a row.
 // `PorCodigoBarra` searches the main bar code first; a text of three
 // characters or fewer is never searched that way first (and the flag comes
 // back false). In the suite's sales programs an article of another business
-// unit is refused: `AvisoUNegocio` 0 shows a message and answers false, 1
-// answers true and sets it to 2. Errors go to the common error box; Abort
-// answers false. A read-only search given `Leidos` (the caller's own
+// unit is refused: `AvisoUNegocio` 0 shows a message and answers SinFilas,
+// 1 answers ConFilas and sets it to 2. Errors go to the common error box; a
+// failed read or an answer that leaves answers Fallida. A read-only search given `Leidos` (the caller's own
 // read-ahead) takes its row by article code from it when it can.
 class ArticulosLeidos;
-bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArticulo, bool SoloLectura,
+db::Lectura BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArticulo, bool SoloLectura,
                    bool& PorCodigoBarra, QString& DescArticulo, const QString& CtaProveedor,
                    QString& UnidadBase, const QString& ListaPrecios, double& CantidadLeida,
                    vb::Currency& ImporteLeido, QString& LoteLeido, const QString& TipoCpte,
@@ -37,7 +38,7 @@ bool BuscaArticulo(QString& CodArticulo, std::unique_ptr<ado::Recordset>& RsArti
 
 // What BuscaArticulo gives back to a caller that hands it only the code.
 struct ArticuloHallado {
-    bool hallado = false;
+    db::Lectura lectura = db::Lectura::SinFilas;
     QString codigo;                     // the article's IdArticulo once found, else the code as read
     std::unique_ptr<ado::Recordset> rs; // its row of V_MA_ARTICULOS, read only
     QString descripcion;

@@ -30,7 +30,7 @@ QString porCodigoOpcional(const QString& codigo)
 
 } // namespace
 
-bool BuscaCuenta(QString& CodCuenta, std::unique_ptr<ado::Recordset>& RsCuenta, bool SoloLectura,
+db::Lectura BuscaCuenta(QString& CodCuenta, std::unique_ptr<ado::Recordset>& RsCuenta, bool SoloLectura,
                  bool& PorCodigoOpcional)
 {
     RecordsetTrabajo trabajo(RsCuenta, SoloLectura);
@@ -61,7 +61,9 @@ bool BuscaCuenta(QString& CodCuenta, std::unique_ptr<ado::Recordset>& RsCuenta, 
         },
         [&] { trabajo.Devuelve(); },
     });
-    return completo && hallada;
+    if (!completo)
+        return db::Lectura::Fallida;
+    return hallada ? db::Lectura::ConFilas : db::Lectura::SinFilas;
 }
 
 } // namespace lookups

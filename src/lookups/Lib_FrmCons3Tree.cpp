@@ -260,7 +260,7 @@ QVariant Lib_FrmCons3Tree::buscaValor(const QString& tabla, const QString& colum
                                       bool& hallado)
 {
     ado::Recordset rs;
-    hallado = startup::gDB().ExisteEnTabla(tabla, codigo, columna, &rs, 8, QString(), true);
+    hallado = startup::gDB().ExisteEnTabla(tabla, codigo, columna, &rs, 8, QString(), true) == db::Lectura::ConFilas;
     return hallado ? dravont2::Util().ValorCampo(rs[CampoDevuelto]) : QVariant();
 }
 

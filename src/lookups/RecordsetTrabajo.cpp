@@ -23,12 +23,12 @@ RecordsetTrabajo::RecordsetTrabajo(std::unique_ptr<ado::Recordset>& delLlamador,
 
 bool RecordsetTrabajo::Abre(QString sql)
 {
-    if (!startup::gDB().AbrirRecordset(sql, *m_rs, nullptr,
-                                       m_soloLectura ? ado::adOpenForwardOnly : ado::adOpenDynamic,
-                                       m_soloLectura ? ado::adLockReadOnly : ado::adLockOptimistic,
-                                       kOpcionesLectura, true))
+    const db::Lectura lectura = startup::gDB().AbrirRecordset(
+        sql, *m_rs, nullptr, m_soloLectura ? ado::adOpenForwardOnly : ado::adOpenDynamic,
+        m_soloLectura ? ado::adLockReadOnly : ado::adLockOptimistic, kOpcionesLectura, true);
+    if (lectura == db::Lectura::Fallida)
         throw numbering::LecturaFallida();
-    return !(m_rs->BOF() && m_rs->Eof());
+    return lectura == db::Lectura::ConFilas;
 }
 
 void RecordsetTrabajo::Devuelve()
@@ -39,9 +39,9 @@ void RecordsetTrabajo::Devuelve()
 
 int AvisoBusqueda(const vb::VbError& error)
 {
-    // A read that failed has had its box: its answer stands, unasked again.
+    // A read that failed has had its box: the look-up ends, unasked again.
     if (numbering::EsLecturaFallida(error))
-        return startup::gDB().LecturaIgnorada() ? ui::answer::vbIgnore : ui::answer::vbAbort;
+        return ui::answer::vbAbort;
     return startup::AvisoError(error);
 }
 

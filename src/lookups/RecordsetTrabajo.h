@@ -31,8 +31,7 @@ private:
 };
 
 // The look-ups' error box (startup::AvisoError). A read that failed has had
-// its own box: its answer there (Ignore goes on with the next step, anything
-// else leaves the look-up) stands without another box.
+// its own box: the look-up is left without another.
 int AvisoBusqueda(const vb::VbError& error);
 
 // A text literal with its single quotes doubled.

@@ -127,7 +127,7 @@ void ResolucionArticulo::ControlaUnidadDeNegocio()
 
 // The steps, in their order, under the common error box: 4 repeats the
 // failing step, 5 goes on, anything else leaves the resolution.
-bool ResolucionArticulo::Resuelve()
+db::Lectura ResolucionArticulo::Resuelve()
 {
     const bool completo =
         vb::StepRunner(vb::OnError::Report, AvisoBusqueda).run({
@@ -197,7 +197,9 @@ bool ResolucionArticulo::Resuelve()
             [&] { ControlaUnidadDeNegocio(); },
             [&] { m_lector.AplicaUnidadPeso(m_unidadBase); },
         });
-    return completo && m_hallado;
+    if (!completo)
+        return db::Lectura::Fallida;
+    return m_hallado ? db::Lectura::ConFilas : db::Lectura::SinFilas;
 }
 
 } // namespace lookups

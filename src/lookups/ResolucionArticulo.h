@@ -3,6 +3,7 @@
 #include "lookups/FormasCodigoArticulo.h"
 #include "lookups/RecordsetTrabajo.h"
 
+#include "db/Lectura.h"
 #include "platform/vb/Currency.h"
 
 #include <QString>
@@ -21,9 +22,9 @@ public:
                        vb::Currency& ImporteLeido, QString& LoteLeido, const QString& TipoCpte,
                        short& AvisoUNegocio, const ArticulosLeidos* Leidos);
 
-    // True when every step ran (after retries and skips) and the article was
-    // found; false when an error box left the steps early.
-    bool Resuelve();
+    // ConFilas when the article was found, SinFilas when every step ran
+    // without finding it, Fallida when an error box left the steps early.
+    db::Lectura Resuelve();
 
 private:
     bool Abre(const QString& sql);

@@ -154,13 +154,13 @@ bool VenceAntesDe(const QVariant& vence, const QString& fecha)
     return *limite < *dia;
 }
 
-bool AbreLectura(QString sql, ado::Recordset& rs)
+db::Lectura AbreLectura(QString sql, ado::Recordset& rs)
 {
     return startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
                                          ado::adCmdUnspecified, true);
 }
 
-bool AbreEdicion(QString sql, ado::Recordset& rs)
+db::Lectura AbreEdicion(QString sql, ado::Recordset& rs)
 {
     db::DB_Dll& db = startup::gDB();
     return db.AbrirRecordset(sql, rs, &db.gCnn(), ado::adOpenDynamic, ado::adLockOptimistic,
@@ -187,13 +187,13 @@ bool EsLecturaFallida(const vb::VbError& error)
 
 void LeeOSale(QString sql, ado::Recordset& rs)
 {
-    if (!AbreLectura(std::move(sql), rs))
+    if (AbreLectura(std::move(sql), rs) == db::Lectura::Fallida)
         throw LecturaFallida();
 }
 
 void EditaOSale(QString sql, ado::Recordset& rs)
 {
-    if (!AbreEdicion(std::move(sql), rs))
+    if (AbreEdicion(std::move(sql), rs) == db::Lectura::Fallida)
         throw LecturaFallida();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Lectura.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/StepRunner.h"
 
@@ -55,11 +56,11 @@ bool VenceAntesDe(const QVariant& vence, const QString& fecha);
 std::optional<QDate> FechaDe(const QVariant& valor);
 
 // Opens through the main database object: forward-only and read-only, or
-// dynamic with optimistic locking for a row that is changed and saved. True
-// when it opened; a read that failed has had its box, was answered, and left
-// the recordset closed, which is never read as an answer.
-[[nodiscard]] bool AbreLectura(QString sql, ado::Recordset& rs);
-[[nodiscard]] bool AbreEdicion(QString sql, ado::Recordset& rs);
+// dynamic with optimistic locking for a row that is changed and saved. A read
+// that failed has had its box, was answered, and left the recordset closed,
+// which is never read as an answer.
+db::Lectura AbreLectura(QString sql, ado::Recordset& rs);
+db::Lectura AbreEdicion(QString sql, ado::Recordset& rs);
 
 // A failure whose box has been answered (a read that failed, a routine left
 // on an error): what a routine raises to leave on it. ReporteDe leaves the

@@ -56,8 +56,12 @@ void defaultsDelUsuario(Seleccion& s)
     if (!esUno(s.tc, tipos) || !vb::Trim(s.Sucursal).isEmpty())
         return;
     ado::Recordset usuario;
-    if (!startup::ExisteRegistro(QStringLiteral("TA_Usuarios"), startup::gUsuarioLogeado, QStringLiteral("Nombre"),
-                                 &usuario, 8, QString(), true))
+    const db::Lectura lectura = startup::ExisteRegistro(QStringLiteral("TA_Usuarios"), startup::gUsuarioLogeado,
+                                                        QStringLiteral("Nombre"), &usuario, 8, QString(), true);
+    // Without the user's defaults no number is proposed from another book.
+    if (lectura == db::Lectura::Fallida)
+        throw LecturaFallida();
+    if (lectura == db::Lectura::SinFilas)
         return;
     dravont2::Util& util = startup::gUtil();
     const QString sucot = util.ValorCampo(usuario[QStringLiteral("sucot")]).toString();

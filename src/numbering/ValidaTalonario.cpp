@@ -27,13 +27,12 @@ bool aceptaCualquierNumero(const ado::Recordset& rs, const QString& letra)
 bool externoDelTipo(const QString& TC)
 {
     db::DB_Dll& db = startup::gDB();
-    const long fallidas = db.LecturasFallidas();
-    const QVariant valor = db.DatosTabla(QStringLiteral("V_TA_CPTE"), vb::Trim(TC), QStringLiteral("EXTERNO"),
-                                         QStringLiteral("CODIGO"), 8, QString(), true, false);
+    const db::DatoLeido valor = db.DatosTabla(QStringLiteral("V_TA_CPTE"), vb::Trim(TC), QStringLiteral("EXTERNO"),
+                                              QStringLiteral("CODIGO"), 8, QString(), true, false);
     // A type whose row could not be read is not taken for an internal one.
-    if (db.LecturasFallidas() != fallidas)
+    if (valor.fallido())
         throw LecturaFallida();
-    const QString texto = startup::gUtil().ValorCampo(valor).toString();
+    const QString texto = startup::gUtil().ValorCampo(valor.valor).toString();
     return !vb::Trim(texto).isEmpty() && startup::TextoABooleano(texto, true);
 }
 

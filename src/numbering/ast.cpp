@@ -43,9 +43,10 @@ std::optional<bool> ExisteAsientoComprobante(const QString& TC, const QString& S
         sql += QStringLiteral(" AND CUENTA = '") + Texto(Cuenta) + QLatin1Char('\'');
 
     ado::Recordset rs;
-    if (!AbreLectura(sql, rs))
+    const db::Lectura lectura = AbreLectura(sql, rs);
+    if (lectura == db::Lectura::Fallida)
         return std::nullopt;
-    const bool existe = !rs.Eof();
+    const bool existe = lectura == db::Lectura::ConFilas;
     if (existe) {
         const double mes = ValDe(util.ValorCampo(rs[QStringLiteral("Mes_Operativo")]));
         const double asiento = ValDe(util.ValorCampo(rs[QStringLiteral("numero asiento")]));

@@ -224,7 +224,7 @@ void FrmAvrelon::fusionaArticulo(const Aporte& aporte, const QString& marca, con
 void FrmAvrelon::completaArticulo(ListItem* fila, const QString& codigo)
 {
     lookups::ArticuloHallado hallado = lookups::BuscaArticulo(codigo);
-    if (!hallado.hallado)
+    if (hallado.lectura != db::Lectura::ConFilas)
         return;
     mRsArticulo = std::move(hallado.rs);
     dravont2::Util& util = startup::gUtil();
@@ -233,7 +233,7 @@ void FrmAvrelon::completaArticulo(ListItem* fila, const QString& codigo)
                              .DatosTabla(QStringLiteral("V_TA_TIPOARTICULO"),
                                          util.ValorCampo((*mRsArticulo)[QStringLiteral("idTipo")]).toString(),
                                          QStringLiteral("DESCRIPCION"), QStringLiteral("IDTIPO"))
-                             .toString());
+                             .valor.toString());
 }
 
 // What each article had from an unticked row comes off its row; a remainder
@@ -272,10 +272,12 @@ QString FrmAvrelon::proveedorDe(const QString& codigo)
     QString sentencia = QStringLiteral("SELECT TOP 1 CUENTAPROVEEDOR FROM V_MA_ARTICULOS with(nolock)  "
                                        "WHERE LTRIM(RTRIM(IDARTICULO)) = ?");
     ado::Recordset rs;
-    if (!db.AbrirRecordset(sentencia, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
-                           ado::adCmdUnspecified, true, {vb::Trim(util.FormateaCodigo(codigo, 25))}))
+    const db::Lectura lectura = db.AbrirRecordset(sentencia, rs, nullptr, ado::adOpenForwardOnly,
+                                                  ado::adLockReadOnly, ado::adCmdUnspecified, true,
+                                                  {vb::Trim(util.FormateaCodigo(codigo, 25))});
+    if (lectura == db::Lectura::Fallida)
         return {};
-    const QString cuenta = rs.BOF() ? QString() : util.ValorCampo(rs[QStringLiteral("CUENTAPROVEEDOR")]).toString();
+    const QString cuenta = lectura == db::Lectura::SinFilas ? QString() : util.ValorCampo(rs[QStringLiteral("CUENTAPROVEEDOR")]).toString();
     db.CierraRecordset(rs);
     return cuenta;
 }
@@ -300,7 +302,7 @@ void FrmAvrelon::AgregaProveedor(QString& Cuenta)
                 nombre = startup::gDB()
                              .DatosTabla(QStringLiteral("vt_proveedores"), Cuenta, QStringLiteral("razon_social"),
                                          QStringLiteral("Codigo"))
-                             .toString();
+                             .valor.toString();
         },
         [&] {
             if (!nueva)

@@ -242,7 +242,7 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
                 if (!vb::SameText(columna, u"CUENTA") || valor.isEmpty())
                     return;
                 bool porCodigoOpcional = false;
-                if (lookups::BuscaCuenta(valor, rsCuenta, true, porCodigoOpcional))
+                if (lookups::BuscaCuenta(valor, rsCuenta, true, porCodigoOpcional) == db::Lectura::ConFilas)
                     campo->setText(valor);
             },
             [&] {
@@ -251,7 +251,8 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
                 const QString condicion = QStringLiteral("CODIGO = '") + comillas(valor)
                     + QStringLiteral("' AND TIPOVISTA = 'PR'");
                 hallado = db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), valor, QStringLiteral("CODIGO"), &rs, 8,
-                                           condicion, true);
+                                           condicion, true)
+                    == db::Lectura::ConFilas;
                 lblProv->setText(hallado ? startup::gUtil().ValorCampo(rs[QStringLiteral("Descripcion")]).toString()
                                          : kSinNombre);
                 if (!hallado)
@@ -268,7 +269,8 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
                 if (!vb::SameText(columna, u"CCOSTO") || valor.isEmpty())
                     return;
                 hallado = db.ExisteEnTabla(QStringLiteral("TA_CCOSTO"), valor, QStringLiteral("CODIGO"), &rs, 8,
-                                           QString(), true);
+                                           QString(), true)
+                    == db::Lectura::ConFilas;
                 lblCCosto->setText(hallado ? startup::gUtil().ValorCampo(rs[QStringLiteral("Descripcion")]).toString()
                                            : kSinNombre);
                 if (!hallado)

@@ -68,7 +68,8 @@ void FrmAvrelon::Lctr_DarUbicacion(QString& IdArticulo, QString& IdDeposito, QSt
             [&] {
                 // Codes are compared trimmed: digit codes are stored right-aligned.
                 hallado = db.ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), vb::Trim(IdArticulo),
-                                           QStringLiteral("LTRIM(RTRIM(IdArticulo))"), &articulo, 8, QString(), true);
+                                           QStringLiteral("LTRIM(RTRIM(IdArticulo))"), &articulo, 8, QString(), true)
+                    == db::Lectura::ConFilas;
             },
             [&] { busca("LTRIM(RTRIM(IdArticulo)) = '", "IdArticulo"); },
             [&] { busca("LTRIM(RTRIM(IdRubro))= '", "IdRubro"); },

@@ -51,10 +51,12 @@ void leeUsuario()
     QString sql = QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ")
         + db.SQLValue(gUsuarioLogeado, quote());
     ado::Recordset rs;
+    db::Lectura lectura = db::Lectura::Fallida;
     vb::StepRunner(vb::OnError::Skip).run({
-        [&] { db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
+        [&] { lectura = db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
         [&] {
-            if (rs.BOF())
+            // A failed read has had its box: the user's business unit stays the default.
+            if (lectura != db::Lectura::ConFilas)
                 return;
             gUNegocio = gUtil().ValorCampo(rs.value(QStringLiteral("UNegocio"))).toString();
             if (gUsaFacturaProforma)
@@ -165,7 +167,7 @@ std::optional<QString> LeeConfiguracion(db::DB_Dll& db, const QString& Clave, QS
         if (rs.State() == ado::adStateOpen)
             rs.Close();
     });
-    bool abierta = false;
+    db::Lectura lectura = db::Lectura::Fallida;
     const bool completo = pasos.run({
         [&] {
             sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + gTablaConfiguracion
@@ -173,12 +175,12 @@ std::optional<QString> LeeConfiguracion(db::DB_Dll& db, const QString& Clave, QS
             if (clave == QLatin1String("[FECHA DESDE]") || clave == QLatin1String("[FECHA HASTA]"))
                 sql = sql.toUpper();
         },
-        [&] { abierta = db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
+        [&] { lectura = db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
         [&] {
             // A read that failed has had its box; its closed recordset is no answer.
-            if (!abierta)
+            if (lectura == db::Lectura::Fallida)
                 return;
-            if (rs.BOF()) {
+            if (lectura == db::Lectura::SinFilas) {
                 valor = QStringLiteral(" ");
                 if (ValorAux)
                     ValorAux->clear();
@@ -190,7 +192,7 @@ std::optional<QString> LeeConfiguracion(db::DB_Dll& db, const QString& Clave, QS
         },
         [&] { db.CierraRecordset(rs); },
     });
-    if (!completo || !abierta)
+    if (!completo || lectura == db::Lectura::Fallida)
         return std::nullopt;
     if (vb::SameText(Clave, u"THEME") && vb::Trim(valor).isEmpty())
         valor = QStringLiteral("1");
@@ -211,12 +213,19 @@ void GrabaCfgTQ(const QString& Clave, const QVariant& Valor, const QString& Valo
     auto campo = [&rs](const char* nombre, const QVariant& valor) {
         rs[QString::fromLatin1(nombre)].setValue(valor);
     };
-    vb::StepRunner(vb::OnError::Skip).run({
+    vb::StepRunner pasos(vb::OnError::Skip);
+    db::Lectura lectura = db::Lectura::Fallida;
+    pasos.run({
         [&] {
             sql = QStringLiteral("SELECT * FROM ") + gTablaConfiguracion
                 + QStringLiteral(" with(nolock)  WHERE CLAVE = ") + db.SQLValue(Clave, quote());
         },
-        [&] { db.AbrirRecordset(sql, rs, &db.gCnn(), ado::adOpenDynamic, ado::adLockOptimistic, -1, true); },
+        [&] { lectura = db.AbrirRecordset(sql, rs, &db.gCnn(), ado::adOpenDynamic, ado::adLockOptimistic, -1, true); },
+    });
+    // A failed read writes nothing: its box has been shown.
+    if (lectura == db::Lectura::Fallida)
+        return;
+    pasos.run({
         [&] {
             if (rs.Eof())
                 rs.AddNew();

@@ -72,10 +72,11 @@ QString buscaTarea(const QString& formulario)
     QString tarea;
     bool hallada = false;
     ado::Recordset rs;
+    db::Lectura lectura = db::Lectura::Fallida;
     vb::StepRunner(vb::OnError::Skip).run({
-        [&] { db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
+        [&] { lectura = db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
         [&] {
-            if (rs.BOF() && rs.Eof())
+            if (lectura != db::Lectura::ConFilas)
                 return;
             tarea = gUtil().ValorCampo(rs.value(QStringLiteral("Nombre"))).toString();
             hallada = true;

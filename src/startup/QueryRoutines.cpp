@@ -109,7 +109,7 @@ ClausulaWhere clausulaWhere(const QString& tail)
 
 } // namespace
 
-bool ExisteRegistro(const QString& Tabla, const QString& Valor, const QString& Campo,
+db::Lectura ExisteRegistro(const QString& Tabla, const QString& Valor, const QString& Campo,
                     ado::Recordset* Lrcs, int Tipodato, const QString& Condicion,
                     bool SoloLectura)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Lectura.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,8 +15,9 @@ namespace startup {
 // Whether a row of `Tabla` has `Valor` in `Campo` (value kind 8 text compared
 // trimmed, 7 a date given as its text, 3/4/5 number, else the value as it
 // stands; every kind but the numbers is bound), or matches `Condicion` when
-// one is given. With `Lrcs` the recordset stays open on that row.
-bool ExisteRegistro(const QString& Tabla, const QString& Valor, const QString& Campo,
+// one is given: ConFilas, SinFilas, or Fallida after its one box. With
+// `Lrcs` the recordset stays open on that row.
+db::Lectura ExisteRegistro(const QString& Tabla, const QString& Valor, const QString& Campo,
                     ado::Recordset* Lrcs = nullptr, int Tipodato = 0,
                     const QString& Condicion = {}, bool SoloLectura = false);
 

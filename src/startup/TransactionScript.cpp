@@ -164,8 +164,15 @@ void RegistraErrorSQL(const QString& SentenciaSQL, const QString& Proceso, long 
         return [&rs, nombre, valor] { rs.fields().Item(QString::fromLatin1(nombre)).setValue(valor); };
     };
     const QString proceso = Proceso.isEmpty() ? win::executableName() : Proceso;
-    vb::StepRunner(vb::OnError::Skip).run({
-        [&] { gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenDynamic, ado::adLockOptimistic, -1, true); },
+    vb::StepRunner pasos(vb::OnError::Skip);
+    db::Lectura lectura = db::Lectura::Fallida;
+    pasos.run({
+        [&] { lectura = gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenDynamic, ado::adLockOptimistic, -1, true); },
+    });
+    // A failed read records nothing: its box has been shown.
+    if (lectura == db::Lectura::Fallida)
+        return;
+    pasos.run({
         [&] { rs.AddNew(); },
         campo("Proceso", proceso),
         campo("fecha", vb::Format(win::now(), FmtFechaHora())),

@@ -2,6 +2,7 @@
 
 #include "db/DB_Dll.h"
 #include "platform/vb/VbError.h"
+#include "support/Lecturas.h"
 #include "support/RegionalProfile.h"
 #include "support/ScriptedPrompter.h"
 
@@ -41,16 +42,16 @@ protected:
 
 TEST_F(DbLookups, ExisteEnTablaTrimsTextAndBindsIt)
 {
-    EXPECT_TRUE(db.ExisteEnTabla("ARTICULOS", " A1"));
+    EXPECT_EQ(db.ExisteEnTabla("ARTICULOS", " A1"), db::Lectura::ConFilas);
     EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1  * FROM ARTICULOS with(nolock)  WHERE LTRIM(RTRIM(Codigo)) = ?"));
     EXPECT_EQ(fixture.plan().parameters.last(), QVariantList{QStringLiteral("A1")});
-    EXPECT_TRUE(db.ExisteEnTabla("ARTICULOS", "O'HARA"));
-    EXPECT_FALSE(db.ExisteEnTabla("ARTICULOS", "B2"));
+    EXPECT_EQ(db.ExisteEnTabla("ARTICULOS", "O'HARA"), db::Lectura::ConFilas);
+    EXPECT_EQ(db.ExisteEnTabla("ARTICULOS", "B2"), db::Lectura::SinFilas);
 
-    EXPECT_FALSE(db.ExisteEnTablaST("ARTICULOS", " A1"));    // not trimmed
+    EXPECT_EQ(db.ExisteEnTablaST("ARTICULOS", " A1"), db::Lectura::SinFilas);    // not trimmed
     EXPECT_EQ(lastStatement(), QStringLiteral("SELECT * FROM ARTICULOS with(nolock)   WHERE Codigo = ?"));
     EXPECT_EQ(fixture.plan().parameters.last(), QVariantList{QStringLiteral(" A1")});
-    EXPECT_TRUE(db.ExisteEnTablaST("ARTICULOS", "O'HARA"));
+    EXPECT_EQ(db.ExisteEnTablaST("ARTICULOS", "O'HARA"), db::Lectura::ConFilas);
 }
 
 // Whatever the kind, a value never becomes part of the statement: one holding
@@ -74,9 +75,9 @@ TEST_F(DbLookups, EveryKindOfValueIsBound)
     for (const auto& c : casos) {
         const QString valor = QString::fromLatin1(c.valor);
         const QString campo = QString::fromLatin1(c.campo);
-        EXPECT_EQ(db.ExisteEnTabla("ARTICULOS", valor, campo, nullptr, c.tipo), c.existe) << c.valor;
+        EXPECT_EQ(db.ExisteEnTabla("ARTICULOS", valor, campo, nullptr, c.tipo), testkit::hallada(c.existe)) << c.valor;
         EXPECT_FALSE(lastStatement().contains(valor)) << c.valor;
-        EXPECT_EQ(db.ExisteEnTablaST("ARTICULOS", valor, campo, nullptr, c.tipo), c.existe) << c.valor;
+        EXPECT_EQ(db.ExisteEnTablaST("ARTICULOS", valor, campo, nullptr, c.tipo), testkit::hallada(c.existe)) << c.valor;
         EXPECT_FALSE(lastStatement().contains(valor)) << c.valor;
     }
     EXPECT_TRUE(prompts.boxes().empty());
@@ -96,10 +97,10 @@ TEST_F(DbLookups, TrimmedTextComparisonIgnoresCaseAsTheColumnDoes)
     for (const auto& c : casos) {
         const QString tabla = QString::fromLatin1(c.campo) == QLatin1String("Codigo") ? QStringLiteral("ARTICULOS")
                                                                                       : QStringLiteral("V_MA_ARTICULOS");
-        EXPECT_EQ(db.ExisteEnTabla(tabla, QString::fromLatin1(c.valor), QString::fromLatin1(c.campo)), c.existe)
+        EXPECT_EQ(db.ExisteEnTabla(tabla, QString::fromLatin1(c.valor), QString::fromLatin1(c.campo)), testkit::hallada(c.existe))
             << c.valor;
         EXPECT_EQ(db.DatosTabla(tabla, QString::fromLatin1(c.valor), QString::fromLatin1(c.campo), QString::fromLatin1(c.campo))
-                      .toString()
+                      .valor.toString()
                       .isEmpty(),
                   !c.existe)
             << c.valor;
@@ -108,16 +109,16 @@ TEST_F(DbLookups, TrimmedTextComparisonIgnoresCaseAsTheColumnDoes)
 
 TEST_F(DbLookups, NumberKindsReadTheLeadingNumber)
 {
-    EXPECT_TRUE(db.ExisteEnTabla("ARTICULOS", "1,5", "Precio", nullptr, 5));
+    EXPECT_EQ(db.ExisteEnTabla("ARTICULOS", "1,5", "Precio", nullptr, 5), db::Lectura::ConFilas);
     EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1 * FROM ARTICULOS with(nolock)  WHERE Precio = 1"));
-    EXPECT_FALSE(db.ExisteEnTabla("ARTICULOS", "abc", "Precio", nullptr, 3));
+    EXPECT_EQ(db.ExisteEnTabla("ARTICULOS", "abc", "Precio", nullptr, 3), db::Lectura::SinFilas);
     EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1 * FROM ARTICULOS with(nolock)  WHERE Precio = 0"));
-    EXPECT_TRUE(db.ExisteEnTablaST("ARTICULOS", " 2.0", "Precio", nullptr, 4));
+    EXPECT_EQ(db.ExisteEnTablaST("ARTICULOS", " 2.0", "Precio", nullptr, 4), db::Lectura::ConFilas);
     EXPECT_EQ(lastStatement(), QStringLiteral("SELECT * FROM ARTICULOS with(nolock)   WHERE Precio = 2"));
     // plain decimals, never an exponent
-    EXPECT_FALSE(db.ExisteEnTabla("ARTICULOS", "0.00001", "Precio", nullptr, 5));
+    EXPECT_EQ(db.ExisteEnTabla("ARTICULOS", "0.00001", "Precio", nullptr, 5), db::Lectura::SinFilas);
     EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1 * FROM ARTICULOS with(nolock)  WHERE Precio = 0.00001"));
-    EXPECT_FALSE(db.ExisteEnTabla("ARTICULOS", "1e21", "Precio", nullptr, 5));
+    EXPECT_EQ(db.ExisteEnTabla("ARTICULOS", "1e21", "Precio", nullptr, 5), db::Lectura::SinFilas);
     EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1 * FROM ARTICULOS with(nolock)  WHERE Precio = 1000000000000000000000"));
 }
 
@@ -142,9 +143,9 @@ TEST_F(DbLookups, ConditionWithAndWithoutWhere)
     for (const auto& c : casos) {
         const QString condicion = QString::fromLatin1(c.condicion);
         ado::Recordset rs;
-        const bool existe = c.sinTrim ? db.ExisteEnTablaST("ARTICULOS", "", "Codigo", &rs, 8, condicion)
-                                          : db.ExisteEnTabla("ARTICULOS", "", "Codigo", &rs, 8, condicion);
-        ASSERT_EQ(existe, c.encontrada != nullptr) << c.condicion;
+        const db::Lectura existe = c.sinTrim ? db.ExisteEnTablaST("ARTICULOS", "", "Codigo", &rs, 8, condicion)
+                                             : db.ExisteEnTabla("ARTICULOS", "", "Codigo", &rs, 8, condicion);
+        ASSERT_EQ(existe, testkit::hallada(c.encontrada != nullptr)) << c.condicion;
         if (c.encontrada)
             EXPECT_EQ(rs.value("Descripcion").toString(), QString::fromLatin1(c.encontrada)) << c.condicion;
     }
@@ -154,30 +155,33 @@ TEST_F(DbLookups, CallersRecordsetIsLeftOpenOnTheRow)
 {
     ado::Recordset rs;
     QString other = QStringLiteral("SELECT * FROM ARTICULOS");
-    db.AbrirRecordset(other, rs);
-    EXPECT_TRUE(db.ExisteEnTabla("ARTICULOS", "O'HARA", "Codigo", &rs));
+    ASSERT_EQ(db.AbrirRecordset(other, rs), db::Lectura::ConFilas);
+    EXPECT_EQ(db.ExisteEnTabla("ARTICULOS", "O'HARA", "Codigo", &rs), db::Lectura::ConFilas);
     ASSERT_EQ(rs.State(), ado::adStateOpen);
     EXPECT_EQ(rs.value("Descripcion").toString(), QStringLiteral("Irlandes"));
 }
 
 TEST_F(DbLookups, DatosTabla)
 {
-    EXPECT_EQ(db.DatosTabla("ARTICULOS", "A1", "Descripcion"), QVariant(QStringLiteral("Uno")));
-    const QVariant missing = db.DatosTabla("ARTICULOS", "ZZ", "Descripcion");
-    EXPECT_FALSE(missing.isNull());
-    EXPECT_EQ(missing.toString(), QString());
-    EXPECT_EQ(db.DatosTabla("ARTICULOS", "A1", "Nota"), QVariant(QString()));   // null field
+    const db::DatoLeido uno = db.DatosTabla("ARTICULOS", "A1", "Descripcion");
+    EXPECT_EQ(uno.lectura, db::Lectura::ConFilas);
+    EXPECT_EQ(uno.valor, QVariant(QStringLiteral("Uno")));
+    const db::DatoLeido missing = db.DatosTabla("ARTICULOS", "ZZ", "Descripcion");
+    EXPECT_EQ(missing.lectura, db::Lectura::SinFilas);
+    EXPECT_FALSE(missing.valor.isNull());
+    EXPECT_EQ(missing.valor.toString(), QString());
+    EXPECT_EQ(db.DatosTabla("ARTICULOS", "A1", "Nota").valor, QVariant(QString()));   // null field
 
-    EXPECT_EQ(db.DatosTabla("ARTICULOS", "A1", "Descripcion", "Codigo", 8, "   ").toString(), QStringLiteral("Uno"));
+    EXPECT_EQ(db.DatosTabla("ARTICULOS", "A1", "Descripcion", "Codigo", 8, "   ").valor.toString(), QStringLiteral("Uno"));
     EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1 * FROM ARTICULOS with(nolock)  WHERE LTRIM(RTRIM(Codigo)) ='A1'    "));
-    EXPECT_EQ(db.DatosTabla("ARTICULOS", "A1", "Descripcion", "Codigo", 8, "Precio = 2").toString(), QString());
+    EXPECT_EQ(db.DatosTabla("ARTICULOS", "A1", "Descripcion", "Codigo", 8, "Precio = 2").valor.toString(), QString());
     EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1 * FROM ARTICULOS with(nolock)  WHERE LTRIM(RTRIM(Codigo)) ='A1'  AND Precio = 2"));
-    EXPECT_EQ(db.DatosTabla("ARTICULOS", "O'HARA", "Precio", "Codigo", 8, {}, false).toString(), QStringLiteral("2"));
+    EXPECT_EQ(db.DatosTabla("ARTICULOS", "O'HARA", "Precio", "Codigo", 8, {}, false).valor.toString(), QStringLiteral("2"));
 }
 
 TEST_F(DbLookups, DatosTablaDateKindWritesAQuotedLiteral)
 {
-    EXPECT_EQ(db.DatosTabla("ARTICULOS", " 2024-02-01 ", "Descripcion", "Alta", 7).toString(), QStringLiteral("Irlandes"));
+    EXPECT_EQ(db.DatosTabla("ARTICULOS", " 2024-02-01 ", "Descripcion", "Alta", 7).valor.toString(), QStringLiteral("Irlandes"));
     EXPECT_EQ(lastStatement(), QStringLiteral("SELECT TOP 1 * FROM ARTICULOS with(nolock)  WHERE Alta = '2024-02-01' "));
 }
 
@@ -185,19 +189,27 @@ TEST_F(DbLookups, DatosTablaIgnoraErrorGivesAnEmptyTextWithoutABox)
 {
     testkit::ScriptedPrompter prompts;
     prompts.answer(ui::answer::vbAbort);   // AbrirRecordset's own box
-    const QVariant value = db.DatosTabla("NOEXISTE", "A1", "Descripcion", "Codigo", 8, {}, true, true);
-    EXPECT_EQ(value, QVariant(QString()));
+    const db::DatoLeido value = db.DatosTabla("NOEXISTE", "A1", "Descripcion", "Codigo", 8, {}, true, true);
+    EXPECT_EQ(value.lectura, db::Lectura::Fallida);
+    EXPECT_EQ(value.valor, QVariant(QString()));
 }
 
 // A read the server refuses once (a lock time-out): its box is the only one,
-// Retry reads it again, and any other answer leaves no row read from the
-// closed recordset and counts as a failed read.
+// Retry reads it again, and Ignore or Abort answer a failed read, with no row
+// read from the closed recordset.
 TEST_F(DbLookups, RefusedReadShowsOneBoxAndIsNotReadAgainAsClosed)
 {
-    const std::pair<const char*, std::function<bool()>> lecturas[] = {
+    QString todos = QStringLiteral("SELECT * FROM ARTICULOS");
+    ado::Recordset rs;
+    const std::pair<const char*, std::function<db::Lectura()>> lecturas[] = {
+        {"AbrirRecordset", [&] { return db.AbrirRecordset(todos, rs); }},
         {"ExisteEnTabla", [&] { return db.ExisteEnTabla("ARTICULOS", "A1"); }},
         {"ExisteEnTablaST", [&] { return db.ExisteEnTablaST("ARTICULOS", "O'HARA"); }},
-        {"DatosTabla", [&] { return db.DatosTabla("ARTICULOS", "A1", "Descripcion") == QVariant(QStringLiteral("Uno")); }},
+        {"DatosTabla", [&] {
+             const db::DatoLeido dato = db.DatosTabla("ARTICULOS", "A1", "Descripcion");
+             EXPECT_EQ(dato.valor, dato.fallido() ? QVariant() : QVariant(QStringLiteral("Uno")));
+             return dato.lectura;
+         }},
     };
     for (const auto& [lectura, lee] : lecturas) {
         for (const int respuesta : {ui::answer::vbIgnore, ui::answer::vbAbort, ui::answer::vbRetry}) {
@@ -205,12 +217,10 @@ TEST_F(DbLookups, RefusedReadShowsOneBoxAndIsNotReadAgainAsClosed)
             testkit::ScriptedPrompter prompts;
             prompts.answerEvery(respuesta);
             fixture.plan().nextFailure = {testkit::serverError(1222, QStringLiteral("HYT00"), QStringLiteral("Lock request time out period exceeded."))};
-            const long fallidas = db.LecturasFallidas();
             const bool leida = respuesta == ui::answer::vbRetry;
-            EXPECT_EQ(lee(), leida);
+            EXPECT_EQ(lee(), leida ? db::Lectura::ConFilas : db::Lectura::Fallida);
             ASSERT_EQ(prompts.boxes().size(), 1u);
             EXPECT_TRUE(prompts.boxes()[0].prompt.contains(QStringLiteral("Lock request time out period exceeded.")));
-            EXPECT_EQ(db.LecturasFallidas(), leida ? fallidas : fallidas + 1);
         }
     }
 }
@@ -219,9 +229,9 @@ TEST_F(DbLookups, RefusedReadShowsOneBoxAndIsNotReadAgainAsClosed)
 // look-up as Abort does, after its one box.
 TEST_F(DbLookups, LookUpInALostTransactionAsksOnce)
 {
-    const std::pair<const char*, std::function<void()>> lecturas[] = {
-        {"ExisteEnTabla", [&] { db.ExisteEnTabla("ARTICULOS", "A1"); }},
-        {"DatosTabla", [&] { db.DatosTabla("ARTICULOS", "A1", "Descripcion"); }},
+    const std::pair<const char*, std::function<db::Lectura()>> lecturas[] = {
+        {"ExisteEnTabla", [&] { return db.ExisteEnTabla("ARTICULOS", "A1"); }},
+        {"DatosTabla", [&] { return db.DatosTabla("ARTICULOS", "A1", "Descripcion").lectura; }},
     };
     for (const auto& [lectura, lee] : lecturas) {
         for (const int respuesta : {ui::answer::vbIgnore, ui::answer::vbRetry}) {
@@ -230,7 +240,7 @@ TEST_F(DbLookups, LookUpInALostTransactionAsksOnce)
             fixture.plan().failingExecutes = 1;
             testkit::ScriptedPrompter prompts;
             prompts.answerEvery(respuesta);
-            lee();
+            EXPECT_EQ(lee(), db::Lectura::Fallida);
             EXPECT_EQ(prompts.boxes().size(), 1u);
             EXPECT_TRUE(db.gCnn().TransactionLost());
             db.gCnn().RollbackTrans();
@@ -249,11 +259,13 @@ TEST_F(DbLookups, RefusalsOfALostTransactionAskNothingAfterItsBox)
         fixture.plan().failingExecutes = 1;
         testkit::ScriptedPrompter prompts;
         prompts.answerEvery(ui::answer::vbIgnore);
-        db.DatosTabla("ARTICULOS", "A1", "Descripcion");
+        EXPECT_EQ(db.DatosTabla("ARTICULOS", "A1", "Descripcion").lectura, db::Lectura::Fallida);
         ASSERT_EQ(prompts.boxes().size(), 1u);
         ASSERT_TRUE(db.gCnn().TransactionLost());
-        EXPECT_FALSE(db.ExisteEnTabla("ARTICULOS", "A1"));
-        EXPECT_TRUE(db.DatosTabla("ARTICULOS", "A1", "Descripcion").isNull());
+        EXPECT_EQ(db.ExisteEnTabla("ARTICULOS", "A1"), db::Lectura::Fallida);
+        const db::DatoLeido dato = db.DatosTabla("ARTICULOS", "A1", "Descripcion");
+        EXPECT_EQ(dato.lectura, db::Lectura::Fallida);
+        EXPECT_TRUE(dato.valor.isNull());
         const vb::VbError rechazo(vb::errnum::E_FAIL, db.gCnn().errors().Item(0).Description);
         EXPECT_EQ(db.TratamientoErrores(rechazo), ui::answer::vbAbort);
         EXPECT_EQ(prompts.boxes().size(), 1u);
@@ -307,7 +319,7 @@ TEST_F(DbLookups, SqlValueLiteralsRoundTrip)
     db.EjecutaConsultaSQL(insert, affected);
     ASSERT_EQ(db.gCnn().errors().Count(), 0);
     EXPECT_EQ(affected, 1);
-    EXPECT_EQ(db.DatosTabla("ARTICULOS", "D'ARC", "Precio").toDouble(), 1234.5);
+    EXPECT_EQ(db.DatosTabla("ARTICULOS", "D'ARC", "Precio").valor.toDouble(), 1234.5);
 }
 
 TEST_F(DbLookups, AdministratorMarkerIsRemovedAndWrittenBack)
@@ -399,12 +411,12 @@ TEST_F(DbLookups, LookupWithReadOnlyFalseKeepsAnUpdatableRecordset)
     ado::Recordset rs;
     QString sql = QStringLiteral("SELECT * FROM CLAVES");
     db.AbrirRecordset(sql, rs, nullptr, ado::adOpenKeyset, ado::adLockOptimistic);
-    ASSERT_TRUE(db.ExisteEnTablaST("CLAVES", "K2", "Codigo", &rs, 8, {}, false));
+    ASSERT_EQ(db.ExisteEnTablaST("CLAVES", "K2", "Codigo", &rs, 8, {}, false), db::Lectura::ConFilas);
     EXPECT_EQ(rs.LockType(), ado::adLockOptimistic);
     rs.fields().Item(QStringLiteral("Nota")).setValue(QStringLiteral("nueva"));
     EXPECT_NO_THROW(rs.Update());
-    EXPECT_EQ(db.DatosTabla("CLAVES", "K2", "Nota").toString(), QStringLiteral("nueva"));
-    EXPECT_EQ(db.DatosTabla("CLAVES", "K1", "Nota").toString(), QStringLiteral("vieja"));
+    EXPECT_EQ(db.DatosTabla("CLAVES", "K2", "Nota").valor.toString(), QStringLiteral("nueva"));
+    EXPECT_EQ(db.DatosTabla("CLAVES", "K1", "Nota").valor.toString(), QStringLiteral("vieja"));
 }
 
 TEST_F(DbLookups, CierraRecordsetDropsAPendingEditQuietly)

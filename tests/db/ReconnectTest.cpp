@@ -4,6 +4,7 @@
 #include "db/ExitHook.h"
 #include "db/Transaccion.h"
 #include "platform/vb/VbError.h"
+#include "support/Lecturas.h"
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -160,9 +161,12 @@ TEST_F(DbLostConnection, OpenTransactionIsNotReconnectedTheErrorReachesTheCaller
 TEST_F(DbLostConnection, LinkLostAtALookUpIsMendedByTheNextStatementOnEveryPath)
 {
     const std::pair<const char*, std::function<bool()>> caminos[] = {
-        {"ExisteEnTabla", [&] { return db.ExisteEnTabla(QStringLiteral("T"), QStringLiteral("1"), QStringLiteral("ID"), nullptr, 3); }},
+        {"ExisteEnTabla", [&] {
+             return db.ExisteEnTabla(QStringLiteral("T"), QStringLiteral("1"), QStringLiteral("ID"), nullptr, 3)
+                 == db::Lectura::ConFilas;
+         }},
         {"DatosTabla", [&] {
-             return db.DatosTabla(QStringLiteral("T"), QStringLiteral("1"), QStringLiteral("ID"), QStringLiteral("ID"), 3)
+             return db.DatosTabla(QStringLiteral("T"), QStringLiteral("1"), QStringLiteral("ID"), QStringLiteral("ID"), 3).valor
                  == QVariant(QStringLiteral("1"));
          }},
         {"EjecutaConsultaSQL", [&] {
@@ -183,8 +187,10 @@ TEST_F(DbLostConnection, LinkLostAtALookUpIsMendedByTheNextStatementOnEveryPath)
                 ScriptedPrompter prompts;
                 prompts.answerEvery(respuesta);
                 fixture.plan().failingExecutes = 1;
-                const bool hallada = db.ExisteEnTabla(QStringLiteral("T"), QStringLiteral("1"), QStringLiteral("ID"), nullptr, 3);
-                EXPECT_EQ(hallada, respuesta == ui::answer::vbRetry) << caso;
+                const db::Lectura hallada =
+                    db.ExisteEnTabla(QStringLiteral("T"), QStringLiteral("1"), QStringLiteral("ID"), nullptr, 3);
+                EXPECT_EQ(hallada, respuesta == ui::answer::vbRetry ? db::Lectura::ConFilas : db::Lectura::Fallida)
+                    << caso;
             }
             ScriptedPrompter ninguna;
             EXPECT_TRUE(corre()) << caso;

@@ -1,5 +1,7 @@
 #include "ResolucionFixture.h"
 
+#include "support/Lecturas.h"
+
 #include "lookups/BuscaArticulo.h"
 
 #include "platform/ado/Connection.h"
@@ -35,7 +37,8 @@ struct Llamada {
     bool busca()
     {
         return BuscaArticulo(codigo, rs, soloLectura, porBarra, descripcion, cuenta, unidad, lista, cantidad, importe,
-                             lote, tipoCpte, aviso, leidos);
+                             lote, tipoCpte, aviso, leidos)
+            == db::Lectura::ConFilas;
     }
 };
 
@@ -191,7 +194,7 @@ TEST_F(ResolucionTest, DemoArticlesAreFoundByTheirPrintedCodes)
 TEST_F(BuscaArticuloTest, TheCodeAloneGivesWhatWasFound)
 {
     ArticuloHallado numerico = BuscaArticulo(QStringLiteral("123"));
-    EXPECT_TRUE(numerico.hallado);
+    EXPECT_EQ(numerico.lectura, db::Lectura::ConFilas);
     EXPECT_EQ(numerico.codigo, cod25("123"));
     EXPECT_EQ(numerico.descripcion, QStringLiteral("Numerico"));
     EXPECT_EQ(numerico.unidadBase, QStringLiteral("UN"));
@@ -199,12 +202,12 @@ TEST_F(BuscaArticuloTest, TheCodeAloneGivesWhatWasFound)
     EXPECT_EQ(numerico.rs->value(QStringLiteral("IdArticulo")).toString(), cod25("123"));
 
     const ArticuloHallado conCantidad = BuscaArticulo(QStringLiteral("3*ABC1"));
-    EXPECT_TRUE(conCantidad.hallado);
+    EXPECT_EQ(conCantidad.lectura, db::Lectura::ConFilas);
     EXPECT_EQ(conCantidad.codigo, QStringLiteral("ABC1"));
     EXPECT_DOUBLE_EQ(conCantidad.cantidadLeida, 3);
 
     const ArticuloHallado ninguno = BuscaArticulo(QStringLiteral("NADA"));
-    EXPECT_FALSE(ninguno.hallado);
+    EXPECT_EQ(ninguno.lectura, db::Lectura::SinFilas);
     EXPECT_EQ(ninguno.codigo, QStringLiteral("NADA"));
 }
 

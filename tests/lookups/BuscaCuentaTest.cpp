@@ -1,5 +1,7 @@
 #include "ResolucionFixture.h"
 
+#include "support/Lecturas.h"
+
 #include "lookups/BuscaCuenta.h"
 
 #include "platform/ado/Recordset.h"
@@ -54,7 +56,7 @@ TEST_F(BuscaCuentaTest, ResolvesByCodeOrOptionalCodeInTheAskedOrder)
         std::unique_ptr<ado::Recordset> rs = std::make_unique<ado::Recordset>();
         ado::Recordset* delLlamador = rs.get();
 
-        EXPECT_EQ(BuscaCuenta(codigo, rs, true, opcional), c.hallada);
+        EXPECT_EQ(BuscaCuenta(codigo, rs, true, opcional), testkit::hallada(c.hallada));
         EXPECT_EQ(codigo, QString::fromLatin1(c.codigo));
         EXPECT_EQ(opcional, c.opcionalDespues);
         ASSERT_EQ(rs.get(), delLlamador);
@@ -75,7 +77,7 @@ TEST_F(BuscaCuentaTest, TypedNulIsLeftOutOfTheLookUp)
         QString codigo = QStringLiteral("11") + QChar(u'\0') + QStringLiteral("02");
         bool opcional = opcionalPrimero;
         std::unique_ptr<ado::Recordset> rs;
-        EXPECT_TRUE(BuscaCuenta(codigo, rs, true, opcional)) << opcionalPrimero;
+        EXPECT_EQ(BuscaCuenta(codigo, rs, true, opcional), db::Lectura::ConFilas) << opcionalPrimero;
         EXPECT_EQ(rs->value(QStringLiteral("Descripcion")).toString(), QStringLiteral("Banco"));
     }
     EXPECT_TRUE(prompts.boxes().empty());
@@ -86,7 +88,7 @@ TEST_F(BuscaCuentaTest, CreatesTheRecordsetWhenTheCallerHasNone)
     QString codigo = QStringLiteral("1101");
     bool opcional = false;
     std::unique_ptr<ado::Recordset> rs;
-    ASSERT_TRUE(BuscaCuenta(codigo, rs, false, opcional));
+    ASSERT_EQ(BuscaCuenta(codigo, rs, false, opcional), db::Lectura::ConFilas);
     ASSERT_TRUE(rs);
     EXPECT_EQ(rs->value(QStringLiteral("Codigo")).toString(), QStringLiteral("1101"));
     EXPECT_EQ(rs->LockType(), ado::adLockOptimistic);
@@ -94,7 +96,7 @@ TEST_F(BuscaCuentaTest, CreatesTheRecordsetWhenTheCallerHasNone)
     // Not found: handed back open and empty.
     std::unique_ptr<ado::Recordset> vacio;
     codigo = QStringLiteral("NADA");
-    EXPECT_FALSE(BuscaCuenta(codigo, vacio, true, opcional));
+    EXPECT_EQ(BuscaCuenta(codigo, vacio, true, opcional), db::Lectura::SinFilas);
     ASSERT_TRUE(vacio);
     EXPECT_EQ(vacio->State(), ado::adStateOpen);
     EXPECT_TRUE(vacio->BOF() && vacio->Eof());
@@ -105,7 +107,7 @@ TEST_F(BuscaCuentaTest, TriesTheCodeThenTheOptionalCodeWithQuotesDoubled)
     QString codigo = QStringLiteral("A'B");
     bool opcional = false;
     std::unique_ptr<ado::Recordset> rs;
-    EXPECT_FALSE(BuscaCuenta(codigo, rs, true, opcional));
+    EXPECT_EQ(BuscaCuenta(codigo, rs, true, opcional), db::Lectura::SinFilas);
     ASSERT_GE(recorder.statements().size(), 2);
     const QStringList ultimas = recorder.statements().mid(recorder.statements().size() - 2);
     EXPECT_EQ(ultimas[0], QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE Codigo =  'A''B'"));
@@ -125,12 +127,12 @@ TEST_F(BuscaCuentaTest, AFailedStatementEndsInTheErrorBox)
 
     std::unique_ptr<ado::Recordset> rs;
     prompts.expect(QStringLiteral("Invalid object name"), ui::answer::vbAbort);
-    EXPECT_FALSE(BuscaCuenta(codigo, rs, true, opcional));
+    EXPECT_EQ(BuscaCuenta(codigo, rs, true, opcional), db::Lectura::Fallida);
     EXPECT_FALSE(rs) << "an Abort before the hand-over leaves the caller without a recordset";
     EXPECT_EQ(codigo, QStringLiteral("BN"));
 
     prompts.expect(QStringLiteral("Invalid object name"), ui::answer::vbIgnore);
-    EXPECT_FALSE(BuscaCuenta(codigo, rs, true, opcional));
+    EXPECT_EQ(BuscaCuenta(codigo, rs, true, opcional), db::Lectura::Fallida);
     ASSERT_TRUE(rs) << "Ignore goes on to the hand-over";
     EXPECT_FALSE(opcional);
 }

@@ -1,5 +1,7 @@
 #include "ResolucionFixture.h"
 
+#include "support/Lecturas.h"
+
 #include "lookups/BuscaArticulo.h"
 #include "lookups/FormasCodigoArticulo.h"
 
@@ -45,7 +47,8 @@ protected:
         vb::Currency importe = vb::Currency::fromDouble(l.importe);
         short aviso = 0;
         l.hallado = BuscaArticulo(l.codigo, rs, true, porBarra, descripcion, QString(), unidad, QString(), l.cantidad,
-                                  importe, l.lote, QString(), aviso);
+                                  importe, l.lote, QString(), aviso)
+            == db::Lectura::ConFilas;
         l.importe = importe.toDouble();
         return l;
     }

@@ -185,7 +185,15 @@ TEST_F(ListaTest, StockColoursArticleRowsInBold)
 TEST_F(ListaTest, ColumnsSizedByLettersShowTheirTextsWhole)
 {
     w.Medidor = nullptr;
-    const QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // The system's fixed font may be one whose metrics do not say so (Noto
+    // Sans Mono); any installed family that is truly fixed-pitch will do.
+    QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (const QString& familia : QFontDatabase::families()) {
+        if (QFontInfo(fija).fixedPitch())
+            break;
+        if (QFontDatabase::isFixedPitch(familia))
+            fija = QFont(familia);
+    }
     ASSERT_TRUE(QFontInfo(fija).fixedPitch());
     w.setFont(fija);
     carga(QStringLiteral("SELECT DESCRIPCION, CODIGO AS C, CODIGO FROM TA_CCOSTO"));

@@ -1,5 +1,7 @@
 #include "DatabaseFixture.h"
 
+#include "support/Lecturas.h"
+
 #include "startup/Formatting.h"
 #include "startup/QueryRoutines.h"
 
@@ -40,22 +42,22 @@ TEST_F(QueryTest, ExisteRegistroByValueKind)
         {QStringLiteral("MEDIDAS"), QStringLiteral("0' OR '1'='1"), QStringLiteral("N"), 7, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ExisteRegistro(c.tabla, c.valor, c.campo, nullptr, c.tipo), c.existe)
+        EXPECT_EQ(ExisteRegistro(c.tabla, c.valor, c.campo, nullptr, c.tipo), testkit::hallada(c.existe))
             << c.valor.toStdString();
     EXPECT_TRUE(m_prompts.boxes().empty());
 }
 
 TEST_F(QueryTest, ExisteRegistroWithConditionAndRecordset)
 {
-    EXPECT_TRUE(ExisteRegistro(QStringLiteral("TA_USUARIOS"), QString(), QString(), nullptr, 8,
-                               QStringLiteral("ADMINISTRADOR = 1")));
-    EXPECT_FALSE(ExisteRegistro(QStringLiteral("TA_USUARIOS"), QString(), QString(), nullptr, 8,
-                                QStringLiteral(" where NOMBRE = 'NADIE'")));
+    EXPECT_EQ(ExisteRegistro(QStringLiteral("TA_USUARIOS"), QString(), QString(), nullptr, 8,
+                               QStringLiteral("ADMINISTRADOR = 1")), db::Lectura::ConFilas);
+    EXPECT_EQ(ExisteRegistro(QStringLiteral("TA_USUARIOS"), QString(), QString(), nullptr, 8,
+                                QStringLiteral(" where NOMBRE = 'NADIE'")), db::Lectura::SinFilas);
 
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT * FROM MEDIDAS"), gDB().gCnn()); // open: closed first
-    EXPECT_TRUE(ExisteRegistro(QStringLiteral("TA_USUARIOS"), QStringLiteral("O'Hara"), QStringLiteral("NOMBRE"),
-                               &rs, 8, QString(), true));
+    EXPECT_EQ(ExisteRegistro(QStringLiteral("TA_USUARIOS"), QStringLiteral("O'Hara"), QStringLiteral("NOMBRE"),
+                               &rs, 8, QString(), true), db::Lectura::ConFilas);
     ASSERT_EQ(rs.State(), ado::adStateOpen); // left open on the row for the caller
     EXPECT_EQ(rs.value(QStringLiteral("UNEGOCIO")).toString(), QStringLiteral("   2"));
 }
@@ -82,7 +84,7 @@ TEST_F(QueryTest, ExisteRegistroWritesNumbersAsPlainDecimals)
 TEST_F(QueryTest, ExisteRegistroReportsFailuresInItsOwnBox)
 {
     m_prompts.answer(ui::answer::vbAbort);
-    EXPECT_FALSE(ExisteRegistro(QStringLiteral("NO_EXISTE"), QStringLiteral("1"), QStringLiteral("ID"), nullptr, 3));
+    EXPECT_EQ(ExisteRegistro(QStringLiteral("NO_EXISTE"), QStringLiteral("1"), QStringLiteral("ID"), nullptr, 3), db::Lectura::Fallida);
     ASSERT_EQ(m_prompts.boxes().size(), 1u);
     EXPECT_EQ(m_prompts.boxes()[0].title, QStringLiteral("Aviso al Operador"));
     EXPECT_EQ(m_prompts.boxes()[0].style, 18);
@@ -97,25 +99,22 @@ TEST_F(QueryTest, ExisteRegistroRefusedOnceShowsOneBoxWhateverTheAnswer)
 {
     const struct {
         int respuesta;
-        bool existe;
-        long fallidas;
+        db::Lectura lectura;
     } cases[] = {
-        {ui::answer::vbIgnore, false, 1},
-        {ui::answer::vbAbort, false, 1},
-        {ui::answer::vbRetry, true, 0},
+        {ui::answer::vbIgnore, db::Lectura::Fallida},
+        {ui::answer::vbAbort, db::Lectura::Fallida},
+        {ui::answer::vbRetry, db::Lectura::ConFilas},
     };
     for (const auto& c : cases) {
         testkit::ScriptedPrompter prompts;
         prompts.expect(QStringLiteral("Lock request time out period exceeded."), c.respuesta);
         plan().nextFailure = {testkit::serverError(1222, QStringLiteral("HYT00"),
                                                    QStringLiteral("Lock request time out period exceeded."))};
-        const long antes = gDB().LecturasFallidas();
         EXPECT_EQ(ExisteRegistro(QStringLiteral("TA_USUARIOS"), QStringLiteral("ANA"), QStringLiteral("NOMBRE"),
                                  nullptr, 8),
-                  c.existe)
+                  c.lectura)
             << c.respuesta;
         EXPECT_EQ(prompts.boxes().size(), 1u) << c.respuesta;
-        EXPECT_EQ(gDB().LecturasFallidas() - antes, c.fallidas) << c.respuesta;
     }
 }
 

@@ -3,8 +3,11 @@
 #include "support/ScriptedPrompter.h"
 
 #include "platform/ado/Connection.h"
+#include "platform/ui/Prompter.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace testkit {
 
@@ -56,6 +59,57 @@ void runFaultTable(const FaultedWrite& save, const std::vector<LinkFault>& table
 {
     for (const LinkFault& fault : table)
         runUnderFault(save, fault);
+}
+
+namespace {
+
+bool isClosingNotice(const ShownBox& box, const QStringList& notices)
+{
+    for (const QString& notice : notices)
+        if (box.prompt.contains(notice))
+            return true;
+    return false;
+}
+
+void runRefused(const RefusedPath& path, const LinkFault& refusal)
+{
+    SCOPED_TRACE(refusal.name().toStdString());
+    if (path.reset)
+        path.reset();
+    const std::optional<TableSnapshot> before =
+        path.tables ? std::optional<TableSnapshot>(path.tables()) : std::nullopt;
+    ScriptedPrompter prompts;
+    prompts.answerEvery(refusal.answer);
+    arm(path.state, refusal);
+    const bool succeeded = path.run();
+    disarm(path.state);
+    const bool retried = refusal.answer == ui::answer::vbRetry;
+    EXPECT_EQ(succeeded, retried);
+    std::size_t errorBoxes = 0;
+    for (const ShownBox& box : prompts.boxes())
+        if (!isClosingNotice(box, path.closingNotices))
+            ++errorBoxes;
+    EXPECT_EQ(errorBoxes, 1u) << boxesShown(prompts);
+    if (retried && path.checkClean)
+        path.checkClean();
+    if (!retried && before)
+        EXPECT_EQ(path.tables().differenceFrom(*before), QString());
+}
+
+} // namespace
+
+void runRefusalTable(const RefusedPath& path, const std::vector<int>& answers)
+{
+    if (path.reset)
+        path.reset();
+    const int statements = countCalls(path.state, [&] {
+        ScriptedPrompter none;
+        ASSERT_TRUE(path.run()) << "the clean run";
+        EXPECT_TRUE(none.boxes().empty()) << boxesShown(none);
+    });
+    ASSERT_GT(statements, 0) << "the path sends no statement";
+    for (const LinkFault& refusal : refusalTable(statements, answers))
+        runRefused(path, refusal);
 }
 
 } // namespace testkit

@@ -30,4 +30,23 @@ struct FaultedWrite {
 // open and the next save stands.
 void runFaultTable(const FaultedWrite& save, const std::vector<LinkFault>& table);
 
+// A path a clerk takes (a load, a look-up, a proposal, a save) to run with
+// each statement it sends refused once by the server.
+struct RefusedPath {
+    RecordingState& state;                       // where the refusals are armed
+    std::function<bool()> run;                   // the path; answers whether it succeeded
+    std::function<void()> reset = {};            // lays the path out again before each case
+    std::function<TableSnapshot()> tables = {};  // the tables it writes, if any
+    std::function<void()> checkClean = {};       // what a run that succeeded leaves (its expectations)
+    QStringList closingNotices = {};             // texts of boxes that may follow the error box
+};
+
+// Counts the statements of one clean run of the path, then runs it once
+// under each refusal of refusalTable, the clerk answering the error box with
+// the case's answer. Each case shows exactly one error box (a closing notice
+// may follow it). Retry ends as the clean run does: the path succeeds and
+// checkClean holds. Ignore and Abort make the path answer its failure, with
+// the tables as they were before.
+void runRefusalTable(const RefusedPath& path, const std::vector<int>& answers = {4, 5, 3});
+
 } // namespace testkit

@@ -21,6 +21,9 @@ QString LinkFault::name() const
     case Kind::LostAtCommit:
         what = QStringLiteral("link lost at the commit");
         break;
+    case Kind::RefusedOnce:
+        what = QStringLiteral("statement %1 refused once").arg(k);
+        break;
     }
     return what + QStringLiteral(", answered %1").arg(answer);
 }
@@ -40,11 +43,21 @@ std::vector<LinkFault> faultTable(int statements, const std::vector<int>& answer
     return table;
 }
 
+std::vector<LinkFault> refusalTable(int statements, const std::vector<int>& answers)
+{
+    std::vector<LinkFault> table;
+    for (const int answer : answers)
+        for (int k = 1; k <= statements; ++k)
+            table.push_back({LinkFault::Kind::RefusedOnce, k, answer});
+    return table;
+}
+
 void disarm(RecordingState& state)
 {
     state.calls = 0;
     state.cutBeforeCall = 0;
     state.cutAfterCall = 0;
+    state.refuseCall = 0;
     state.cutAtText.clear();
     state.failuresByText.remove(QStringLiteral("COMMIT TRANSACTION"));
 }
@@ -67,6 +80,9 @@ void arm(RecordingState& state, const LinkFault& fault)
         break;
     case LinkFault::Kind::LostAtCommit:
         state.cutAtText = QStringLiteral("COMMIT TRANSACTION");
+        break;
+    case LinkFault::Kind::RefusedOnce:
+        state.refuseCall = fault.k;
         break;
     }
 }

@@ -35,6 +35,7 @@ struct LinkFault {
         DiesAfter,         // statement k runs, the link dies before its answer
         CommitRefused,     // the server refuses the commit
         LostAtCommit,      // the link dies at the commit
+        RefusedOnce,       // the server refuses statement k once; the link stays up
     };
     Kind kind = Kind::DiesBefore;
     int k = 0;             // the statement, counted from 1 (before and after only)
@@ -57,6 +58,9 @@ int countCalls(RecordingState& state, Run run)
 enum LastCall { kLastCallKept, kLastCallIncluded };
 std::vector<LinkFault> faultTable(int statements, const std::vector<int>& answers = {4, 3, 5},
                                   LastCall last = kLastCallKept);
+// Every statement of a path of `statements` statements refused once, with
+// each answer: Retry (4), Ignore (5) and Abort (3) unless given.
+std::vector<LinkFault> refusalTable(int statements, const std::vector<int>& answers = {4, 5, 3});
 
 // Arms the fault for the next statements, counting from 0 again.
 void arm(RecordingState& state, const LinkFault& fault);

@@ -61,10 +61,20 @@ void RecordingBackend::dieAfter(const QStringList& before)
     throw lostLinkFailure();
 }
 
+ado::Error lockTimeOut()
+{
+    return serverError(1222, QStringLiteral("HYT00"), QStringLiteral("Lock request time out period exceeded."));
+}
+
 template <typename Operation>
 auto RecordingBackend::counted(Operation operation)
 {
     const int call = ++m_state->calls;
+    if (call == m_state->refuseCall && !dead()) {
+        m_state->refuseCall = 0;
+        const ado::Error refusal = lockTimeOut();
+        throw ado::ProviderFailure(refusal.Number, {refusal});
+    }
     if (call == m_state->cutBeforeCall && !dead()) {
         m_state->cutBeforeCall = 0;
         dieAfter({});
@@ -89,7 +99,7 @@ void RecordingBackend::failWhenTold(const QString& text, const QVariantList& par
     }
     QList<ado::Error> errors = std::exchange(m_state->nextFailure, {});
     if (m_state->refusedOnce.removeOne(text))
-        errors = {serverError(1222, QStringLiteral("HYT00"), QStringLiteral("Lock request time out period exceeded."))};
+        errors = {lockTimeOut()};
     const auto holds = [&](const QString& key) {
         if (text.contains(key, Qt::CaseInsensitive))
             return true;

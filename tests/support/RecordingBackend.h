@@ -38,6 +38,9 @@ struct RecordingState {
     int calls = 0;
     int cutBeforeCall = 0;
     int cutAfterCall = 0;
+    // The server refuses the call numbered refuseCall once (a lock time-out)
+    // and the link stays up; 0 is off.
+    int refuseCall = 0;
     int failingOpens = 0;          // the next N openings fail with a lost link
     QString openFailureState = QStringLiteral("08S01"); // SQL state of those failed openings
     QList<ado::Error> nextFailure; // when set, the next execute fails with these messages
@@ -53,6 +56,8 @@ struct RecordingState {
 ado::ProviderFailure lostLinkFailure(const QString& sqlState = QStringLiteral("08S01"));
 // One message of the server refusing a statement.
 ado::Error serverError(long native, const QString& sqlState, const QString& text);
+// The server's refusal of a statement that waited too long for a lock.
+ado::Error lockTimeOut();
 
 // A backend that records every statement text of the backend it wraps and
 // fails on command.

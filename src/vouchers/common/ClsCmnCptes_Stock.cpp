@@ -81,10 +81,12 @@ double saldoPorUnidad(const QString& IdArticulo, QString& IdDeposito, QString& I
         [&] {
             if (!esIgnorar(IdUnidad))
                 return;
-            const QVariant unidad = startup::gDB().DatosTabla(QStringLiteral("v_ma_articulos"), IdArticulo,
-                                                              QStringLiteral("IdUnidad"), QStringLiteral("IdArticulo"),
-                                                              8, QString(), true, false);
-            IdUnidad = util.FormateaCodigo(vb::Trim(unidad.toString()), 4);
+            const db::DatoLeido unidad = startup::gDB().DatosTabla(
+                QStringLiteral("v_ma_articulos"), IdArticulo, QStringLiteral("IdUnidad"), QStringLiteral("IdArticulo"),
+                8, QString(), true, false);
+            if (unidad.fallido())
+                throw numbering::LecturaFallida();
+            IdUnidad = util.FormateaCodigo(vb::Trim(unidad.valor.toString()), 4);
         },
         [&] {
             if (!articles::ControlStock(IdDeposito, IdArticulo, IdUnidad, saldo))

@@ -113,11 +113,11 @@ void apertura(const QString& tabla, const QString& campo, Escritor& escritor)
     const dravont2::Util& util = startup::gUtil();
     for (const startup::CampoValor& entrada : startup::gTotalesControl) {
         const QString clave = vb::Trim(util.QuitaCaracteres(entrada.CampoNombre, kChr255, kChr0));
-        const QString nombre = startup::gDB()
-                                   .DatosTabla(tabla, clave, QStringLiteral("Descripcion"), campo, 8, QString(), true,
-                                               false)
-                                   .toString();
-        escritor.fila(entrada.CampoNombre + QLatin1Char('-') + nombre, QString(), entrada.CampoDato, true, kApertura);
+        // A description that cannot be read leaves the row without a name: the
+        // totals are written whole all the same, after the read's one box.
+        const db::DatoLeido nombre =
+            startup::gDB().DatosTabla(tabla, clave, QStringLiteral("Descripcion"), campo, 8, QString(), true, false);
+        escritor.fila(entrada.CampoNombre + QLatin1Char('-') + nombre.valor.toString(), QString(), entrada.CampoDato, true, kApertura);
     }
 }
 

@@ -262,7 +262,7 @@ QString FilasConsulta::proveedor(const QString& cuenta)
     if (hecho == m_proveedores.cend())
         hecho = m_proveedores.insert(
             cuenta,
-            startup::gDB().DatosTabla(QStringLiteral("VT_PROVEEDORES"), cuenta, QStringLiteral("RAZON_SOCIAL")).toString());
+            startup::gDB().DatosTabla(QStringLiteral("VT_PROVEEDORES"), cuenta, QStringLiteral("RAZON_SOCIAL")).valor.toString());
     return *hecho;
 }
 

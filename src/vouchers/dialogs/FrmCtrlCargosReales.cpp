@@ -127,7 +127,7 @@ void FrmCtrlCargosReales::CargarDatos()
     std::vector<vb::Step> pasos{
         [&] {
             Label1->setText(Cliente + QLatin1Char(' ')
-                            + db.DatosTabla(QStringLiteral("ma_cuentas"), Cliente, QStringLiteral("Descripcion")).toString());
+                            + db.DatosTabla(QStringLiteral("ma_cuentas"), Cliente, QStringLiteral("Descripcion")).valor.toString());
         },
         [&] {
             sql = QStringLiteral("SELECT * FROM V_MV_CARGOSAPLICADOS with(nolock) WHERE CUENTA = ") + literal(Cliente)

@@ -179,7 +179,8 @@ void FrmDespacho::ajustaEtiquetas()
 bool FrmDespacho::buscaOrigen(const QString& codigo)
 {
     ado::Recordset rs;
-    const bool existe = startup::gDB().ExisteEnTabla(QStringLiteral("v_ta_origen"), codigo, QStringLiteral("IdOrigen"), &rs);
+    const bool existe = startup::gDB().ExisteEnTabla(QStringLiteral("v_ta_origen"), codigo, QStringLiteral("IdOrigen"), &rs)
+        == db::Lectura::ConFilas;
     LblDesc->setText(existe ? startup::gUtil().ValorCampo(rs[QStringLiteral("Descripcion")]).toString() : QString());
     return existe;
 }

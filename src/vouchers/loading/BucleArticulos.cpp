@@ -142,7 +142,7 @@ bool BucleArticulos::preparaLinea(bool anadida)
 
     lookups::ArticuloHallado hallado =
         lookups::BuscaArticulo(startup::gUtil().FormateaCodigo(codigo, 25), 1, &m_lecturas->articulos());
-    m_hallado = hallado.hallado;
+    m_hallado = hallado.lectura == db::Lectura::ConFilas;
     m_articulo = std::move(hallado.rs);
     if (m_hallado)
         m_ficha.lee(*m_articulo);

@@ -82,7 +82,7 @@ bool CargaComprobante::ejecutar()
             [&] {
                 const QVariant sistema = startup::gDB().DatosTabla(QStringLiteral("V_TA_CPTE"), m_carga.TC,
                                                                    QStringLiteral("SISTEMA"), QStringLiteral("Codigo"),
-                                                                   8, {}, true, false);
+                                                                   8, {}, true, false).valor;
                 m_carga.sistemaCompras = vb::SameText(sistema.toString(), u"COMPRAS");
             },
             [&] { abreRecordsets(); },

@@ -38,7 +38,7 @@ void CargaComprobante::filaOtroConcepto(int fila)
             QString cuenta = detalle.left(blanco);
             std::unique_ptr<ado::Recordset> rsCuenta;
             bool porOpcional = false;
-            if (!lookups::BuscaCuenta(cuenta, rsCuenta, true, porOpcional))
+            if (lookups::BuscaCuenta(cuenta, rsCuenta, true, porOpcional) != db::Lectura::ConFilas)
                 return;
             const FilaGuardada leida(*rsCuenta);
             const QString titulo = QStringLiteral("Titulo");

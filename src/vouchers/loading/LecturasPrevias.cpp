@@ -127,7 +127,7 @@ QString LecturasPrevias::descripcionTipo(const QString& idTipo)
     db::DB_Dll& db = startup::gDB();
     const QString texto = db.DatosTabla(QStringLiteral("V_TA_TipoArticulo"), idTipo, QStringLiteral("Descripcion"),
                                         QStringLiteral("IdTipo"), 8, {}, true, false)
-                              .toString();
+                              .valor.toString();
     if (db.gCnn().errors().Count() == 0)
         m_tipos.insert(idTipo, texto);
     return texto;
@@ -144,7 +144,7 @@ QString LecturasPrevias::datoArticulo(const QString& IdArticulo, const QString& 
     return startup::gDB()
         .DatosTabla(QStringLiteral("V_MA_ARTICULOS"), IdArticulo, campo, QStringLiteral("IdArticulo"), 8, {}, true,
                     false)
-        .toString();
+        .valor.toString();
 }
 
 // The master rows whose trimmed code is one of the lines' trimmed codes, a

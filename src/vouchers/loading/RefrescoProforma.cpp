@@ -42,7 +42,7 @@ void CargaComprobante::refrescaLineaProforma(const ado::Recordset& linea, const 
 
     const lookups::ArticuloHallado articulo =
         lookups::BuscaArticulo(startup::gUtil().FormateaCodigo(fila.recortado(Campo::IdArticulo), 25));
-    if (articulo.hallado) {
+    if (articulo.lectura == db::Lectura::ConFilas) {
         const FilaGuardada ficha(*articulo.rs);
         if (ficha.moneda(Campo::Impuestos).scaled() > 0 && fila.moneda(Campo::Impuestos).scaled() == 0)
             ejecutaRefresco(QStringLiteral("update ") + tabla + QStringLiteral(" set impuestos = ")

@@ -133,10 +133,13 @@ private:
     {
         const QString clave = vb::Trim(codigo).toUpper();
         if (!s.insumoResuelto.contains(clave)) {
-            lookups::ArticuloHallado hallado;
+            const lookups::ArticuloHallado hallado = lookups::BuscaArticulo(codigo);
             // A code whose read failed is not taken for one of no article.
-            LeeSinFallas([&] { hallado = lookups::BuscaArticulo(codigo); });
-            s.insumoResuelto.insert(clave, hallado.hallado ? std::optional<QString>(hallado.codigo) : std::nullopt);
+            if (hallado.lectura == db::Lectura::Fallida)
+                throw SalidaPosteo{};
+            s.insumoResuelto.insert(clave, hallado.lectura == db::Lectura::ConFilas
+                                               ? std::optional<QString>(hallado.codigo)
+                                               : std::nullopt);
         }
         const std::optional<QString>& resuelto = s.insumoResuelto[clave];
         if (resuelto)

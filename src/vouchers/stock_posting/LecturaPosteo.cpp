@@ -9,7 +9,7 @@
 
 namespace vouchers::stock {
 
-bool LeeFilas(const QString& sql, ado::Recordset& rs)
+db::Lectura LeeFilas(const QString& sql, ado::Recordset& rs)
 {
     QString texto = sql;
     return startup::gDB().AbrirRecordset(texto, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
@@ -18,27 +18,18 @@ bool LeeFilas(const QString& sql, ado::Recordset& rs)
 
 void AbreLecturaPosteo(const QString& sql, ado::Recordset& rs)
 {
-    if (!LeeFilas(sql, rs))
-        throw SalidaPosteo{};
-}
-
-void LeeSinFallas(const std::function<void()>& lectura)
-{
-    db::DB_Dll& db = startup::gDB();
-    const long fallidas = db.LecturasFallidas();
-    lectura();
-    if (db.LecturasFallidas() != fallidas)
+    if (LeeFilas(sql, rs) == db::Lectura::Fallida)
         throw SalidaPosteo{};
 }
 
 QVariant DatoPosteo(const QString& tabla, const QString& valor, const QString& campoDevuelto,
                     const QString& campo, bool usaTrim)
 {
-    QVariant dato;
-    LeeSinFallas([&] {
-        dato = startup::gDB().DatosTabla(tabla, valor, campoDevuelto, campo, 8, QString(), usaTrim, false);
-    });
-    return dato;
+    const db::DatoLeido dato =
+        startup::gDB().DatosTabla(tabla, valor, campoDevuelto, campo, 8, QString(), usaTrim, false);
+    if (dato.fallido())
+        throw SalidaPosteo{};
+    return dato.valor;
 }
 
 } // namespace vouchers::stock

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Lectura.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -16,17 +18,14 @@ namespace vouchers::stock {
 // failed read left for an answer, it leaves (SalidaPosteo) whatever the
 // answer was.
 
-// Opens a forward-only, read-only recordset on `sql`: false when the read
-// failed, for a routine that answers its own failure.
-bool LeeFilas(const QString& sql, ado::Recordset& rs);
+// Opens a forward-only, read-only recordset on `sql`, for a routine that
+// answers its own failure.
+db::Lectura LeeFilas(const QString& sql, ado::Recordset& rs);
 // The same for a read the posting cannot go on without.
 void AbreLecturaPosteo(const QString& sql, ado::Recordset& rs);
 
-// Runs a routine that reads through the database object and answers its
-// failure only in its box: leaves when one of its reads failed.
-void LeeSinFallas(const std::function<void()>& lectura);
-
-// DatosTabla of a text key compared with `campo` (trimmed when `usaTrim`).
+// DatosTabla of a text key compared with `campo` (trimmed when `usaTrim`);
+// leaves when the read failed.
 QVariant DatoPosteo(const QString& tabla, const QString& valor, const QString& campoDevuelto,
                     const QString& campo, bool usaTrim);
 

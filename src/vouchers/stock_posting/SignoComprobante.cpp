@@ -68,20 +68,20 @@ short signoStock(const QString& TC, const ado::Recordset& rs)
 short ObtieneSignoComprobante(const ClsCmnCptes& cmn, const QString& TC, bool LibroIVA)
 {
     short signo = 0;
-    bool leida = false;
+    db::Lectura lectura = db::Lectura::Fallida;
     bool existe = false;
     ado::Recordset rs;
     // A read that failed has had its box: the sign is unknown (0), and the
     // closed recordset is not read.
     const bool completo = vb::StepRunner(vb::OnError::Report, numbering::ReporteDe(kRutinaSigno)).run({
         [&] {
-            leida = LeeFilas(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO=") + Texto(Codigo4(TC)),
+            lectura = LeeFilas(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO=") + Texto(Codigo4(TC)),
                              rs);
         },
         [&] {
-            if (!leida)
+            if (lectura == db::Lectura::Fallida)
                 return;
-            existe = !numbering::SinFilas(rs);
+            existe = lectura == db::Lectura::ConFilas;
             if (!existe)
                 ui::prompter().MsgBox(
                     QStringLiteral("El Tipo de Comprobante informado no existe en la tabla de comprobantes"),

@@ -1,5 +1,6 @@
 #include "LoadingFixture.h"
 
+#include "support/Lecturas.h"
 #include "support/RecordingBackend.h"
 #include "support/ScriptedPrompter.h"
 
@@ -295,8 +296,9 @@ TEST_F(CargaArticulosTest, ASearchOfAnotherHandlerDuringALoadGetsTheWholeRow)
             double cantidad = 0;
             vb::Currency importe;
             short aviso = 0;
-            if (!lookups::BuscaArticulo(codigo, rs, true, porBarra, descripcion, {}, unidad, {}, cantidad, importe, lote,
-                                        {}, aviso))
+            if (lookups::BuscaArticulo(codigo, rs, true, porBarra, descripcion, {}, unidad, {}, cantidad, importe, lote,
+                                       {}, aviso)
+                != db::Lectura::ConFilas)
                 return;
             const int precio = rs->fields().indexOf(QStringLiteral("PRECIO"));
             const int ruta = rs->fields().indexOf(QStringLiteral("RUTAIMAGEN"));
