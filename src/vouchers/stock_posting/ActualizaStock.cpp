@@ -346,18 +346,14 @@ private:
             if (s.p.EsTransferencia && s.pasada == 1)
                 m_itemsPrimeraPasada[fila] = items;
         });
-        double cantidadFila = 0;
-        for (const ItemStock& item : items)
-            cantidadFila += item.Cantidad;
-        for (const ItemStock& item : items) {
+        const RepartoFila reparto(items);
+        for (std::size_t i = 0; i < items.size(); ++i) {
             s.secuencia += 1;
             eventosDelBucle();
-            if (item.Cantidad < 0 && s.esOP && s.tieneSpnl)
+            if (items[i].Cantidad < 0 && s.esOP && s.tieneSpnl)
                 return;
             m_movimiento.vacia();
-            paso([&] {
-                SentenciaMovimiento(s, fila, item, cantidadFila, static_cast<int>(items.size()), m_movimiento);
-            });
+            paso([&] { SentenciaMovimiento(s, fila, reparto, i, m_movimiento); });
             // An item whose row could not be built and was ignored writes nothing.
             if (m_movimiento.isEmpty())
                 continue;

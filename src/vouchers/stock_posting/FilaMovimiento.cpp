@@ -54,9 +54,9 @@ void textoONulo(SentenciaStock& f, const char* columna, const QString& codigo)
 struct Movimiento {
     PosteoStock& s;
     int fila;
-    const ItemStock& item;
-    double cantidadFila;
-    int itemsFila;
+    const RepartoFila& reparto;
+    std::size_t indice;
+    const ItemStock& item = reparto.item(indice);
     // The row's article at its width, read once for the columns that need it.
     QString articulo = Codigo25(s.grid.TextMatrix(fila, ColArticulo));
 
@@ -66,9 +66,9 @@ struct Movimiento {
     // A row split into several items posts each item's part of a row total.
     double parte(double valorFila) const
     {
-        if (itemsFila <= 1 || cantidadFila == 0)
+        if (reparto.items() <= 1 || reparto.cantidad() == 0)
             return valorFila;
-        return valorFila * item.Cantidad / cantidadFila;
+        return valorFila * item.Cantidad / reparto.cantidad();
     }
 
     QString deposito() const
@@ -145,9 +145,11 @@ struct Movimiento {
         return tasa;
     }
 
+    // Packages, kilos or cubic metres: the row's figure, or this item's share of it.
     vb::Currency cantidadPorUnidad(int col) const
     {
-        return vb::Currency::fromDouble(static_cast<double>(s.signoPasada) * vb::CLng(Doble(c(col))));
+        return reparto.parte(vb::Currency::fromDouble(static_cast<double>(s.signoPasada) * vb::CLng(Doble(c(col)))),
+                             indice);
     }
 
     // CantidadUD and IdUnidadBase; false when neither is written.
@@ -196,10 +198,11 @@ struct Movimiento {
 
 } // namespace
 
-void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double cantidadFila, int itemsFila,
+void SentenciaMovimiento(PosteoStock& s, int fila, const RepartoFila& reparto, std::size_t indice,
                          SentenciaStock& f)
 {
-    const Movimiento m{s, fila, item, cantidadFila, itemsFila};
+    const Movimiento m{s, fila, reparto, indice};
+    const ItemStock& item = m.item;
     f.abreInsert(!s.p.GeneraSentenciaSQL, "V_MV_STOCK");
     f.columnaTexto("TC", codigo4(s.TC));
     f.columnaTexto("IdComprobante", s.SucNroLetra);

@@ -2,6 +2,7 @@
 
 #include "vouchers/stock_posting/ItemsFila.h"
 #include "vouchers/stock_posting/ParametrosStock.h"
+#include "vouchers/stock_posting/RepartoFila.h"
 #include "vouchers/stock_posting/SentenciaStock.h"
 
 #include "articles/Stock.h"
@@ -93,11 +94,11 @@ struct PosteoStock {
     std::function<void(const SentenciaStock&)> entrega;
 };
 
-// The "INSERT INTO V_MV_STOCK" of one item of grid row `fila`, written into
-// `sentencia` (the caller keeps it from item to item); it writes back the
+// The "INSERT INTO V_MV_STOCK" of item `indice` of grid row `fila`, written
+// into `sentencia` (the caller keeps it from item to item); it writes back the
 // row's cells 8, 9 and 76 and the motive and origin arguments. Prepared in
 // immediate mode, as text for SqlTemp otherwise.
-void SentenciaMovimiento(PosteoStock& s, int fila, const ItemStock& item, double cantidadFila, int itemsFila,
+void SentenciaMovimiento(PosteoStock& s, int fila, const RepartoFila& reparto, std::size_t indice,
                          SentenciaStock& sentencia);
 
 // The supplier accounts and costs of the grid's articles, read in a few
