@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev unixodbc-dev tdsodbc libsqliteodbc
   postgresql odbc-postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils poppler-utils fonts-dejavu-core
+  xvfb xauth x11-utils xdotool poppler-utils fonts-dejavu-core
 )
 
 missing=()

@@ -1,11 +1,14 @@
 #include "app/SessionEndSignals.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace {
 
@@ -59,12 +62,21 @@ void SessionEndSignals::onSignal(int /*signal*/)
     errno = savedErrno;
 }
 
-// Several signals before the loop turns end the session once.
+// Several signals before the loop turns end the session once. The close
+// waits for the loop to end: run from inside a box's own loop it would
+// release the connection under the handler that opened the box.
 void SessionEndSignals::takeSignals()
 {
     char bytes[16];
     while (::read(mPipe[0], bytes, sizeof bytes) > 0) {
     }
     mNotifier->setEnabled(false);
-    mClose();
+    mSignalled = true;
+    QCoreApplication::exit(0);
+}
+
+void SessionEndSignals::closeIfSignalled()
+{
+    if (std::exchange(mSignalled, false))
+        mClose();
 }

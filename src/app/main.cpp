@@ -60,13 +60,15 @@ int main(int argc, char* argv[])
     purchase_requests::FrmAvrelon ventana;
     if (!ventana.Form_Load())
         return 1;
-    // A logout or a service stop closes the window: its unload records the
-    // exit time and ends the program.
+    // A logout or a service stop ends the event loop and then closes the
+    // window: its unload records the exit time.
     finDeSesion.closeWith([&ventana] { ventana.close(); });
     // Without a window manager (a bare X server) maximising does not resize:
     // start at the screen's size.
     ventana.setGeometry(ventana.screen()->availableGeometry());
     ventana.showMaximized();
     programaCierre(ventana);
-    return QApplication::exec();
+    const int estado = QApplication::exec();
+    finDeSesion.closeIfSignalled();
+    return estado;
 }

@@ -1,16 +1,27 @@
 // A desktop logout or a service stop ends the program as a close does: its
 // unload records the exit time of the run's login row and it ends with 0.
 #include "app/Programa.h"
+#include "app/ServidorX.h"
+
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
+#include <sqlite3.h>
+#include <string>
 
 namespace {
 
+const int kSenales[] = {SIGTERM, SIGHUP};
+
 TEST(FinDeSesion, ALogoutOrAServiceStopClosesTheProgramAndRecordsItsExit)
 {
-    for (const int senal : {SIGTERM, SIGHUP}) {
+    for (const int senal : kSenales) {
         Programa programa;
         programa.start();
         ASSERT_TRUE(programa.waitForLogin()) << "signal " << senal << ": no login row";
@@ -19,6 +30,59 @@ TEST(FinDeSesion, ALogoutOrAServiceStopClosesTheProgramAndRecordsItsExit)
         EXPECT_EQ(programa.process().exitStatus(), QProcess::NormalExit) << "signal " << senal;
         EXPECT_EQ(programa.process().exitCode(), 0) << "signal " << senal;
         EXPECT_FALSE(programa.egreso().isNull()) << "signal " << senal << ": no exit time";
+    }
+}
+
+// Points of the main window at its opening size on a 1280x1024 screen: the
+// layout is in twips, so they do not move with the data.
+const QPoint kPrimerArticulo{15, 121};    // the tick of the first article with pending requests
+const QPoint kPestanaCotizacion{232, 71}; // "Solicitud de Cotización"
+const QPoint kPrimerProveedor{63, 107};   // ticks that provider's articles in the quote
+const QPoint kGuardar{1065, 111};
+
+// The quote requests, their article rows and the pending request lines.
+std::string cotizaciones(ado::Connection& cnn)
+{
+    ado::Recordset rs = cnn.Execute(QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM C_MV_CPTE WHERE TC = 'SCOT') || '/' || "
+        "(SELECT COUNT(*) FROM C_MV_CPTEINSUMOS WHERE TC = 'SCOT') || '/' || "
+        "(SELECT COUNT(*) FROM SOLICITUDCPRADET WHERE ESTADO = 0) AS FILAS"));
+    return rs.value(QStringLiteral("FILAS")).toString().toStdString();
+}
+
+// The save's statement is refused with a lock time-out and its error box
+// (Reintentar/Omitir/Anular) is open when the session ends: the box ends,
+// the save rolls back and the program closes as with any other box open.
+TEST(FinDeSesion, WhileTheSavesErrorBoxIsOpenTheSaveRollsBackAndTheExitIsRecorded)
+{
+    for (const int senal : kSenales) {
+        ServidorX x;
+        ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+        Programa programa;
+        programa.start(x.entorno());
+        ASSERT_TRUE(x.waitForWindow(QStringLiteral("Administración de Solicitudes de Compra")));
+        for (const QPoint& punto : {kPrimerArticulo, kPestanaCotizacion, kPrimerProveedor})
+            ASSERT_TRUE(x.click(punto)) << "xdotool could not click";
+        const std::string antes = cotizaciones(programa.db().gestion());
+
+        // Another station holds the database for writing until the box is up.
+        sqlite3* abierta = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(programa.db().folder()).filePath(QStringLiteral("GESTION.sqlite")).toUtf8().constData(),
+                               &abierta),
+                  SQLITE_OK);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> otroPuesto(abierta, &sqlite3_close);
+        ASSERT_EQ(sqlite3_exec(otroPuesto.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_TRUE(x.click(kGuardar));
+        const bool caja = x.waitForWindow(QStringLiteral("SQLOLEDB"));
+        sqlite3_exec(otroPuesto.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        ASSERT_TRUE(caja) << "signal " << senal << ": the save's error box was never shown";
+
+        ::kill(static_cast<pid_t>(programa.process().processId()), senal);
+        ASSERT_TRUE(programa.waitForEnd()) << "signal " << senal << ": the program did not end";
+        EXPECT_EQ(programa.process().exitStatus(), QProcess::NormalExit) << "signal " << senal;
+        EXPECT_EQ(programa.process().exitCode(), 0) << "signal " << senal;
+        EXPECT_FALSE(programa.egreso().isNull()) << "signal " << senal << ": no exit time";
+        EXPECT_EQ(cotizaciones(programa.db().gestion()), antes) << "signal " << senal << ": the save left rows";
     }
 }
 

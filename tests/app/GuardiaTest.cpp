@@ -15,9 +15,7 @@ TEST(Guardia, AFailingHandlerShowsTheBoxAndTheProgramGoesOn)
     ServidorX x;
     ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
     Programa programa;
-    QProcessEnvironment entorno;
-    entorno.insert(QStringLiteral("DISPLAY"), x.display());
-    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment entorno = x.entorno();
     entorno.insert(QStringLiteral("AVRELON_CIERRE_MS"), QStringLiteral("200"));
     entorno.insert(QStringLiteral("AVRELON_CAPTURA"), programa.db().folder() + QStringLiteral("/no-existe/ventana.png"));
     programa.start(entorno);

@@ -29,18 +29,51 @@ ServidorX::~ServidorX()
     }
 }
 
+QProcessEnvironment ServidorX::entorno() const
+{
+    QProcessEnvironment entorno;
+    entorno.insert(QStringLiteral("DISPLAY"), mDisplay);
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return entorno;
+}
+
+namespace {
+
+QString xwininfo(const QString& display, const QStringList& argumentos)
+{
+    QProcess proceso;
+    proceso.start(QStringLiteral("xwininfo"), QStringList{QStringLiteral("-display"), display} + argumentos);
+    proceso.waitForFinished();
+    return QString::fromUtf8(proceso.readAllStandardOutput());
+}
+
+} // namespace
+
+// Listed is not enough: a window is there for a clerk once it is mapped.
 bool ServidorX::waitForWindow(const QString& titulo) const
 {
     const QString buscado = QLatin1Char('"') + titulo + QLatin1Char('"');
     const QDeadlineTimer plazo(30000);
     while (!plazo.hasExpired()) {
-        QProcess arbol;
-        arbol.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), mDisplay, QStringLiteral("-root"),
-                                                 QStringLiteral("-tree")});
-        arbol.waitForFinished();
-        if (QString::fromUtf8(arbol.readAllStandardOutput()).contains(buscado))
-            return true;
+        for (const QString& linea : xwininfo(mDisplay, {QStringLiteral("-root"), QStringLiteral("-tree")}).split(u'\n')) {
+            if (!linea.contains(buscado))
+                continue;
+            const QString id = linea.trimmed().section(u' ', 0, 0);
+            if (xwininfo(mDisplay, {QStringLiteral("-id"), id}).contains(QStringLiteral("IsViewable")))
+                return true;
+        }
         QThread::msleep(100);
     }
     return false;
+}
+
+bool ServidorX::click(const QPoint& punto) const
+{
+    QProcess xdotool;
+    QProcessEnvironment todo = QProcessEnvironment::systemEnvironment();
+    todo.insert(entorno());
+    xdotool.setProcessEnvironment(todo);
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(punto.x()),
+                                              QString::number(punto.y()), QStringLiteral("click"), QStringLiteral("1")});
+    return xdotool.waitForFinished() && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QProcess>
 #include <QString>
 
@@ -14,8 +15,13 @@ public:
 
     // ":N", or empty when the server could not be started.
     QString display() const { return mDisplay; }
-    // Waits (up to 30 s) until a window titled `titulo` is on the screen.
+    // What a program needs to show its windows on this server.
+    QProcessEnvironment entorno() const;
+    // Waits (up to 30 s) until a window titled `titulo` is shown on the screen.
     bool waitForWindow(const QString& titulo) const;
+    // A click of the left button at `punto` of the screen, as a clerk's
+    // mouse makes it (xdotool); false when it could not be sent.
+    bool click(const QPoint& punto) const;
 
 private:
     QProcess mXvfb;

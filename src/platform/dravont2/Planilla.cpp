@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -17,15 +18,17 @@ namespace dravont2 {
 
 namespace {
 
-// The window as large as its rows and columns, within the screen's free
-// area, and centred on it.
+// The window as large as its rows and columns, with room for the scroll
+// bars, within the screen's free area, and centred on it. The headers are
+// not laid out before the window is shown: their hints give the sizes they
+// will take.
 void ajustaAlContenido(QTableWidget& ventana)
 {
     const QRect libre = ventana.screen()->availableGeometry();
     const int marco = 2 * ventana.frameWidth();
     const int barra = ventana.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int ancho = ventana.verticalHeader()->width() + ventana.horizontalHeader()->length() + marco + barra;
-    const int alto = ventana.horizontalHeader()->height() + ventana.verticalHeader()->length() + marco + barra;
+    const int ancho = ventana.verticalHeader()->sizeHint().width() + ventana.horizontalHeader()->length() + marco + barra;
+    const int alto = ventana.horizontalHeader()->sizeHint().height() + ventana.verticalHeader()->length() + marco + barra;
     ventana.resize(std::min(ancho, libre.width() * 9 / 10), std::min(alto, libre.height() * 9 / 10));
     ventana.move(libre.x() + (libre.width() - ventana.width()) / 2, libre.y() + (libre.height() - ventana.height()) / 2);
 }
@@ -61,6 +64,8 @@ QTableWidget* Planilla::MuestraTabla(const QString& tabla, const QString& conexi
     ventana->ensurePolished();
     ventana->resizeColumnsToContents();
     ajustaAlContenido(*ventana);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), ventana.get());
+    QObject::connect(esc, &QShortcut::activated, ventana.get(), &QWidget::close);
     ventana->show();
     return ventana.release();
 }

@@ -164,6 +164,32 @@ TEST(LibraryWindows, MuestraTablaFitsItsContentAndWritesRegionalValues)
     EXPECT_LE((window->frameGeometry().center() - libre.center()).manhattanLength(), 6);
 }
 
+// With more rows than the screen holds, the sheet opens as tall as it may
+// and wide enough for its row numbers, its columns and the vertical bar: no
+// horizontal bar. Esc closes it.
+TEST(LibraryWindows, MuestraTablaWithManyRowsOpensWithoutAHorizontalBarAndEscClosesIt)
+{
+    testkit::TempDatabase database;
+    ado::Connection& cnn = database.gestion();
+    cnn.Execute(QStringLiteral("CREATE TABLE PLANILLA_PRUEBA (CODIGO VARCHAR(12), DESCRIPCION VARCHAR(40))"));
+    QStringList filas;
+    for (int fila = 1; fila <= 200; ++fila)
+        filas << QStringLiteral("('A%1', 'Descripción de la fila')").arg(fila);
+    cnn.Execute(QStringLiteral("INSERT INTO PLANILLA_PRUEBA VALUES ") + filas.join(QLatin1Char(',')));
+
+    std::unique_ptr<QTableWidget> window(dravont2::Planilla().MuestraTabla(
+        QStringLiteral("PLANILLA_PRUEBA"), database.connectionString(), QStringLiteral("Reporte")));
+    ASSERT_TRUE(window);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(window->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(window->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(window->horizontalScrollBar()->maximum(), 0);
+
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible()) << "Esc left the sheet open";
+}
+
 TEST(LibraryWindows, FieldsByColumnNameKeysAndTypedLetters)
 {
     QWidget window;
