@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace ado {
 
-BlockPool::BlockPool(size_t maxBytes, std::chrono::steady_clock::duration idle)
+BlockPool::BlockPool(size_t maxBytes, std::chrono::steady_clock::duration idle, Clock clock)
     : m_maxBytes(maxBytes)
     , m_idle(idle)
+    , m_clock(std::move(clock))
 {
 }
 
@@ -20,7 +22,7 @@ BlockPool::~BlockPool()
 void* BlockPool::take(size_t bytes)
 {
     const std::lock_guard lock(m_mutex);
-    dropIdle(std::chrono::steady_clock::now());
+    dropIdle(m_clock());
     // The newest of that size: its pages are the likeliest still in place.
     const auto found = std::find_if(m_kept.rbegin(), m_kept.rend(), [bytes](const Kept& k) { return k.bytes == bytes; });
     if (found == m_kept.rend())
@@ -38,7 +40,7 @@ void BlockPool::give(void* block, size_t bytes)
         return;
     }
     const std::lock_guard lock(m_mutex);
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = m_clock();
     dropIdle(now);
     while (m_keptBytes + bytes > m_maxBytes)
         dropOldest();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -14,7 +15,10 @@ namespace ado {
 // it is used. Blocks come from and go back to std::aligned_alloc/std::free.
 class BlockPool {
 public:
-    BlockPool(size_t maxBytes, std::chrono::steady_clock::duration idle);
+    // What the pool asks for the time: the steady clock, or a test's.
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    BlockPool(size_t maxBytes, std::chrono::steady_clock::duration idle, Clock clock = std::chrono::steady_clock::now);
     ~BlockPool();
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
@@ -37,6 +41,7 @@ private:
 
     const size_t m_maxBytes;
     const std::chrono::steady_clock::duration m_idle;
+    const Clock m_clock;
     mutable std::mutex m_mutex;
     std::vector<Kept> m_kept; // oldest first
     size_t m_keptBytes = 0;

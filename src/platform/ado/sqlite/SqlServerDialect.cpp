@@ -629,8 +629,9 @@ void rewriteConvert(Statement& s, int at)
         applyLength(s, at, open, close, *length, isFixedText(type));
 }
 
-// CAST(x AS DATETIME) would turn a date text into a number: keep it text.
-// A character type's length is applied.
+// SQLite would read a date text as a number under CAST(x AS DATETIME), and
+// any text under CAST(x AS SYSNAME), which names no type it knows: both keep
+// it text. A character type's length is applied.
 void rewriteCast(Statement& s, int at)
 {
     const int open = s.nextSig(at);
@@ -647,7 +648,10 @@ void rewriteCast(Statement& s, int at)
             if (s.sigIs(paren, "("))
                 s.erase(paren, s.matchParen(paren));
         } else if (type >= 0 && close < s.size()) {
-            if (const std::optional<int> length = textLength(s, type, close))
+            const std::optional<int> length = textLength(s, type, close);
+            if (s.at(type).isWord(QLatin1StringView("SYSNAME")))
+                s.edit(type).text = QStringLiteral("TEXT");
+            if (length)
                 applyLength(s, at, open, close, *length, isFixedText(s.at(type)));
         }
         return;

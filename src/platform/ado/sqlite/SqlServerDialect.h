@@ -64,7 +64,8 @@ using ColumnIsText = std::function<std::optional<bool>(const QString& table, con
 //    TOP 100 PERCENT sets no limit; another percentage is refused;
 //  - @@IDENTITY and SCOPE_IDENTITY() -> last_insert_rowid() (per connection);
 //  - ISNULL( -> IFNULL(; CONVERT(type, x[, style]) -> CAST(x AS affinity)
-//    (style 103 on a text type -> dd/mm/yyyy); CAST(x AS DATETIME) keeps text;
+//    (style 103 on a text type -> dd/mm/yyyy); CAST(x AS DATETIME) and
+//    CAST(x AS SYSNAME) keep text;
 //  - "+" -> "||" in a chain of + and - operands where one operand is text
 //    (see the concatenation rule in the source for what counts as text);
 //  - a string literal or "?" beside a comparison gets COLLATE SQLSERVER, so

@@ -1,0 +1,111 @@
+#include "db/OracleScriptFixture.h"
+
+#include "support/RecordingBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using dbtest::OracleScript;
+
+class OracleScriptTransaction : public OracleScript {
+protected:
+    // Runs one script; answers what the connection's Errors then hold.
+    int run(const char* text)
+    {
+        QString script = QString::fromLatin1(text);
+        long affected = 0;
+        db.EjecutaConsultaSQL(script, affected);
+        return db.gCnn().errors().Count();
+    }
+
+    QString rows() { return valueOf(QStringLiteral("SELECT COUNT(*) FROM PRUEBA")); }
+};
+
+// A transaction a script began and kept is its own only while the
+// connection still holds it: once it has ended some other way, a later
+// script's COMMIT has nothing of its own to commit, sends nothing and is no
+// error, and what that script wrote stands.
+TEST_F(OracleScriptTransaction, AKeptTransactionTheConnectionNoLongerHoldsDoesNotCount)
+{
+    const struct {
+        const char* name;
+        std::function<void(ado::Connection&)> ends;
+        const char* rows;
+    } cases[] = {
+        {"committed", [](ado::Connection& cnn) { cnn.CommitTrans(); }, "2"},
+        {"rolled back", [](ado::Connection& cnn) { cnn.RollbackTrans(); }, "1"},
+        {"closed", [](ado::Connection& cnn) { cnn.Close(); cnn.Open(dbtest::kOracle); }, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture.run(db, {QStringLiteral("DELETE FROM PRUEBA")});
+        EXPECT_EQ(run("BEGIN TRANSACTION INSERT INTO PRUEBA (A) VALUES (1)"), 0);
+        ASSERT_TRUE(db.gCnn().InTransaction());
+        c.ends(db.gCnn());
+        fixture.plan().transactions.clear();
+        EXPECT_EQ(run("INSERT INTO PRUEBA (A) VALUES (2) COMMIT TRANSACTION"), 0);
+        EXPECT_TRUE(fixture.plan().transactions.isEmpty());
+        EXPECT_FALSE(db.gCnn().InTransaction());
+        EXPECT_EQ(rows(), QString::fromLatin1(c.rows));
+    }
+}
+
+// A second BEGIN inside the script's own transaction opens nothing new: the
+// first one stays, neither replaced nor rolled back, and the script's one
+// COMMIT or ROLLBACK ends all it wrote.
+TEST_F(OracleScriptTransaction, ASecondBeginKeepsTheOpenTransaction)
+{
+    const struct {
+        const char* second;
+        const char* rows;
+    } cases[] = {
+        {"BEGIN TRANSACTION INSERT INTO PRUEBA (A) VALUES (2) COMMIT TRANSACTION", "2"},
+        {"BEGIN TRANSACTION INSERT INTO PRUEBA (A) VALUES (2) ROLLBACK TRANSACTION", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        fixture.run(db, {QStringLiteral("DELETE FROM PRUEBA")});
+        EXPECT_EQ(run("BEGIN TRANSACTION INSERT INTO PRUEBA (A) VALUES (1)"), 0);
+        EXPECT_EQ(run(c.second), 0);
+        EXPECT_FALSE(db.gCnn().InTransaction());
+        EXPECT_EQ(rows(), QString::fromLatin1(c.rows));
+        EXPECT_EQ(fixture.plan().transactions.count(QStringLiteral("BeginTrans")), 1);
+        fixture.plan().transactions.clear();
+    }
+}
+
+// A COMMIT the server refuses is the script's failure: its message reaches
+// the caller, nothing the script wrote is kept, no transaction stays open,
+// and what follows the COMMIT is left unrun.
+TEST_F(OracleScriptTransaction, ACommitThatFailsIsReported)
+{
+    fixture.plan().failuresByText.insert(
+        QStringLiteral("COMMIT TRANSACTION"),
+        {testkit::serverError(1205, QStringLiteral("40001"), QStringLiteral("Transaction was deadlocked"))});
+    QString script = QStringLiteral("BEGIN TRANSACTION INSERT INTO PRUEBA (A) VALUES (1) COMMIT "
+                                    "INSERT INTO PRUEBA (A) VALUES (2)");
+    long affected = 0;
+    db.EjecutaConsultaSQL(script, affected);
+    ASSERT_GT(db.gCnn().errors().Count(), 0);
+    EXPECT_EQ(db.gCnn().errors().Item(0).NativeError, 1205);
+    EXPECT_EQ(script, QStringLiteral("COMMIT INSERT INTO PRUEBA (A) VALUES (2)"));
+    EXPECT_FALSE(db.gCnn().InTransaction());
+    fixture.plan().failuresByText.clear();
+    EXPECT_EQ(rows(), QStringLiteral("0"));
+}
+
+// A ROLLBACK with nothing open sends nothing and is no error: what the
+// script wrote before it stays, and the script goes on after it.
+TEST_F(OracleScriptTransaction, ARollbackWithNothingOpenDoesNothing)
+{
+    EXPECT_EQ(run("INSERT INTO PRUEBA (A) VALUES (1) ROLLBACK TRANSACTION INSERT INTO PRUEBA (A) VALUES (2)"), 0);
+    EXPECT_EQ(run("ROLLBACK"), 0);
+    EXPECT_FALSE(db.gCnn().InTransaction());
+    EXPECT_TRUE(fixture.plan().transactions.isEmpty());
+    EXPECT_EQ(rows(), QStringLiteral("2"));
+}
+
+} // namespace
