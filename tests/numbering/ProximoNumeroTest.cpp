@@ -88,12 +88,8 @@ TEST_P(StoredNumbersTest, ProposalMovesPastStoredNumbers)
 {
     const StoredCase& c = GetParam();
     book(c.book, 1, c.letra, 1, 1, 99999999, c.next);
-    for (const QString& id : c.ids) {
-        QVariantMap row{{"TC", c.book}, {"IDCOMPROBANTE", id}};
-        if (c.table == QLatin1String("C_MV_CPTE"))
-            row.insert({{"SUCURSAL", id.left(4)}, {"NUMERO", id.mid(4, 8)}, {"LETRA", id.right(1)}});
-        insert(c.table, row);
-    }
+    for (const QString& id : c.ids)
+        stored(c.table, c.book, id);
     const bool verifica = !c.tc.isEmpty();
     const Proposal p = propose(verifica ? c.tc : c.book, {}, c.letra, verifica);
     EXPECT_EQ(p.numero, c.want);

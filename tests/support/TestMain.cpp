@@ -1,43 +1,12 @@
-#include "db/ExitHook.h"
+#include "support/TestRun.h"
 
 #include <QApplication>
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-
-namespace {
-
-bool allTestsRan = false;
-
-// The program's end (the answer "No" to a lost connection) fails the running
-// test: a test binary must never stop half-way with a success status.
-void failOnProgramEnd()
-{
-    ADD_FAILURE() << "the program asked to end (TerminaPrograma) inside a test that does not expect it";
-}
-
-// Any other way out before the tests have all run is a failure too.
-void failOnEarlyExit()
-{
-    if (!allTestsRan) {
-        std::fputs("test binary ended before every test ran\n", stderr);
-        std::_Exit(EXIT_FAILURE);
-    }
-}
-
-} // namespace
 
 // Every test binary starts one QApplication on the offscreen platform unless
 // the caller chose another platform.
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testkit::chooseTestPlatform();
     QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    db::setExitHook(failOnProgramEnd);
-    std::atexit(failOnEarlyExit);
-    const int status = RUN_ALL_TESTS();
-    allTestsRan = true;
-    return status;
+    return testkit::runAllTests(argc, argv);
 }

@@ -1,0 +1,52 @@
+#include "support/TestRun.h"
+
+#include "db/ExitHook.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace testkit {
+
+namespace {
+
+bool allTestsRan = false;
+
+// The program's end (the answer "No" to a lost connection) fails the running
+// test: a test binary must never stop half-way with a success status.
+void failOnProgramEnd()
+{
+    ADD_FAILURE() << "the program asked to end (TerminaPrograma) inside a test that does not expect it";
+}
+
+// Any other way out before the tests have all run is a failure too.
+void failOnEarlyExit()
+{
+    if (!allTestsRan) {
+        std::fputs("test binary ended before every test ran\n", stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+}
+
+} // namespace
+
+void chooseTestPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int runAllTests(int& argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    db::setExitHook(failOnProgramEnd);
+    std::atexit(failOnEarlyExit);
+    const int status = RUN_ALL_TESTS();
+    allTestsRan = true;
+    return status;
+}
+
+} // namespace testkit
