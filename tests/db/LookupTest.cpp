@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using db::DB_Dll;
 
@@ -222,6 +223,42 @@ TEST_F(DbLookups, RefusedReadShowsOneBoxAndIsNotReadAgainAsClosed)
             ASSERT_EQ(prompts.boxes().size(), 1u);
             EXPECT_TRUE(prompts.boxes()[0].prompt.contains(QStringLiteral("Lock request time out period exceeded.")));
         }
+    }
+}
+
+// Each read stands on its own answers: an Abort leaves the read whatever an
+// earlier read was answered, and a Retry that meets the refusal again asks
+// again. The read sends nothing more once it is left.
+TEST_F(DbLookups, EachReadIsDecidedByItsOwnAnswers)
+{
+    QString todos = QStringLiteral("SELECT * FROM ARTICULOS");
+    const struct {
+        const char* caso;
+        std::vector<int> respuestas; // one box each, the read refused before each
+        db::Lectura lectura;
+    } lecturas[] = {
+        {"Ignore", {ui::answer::vbIgnore}, db::Lectura::Fallida},
+        {"Abort after an Ignore", {ui::answer::vbAbort}, db::Lectura::Fallida},
+        {"Retry, refused again, Abort", {ui::answer::vbRetry, ui::answer::vbAbort}, db::Lectura::Fallida},
+        {"Abort after a Retry", {ui::answer::vbAbort}, db::Lectura::Fallida},
+        {"Retry, refused again, Retry", {ui::answer::vbRetry, ui::answer::vbRetry}, db::Lectura::ConFilas},
+    };
+    for (const auto& l : lecturas) {
+        SCOPED_TRACE(l.caso);
+        testkit::ScriptedPrompter prompts;
+        for (const int respuesta : l.respuestas) {
+            prompts.answer(respuesta);
+            fixture.plan().refusedOnce << todos;
+        }
+        const qsizetype antes = fixture.plan().statements.size();
+        ado::Recordset rs;
+        QString sql = todos;
+        EXPECT_EQ(db.AbrirRecordset(sql, rs), l.lectura);
+        EXPECT_EQ(prompts.boxes().size(), l.respuestas.size());
+        const qsizetype intentos = l.respuestas.size() + (l.lectura == db::Lectura::ConFilas ? 1 : 0);
+        EXPECT_EQ(fixture.plan().statements.size() - antes, intentos);
+        EXPECT_EQ(rs.State(), l.lectura == db::Lectura::Fallida ? ado::adStateClosed : ado::adStateOpen);
+        fixture.plan().refusedOnce.clear();
     }
 }
 
