@@ -9,6 +9,7 @@ packages=(
   postgresql odbc-postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool poppler-utils fonts-dejavu-core
+  clang
 )
 
 missing=()
