@@ -57,8 +57,6 @@ bool StepRunner::runStep(const Step& step)
                 return true;
             case Next::Leave:
                 return false;
-            case Next::Propagate:
-                throw;
             }
         }
     }
@@ -67,8 +65,6 @@ bool StepRunner::runStep(const Step& step)
 StepRunner::Next StepRunner::afterError(const VbError& error)
 {
     m_lastError = error;
-    if (m_policy == OnError::Propagate)
-        return Next::Propagate;
     if (m_policy == OnError::Skip)
         return Next::GoOn;
     m_lastAnswer = m_report ? m_report(error) : 0;

@@ -14,7 +14,6 @@ namespace vb {
 enum class OnError {
     Report,    // ask the routine's error box: 4 repeats the step, 5 goes on, else leave
     Skip,      // skip the failing step silently and go on
-    Propagate, // no handler: the error reaches the caller
 };
 
 // The routine's error box: shown for a failing step, returns the classic answer.
@@ -42,7 +41,7 @@ public:
 
 private:
     // What a failed step leads to.
-    enum class Next { Retry, GoOn, Leave, Propagate };
+    enum class Next { Retry, GoOn, Leave };
 
     bool runSteps(std::span<const Step> steps);
     // False when the routine is left.

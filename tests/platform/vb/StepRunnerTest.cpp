@@ -89,22 +89,6 @@ TEST(StepRunner, SkipPassesOverEveryFailingStepSilently)
     EXPECT_TRUE(runner.lastError());
 }
 
-TEST(StepRunner, PropagateHandsTheErrorToTheCaller)
-{
-    Routine routine{1};
-    int left = 0;
-    StepRunner runner(OnError::Propagate);
-    runner.onLeave([&] { ++left; });
-    try {
-        runner.run(routine.steps());
-        ADD_FAILURE() << "no error reached the caller";
-    } catch (const VbError& e) {
-        EXPECT_EQ(e.number(), 3021);
-    }
-    EXPECT_EQ(routine.trace.join(','), QStringLiteral("1,2"));
-    EXPECT_EQ(left, 0);
-}
-
 TEST(StepRunner, OtherExceptionsAreNotTrapped)
 {
     Reporter reporter{{5}};
