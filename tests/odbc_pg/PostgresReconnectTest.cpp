@@ -131,6 +131,37 @@ TEST_F(PostgresDbClass, SessionEndedInTheMiddleOfATransactionLeavesNothingAndThe
     EXPECT_EQ(stored(), QStringLiteral("1uno,2dos"));
 }
 
+// The server ended the program's idle session (a restart, or its idle
+// time-out). The save's begin only switches autocommit off and never reaches
+// the server, so its first statement finds the link dead: nothing of the save
+// was lost, and it stands on a mended link without a box. The driver words
+// the loss differently for a session that had run nothing since its opening.
+TEST_F(PostgresDbClass, SaveRightAfterTheServerEndedTheIdleSessionStandsWithoutABox)
+{
+    struct Case {
+        const char* session;
+        bool readBefore;
+        QString row;
+        QString after;
+    };
+    const Case cases[] = {
+        {"a session that had run nothing since its opening", false, QStringLiteral("(2, 'dos')"), QStringLiteral("1uno,2dos")},
+        {"a session that had read", true, QStringLiteral("(3, 'tres')"), QStringLiteral("1uno,2dos,3tres")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.session);
+        if (c.readBefore)
+            pid();
+        serverRestarts();
+        testkit::ScriptedPrompter prompts;   // any box fails the test
+        db::Transaccion tx(db, QStringLiteral("Guardar"));
+        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO articulo VALUES ") + c.row);
+        EXPECT_EQ(db.gCnn().errors().Count(), 0);
+        EXPECT_TRUE(tx.confirma());
+        EXPECT_EQ(stored(), c.after);
+    }
+}
+
 // A restart ends the program's session before it ran anything after an
 // isolation level was set. The driver words that loss as an error in the
 // command; the link is lost all the same, and the first read mends it

@@ -103,6 +103,8 @@ struct Connection::Impl {
     bool isolationChosen = false;
     int transactionDepth = 0;
     bool transactionLost = false;
+    // Begun by BeginTrans, and no statement of it answered yet.
+    bool beginUnanswered = false;
     bool linkDead = false;
     quint64 linkNumber = 0;
     // The credentials of the last opening, for mending its link.
@@ -138,7 +140,16 @@ void Connection::runOnProvider(const std::function<void(Backend&)>& operation)
     }
     if (d->linkDead)
         mendLink();
-    runOnLink(operation);
+    const int depth = d->transactionDepth;
+    const bool beginUnanswered = std::exchange(d->beginUnanswered, false);
+    try {
+        runOnLink(operation);
+    } catch (const vb::VbError&) {
+        if (!beginUnanswered || !d->transactionLost || !d->linkDead)
+            throw;
+        beginAgain(depth);
+        runOnLink(operation);
+    }
 }
 
 // A lost link marks the link dead and loses the transaction it held; the
@@ -161,9 +172,9 @@ void Connection::runOnLink(const std::function<void(Backend&)>& operation)
     }
 }
 
-// No transaction was open or lost when the link died (its owner has rolled
-// it back since): the link is opened again, as the last opening was, before
-// the operation runs. The command time-out is the connection's own
+// The dead link is opened again, as the last opening was, before the
+// operation runs: nothing open on it was lost, or its owner has rolled the
+// lost transaction back since. The command time-out is the connection's own
 // and stays. When the server is still away the link stays lost and the next
 // operation tries again.
 void Connection::mendLink()
@@ -175,6 +186,24 @@ void Connection::mendLink()
     }
     ++d->linkNumber;
     d->linkDead = false;
+}
+
+// The link was found dead before the server had answered any statement of
+// the transaction (a begin that only switches autocommit off never reaches
+// it): nothing went with the link, so the transaction begins again on a
+// mended link. Failing that, it is lost as with any dead link.
+void Connection::beginAgain(int depth)
+{
+    d->transactionLost = false;
+    d->transactionDepth = depth;
+    try {
+        mendLink();
+        runOnLink([](Backend& b) { b.beginTransaction(); });
+    } catch (const vb::VbError&) {
+        d->transactionLost = true;
+        d->transactionDepth = 0;
+        throw;
+    }
 }
 
 void Connection::Open(const QString& connectionString, const QString& user, const QString& password, long)
@@ -189,6 +218,7 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
     ++d->linkNumber;
     d->transactionDepth = 0;
     d->transactionLost = false;
+    d->beginUnanswered = false;
     d->linkDead = false;
 }
 
@@ -199,6 +229,7 @@ void Connection::Close()
     d->backend.reset(); // an open transaction ends unsaved with its link
     d->transactionDepth = 0;
     d->transactionLost = false;
+    d->beginUnanswered = false;
     d->linkDead = false;
 }
 
@@ -267,6 +298,10 @@ Recordset Connection::Execute(const QString& commandText, long* recordsAffected,
 
 Recordset Connection::Execute(const QString& commandText, const QVariantList& params, long* recordsAffected)
 {
+    // A text that ends or nests transactions itself may have done so before
+    // its link died: it never runs twice.
+    if (afterTransactionText(commandText, d->transactionDepth) != d->transactionDepth)
+        d->beginUnanswered = false;
     ResultSet result;
     runOnProvider([&](Backend& b) {
         try {
@@ -293,6 +328,7 @@ Recordset Connection::Execute(const QString& commandText, const QVariantList& pa
 long Connection::BeginTrans()
 {
     runOnProvider([](Backend& b) { b.beginTransaction(); });
+    d->beginUnanswered = d->transactionDepth == 0;
     return ++d->transactionDepth;
 }
 

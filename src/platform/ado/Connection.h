@@ -60,13 +60,16 @@ public:
     // Also true after "BEGIN TRANSACTION" as text, and while a transaction is
     // lost; false again after any rollback (refused ones too).
     bool InTransaction() const;
-    // The link died with a transaction open. Until RollbackTrans (or Close)
-    // every operation fails at once with a lost link and reaches no
-    // provider: the rest of a save can never run outside the transaction it
-    // belonged to. A link that died with no transaction open or lost is
-    // mended by the next operation: opened again with the credentials,
-    // isolation level and database of the last opening, the command time-out
-    // kept.
+    // The link died with a transaction open, after the server had answered
+    // a statement of it. Until RollbackTrans (or Close) every operation fails
+    // at once with a lost link and reaches no provider: the rest of a save
+    // can never run outside the transaction it belonged to. A link found
+    // dead before any statement of a transaction begun by BeginTrans was
+    // answered loses nothing: the transaction begins again on a mended link
+    // and the statement runs there. A link that died with no transaction
+    // open or lost is mended by the next operation: opened again with the
+    // credentials, isolation level and database of the last opening, the
+    // command time-out kept.
     bool TransactionLost() const;
     // The one rule for a lost link: the failure now in Errors is the link
     // to the server lost (a lost transaction's refusal, and a link that could
@@ -96,6 +99,7 @@ public:
 private:
     void runOnLink(const std::function<void(Backend&)>& operation);
     void mendLink();
+    void beginAgain(int depth);
 
     struct Impl;
     std::unique_ptr<Impl> d;

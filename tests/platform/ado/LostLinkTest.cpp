@@ -1,5 +1,6 @@
-// A lost link is told apart by one rule and reads the same whatever the
-// provider said.
+// A lost link is told apart by one rule, reads the same whatever the
+// provider said, and loses a transaction only once the server had answered
+// something of it.
 #include "AdoFixture.h"
 
 #include "support/RecordingBackend.h"
@@ -16,6 +17,8 @@ protected:
         link.Open(connectionString());
         link.Execute(QStringLiteral("CREATE TABLE T (A INT)"));
     }
+
+    long rows() { return scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toLongLong(); }
 
     testkit::RecordingOpener recorder;
     ado::Connection link;   // opened through the recorder
@@ -60,6 +63,51 @@ TEST_F(LostLink, TheStateDecidesAndEveryLostLinkReadsTheSame)
         link.Execute(QStringLiteral("SELECT 1"));
         EXPECT_EQ(recorder.state().attempts, openings + (c.lost ? 1 : 0)) << "a lost link is mended, no other";
         EXPECT_FALSE(link.LinkLost());
+    }
+}
+
+// A begin that only switches autocommit off never reaches the server: a
+// link found dead before any statement of the transaction was answered lost
+// nothing, and the transaction begins again on a mended link. Once the
+// server has answered one, the transaction is lost with the link; so is one
+// whose statement ends transactions itself, which may have done so.
+TEST_F(LostLink, ATransactionIsLostOnlyOnceTheServerHadAnsweredItsWork)
+{
+    const QString insert = QStringLiteral("INSERT INTO T VALUES (2)");
+    struct Case {
+        const char* name;
+        bool answeredBefore;
+        int failingOpens;
+        QString statement;
+        bool stands;
+    };
+    const Case cases[] = {
+        {"dead before the first statement", false, 0, insert, true},
+        {"dead after a statement was answered", true, 0, insert, false},
+        {"dead before the first statement, the server still away", false, 1, insert, false},
+        {"dead before a first statement that commits", false, 0, insert + QStringLiteral("\rCOMMIT TRANSACTION"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        link.Execute(QStringLiteral("DELETE FROM T"));
+        recorder.state().transactions.clear();
+        link.BeginTrans();
+        if (c.answeredBefore)
+            link.Execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+        recorder.failNextExecutes(1);
+        recorder.failNextOpens(c.failingOpens);
+        EXPECT_EQ(errorOf([&] { link.Execute(c.statement); }), c.stands ? 0 : en::E_FAIL);
+        EXPECT_EQ(link.TransactionLost(), !c.stands);
+        EXPECT_EQ(link.LinkLost(), !c.stands);
+        if (c.stands) {
+            link.CommitTrans();
+            EXPECT_EQ(recorder.state().transactions,
+                      (QStringList{QStringLiteral("BeginTrans"), QStringLiteral("BeginTrans"), QStringLiteral("CommitTrans")}));
+        } else {
+            link.RollbackTrans();
+        }
+        EXPECT_EQ(rows(), c.stands ? 1 : 0);
+        EXPECT_FALSE(link.InTransaction());
     }
 }
 
