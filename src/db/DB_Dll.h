@@ -70,7 +70,8 @@ public:
                          bool ValidaAdmin, bool MuestraError);
     void ReintentaConectar();
     // The error is the link to the server lost (a transaction lost with it
-    // included): the connection's Errors name it.
+    // included), as the connection's one rule (ado::Connection::LinkLost)
+    // reads its Errors.
     bool EsConexionPerdida(const vb::VbError& error);
     // The operator's answer to an error box. Once the link has lost the
     // transaction no answer can help: Retry and Ignore are taken as Abort, so

@@ -89,10 +89,11 @@ Lectura DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado:
     return Lrcs.BOF() && Lrcs.Eof() ? Lectura::SinFilas : Lectura::ConFilas;
 }
 
-bool DB_Dll::EsConexionPerdida(const vb::VbError& error)
+// The connection's rule decides, never the error's number: a session the
+// server ended reads "errors in command" on some drivers.
+bool DB_Dll::EsConexionPerdida(const vb::VbError&)
 {
-    return (error.number() == vb::errnum::E_FAIL || error.number() == vb::errnum::ConnectionUnusable)
-        && gCnn().errors().Count() > 0;
+    return gCnn().LinkLost();
 }
 
 // Reconnects after a lost connection, asking the operator once two attempts

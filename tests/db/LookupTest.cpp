@@ -274,6 +274,7 @@ TEST_F(DbLookups, LookUpInALostTransactionAsksOnce)
         for (const int respuesta : {ui::answer::vbIgnore, ui::answer::vbRetry}) {
             SCOPED_TRACE(std::string(lectura) + " answered " + std::to_string(respuesta));
             db.gCnn().BeginTrans();
+            db.gCnn().Execute(QStringLiteral("SELECT 1")); // answered: the transaction is under way
             fixture.plan().failingExecutes = 1;
             testkit::ScriptedPrompter prompts;
             prompts.answerEvery(respuesta);
@@ -293,6 +294,7 @@ TEST_F(DbLookups, RefusalsOfALostTransactionAskNothingAfterItsBox)
     for (int perdida = 1; perdida <= 2; ++perdida) {
         SCOPED_TRACE("loss " + std::to_string(perdida));
         db.gCnn().BeginTrans();
+        db.gCnn().Execute(QStringLiteral("SELECT 1")); // answered: the transaction is under way
         fixture.plan().failingExecutes = 1;
         testkit::ScriptedPrompter prompts;
         prompts.answerEvery(ui::answer::vbIgnore);

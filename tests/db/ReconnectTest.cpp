@@ -88,6 +88,7 @@ TEST_F(DbLostConnection, AfterTheLostTransactionsRollbackTheNextReadReconnects)
 {
     ScriptedPrompter prompts;
     db.gCnn().BeginTrans();
+    db.gCnn().Execute(QStringLiteral("UPDATE T SET ID = 1")); // answered: the transaction holds work
     fixture.plan().failingExecutes = 1;
     EXPECT_THROW(openT(rs), vb::VbError);
     EXPECT_TRUE(db.gCnn().TransactionLost());
@@ -143,6 +144,7 @@ TEST_F(DbLostConnection, OpenTransactionIsNotReconnectedTheErrorReachesTheCaller
 {
     ScriptedPrompter prompts;
     db.gCnn().BeginTrans();
+    db.gCnn().Execute(QStringLiteral("UPDATE T SET ID = 1")); // answered: the transaction holds work
     const int opens = fixture.plan().attempts;
     fixture.plan().failingExecutes = 1;
     try {

@@ -268,8 +268,8 @@ TEST_F(LostTransaction, TheKitCutsBeforeOrAfterTheStatementItCounts)
     for (const testkit::LinkFault& f : table) {
         const testkit::TableSnapshot before(path, {QStringLiteral("T")});
         testkit::arm(plan(), f);
-        if (f.k == 1) {
-            // Nothing was open yet: the begin mends the link and the save goes on.
+        if (testkit::standsWhole(f)) {
+            // Nothing answered was open yet: the link is mended and the save goes on.
             EXPECT_TRUE(save()) << f.name().toStdString();
             EXPECT_EQ(ids(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
             rollBack();

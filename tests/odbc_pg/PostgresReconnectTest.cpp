@@ -32,6 +32,21 @@ protected:
 
     long pid() { return PostgresServer::backendPid(db.gCnn()); }
 
+    // What a restart of the server does to the program's link; the test's
+    // own connection is opened again.
+    void serverRestarts()
+    {
+        server.endEverySession();
+        other = server.connect();
+    }
+
+    // The rows of articulo as another station reads them.
+    QString stored()
+    {
+        return other->Execute(QStringLiteral("SELECT string_agg(id || nombre, ',' ORDER BY id) AS filas FROM articulo"))
+            .value(QStringLiteral("filas")).toString();
+    }
+
     QString serverSetting(const QString& name)
     {
         return db.gCnn().Execute(QStringLiteral("SELECT current_setting('%1') AS v").arg(name))
@@ -107,10 +122,6 @@ TEST_F(PostgresDbClass, SessionEndedInTheMiddleOfATransactionLeavesNothingAndThe
         EXPECT_FALSE(tx.confirma());
     }
     EXPECT_EQ(recorder.state().attempts, openings);
-    const auto stored = [&] {
-        return other->Execute(QStringLiteral("SELECT string_agg(id || nombre, ',' ORDER BY id) AS filas FROM articulo"))
-            .value(QStringLiteral("filas")).toString();
-    };
     EXPECT_EQ(stored(), QStringLiteral("1uno"));
 
     db::Transaccion siguiente(db, QStringLiteral("GrabaArticulos"));
@@ -118,6 +129,102 @@ TEST_F(PostgresDbClass, SessionEndedInTheMiddleOfATransactionLeavesNothingAndThe
     EXPECT_TRUE(siguiente.confirma());
     EXPECT_EQ(recorder.state().attempts, openings + 1);
     EXPECT_EQ(stored(), QStringLiteral("1uno,2dos"));
+}
+
+// The server ended the program's idle session (a restart, or its idle
+// time-out). The save's begin only switches autocommit off and never reaches
+// the server, so its first statement finds the link dead: nothing of the save
+// was lost, and it stands on a mended link without a box. The driver words
+// the loss differently for a session that had run nothing since its opening.
+TEST_F(PostgresDbClass, SaveRightAfterTheServerEndedTheIdleSessionStandsWithoutABox)
+{
+    struct Case {
+        const char* session;
+        bool readBefore;
+        QString row;
+        QString after;
+    };
+    const Case cases[] = {
+        {"a session that had run nothing since its opening", false, QStringLiteral("(2, 'dos')"), QStringLiteral("1uno,2dos")},
+        {"a session that had read", true, QStringLiteral("(3, 'tres')"), QStringLiteral("1uno,2dos,3tres")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.session);
+        if (c.readBefore)
+            pid();
+        serverRestarts();
+        testkit::ScriptedPrompter prompts;   // any box fails the test
+        db::Transaccion tx(db, QStringLiteral("Guardar"));
+        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO articulo VALUES ") + c.row);
+        EXPECT_EQ(db.gCnn().errors().Count(), 0);
+        EXPECT_TRUE(tx.confirma());
+        EXPECT_EQ(stored(), c.after);
+    }
+}
+
+// A restart ends the program's session before it ran anything after an
+// isolation level was set. The driver words that loss as an error in the
+// command; the link is lost all the same, and the first read mends it
+// without a word, at the level chosen.
+TEST_F(PostgresDbClass, FirstReadAfterARestartMendsSilentlyAtTheChosenIsolationLevel)
+{
+    testkit::ScriptedPrompter prompts;   // any box fails the test
+    db.gCnn().setIsolationLevel(ado::adXactSerializable);
+    serverRestarts();
+    QString sql = QStringLiteral("SELECT nombre FROM articulo WHERE id = 1");
+    ado::Recordset rs;
+    db.AbrirRecordset(sql, rs);
+    ASSERT_EQ(rs.State(), ado::adStateOpen);
+    EXPECT_EQ(rs.value(QStringLiteral("nombre")).toString(), QStringLiteral("uno"));
+    EXPECT_EQ(serverSetting(QStringLiteral("transaction_isolation")), QStringLiteral("serializable"));
+}
+
+// One lost link, one text, whatever the driver said: the commit of a save
+// whose link the server ended, and an edit written back after the end, show
+// the same box. The edit's Retry writes it on the mended link.
+TEST_F(PostgresDbClass, ALostLinkReadsTheSameInEveryBox)
+{
+    const QString box = QStringLiteral("Ha ocurrido el Siguiente Error (-2147467259) Communication link failure");
+    const auto shownOnce = [&](const testkit::ScriptedPrompter& prompts) {
+        ASSERT_EQ(prompts.boxes().size(), 1u);
+        EXPECT_EQ(prompts.boxes()[0].prompt.toStdString(), box.toStdString());
+        EXPECT_EQ(db.gCnn().errors().Item(0).Description.toStdString(), "Communication link failure");
+    };
+    {
+        testkit::ScriptedPrompter prompts;
+        prompts.answer(ui::answer::vbOK);
+        db::Transaccion tx(db, QStringLiteral("Guardar"));
+        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO articulo VALUES (2, 'dos')"));
+        ASSERT_EQ(db.gCnn().errors().Count(), 0);
+        serverRestarts();
+        EXPECT_FALSE(tx.confirma());
+        SCOPED_TRACE("the commit");
+        shownOnce(prompts);
+    }
+    QString sql = QStringLiteral("SELECT * FROM articulo WHERE id = 1");
+    ado::Recordset rs;
+    db.AbrirRecordset(sql, rs, nullptr, ado::adOpenDynamic, ado::adLockOptimistic);
+    ASSERT_EQ(rs.State(), ado::adStateOpen);
+    serverRestarts();
+    rs[QStringLiteral("nombre")].setValue(QStringLiteral("uno bis"));
+    testkit::ScriptedPrompter prompts;
+    prompts.answer(ui::answer::vbRetry);
+    const auto writeBack = [&] {
+        try {
+            rs.Update();
+            return true;
+        } catch (const vb::VbError& error) {
+            db.TratamientoErrores(error, std::nullopt, QStringLiteral("Guardar"));
+            return false;
+        }
+    };
+    EXPECT_FALSE(writeBack());
+    {
+        SCOPED_TRACE("the edit");
+        shownOnce(prompts);
+    }
+    EXPECT_TRUE(writeBack());
+    EXPECT_EQ(stored(), QStringLiteral("1uno bis"));
 }
 
 TEST_F(PostgresDbClass, RowLockedByAnotherStationTimesOutWithoutReconnecting)

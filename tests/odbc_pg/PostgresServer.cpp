@@ -94,4 +94,15 @@ void PostgresServer::endSession(long pid)
     ASSERT_TRUE(rs.value(QStringLiteral("ended")).toBool()) << "session " << pid << " was not ended";
 }
 
+void PostgresServer::endEverySession()
+{
+    const ado::Recordset rs = m_admin->Execute(
+        QStringLiteral("SELECT COUNT(*) AS sessions, COUNT(*) FILTER (WHERE pg_terminate_backend(pid, 30000)) AS ended "
+                       "FROM pg_stat_activity WHERE datname = ?"),
+        {m_database});
+    const long sessions = rs.value(QStringLiteral("sessions")).toLongLong();
+    ASSERT_GT(sessions, 0) << "no session on " << m_database.toStdString();
+    ASSERT_EQ(rs.value(QStringLiteral("ended")).toLongLong(), sessions) << "a session outlived its end";
+}
+
 } // namespace pgtest

@@ -32,6 +32,9 @@ public:
     // what a site sees as a lost connection.
     static long backendPid(ado::Connection& connection);
     void endSession(long pid);
+    // Ends every session on the test's database, as a restart of the server
+    // does, and waits until they are gone.
+    void endEverySession();
 
 private:
     QTemporaryDir m_folder;

@@ -47,6 +47,7 @@ TEST_F(CfgTest, ReadsOfALostTransactionAskOnce)
 {
     ado::Connection& cnn = gDB().gCnn();
     cnn.BeginTrans();
+    cnn.Execute(QStringLiteral("SELECT 1")); // answered: the transaction is under way
     testkit::ScriptedPrompter operador;
     operador.answerEvery(ui::answer::vbIgnore);
     plan().failingExecutes = 1;

@@ -167,9 +167,11 @@ TEST_F(ScriptTest, RefusedCommitIsAFailureAndIsRolledBack)
     EXPECT_EQ(m_prompts.boxes().size(), 1u);
 }
 
-// A script that fails by a lost link or a refused batch leaves no transaction
-// counted open: its AUX_ERR row is written (the link reconnected for it), a
-// later read reconnects silently after another loss, and the next script runs.
+// A script whose link is found dead before the server answered anything of
+// it is begun again on a mended link and stands. One that fails by a lost
+// link or a refused batch leaves no transaction counted open: its AUX_ERR row
+// is written (the link reconnected for it). Either way a later read
+// reconnects silently after another loss, and the next script runs.
 TEST_F(ScriptTest, AfterAFailedScriptTheLinkIsRepairedAndTheNextScriptRuns)
 {
     const QString kC = QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('K2','dos')");
@@ -179,13 +181,14 @@ TEST_F(ScriptTest, AfterAFailedScriptTheLinkIsRepairedAndTheNextScriptRuns)
         int cutBefore;      // statement of "BEGIN TRANSACTION", kA, kC
         QString cutAt;
         bool refused;
+        bool stands;
     };
     const Case cases[] = {
-        {"link lost before BEGIN", 1, {}, false},
-        {"link lost before the first statement", 2, {}, false},
-        {"link lost before the second statement", 3, {}, false},
-        {"link lost at COMMIT", 0, QStringLiteral("COMMIT TRANSACTION"), false},
-        {"server refuses the batch", 0, {}, true},
+        {"link lost before BEGIN", 1, {}, false, true},
+        {"link lost before the first statement", 2, {}, false, true},
+        {"link lost before the second statement", 3, {}, false, true},
+        {"link lost at COMMIT", 0, QStringLiteral("COMMIT TRANSACTION"), false, false},
+        {"server refuses the batch", 0, {}, true, false},
     };
     int filas = 0;
     for (const Case& c : cases) {
@@ -198,12 +201,17 @@ TEST_F(ScriptTest, AfterAFailedScriptTheLinkIsRepairedAndTheNextScriptRuns)
                                          {ado::Error{-2147217900, QStringLiteral("rechazado"), {}, {}, 8114}});
         const Resultado fallido = corre({kA, kC}, false, false, false);
         plan().failuresByText.clear();
-        EXPECT_TRUE(fallido.huboError);
-        EXPECT_EQ(claves(), QStringList{QStringLiteral("K0")});
+        EXPECT_EQ(fallido.huboError, !c.stands);
+        const QStringList guardadas = c.stands
+            ? QStringList{QStringLiteral("K0"), QStringLiteral("K1"), QStringLiteral("K2")}
+            : QStringList{QStringLiteral("K0")};
+        EXPECT_EQ(claves(), guardadas);
         EXPECT_FALSE(gDB().gCnn().InTransaction());
         const QStringList aux = auxErr();
-        ASSERT_EQ(aux.size(), ++filas) << "the failed script's AUX_ERR row is lost";
-        EXPECT_EQ(aux.last().section(QLatin1Char('|'), 4, 4), fallido.script);
+        filas += c.stands ? 0 : 1;
+        ASSERT_EQ(aux.size(), filas) << "the failed script's AUX_ERR row is lost";
+        if (!c.stands)
+            EXPECT_EQ(aux.last().section(QLatin1Char('|'), 4, 4), fallido.script);
 
         plan().failingExecutes = 1;
         QString lectura = QStringLiteral("SELECT CLAVE FROM TA_CONFIGURACION");
@@ -214,7 +222,7 @@ TEST_F(ScriptTest, AfterAFailedScriptTheLinkIsRepairedAndTheNextScriptRuns)
 
         const Resultado bueno = corre({kD});
         EXPECT_FALSE(bueno.huboError);
-        EXPECT_EQ(claves(), (QStringList{QStringLiteral("K0"), QStringLiteral("K3")}));
+        EXPECT_EQ(claves(), guardadas + QStringList{QStringLiteral("K3")});
     }
     EXPECT_TRUE(m_prompts.boxes().empty());
 }

@@ -22,15 +22,10 @@ std::string boxesShown(const ScriptedPrompter& prompts)
     return text.toStdString();
 }
 
-bool diesAtTheBegin(const LinkFault& fault)
-{
-    return fault.k == 1 && (fault.kind == LinkFault::Kind::DiesBefore || fault.kind == LinkFault::Kind::DiesAfter);
-}
-
 void runUnderFault(const FaultedWrite& save, const LinkFault& fault)
 {
     SCOPED_TRACE(fault.name().toStdString());
-    const bool mended = diesAtTheBegin(fault);
+    const bool mended = standsWhole(fault);
     const TableSnapshot before = save.tables();
     {
         ScriptedPrompter prompts;

@@ -22,9 +22,9 @@ struct FaultedWrite {
 };
 
 // Runs the save once under each fault, the operator answering every box with
-// the fault's answer. A link that dies at the first statement, the begin,
-// dies before anything is open: the begin mends it and the save stands
-// whole, without a box; it is then taken back. Under any other fault the save
+// the fault's answer. A link that dies at the begin or at the first
+// statement after it loses nothing the server had answered: the save stands
+// whole, without a box (standsWhole); it is then taken back. Under any other fault the save
 // answers that it failed after one box (once the link has gone nothing asks
 // again) and leaves the tables as they were. Either way no transaction stays
 // open and the next save stands.

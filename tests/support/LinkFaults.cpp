@@ -28,6 +28,12 @@ QString LinkFault::name() const
     return what + QStringLiteral(", answered %1").arg(answer);
 }
 
+bool standsWhole(const LinkFault& fault)
+{
+    return (fault.k == 1 || fault.k == 2)
+        && (fault.kind == LinkFault::Kind::DiesBefore || fault.kind == LinkFault::Kind::DiesAfter);
+}
+
 std::vector<LinkFault> faultTable(int statements, const std::vector<int>& answers, LastCall last)
 {
     std::vector<LinkFault> table;

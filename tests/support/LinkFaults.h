@@ -24,7 +24,10 @@
 //   testkit::runFaultTable({recorder.state(), connection, save, undo, snapshot}, testkit::faultTable(n));
 //
 // A link that dies at the begin (statement 1, before or after it) is mended
-// by the begin itself, as nothing was open yet: that save goes on and stores.
+// by the begin itself, as nothing was open yet; one that dies at the first
+// statement after the begin (statement 2) is found dead before the server
+// answered anything of the transaction, which begins again on a mended link.
+// Either way that save goes on and stores (standsWhole).
 // A link that dies after the commit leaves the save stored while the program
 // hears of a lost link; the table leaves that case out (kLastCallKept).
 namespace testkit {
@@ -51,6 +54,11 @@ int countCalls(RecordingState& state, Run run)
     run();
     return state.calls;
 }
+
+// The save stands whole under this fault: the link died at the begin or at
+// the first statement after it, before any statement of the transaction had
+// its answer.
+bool standsWhole(const LinkFault& fault);
 
 // Every fault for a save of `statements` statements, with each answer: dies
 // before 1..N, after 1..N-1 (kLastCallKept), a refused commit and a link lost

@@ -83,6 +83,9 @@ public:
     // rolls one back on a full disk or an interrupted write). A provider that
     // cannot tell answers true.
     virtual bool transactionOpen() const { return true; }
+    // True when the provider knows its link is gone, whatever the message of
+    // the failure that found it said. A provider that cannot tell answers false.
+    virtual bool linkDead() const { return false; }
 
     virtual void setIsolationLevel(long level) = 0;
     virtual QString currentCatalog() const = 0;

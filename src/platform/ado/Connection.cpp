@@ -3,6 +3,7 @@
 #include "platform/ado/AdoError.h"
 #include "platform/ado/Backend.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/LostLink.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/RecordsetData.h"
 #include "platform/ado/SqlTokenizer.h"
@@ -59,21 +60,6 @@ bool rollsBack(const QString& text)
     return found;
 }
 
-// The provider reported the link itself broken (SQL state class 08, but for
-// a connection refused at its making: 08001, 08004, as a switch to a database
-// that cannot be opened answers), or the server ended the session (57P01
-// administrator's end, 57P02 server crash).
-bool linkGone(const Errors& errors)
-{
-    if (errors.Count() == 0)
-        return false;
-    const QString& state = errors.Item(0).SQLState;
-    if (state == QLatin1StringView("08001") || state == QLatin1StringView("08004"))
-        return false;
-    return state.startsWith(QLatin1StringView("08")) || state == QLatin1StringView("57P01")
-        || state == QLatin1StringView("57P02");
-}
-
 // Clears Errors, runs `operation`, and turns a provider's failure into Errors
 // entries plus a raised vb::VbError.
 void fillingErrors(Errors& errors, const std::function<void()>& operation)
@@ -91,17 +77,16 @@ void fillingErrors(Errors& errors, const std::function<void()>& operation)
     }
 }
 
-// What every operation meets once the link has died: the provider is not
-// asked again until the connection is closed or opened anew.
-[[noreturn]] void raiseLinkDead(Errors& errors, bool transactionLost)
+// Every lost link fails with this one message first, whatever the provider
+// said, so that every box that tells of it reads the same; the provider's own
+// messages follow it. Refused without reaching the provider (a lost
+// transaction), it is the only message, from "ADODB".
+[[noreturn]] void raiseLinkLost(Errors& errors)
 {
-    const QString text = transactionLost
-        ? QStringLiteral("Communication link failure: the open transaction was lost with the link "
-                         "and must be rolled back")
-        : QStringLiteral("Communication link failure");
-    const Error lost{en::E_FAIL, text, QStringLiteral("ADODB"), QStringLiteral("08S01"), 0};
-    errors.Clear();
-    errors.Append(lost);
+    const QList<Error> told(errors.begin(), errors.end());
+    const QString source = told.isEmpty() ? QStringLiteral("ADODB") : told.first().Source;
+    const Error lost{en::E_FAIL, QStringLiteral("Communication link failure"), source, QStringLiteral("08S01"), 0};
+    errors.Assign(QList<Error>{lost} + told);
     throw vb::VbError(lost.Number, lost.Description, lost.Source);
 }
 
@@ -118,6 +103,8 @@ struct Connection::Impl {
     bool isolationChosen = false;
     int transactionDepth = 0;
     bool transactionLost = false;
+    // Begun by BeginTrans, and no statement of it answered yet.
+    bool beginUnanswered = false;
     bool linkDead = false;
     quint64 linkNumber = 0;
     // The credentials of the last opening, for mending its link.
@@ -147,38 +134,76 @@ void Connection::runOnProvider(const std::function<void(Backend&)>& operation)
 {
     if (!d->backend)
         raiseAdoError(en::ConnectionUnusable);
-    if (d->transactionLost)
-        raiseLinkDead(d->errors, true);
+    if (d->transactionLost) {
+        d->errors.Clear();
+        raiseLinkLost(d->errors);
+    }
     if (d->linkDead)
         mendLink();
+    const int depth = d->transactionDepth;
+    const bool beginUnanswered = std::exchange(d->beginUnanswered, false);
     try {
-        fillingErrors(d->errors, [&] { operation(*d->backend); });
+        runOnLink(operation);
     } catch (const vb::VbError&) {
-        if (linkGone(d->errors)) {
-            d->linkDead = true;
-            // The transaction went with its link; its owner has to hear of it.
-            d->transactionLost = d->transactionDepth > 0;
-            d->transactionDepth = 0;
-        } else if (d->transactionDepth > 0 && !d->backend->transactionOpen()) {
-            // The provider rolled the transaction back by itself: the rest of
-            // the save must not run outside it, so it is lost as with a link.
-            d->transactionLost = true;
-            d->transactionDepth = 0;
-        }
-        throw;
+        if (!beginUnanswered || !d->transactionLost || !d->linkDead)
+            throw;
+        beginAgain(depth);
+        runOnLink(operation);
     }
 }
 
-// No transaction was open or lost when the link died (its owner has rolled
-// it back since): the link is opened again, as the last opening was, before
-// the operation runs. The command time-out is the connection's own and
-// stays. When the server is still away the opening's failure is raised and
-// the next operation tries again.
+// A lost link marks the link dead and loses the transaction it held; the
+// provider ending the transaction by itself loses it too, so that the rest of
+// a save never runs outside it.
+void Connection::runOnLink(const std::function<void(Backend&)>& operation)
+{
+    try {
+        fillingErrors(d->errors, [&] { operation(*d->backend); });
+    } catch (const vb::VbError&) {
+        const bool lost = std::any_of(d->errors.begin(), d->errors.end(), reportsLostLink) || d->backend->linkDead();
+        if (d->transactionDepth > 0 && (lost || !d->backend->transactionOpen())) {
+            d->transactionLost = true;
+            d->transactionDepth = 0;
+        }
+        if (!lost)
+            throw;
+        d->linkDead = true;
+        raiseLinkLost(d->errors);
+    }
+}
+
+// The dead link is opened again, as the last opening was, before the
+// operation runs: nothing open on it was lost, or its owner has rolled the
+// lost transaction back since. The command time-out is the connection's own
+// and stays. When the server is still away the link stays lost and the next
+// operation tries again.
 void Connection::mendLink()
 {
-    fillingErrors(d->errors, [&] { d->backend = d->openLink(); });
+    try {
+        fillingErrors(d->errors, [&] { d->backend = d->openLink(); });
+    } catch (const vb::VbError&) {
+        raiseLinkLost(d->errors);
+    }
     ++d->linkNumber;
     d->linkDead = false;
+}
+
+// The link was found dead before the server had answered any statement of
+// the transaction (a begin that only switches autocommit off never reaches
+// it): nothing went with the link, so the transaction begins again on a
+// mended link. Failing that, it is lost as with any dead link.
+void Connection::beginAgain(int depth)
+{
+    d->transactionLost = false;
+    d->transactionDepth = depth;
+    try {
+        mendLink();
+        runOnLink([](Backend& b) { b.beginTransaction(); });
+    } catch (const vb::VbError&) {
+        d->transactionLost = true;
+        d->transactionDepth = 0;
+        throw;
+    }
 }
 
 void Connection::Open(const QString& connectionString, const QString& user, const QString& password, long)
@@ -193,6 +218,7 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
     ++d->linkNumber;
     d->transactionDepth = 0;
     d->transactionLost = false;
+    d->beginUnanswered = false;
     d->linkDead = false;
 }
 
@@ -203,6 +229,7 @@ void Connection::Close()
     d->backend.reset(); // an open transaction ends unsaved with its link
     d->transactionDepth = 0;
     d->transactionLost = false;
+    d->beginUnanswered = false;
     d->linkDead = false;
 }
 
@@ -271,6 +298,10 @@ Recordset Connection::Execute(const QString& commandText, long* recordsAffected,
 
 Recordset Connection::Execute(const QString& commandText, const QVariantList& params, long* recordsAffected)
 {
+    // A text that ends or nests transactions itself may have done so before
+    // its link died: it never runs twice.
+    if (afterTransactionText(commandText, d->transactionDepth) != d->transactionDepth)
+        d->beginUnanswered = false;
     ResultSet result;
     runOnProvider([&](Backend& b) {
         try {
@@ -297,6 +328,7 @@ Recordset Connection::Execute(const QString& commandText, const QVariantList& pa
 long Connection::BeginTrans()
 {
     runOnProvider([](Backend& b) { b.beginTransaction(); });
+    d->beginUnanswered = d->transactionDepth == 0;
     return ++d->transactionDepth;
 }
 
@@ -325,6 +357,13 @@ bool Connection::InTransaction() const
 bool Connection::TransactionLost() const
 {
     return d->backend && d->transactionLost;
+}
+
+bool Connection::LinkLost() const
+{
+    if (!d->backend)
+        return d->errors.Count() > 0;
+    return d->errors.Count() > 0 && reportsLostLink(d->errors.Item(0));
 }
 
 Recordset Connection::OpenSchema(SchemaEnum schema, const QVariantList& criteria)

@@ -60,14 +60,24 @@ public:
     // Also true after "BEGIN TRANSACTION" as text, and while a transaction is
     // lost; false again after any rollback (refused ones too).
     bool InTransaction() const;
-    // The link died with a transaction open. Until RollbackTrans (or Close)
-    // every operation fails at once with a lost link (E_FAIL, SQL state
-    // 08S01) and reaches no provider: the rest of a save can never run
-    // outside the transaction it belonged to. A link that died with no
-    // transaction open or lost is mended by the next operation: opened again
-    // with the credentials, isolation level and database of the last
-    // opening, the command time-out kept.
+    // The link died with a transaction open, after the server had answered
+    // a statement of it. Until RollbackTrans (or Close) every operation fails
+    // at once with a lost link and reaches no provider: the rest of a save
+    // can never run outside the transaction it belonged to. A link found
+    // dead before any statement of a transaction begun by BeginTrans was
+    // answered loses nothing: the transaction begins again on a mended link
+    // and the statement runs there. A link that died with no transaction
+    // open or lost is mended by the next operation: opened again with the
+    // credentials, isolation level and database of the last opening, the
+    // command time-out kept.
     bool TransactionLost() const;
+    // The one rule for a lost link: the failure now in Errors is the link
+    // to the server lost (a lost transaction's refusal, and a link that could
+    // not be mended, included), or the connection is closed after a failure.
+    // A lost link raises E_FAIL "Communication link failure" (SQL state
+    // 08S01) whatever the provider said; Errors hold that message first and
+    // the provider's own after it.
+    bool LinkLost() const;
 
     Recordset OpenSchema(SchemaEnum schema, const QVariantList& criteria = {});
 
@@ -82,11 +92,14 @@ public:
 
     // Runs one provider operation the way every operation here runs: Errors
     // cleared first; a ProviderFailure or VbError fills Errors and is raised
-    // as vb::VbError. Raises 3709 when the connection is closed.
+    // as vb::VbError, a lost link as the one lost-link failure (LinkLost).
+    // Raises 3709 when the connection is closed.
     void runOnProvider(const std::function<void(Backend&)>& operation);
 
 private:
+    void runOnLink(const std::function<void(Backend&)>& operation);
     void mendLink();
+    void beginAgain(int depth);
 
     struct Impl;
     std::unique_ptr<Impl> d;

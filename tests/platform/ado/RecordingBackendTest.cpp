@@ -20,8 +20,8 @@ TEST_F(RecordingBackendTest, RecordsStatementsAndBreaksTheLinkOnCommand)
 
     recorder.failNextExecutes(1);
     EXPECT_EQ(errorOf([&] { link.Execute(QStringLiteral("SELECT 1")); }), en::E_FAIL);
-    ASSERT_EQ(link.errors().Count(), 1);
-    EXPECT_EQ(link.errors()[0].SQLState, QStringLiteral("08S01"));
+    ASSERT_EQ(link.errors().Count(), 2); // the connection's lost link, then the kit's own message
+    EXPECT_EQ(link.errors()[1].SQLState, QStringLiteral("08S01"));
 
     link.Close();
     recorder.failNextOpens(1);

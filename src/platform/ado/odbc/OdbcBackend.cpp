@@ -86,13 +86,13 @@ public:
     ResultSet schemaTables(const QString& tableName) override;
     ResultSet schemaColumns(const QString& tableName, const QString& columnName) override;
     QStringList primaryKey(const QString& table) override;
+    bool linkDead() const override;
     QString providerName() const override { return m_source; }
 
 private:
     void connect(const QString& connectionString, int loginTimeoutSeconds);
     void endTransaction(SQLSMALLINT completion);
     void check(SQLRETURN rc, const char* what) const;
-    void throwLostLinkWhenDead(const ProviderFailure& failure) const;
     QByteArray pattern(const QString& name) const;
 
     OdbcHandle m_env;
@@ -169,27 +169,16 @@ ResultSet OdbcBackend::execute(const QString& sql, const QVariantList& params, i
     OdbcStatement statement(m_dbc.get(), m_driver, m_source);
     statement.setTimeout(timeoutSeconds);
     statement.bind(params);
-    try {
-        return statement.execute(sql);
-    } catch (const ProviderFailure& failure) {
-        throwLostLinkWhenDead(failure);
-        throw;
-    }
+    return statement.execute(sql);
 }
 
-// A session the server ended (an administrator, a restart) fails the statement
-// with the server's own message and state, which says nothing of the link;
-// the driver knows the link is gone, and that is what decides a reconnection.
-void OdbcBackend::throwLostLinkWhenDead(const ProviderFailure& failure) const
+// A session the server ended can fail a statement with a message whose state
+// says nothing of the link; the driver still knows the link is gone.
+bool OdbcBackend::linkDead() const
 {
     SQLUINTEGER dead = SQL_CD_FALSE;
-    if (!SQL_SUCCEEDED(SQLGetConnectAttr(m_dbc.get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr))
-        || dead != SQL_CD_TRUE)
-        return;
-    QList<Error> errors = failure.errors();
-    for (Error& error : errors)
-        error.Number = vb::errnum::E_FAIL;
-    throwErrors(errors);
+    return SQL_SUCCEEDED(SQLGetConnectAttr(m_dbc.get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr))
+        && dead == SQL_CD_TRUE;
 }
 
 void OdbcBackend::beginTransaction()

@@ -1,6 +1,7 @@
 #include "platform/ado/odbc/OdbcDiagnostics.h"
 
 #include "platform/ado/Backend.h"
+#include "platform/ado/LostLink.h"
 #include "platform/vb/VbError.h"
 
 #include <sqlext.h>
@@ -47,7 +48,8 @@ long hresultOf(const Error& error)
 {
     const QString& state = error.SQLState;
     const long native = error.NativeError;
-    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("28000"))
+    // A lost link, or a connection refused at its making.
+    if (reportsLostLink(error) || state.startsWith(QLatin1String("08")) || state == QLatin1String("28000"))
         return vb::errnum::E_FAIL;
     // 57014: the server cancelled the statement when the driver's query
     // time-out ran out (PostgreSQL's way of reporting it).
