@@ -77,8 +77,8 @@ public:
     // transaction no answer can help: Retry and Ignore are taken as Abort, so
     // the routine is left and the transaction's owner rolls back.
     int RespuestaUtil(int respuesta);
-    // Every error box of the program is asked through here: `caja` shows the
-    // box for `error` and answers, and the answer passes RespuestaUtil. One
+    // The database class's boxes and AvisoError are asked through here: `caja`
+    // shows the box for `error` and answers, and the answer passes RespuestaUtil. One
     // failure, one box: a statement the connection refused because the
     // transaction was already lost, once that loss has had its box, asks
     // nothing and answers Abort.
