@@ -82,7 +82,8 @@ void agregaControl(Registro& r, const ado::Recordset& rs)
 // routine's box shows it once and its Retry saves again.
 bool guarda(ado::Recordset& rs)
 {
-    db::Transaccion transaccion(startup::gDB(), QStringLiteral("ActualizaNumeracion"), db::Transaccion::Aviso::Silencio);
+    db::Transaccion transaccion(startup::gDB(), QStringLiteral("ActualizaNumeracion"),
+                                db::Transaccion::Aviso::Silencio);
     rs.Update();
     if (transaccion.confirma())
         return true;
