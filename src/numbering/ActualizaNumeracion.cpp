@@ -78,12 +78,18 @@ void agregaControl(Registro& r, const ado::Recordset& rs)
 }
 
 // One save of the book row, in a transaction of its own unless the caller
-// holds one: false when its commit failed (shown and rolled back).
+// holds one. A commit that failed is rolled back and raised, so that the
+// routine's box shows it once and its Retry saves again.
 bool guarda(ado::Recordset& rs)
 {
-    db::Transaccion transaccion(startup::gDB(), QStringLiteral("ActualizaNumeracion"));
+    db::Transaccion transaccion(startup::gDB(), QStringLiteral("ActualizaNumeracion"),
+                                db::Transaccion::Aviso::Silencio);
     rs.Update();
-    return transaccion.confirma();
+    if (transaccion.confirma())
+        return true;
+    if (transaccion.fallo())
+        throw *transaccion.fallo();
+    return false;
 }
 
 // Direct mode saves the book row under optimistic locking. When another
@@ -135,7 +141,8 @@ bool registraEnLibro(vb::StepRunner& runner, Registro& r, const Libro& libro, ad
         return false;
     if (!mismaSucursal)
         return true;
-    bool guardado = true;
+    // Only a save step that ran to its end records: Ignore on its failure does not.
+    bool guardado = false;
     return runner.run({
         [&] { adelanta = avanza(rs.value(columna), numero); },
         [&] {
@@ -146,10 +153,7 @@ bool registraEnLibro(vb::StepRunner& runner, Registro& r, const Libro& libro, ad
             if (r.DevuelveSQL)
                 agregaControl(r, rs);
         },
-        [&] {
-            if (!r.DevuelveSQL && adelanta)
-                guardado = guardaContador(libro, columna, numero, rs);
-        },
+        [&] { guardado = r.DevuelveSQL || !adelanta || guardaContador(libro, columna, numero, rs); },
     }) && guardado;
 }
 
@@ -172,12 +176,14 @@ bool sinLibro(vb::StepRunner& runner, Registro& r, const QString& codigo, ado::R
 }
 
 // No book in use for the type and branch: the book selection chooses one,
-// as it does for a proposal. A book of another branch stays unused.
+// as it does for a proposal. A book of another branch stays unused. A
+// selection left on an error records nothing on any book.
 void eligeTalonario(const QString& tipo, const QString& Sucursal, const QString& Letra)
 {
     QString sucursal = Sucursal, numero, letra = Letra, hasta;
     short modifica = 0;
-    Obtener_Nro_Comprobante_Contable(tipo, sucursal, numero, letra, modifica, QString(), QString(), hasta);
+    if (!EligeTalonario(tipo, sucursal, numero, letra, modifica, QString(), QString(), hasta))
+        throw LecturaFallida();
 }
 
 } // namespace

@@ -164,6 +164,8 @@ bool verificaOrdenCompra(vb::StepRunner& runner, Propuesta& p)
 // is not proposed.
 bool borraControl(vb::StepRunner& runner, Propuesta& p)
 {
+    // Ignore on the failed removal leaves the row: the number is not proposed either.
+    bool quitado = false;
     const bool borrado = runner.run({[&] {
         QString sql = QStringLiteral("DELETE V_MV_CTROL_CPTE WHERE TC = '") + Texto(p.TC)
             + QStringLiteral("' AND SUCURSAL = '") + Texto(p.Sucursal) + QStringLiteral("' AND NUMERO = '")
@@ -174,10 +176,11 @@ bool borraControl(vb::StepRunner& runner, Propuesta& p)
         const ado::Errors& errores = db.gCnn().errors();
         if (errores.Count() > 0)
             throw vb::VbError(errores.Item(0).Number, errores.Item(0).Description, errores.Item(0).Source);
+        quitado = true;
     }});
-    if (!borrado)
+    if (!borrado || !quitado)
         p.Numero.clear();
-    return borrado;
+    return borrado && quitado;
 }
 
 // Moves the proposal past the numbers already stored for the type. False
@@ -221,8 +224,14 @@ ResultadoPropuesta Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal,
     ResultadoPropuesta resultado = ResultadoPropuesta::NoObtenido;
     const bool propuesto = runner.run({[&] {
         QString hasta = LimiteNumeracion;
-        resultado = Obtener_Nro_Comprobante_Contable(AliasNumeracion(TC), Sucursal, Numero, Letra,
-                                                     ModificaNumeracion, QString(), UNegocio, hasta);
+        const std::optional<ResultadoPropuesta> elegido =
+            EligeTalonario(AliasNumeracion(TC), Sucursal, Numero, Letra, ModificaNumeracion, QString(), UNegocio,
+                           hasta);
+        // A selection left on an error proposes nothing: no stored number is
+        // checked against it, no control row removed for it.
+        if (!elegido)
+            throw LecturaFallida();
+        resultado = *elegido;
     }});
     if (!propuesto)
         return ResultadoPropuesta::NoObtenido;

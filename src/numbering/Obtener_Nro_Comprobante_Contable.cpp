@@ -187,9 +187,9 @@ std::optional<Talonario> recorreTalonarios(vb::StepRunner& runner, Seleccion& s,
 
 } // namespace
 
-ResultadoPropuesta Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QString& Numero,
-                                                    QString& Letra, short& ModificaNumeracion, const QString& Fecha,
-                                                    const QString& UNegocio, QString& NroHasta)
+std::optional<ResultadoPropuesta> EligeTalonario(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
+                                                 short& ModificaNumeracion, const QString& Fecha,
+                                                 const QString& UNegocio, QString& NroHasta)
 {
     dravont2::Util& util = startup::gUtil();
     Seleccion s{vb::Trim(TC), Texto(util.FormateaCodigo(vb::Trim(TC), 4)), Sucursal, Numero, Letra,
@@ -206,11 +206,11 @@ ResultadoPropuesta Obtener_Nro_Comprobante_Contable(const QString& TC, QString& 
             [&] { condicion = condicionFiltro(s); },
             [&] { abreTalonarios(s, UNegocio, condicion, rs); },
         }))
-        return ResultadoPropuesta::NoObtenido;
+        return std::nullopt;
     // Books that could not be read, the error answered Ignore: there is no
     // list to walk, and asking again about it cannot help.
     if (rs.State() != ado::adStateOpen)
-        return ResultadoPropuesta::NoObtenido;
+        return std::nullopt;
     if (SinFilas(rs)) {
         Sucursal = QStringLiteral("1");
         Numero = QStringLiteral("1");
@@ -220,7 +220,7 @@ ResultadoPropuesta Obtener_Nro_Comprobante_Contable(const QString& TC, QString& 
     }
     const std::optional<Talonario> talonario = recorreTalonarios(runner, s, rs);
     if (!talonario)
-        return ResultadoPropuesta::NoObtenido;
+        return std::nullopt;
     const bool agotado = *talonario == Talonario::Agotado;
     runner.run({
         [&] { Letra = vb::Trim(Letra); },
@@ -236,6 +236,14 @@ ResultadoPropuesta Obtener_Nro_Comprobante_Contable(const QString& TC, QString& 
     if (*talonario == Talonario::Elegido)
         return ResultadoPropuesta::Propuesto;
     return agotado ? ResultadoPropuesta::TalonariosAgotados : ResultadoPropuesta::NoObtenido;
+}
+
+ResultadoPropuesta Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QString& Numero,
+                                                    QString& Letra, short& ModificaNumeracion, const QString& Fecha,
+                                                    const QString& UNegocio, QString& NroHasta)
+{
+    return EligeTalonario(TC, Sucursal, Numero, Letra, ModificaNumeracion, Fecha, UNegocio, NroHasta)
+        .value_or(ResultadoPropuesta::NoObtenido);
 }
 
 } // namespace numbering

@@ -56,6 +56,11 @@ QString ObtieneLetraComprobante(const QString& CondIvaEmpresa, const QString& Co
 ResultadoPropuesta Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QString& Numero,
                                       QString& Letra, short& ModificaNumeracion, const QString& Fecha,
                                       const QString& UNegocio, QString& NroHasta);
+// The same selection for a caller that must stop where it stopped: nothing
+// when it was left on an error (its box has told).
+std::optional<ResultadoPropuesta> EligeTalonario(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
+                                                 short& ModificaNumeracion, const QString& Fecha,
+                                                 const QString& UNegocio, QString& NroHasta);
 
 // Finds the book of the type, branch and letter whose range holds the number
 // (it becomes the type's and branch's book in use) and checks the number

@@ -10,6 +10,7 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
 
 #include <functional>
 #include <vector>
@@ -39,10 +40,27 @@ short entero16(const QString& valor)
     return static_cast<short>(vb::CInt(vb::Val(valor)));
 }
 
+constexpr long kSinLeer = 32760;
+const QString kOrigenSinLeer = QStringLiteral("Avrelon.CargaConfiguracion");
+
+// A read of the load that failed (its box has told): the load stops there.
+vb::VbError sinLeer()
+{
+    return vb::VbError(kSinLeer, QStringLiteral("No se pudo leer la configuración"), kOrigenSinLeer);
+}
+
+QString leida(const QString& clave)
+{
+    const std::optional<QString> valor = CfgLeida(clave);
+    if (!valor)
+        throw sinLeer();
+    return *valor;
+}
+
 // One step of the settings load: read `clave` and hand the value on.
 vb::Step lee(const char* clave, std::function<void(const QString&)> asigna)
 {
-    return [clave, asigna = std::move(asigna)] { asigna(Cfg(QString::fromLatin1(clave))); };
+    return [clave, asigna = std::move(asigna)] { asigna(leida(QString::fromLatin1(clave))); };
 }
 
 void leeUsuario()
@@ -51,11 +69,13 @@ void leeUsuario()
     QString sql = QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ")
         + db.SQLValue(gUsuarioLogeado, quote());
     ado::Recordset rs;
-    db::Lectura lectura = db::Lectura::Fallida;
+    const db::Lectura lectura =
+        db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    // The user's row unread is no user without a business unit: no default is given.
+    if (lectura == db::Lectura::Fallida)
+        throw sinLeer();
     vb::StepRunner(vb::OnError::Skip).run({
-        [&] { lectura = db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
         [&] {
-            // A failed read has had its box: the user's business unit stays the default.
             if (lectura != db::Lectura::ConFilas)
                 return;
             gUNegocio = gUtil().ValorCampo(rs.value(QStringLiteral("UNegocio"))).toString();
@@ -84,7 +104,7 @@ std::vector<vb::Step> pasosIniciales(const QString& Carpeta)
         [] {
             if (!EsProgramaDe(kProgramasVentas))
                 return;
-            const QString ventas = Cfg(QStringLiteral("CantidadDecimalesVentas"));
+            const QString ventas = leida(QStringLiteral("CantidadDecimalesVentas"));
             if (vb::Val(ventas) > 0)
                 gCantidadDecimales = ventas;
         },
@@ -199,9 +219,9 @@ std::optional<QString> LeeConfiguracion(db::DB_Dll& db, const QString& Clave, QS
     return valor;
 }
 
-QString CfgTQ(const QString& Clave, QString* ValorAux)
+std::optional<QString> CfgTQ(const QString& Clave, QString* ValorAux)
 {
-    return LeeConfiguracion(gDBEstadisticas(), Clave, ValorAux, QStringLiteral("CfgTQ")).value_or(QString());
+    return LeeConfiguracion(gDBEstadisticas(), Clave, ValorAux, QStringLiteral("CfgTQ"));
 }
 
 void GrabaCfgTQ(const QString& Clave, const QVariant& Valor, const QString& ValorAux,
@@ -246,10 +266,12 @@ void GrabaCfgTQ(const QString& Clave, const QVariant& Valor, const QString& Valo
     });
 }
 
-void CargaConfiguracion(const QString& Carpeta)
+bool CargaConfiguracion(const QString& Carpeta)
 {
-    vb::StepRunner(vb::OnError::Skip).run(pasosIniciales(Carpeta));
-    vb::StepRunner(vb::OnError::Skip).run(pasosFinales());
+    // A failing step is passed over silently, except a read that failed.
+    vb::StepRunner pasos(vb::OnError::Report,
+                         [](const vb::VbError& e) { return e.source() == kOrigenSinLeer ? kLeave : kIgnore; });
+    return pasos.run(pasosIniciales(Carpeta)) && pasos.run(pasosFinales());
 }
 
 } // namespace startup

@@ -20,8 +20,8 @@ std::optional<QString> LeeConfiguracion(db::DB_Dll& db, const QString& Clave, QS
                                         const QString& Rutina);
 
 // A setting of the statistics database's configuration table, read whether or
-// not that connection is open; "" when the read failed.
-QString CfgTQ(const QString& Clave, QString* ValorAux = nullptr);
+// not that connection is open; nothing when the read failed (its box has told).
+std::optional<QString> CfgTQ(const QString& Clave, QString* ValorAux = nullptr);
 
 // Writes a setting of the statistics database, adding its row when the key is
 // missing: the key trimmed and upper-cased, the value (trimmed when
@@ -32,8 +32,9 @@ void GrabaCfgTQ(const QString& Clave, const QVariant& Valor, const QString& Valo
 
 // Copies the settings the program keeps for the whole run, and the logged
 // user's business unit, into the global module's variables. `Carpeta` is the
-// program folder with its trailing separator. Never reports; a setting whose
-// reading fails leaves its variable as it was.
-void CargaConfiguracion(const QString& Carpeta);
+// program folder with its trailing separator. A value that cannot be taken
+// leaves its variable as it was, silently. A read that failed (its box has
+// told) stops the load: false, the variables not yet read as they were.
+bool CargaConfiguracion(const QString& Carpeta);
 
 } // namespace startup

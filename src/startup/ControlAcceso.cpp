@@ -17,6 +17,8 @@
 #include "platform/win/Clock.h"
 #include "platform/win/ProgramFolder.h"
 
+#include <optional>
+
 namespace startup {
 
 namespace {
@@ -61,8 +63,9 @@ QString alias(const QString& programa)
     return win::appSetting(QStringLiteral("AliasProgramas"), programa);
 }
 
-// The name of the menu option of the user that runs this program.
-QString buscaTarea(const QString& formulario)
+// The name of the menu option of the user that runs this program; nothing
+// when it could not be read (its box has told).
+std::optional<QString> buscaTarea(const QString& formulario)
 {
     db::DB_Dll& db = gDB();
     QString sql = QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ")
@@ -72,9 +75,11 @@ QString buscaTarea(const QString& formulario)
     QString tarea;
     bool hallada = false;
     ado::Recordset rs;
-    db::Lectura lectura = db::Lectura::Fallida;
+    const db::Lectura lectura =
+        db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    if (lectura == db::Lectura::Fallida)
+        return std::nullopt;
     vb::StepRunner(vb::OnError::Skip).run({
-        [&] { lectura = db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
         [&] {
             if (lectura != db::Lectura::ConFilas)
                 return;
@@ -90,7 +95,7 @@ QString buscaTarea(const QString& formulario)
         return QStringLiteral("Menu Principal");
     if (vb::SameText(db.gUsuario, db.gDBName) || vb::SameText(db.gUsuario, UsuarioSupervisor()))
         return programa;
-    return {};
+    return QString();
 }
 
 // The Id the database gave the row this connection inserted last (the
@@ -152,8 +157,12 @@ void RegistraAcceso(const QString& Formulario)
                 formulario = entrada;
         },
         [&] {
-            if (registra && buscarTarea)
-                tarea = buscaTarea(formulario);
+            if (!registra || !buscarTarea)
+                return;
+            // No row under a task taken for another: an unread task records nothing.
+            const std::optional<QString> leida = buscaTarea(formulario);
+            registra = leida.has_value();
+            tarea = leida.value_or(QString());
         },
         [&] {
             if (!registra)

@@ -20,6 +20,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <optional>
+
 namespace startup {
 
 namespace {
@@ -112,7 +114,8 @@ QString conexionOracle(const Conexion& c, QString& ConnString)
 }
 
 // The report component, the lookups and the settings, for a known database.
-void preparaServicios(const QString& carpeta)
+// False when a setting could not be read (its box has told).
+bool preparaServicios(const QString& carpeta)
 {
     db::DB_Dll& db = gDB();
     gDsnReportes = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") + db.gUsuario
@@ -124,7 +127,7 @@ void preparaServicios(const QString& carpeta)
     // the settings and the login row must still follow.
     if (preparaConsultas())
         vb::StepRunner(vb::OnError::Skip).run({[&] { preparaConsultas()(db.gConnString, carpeta); }});
-    CargaConfiguracion(carpeta);
+    return CargaConfiguracion(carpeta);
 }
 
 } // namespace
@@ -159,6 +162,7 @@ QString LimpiaServidor(const QString& Servidor)
 void ConectaEstadisticas()
 {
     db::DB_Dll& est = gDBEstadisticas();
+    std::optional<QString> leido;
     vb::StepRunner(vb::OnError::Skip).run({
         [] { gTimeOut = kTimeOutDefecto; },
         [&] {
@@ -178,9 +182,14 @@ void ConectaEstadisticas()
                 return;
             vb::StepRunner(vb::OnError::Skip).run({
                 [&] { est.gCnn().setDefaultDatabase(kEstadisticas); },
-                [] { gTimeOut = vb::CInt(vb::Val(CfgTQ(QStringLiteral("TimeOut")))); },
-                [] {
-                    if (gTimeOut == 0)
+                // Unread, the setting is neither taken nor written over.
+                [&] {
+                    leido = CfgTQ(QStringLiteral("TimeOut"));
+                    if (leido)
+                        gTimeOut = vb::CInt(vb::Val(*leido));
+                },
+                [&] {
+                    if (leido && gTimeOut == 0)
                         GrabaCfgTQ(QStringLiteral("TimeOut"), 0, QString(), false,
                                    QStringLiteral("BaseDeDatos"), true);
                 },
@@ -208,6 +217,7 @@ bool IniciaSesion(bool UsarIni, const QString& TextoParametros, QString& ConnStr
     Conexion c;
     bool conectar = false;
     bool abierta = true;
+    bool preparada = true;
     // An invalid argument is passed over; any other failure ends the start-up
     // at that step, without a message.
     vb::StepRunner pasos(vb::OnError::Report, [](const vb::VbError& e) {
@@ -270,14 +280,14 @@ bool IniciaSesion(bool UsarIni, const QString& TextoParametros, QString& ConnStr
         },
         [&] {
             if (abierta && !db.gDBName.isEmpty())
-                preparaServicios(carpeta);
+                preparada = preparaServicios(carpeta);
         },
         [&] {
-            if (abierta)
+            if (abierta && preparada)
                 RegistraAcceso(QString());
         },
     });
-    return db.gOpenFlag;
+    return db.gOpenFlag && preparada;
 }
 
 } // namespace startup

@@ -12,9 +12,9 @@ namespace startup {
 // loads the settings and records the login. `TextoParametros` replaces the
 // process command line when not empty; `ConnString` is filled with the Oracle
 // connection string when it comes in empty and the server asks for Oracle.
-// False when the main connection could not be opened, or avrelon.ini is
-// refused (a message says why): the program must end, and no login has been
-// recorded.
+// False when the main connection could not be opened, avrelon.ini is refused
+// (a message says why) or a setting or the user's row could not be read (its
+// box has told): the program must end, and no login has been recorded.
 bool IniciaSesion(bool UsarIni, const QString& TextoParametros, QString& ConnString, long lCursor);
 
 // The server name as the connection needs it: after the first "/" (when
@@ -22,7 +22,8 @@ bool IniciaSesion(bool UsarIni, const QString& TextoParametros, QString& ConnStr
 QString LimpiaServidor(const QString& Servidor);
 
 // Opens the statistics database on the main server and takes the command
-// time-out from its setting "TimeOut" (360 seconds when it cannot). Never reports.
+// time-out from its setting "TimeOut" (360 seconds when it cannot; a setting
+// that could not be read is not written over). Never reports but the read's box.
 void ConectaEstadisticas();
 
 // The lookups sit above the start-up: the program hands in the routine that

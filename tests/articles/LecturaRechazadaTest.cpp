@@ -1,134 +1,116 @@
-// A read the server refuses once (a lock time-out) in each routine that reads
-// through the numbering's readers, answered Ignore or Abort: the clerk sees
-// that one box, and the routine answers its failure instead of a value read
-// from the closed recordset.
+// Each article and stock look-up with every read it sends refused once by the
+// server (a lock time-out), the box answered Retry, Ignore or Abort: the clerk
+// sees that one box, and the routine answers its failure instead of a value
+// read from the closed recordset, or under Retry what the clean run gives.
 #include "numbering/fixture/NumberingFixture.h"
 
-#include "numbering/NumberingText.h"
 #include "articles/Stock.h"
 
+#include "support/FaultTableRunner.h"
 #include "support/RecordingBackend.h"
-
-#include "platform/vb/VbError.h"
 
 #include <functional>
 #include <vector>
 
 namespace {
 
-struct Caso {
-    const char* rutina;
-    // A piece of the read's statement the server refuses.
-    const char* lectura;
-    // Runs the routine: true when it answered its failure.
-    std::function<bool()> fallo;
+
+struct Consulta {
+    const char* nombre;
+    // Runs the look-up: true when it answered; what it handed back goes to the text.
+    std::function<bool(std::vector<articles::Insumo>&, QString&)> corre;
+    const char* limpio;  // what the clean run hands back
 };
 
-// The routine raised the failure its read's box has told about.
-bool lecturaFallida(const std::function<void()>& rutina)
+void PrintTo(const Consulta& c, std::ostream* os)
 {
-    try {
-        rutina();
-    } catch (const vb::VbError& error) {
-        return numbering::EsLecturaFallida(error);
-    }
-    return false;
+    *os << c.nombre;
 }
 
-class LecturaRechazadaTest : public NumberingTest {
+QString lista(const std::vector<articles::Insumo>& insumos)
+{
+    QStringList partes;
+    for (const articles::Insumo& i : insumos)
+        partes << i.IdArticuloInsumo.trimmed() + QLatin1Char(':') + QString::number(i.Cantidad);
+    return partes.join(QLatin1Char(' '));
+}
+
+class LecturaRechazadaTest : public NumberingTest, public ::testing::WithParamInterface<Consulta> {
 protected:
     LecturaRechazadaTest()
     {
-        connect();
-        book(QStringLiteral("FC"), 1, QStringLiteral("A"), 1, 1, 1000, 5);
-        book(QStringLiteral("PE"), 1, QStringLiteral("X"), 1, 1, 1000, 5);
-        insert(QStringLiteral("MA_SUBDIARIOSCOMPROBANTES"), {{"TC", "FC"}, {"SUBDIARIO", "VT"}});
-        insert(QStringLiteral("MA_SUBDIARIOS"), {{"CODIGO", "VT"}});
+        connect(); // again, now through the recorder
         insert(QStringLiteral("V_MA_ARTICULOS"), {{"IDARTICULO", "A1"}, {"IDUNIDAD", "UN"}});
+        insert(QStringLiteral("STK_SALDOS_UNIDADES"),
+               {{"IDARTICULO", "A1"}, {"EQUIVALENCIA", "UN"}, {"IDDEPOSITO", "   1"}, {"STOCK", 12}});
+        for (const auto& [lote, cantidad] : {std::pair{"L1", 2}, std::pair{"L2", 5}})
+            insert(QStringLiteral("STK_SERIES_Y_LOTES"),
+                   {{"IDARTICULO", "A1"}, {"IDDEPOSITO", "   1"}, {"NROLOTE", lote}, {"CANTIDAD", cantidad}});
+        insert(QStringLiteral("V_MA_INSUMOS"),
+               {{"IDARTICULO", "A1"}, {"IDARTICULOINSUMO", "I1"}, {"IDUNIDADINSUMO", "UN"}, {"CANTIDAD", 2}});
+        // Found the other way round: both directions are read.
+        insert(QStringLiteral("S_TA_EQUIV"),
+               {{"IDARTICULO", "A1"}, {"IDUNIDAD", "CJ"}, {"IDUNIDAD_EQUIV", "UN"}, {"COEFICIENTE", 12}});
     }
 
     testkit::RecordingOpener grabador;
 };
 
-TEST_F(LecturaRechazadaTest, EachRoutineAnswersItsFailureAfterOneBox)
+std::vector<Consulta> consultas()
 {
-    QString asiento;
-    std::vector<articles::Insumo> lista;
-    const std::vector<Caso> casos = {
-        {"ObtieneTipoRegCont, the type's row", "MA_SUBDIARIOSCOMPROBANTES",
-         [] { return !numbering::ObtieneTipoRegCont(QStringLiteral("FC")); }},
-        {"ObtieneTipoRegCont, the subledger", "FROM MA_SUBDIARIOS ",
-         [] { return !numbering::ObtieneTipoRegCont(QStringLiteral("FC")); }},
-        {"ExisteAsientoComprobante", "MV_ASIENTOS",
-         [&] {
-             return !numbering::ExisteAsientoComprobante(QStringLiteral("FC"), QStringLiteral("0001"),
-                                                         QStringLiteral("00000009"), QStringLiteral("A"), asiento,
-                                                         QString(), true);
-         }},
-        {"Obtener_Nro_Comprobante, the books", "V_TA_CPTE",
-         [&] { return propose(QStringLiteral("FC")).resultado == numbering::ResultadoPropuesta::NoObtenido; }},
-        {"Obtener_Nro_Comprobante, the numbering alias", "TA_CONFIGURACION",
-         [&] { return propose(QStringLiteral("FC")).resultado == numbering::ResultadoPropuesta::NoObtenido; }},
-        {"Obtener_Nro_Comprobante, the stored entries", "MV_ASIENTOS",
-         [&] { return propose(QStringLiteral("FC")).resultado == numbering::ResultadoPropuesta::NoObtenido; }},
-        {"ValidaTalonario", "v_ta_cpte",
-         [] {
-             return lecturaFallida([] {
-                 QString letra = QStringLiteral("A");
-                 QString mensaje;
-                 numbering::ValidaTalonario(QStringLiteral("FC"), QStringLiteral("1"), QStringLiteral("9"), letra,
-                                            mensaje, QString());
-             });
-         }},
-        {"ValidaTCRegistraciones", "MAX([NUMERO ASIENTO])",
-         [] { return numbering::ValidaTCRegistraciones(5, 2024, QStringLiteral("VT")) == 0; }},
-        {"IdArticuloTieneInsumos", "V_MA_INSUMOS",
-         [&] { return !articles::IdArticuloTieneInsumos(QStringLiteral("A1"), lista, false); }},
-        {"ArticuloTieneLotes", "STK_SERIES_Y_LOTES",
-         [&] { return !articles::ArticuloTieneLotes(QStringLiteral("A1"), QStringLiteral("1"), lista, 3); }},
-        {"ControlStock", "STK_SALDOS_UNIDADES",
-         [] {
+    return {
+        {"ControlStock",
+         [](std::vector<articles::Insumo>&, QString& texto) {
              double stock = -7;
-             return !articles::ControlStock(QStringLiteral("1"), QStringLiteral("A1"), QStringLiteral("UN"), stock)
-                 && stock == -7;
-         }},
-        {"IdArticuloTieneEquivalencias, the base unit", "V_MA_ARTICULOS",
-         [] {
+             const bool leido = articles::ControlStock(QStringLiteral("1"), QStringLiteral("A1"), QStringLiteral("UN"),
+                                                       stock);
+             texto = QString::number(stock);
+             return leido;
+         },
+         "12"},
+        {"ArticuloTieneLotes",
+         [](std::vector<articles::Insumo>& insumos, QString& texto) {
+             const std::optional<bool> tiene =
+                 articles::ArticuloTieneLotes(QStringLiteral("A1"), QStringLiteral("1"), insumos, 3);
+             texto = lista(insumos);
+             return tiene.has_value();
+         },
+         "L1:2 L2:1"},
+        {"IdArticuloTieneInsumos",
+         [](std::vector<articles::Insumo>& insumos, QString& texto) {
+             const std::optional<bool> tiene = articles::IdArticuloTieneInsumos(QStringLiteral("A1"), insumos, false);
+             texto = lista(insumos);
+             return tiene.has_value();
+         },
+         "I1:2 :0"},
+        {"IdArticuloTieneEquivalencias",
+         [](std::vector<articles::Insumo>&, QString& texto) {
              QString operador, base;
              double coeficiente = 0;
              bool sinBase = false;
-             return !articles::IdArticuloTieneEquivalencias(QStringLiteral("A1"), QStringLiteral("CJ"), operador,
-                                                             base, coeficiente, sinBase)
-                 && !sinBase;
-         }},
-        {"AsignarNumeroComprobante", "V_MV_STOCK",
-         [] {
-             QString sucursal = QStringLiteral("0001");
-             QString letra = QStringLiteral("X");
-             return numbering::AsignarNumeroComprobante(QStringLiteral("PE"), sucursal, letra).isEmpty();
-         }},
-        {"ActualizaNumeracion", "FROM V_TA_CPTE",
-         [] {
-             QString letra = QStringLiteral("A");
-             QString sentencias;
-             return !numbering::ActualizaNumeracion(QStringLiteral("FC"), QStringLiteral("COMPRAS"),
-                                                    QStringLiteral("1"), QStringLiteral("9"), letra, true, sentencias,
-                                                    false, false);
-         }},
+             const bool tiene = articles::IdArticuloTieneEquivalencias(QStringLiteral("A1"), QStringLiteral("CJ"),
+                                                                       operador, base, coeficiente, sinBase);
+             texto = base + operador + QString::number(coeficiente);
+             return tiene && !sinBase;
+         },
+         "UN*12"},
     };
-    for (const int respuesta : {ui::answer::vbIgnore, ui::answer::vbAbort}) {
-        for (const Caso& caso : casos) {
-            SCOPED_TRACE(std::string(caso.rutina) + ", answered " + std::to_string(respuesta));
-            grabador.state().failuresByText.insert(
-                QString::fromLatin1(caso.lectura),
-                {testkit::serverError(1222, QStringLiteral("HYT00"), QStringLiteral("Lock request time out period exceeded."))});
-            testkit::ScriptedPrompter operador;
-            operador.answerEvery(respuesta);
-            EXPECT_TRUE(caso.fallo());
-            EXPECT_EQ(operador.boxes().size(), 1u);
-            grabador.state().failuresByText.clear();
-        }
-    }
 }
+
+TEST_P(LecturaRechazadaTest, EachRefusedReadGivesOneBoxAndTheRoutinesFailure)
+{
+    const Consulta& consulta = GetParam();
+    std::vector<articles::Insumo> insumos;
+    QString texto;
+    testkit::runRefusalTable({grabador.state(), [&] { return consulta.corre(insumos, texto); },
+                              [&] {
+                                  insumos.clear();
+                                  texto.clear();
+                              },
+                              {}, [&] { EXPECT_EQ(texto, QString::fromLatin1(consulta.limpio)); }});
+}
+
+INSTANTIATE_TEST_SUITE_P(Articulos, LecturaRechazadaTest, ::testing::ValuesIn(consultas()),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "db/DB_Dll.h"
 #include "platform/win/SystemInfo.h"
+#include "support/LinkFaults.h"
 #include "support/RecordingBackend.h"
 
 using namespace startup;
@@ -144,6 +145,35 @@ TEST_F(ControlAccesoTest, TaskComesFromTheUsersMenuOption)
         const auto filasAcceso = accesos();
         ASSERT_EQ(filasAcceso.size(), 1u) << c.proceso;
         EXPECT_EQ(filasAcceso[0][3].toString(), QStringLiteral("COMPRAS")) << c.proceso;
+    }
+}
+
+// The task read refused by the server: one box. Retry records the row under
+// the user's task; Ignore and Abort record no row under another one.
+TEST_F(ControlAccesoTest, RefusedTaskReadRecordsNoRowUnderAnotherTask)
+{
+    testkit::RecordingOpener grabador;
+    ASSERT_TRUE(inicia(lineaDeLanzamiento(QStringLiteral("GESTION")))); // its task without a menu option: AVRELON
+    base.gestion().Execute(QStringLiteral("INSERT INTO TA_MENU (CLAVE, PROCESO, NOMBRE) VALUES ('C1', 'AVRELON.EXE', 'Compras')"));
+    base.gestion().Execute(QStringLiteral("INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('GESTION', 'C1')"));
+    for (const int respuesta : {ui::answer::vbRetry, ui::answer::vbIgnore, ui::answer::vbAbort}) {
+        SCOPED_TRACE(respuesta);
+        base.gestion().Execute(QStringLiteral("DELETE FROM CONTROL_ACCESO"));
+        gIdControlAcceso = 0;
+        testkit::ScriptedPrompter operador;
+        operador.answerEvery(respuesta);
+        testkit::arm(grabador.state(), {testkit::LinkFault::Kind::RefusedOnce, 1, respuesta});
+        RegistraAcceso(QString());
+        testkit::disarm(grabador.state());
+        EXPECT_EQ(operador.boxes().size(), 1u);
+        const auto filasAcceso = accesos();
+        if (respuesta != ui::answer::vbRetry) {
+            EXPECT_TRUE(filasAcceso.empty());
+            EXPECT_EQ(gIdControlAcceso, 0);
+            continue;
+        }
+        ASSERT_EQ(filasAcceso.size(), 1u);
+        EXPECT_EQ(filasAcceso[0][3].toString(), QStringLiteral("COMPRAS"));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/dravont2/Util.h"
 #include "platform/report/Reporte.h"
 #include "platform/win/SystemInfo.h"
+#include "support/RecordingBackend.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -93,6 +94,37 @@ TEST_F(SesionTest, StoredTimeOutValues)
         const auto filasTq = filas(base.estadisticas(), QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION"));
         ASSERT_EQ(filasTq.size(), 1u) << c.guardado;
         EXPECT_EQ(filasTq[0][0].toString(), QString::fromLatin1(c.guardado));
+    }
+}
+
+// A read of the start-up refused by the server and answered other than
+// Retry: one box; the stored time-out is not written over, and an unread
+// setting or user row ends the start-up without a login row.
+TEST_F(SesionTest, RefusedReadsTakeNoDefault)
+{
+    base.estadisticas().Execute(QStringLiteral(
+        "INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, GRUPO) VALUES ('TimeOut', '45', 'BaseDeDatos')"));
+    base.gestion().Execute(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, UNEGOCIO) VALUES ('compras', '   2')"));
+    testkit::RecordingOpener grabador;
+    for (const int respuesta : {ui::answer::vbIgnore, ui::answer::vbAbort}) {
+        for (const char* negada : {"'TimeOut'", "'USA_STK_STOCK_UDKG'", "ta_usuarios  with(nolock)  where Nombre"}) {
+            SCOPED_TRACE(std::string(negada) + ", answered " + std::to_string(respuesta));
+            resetGlobalModule();
+            grabador.state().failuresByText.insert(QString::fromLatin1(negada), {testkit::lockTimeOut()});
+            testkit::ScriptedPrompter operador;
+            operador.answerEvery(respuesta);
+            const bool iniciada = inicia(lineaDeLanzamiento());
+            grabador.state().failuresByText.clear();
+            EXPECT_EQ(operador.boxes().size(), 1u);
+            const bool timeOut = QLatin1String(negada) == QLatin1String("'TimeOut'");
+            EXPECT_EQ(iniciada, timeOut);
+            EXPECT_EQ(filas(base.gestion(), QStringLiteral("SELECT ID FROM CONTROL_ACCESO")).size(), timeOut ? 1u : 0u);
+            EXPECT_EQ(filas(base.estadisticas(), QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION"))[0][0],
+                      QVariant(QStringLiteral("45")));
+            EXPECT_EQ(gTimeOut, timeOut ? 360 : 45);
+            EXPECT_EQ(gUNegocio, timeOut ? QStringLiteral("   2") : QString());
+            base.gestion().Execute(QStringLiteral("DELETE FROM CONTROL_ACCESO"));
+        }
     }
 }
 

@@ -75,7 +75,8 @@ TEST_F(QueryTest, ExisteRegistroWritesNumbersAsPlainDecimals)
     };
     for (const auto& c : cases) {
         plan().statements.clear();
-        ExisteRegistro(QStringLiteral("MEDIDAS"), c.valor, QStringLiteral("N"), nullptr, 5);
+        EXPECT_NE(ExisteRegistro(QStringLiteral("MEDIDAS"), c.valor, QStringLiteral("N"), nullptr, 5),
+                  db::Lectura::Fallida);
         ASSERT_FALSE(plan().statements.isEmpty());
         EXPECT_TRUE(plan().statements.last().endsWith(c.escrito)) << plan().statements.last().toStdString();
     }

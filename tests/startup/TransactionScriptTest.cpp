@@ -1,6 +1,7 @@
 #include "DatabaseFixture.h"
 
 #include "startup/TransactionScript.h"
+#include "support/Lecturas.h"
 
 #include "db/Transaccion.h"
 #include "platform/dravont2/Sistema.h"
@@ -216,8 +217,9 @@ TEST_F(ScriptTest, AfterAFailedScriptTheLinkIsRepairedAndTheNextScriptRuns)
         plan().failingExecutes = 1;
         QString lectura = QStringLiteral("SELECT CLAVE FROM TA_CONFIGURACION");
         ado::Recordset rs;
-        EXPECT_NO_THROW(gDB().AbrirRecordset(lectura, rs));
-        ASSERT_EQ(rs.State(), ado::adStateOpen);
+        db::Lectura leida = db::Lectura::Fallida;
+        EXPECT_NO_THROW(leida = gDB().AbrirRecordset(lectura, rs));
+        ASSERT_EQ(leida, db::Lectura::ConFilas);
         EXPECT_EQ(rs.value(QStringLiteral("CLAVE")).toString(), QStringLiteral("K0"));
 
         const Resultado bueno = corre({kD});
