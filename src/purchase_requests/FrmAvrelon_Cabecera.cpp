@@ -6,6 +6,7 @@
 #include "lookups/Def_QConsulta.h"
 #include "lookups/Lib_ClsCons3.h"
 #include "lookups/SubConsultaLike.h"
+#include "numbering/NumberingText.h"
 #include "numbering/ast.h"
 #include "startup/Cfg.h"
 #include "startup/GlobalModule.h"
@@ -226,6 +227,15 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
     ado::Recordset rs;
     std::unique_ptr<ado::Recordset> rsCuenta;
     bool hallado = false;
+    // A read that failed has had its box: the field fails without a word of
+    // its own and the check ends there.
+    const auto leida = [this](db::Lectura lectura) {
+        if (lectura == db::Lectura::Fallida) {
+            mErrorValidacion = true;
+            throw numbering::LecturaFallida();
+        }
+        return lectura == db::Lectura::ConFilas;
+    };
     vb::StepRunner(vb::OnError::Report,
                    [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("CAMPO_VALIDA")); })
         .run({
@@ -242,7 +252,7 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
                 if (!vb::SameText(columna, u"CUENTA") || valor.isEmpty())
                     return;
                 bool porCodigoOpcional = false;
-                if (lookups::BuscaCuenta(valor, rsCuenta, true, porCodigoOpcional) == db::Lectura::ConFilas)
+                if (leida(lookups::BuscaCuenta(valor, rsCuenta, true, porCodigoOpcional)))
                     campo->setText(valor);
             },
             [&] {
@@ -250,9 +260,8 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
                     return;
                 const QString condicion = QStringLiteral("CODIGO = '") + comillas(valor)
                     + QStringLiteral("' AND TIPOVISTA = 'PR'");
-                hallado = db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), valor, QStringLiteral("CODIGO"), &rs, 8,
-                                           condicion, true)
-                    == db::Lectura::ConFilas;
+                hallado = leida(db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), valor, QStringLiteral("CODIGO"), &rs,
+                                                 8, condicion, true));
                 lblProv->setText(hallado ? startup::gUtil().ValorCampo(rs[QStringLiteral("Descripcion")]).toString()
                                          : kSinNombre);
                 if (!hallado)
@@ -268,9 +277,8 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
             [&] {
                 if (!vb::SameText(columna, u"CCOSTO") || valor.isEmpty())
                     return;
-                hallado = db.ExisteEnTabla(QStringLiteral("TA_CCOSTO"), valor, QStringLiteral("CODIGO"), &rs, 8,
-                                           QString(), true)
-                    == db::Lectura::ConFilas;
+                hallado = leida(db.ExisteEnTabla(QStringLiteral("TA_CCOSTO"), valor, QStringLiteral("CODIGO"), &rs,
+                                                 8, QString(), true));
                 lblCCosto->setText(hallado ? startup::gUtil().ValorCampo(rs[QStringLiteral("Descripcion")]).toString()
                                            : kSinNombre);
                 if (!hallado)
