@@ -67,6 +67,9 @@ QString conCeros(const QString& valor, const QString& patron)
 QString consultaDelServicio(const QString& tabla, const QString& campoDevuelto, const QString& condicion)
 {
     lookups::Lib_ClsCons3& consulta = lookups::gConsulta();
+    // A look-up that shows no list (one not configured) chooses nothing,
+    // rather than handing back the choice of the look-up before it.
+    consulta.ValorDevuelto.clear();
     consulta.CampoDevuelto = campoDevuelto;
     lookups::ArgumentosConsulta argumentos;
     argumentos.CmpsDevueltos = std::nullopt;
