@@ -72,12 +72,19 @@ std::optional<QString> FrmAvrelon::guarda()
     return id;
 }
 
-// A quote is stored only under a whole number: without one (the receipt
-// books used up, or the number could not be obtained) the clerk is told why
-// and the quote stays on screen.
+// A quote is stored only under a whole number. A header without one asks
+// the numbering again (the books may have been refilled since); still
+// without one (the receipt books used up, or the number could not be
+// obtained) the clerk is told why and the quote stays on screen.
 bool FrmAvrelon::tieneNumero()
 {
-    if (!vb::Trim(campo("SUCURSAL")->text()).isEmpty() && !vb::Trim(campo("NUMERO")->text()).isEmpty())
+    const auto completo = [this] {
+        return !vb::Trim(campo("SUCURSAL")->text()).isEmpty() && !vb::Trim(campo("NUMERO")->text()).isEmpty();
+    };
+    if (completo())
+        return true;
+    NuevoNumeroCotizacion();
+    if (completo())
         return true;
     const QString motivo = mPropuestaNumero == numbering::ResultadoPropuesta::TalonariosAgotados
         ? QStringLiteral(": todos los talonarios del comprobante SCOT se encuentran utilizados")

@@ -100,9 +100,10 @@ TEST_F(Estaciones, AQuoteWithoutItsNumberIsNotStored)
         const QString aviso = QStringLiteral("No se pudo obtener el número de la cotización")
             + QString::fromUtf8(c.motivo)
             + QStringLiteral("; no se grabó.\r\nSigue en pantalla sin grabar.");
-        prompts.expect(aviso, vbOK);
+        // Each save asks the numbering again before it gives up.
+        for (int i = 0; i < 2; ++i)
+            prompts.expect(QString::fromUtf8(c.avisoNumeracion), c.respuesta).expect(aviso, vbOK);
         w().cmdGuardar->click();
-        prompts.expect(aviso, vbOK);
         w().Fenlow1_Comando(QStringLiteral("REPORTE"));
 
         EXPECT_EQ(foto(), antes);
@@ -113,6 +114,26 @@ TEST_F(Estaciones, AQuoteWithoutItsNumberIsNotStored)
         cnn().Execute(QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 7"));
         cnn().Execute(QStringLiteral("DROP TRIGGER IF EXISTS NO_BORRA"));
     }
+}
+
+// A quote refused for want of a number is saved from the screen once the
+// books are refilled: Guardar asks the numbering again.
+TEST_F(Estaciones, AQuoteRefusedForWantOfANumberIsSavedOnceTheBooksAreRefilled)
+{
+    cnn().Execute(QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = X_NRO_HASTA"));
+    prompts.expect(QStringLiteral("Todos los talonarios del comprobante SCOT"), vbOK);
+    w().Inicializa();
+    preparaPorArticulos();
+    prompts.expect(QStringLiteral("Todos los talonarios del comprobante SCOT"), vbOK)
+        .expect(QStringLiteral("no se grabó.\r\nSigue en pantalla sin grabar."), vbOK);
+    w().cmdGuardar->click();
+    ASSERT_EQ(q("SELECT IDCOMPROBANTE FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000007X'"), QStringList());
+
+    cnn().Execute(QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 7"));
+    w().cmdGuardar->click();
+    EXPECT_EQ(q("SELECT CUENTA, CCOSTO FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000007X'"),
+              (QStringList{"P1|ADM"}));
+    EXPECT_EQ(lineasDe(kId).size(), 4);
 }
 
 // One row of the quote fed by two requests (ANA's and BETO's cable): a line
