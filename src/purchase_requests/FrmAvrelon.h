@@ -317,9 +317,10 @@ private:
     void rechazaNumeroOcupado(const QString& id);
     void rechazaNoPendiente(const QString& id, EstadoCotizacion estado, const QString& consecuencia);
     void recargaSinTomadas(const QString& id, const GuardadoCotizacion& guardado);
-    void recargaCambiada(const QString& id);
+    void recargaCambiada(const QString& id, const QString& consecuencia);
     void dejaSinCotizacionActiva();
     // hand-off: false (and the clerk told) when the quote is no longer pending
+    // or another station stored it anew
     bool cotizacionVigente();
 
     // ---- form-level state ---------------------------------------------------------

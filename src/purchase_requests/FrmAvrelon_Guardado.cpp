@@ -114,7 +114,7 @@ bool FrmAvrelon::grabaCotizacion(const QString& id)
         recargaSinTomadas(id, guardado);
         break;
     case Resultado::Cambiada:
-        recargaCambiada(id);
+        recargaCambiada(id, QStringLiteral("no se grabó"));
         break;
     case Resultado::Fallida:
         avisa(kSolicitudNumero + id + QStringLiteral(" no se grabó.\r\nSigue en pantalla sin grabar."));
@@ -205,10 +205,10 @@ void FrmAvrelon::recargaSinTomadas(const QString& id, const GuardadoCotizacion& 
 
 // Another station stored the loaded quote anew: it is shown as it stands
 // now, for the clerk to look at before saving it again.
-void FrmAvrelon::recargaCambiada(const QString& id)
+void FrmAvrelon::recargaCambiada(const QString& id, const QString& consecuencia)
 {
-    avisa(kSolicitudNumero + id + QStringLiteral(" fue modificada en otro puesto desde que se cargó; no se grabó.\r\n"
-                                                 "Se presenta como quedó grabada."));
+    avisa(kSolicitudNumero + id + QStringLiteral(" fue modificada en otro puesto desde que se cargó; ") + consecuencia
+          + QStringLiteral(".\r\nSe presenta como quedó grabada."));
     vb::StepRunner(vb::OnError::Report, errorDeGrabacion())
         .run({
             [this] { CargaCotizacionesPendientes(); },
