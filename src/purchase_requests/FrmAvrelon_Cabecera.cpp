@@ -244,11 +244,15 @@ bool FrmAvrelon::Datosvalidos()
 {
     mValidandoTodo = true;
     mErrorValidacion = false;
+    // A failing field takes the focus: the field it leaves must not be
+    // checked from inside, which would clear the failure.
+    const bool anidada = std::exchange(mValidandoCampo, true);
     for (CampoTexto* campo : TxtFields) {
         CampoValida(campo);
         if (mErrorValidacion)
             break;
     }
+    mValidandoCampo = anidada;
     mValidandoTodo = false;
     return !mErrorValidacion;
 }

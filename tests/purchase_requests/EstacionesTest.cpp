@@ -7,6 +7,9 @@
 #include "platform/report/ReporteFixture.h"
 #include "startup/GlobalModule.h"
 
+#include "platform/controls/SSTab.h"
+
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -134,6 +137,30 @@ TEST_F(Estaciones, AQuoteRefusedForWantOfANumberIsSavedOnceTheBooksAreRefilled)
     EXPECT_EQ(q("SELECT CUENTA, CCOSTO FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000007X'"),
               (QStringList{"P1|ADM"}));
     EXPECT_EQ(lineasDe(kId).size(), 4);
+}
+
+// The cost centre deleted at another station after its own check, the
+// provider typed into its field with the focus still there: the save's
+// check refuses the cost centre and moves the focus to it, and the provider
+// it leaves is not checked from inside that refusal, which would clear it.
+TEST_F(Estaciones, ACostCentreDeletedAtAnotherStationStopsTheSaveWhileTheProviderIsPending)
+{
+    w().showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    w().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    w().SSTab1->setTab(1);
+    preparaPorArticulos();
+    QWidget* cuenta = w().TxtFields[4];
+    cuenta->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), cuenta);
+    cnn().Execute(QStringLiteral("DELETE FROM TA_CCOSTO WHERE CODIGO = 'ADM'"));
+    const QStringList antes = foto();
+    prompts.expect(QStringLiteral("El Centro de costo Informado no Existe!!!"), vbOK);
+    w().cmdGuardar_Click();
+    EXPECT_EQ(foto(), antes);
+    EXPECT_TRUE(w().errorValidacion());
+    EXPECT_EQ(QApplication::focusWidget(), w().TxtFields[3]);
 }
 
 // One row of the quote fed by two requests (ANA's and BETO's cable): a line
