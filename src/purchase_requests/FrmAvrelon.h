@@ -351,6 +351,8 @@ private:
     bool mFiltroInstalado = false;
     QObject* mEventosCampos = nullptr; // hands the header fields' events to the window
     bool mValidandoCampo = false;
+    // The last field check failed on a read (its box shown), not on the value.
+    bool mLecturaFallida = false;
     bool mExpuesta = false; // the window has reached the screen
 };
 

@@ -270,6 +270,7 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
     const auto leida = [this](db::Lectura lectura) {
         if (lectura == db::Lectura::Fallida) {
             mErrorValidacion = true;
+            mLecturaFallida = true;
             throw numbering::LecturaFallida();
         }
         return lectura == db::Lectura::ConFilas;
@@ -279,6 +280,7 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
         .run({
             [&] {
                 mErrorValidacion = false;
+                mLecturaFallida = false;
                 valor = vb::Trim(campo->text());
                 columna = vb::Trim(campo->DataField());
             },

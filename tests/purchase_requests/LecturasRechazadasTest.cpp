@@ -3,15 +3,53 @@
 // stored half or wrong.
 #include "GuardadoFixture.h"
 
+#include "support/FaultTableRunner.h"
 #include "support/LinkFaults.h"
 
+#include "platform/controls/ListView.h"
+#include "platform/ui/Prompter.h"
+
 #include <QLabel>
+#include <QPushButton>
 
 namespace cotizacion_test {
 namespace {
 
-class LecturasRechazadas : public Guardado {
+// Says Yes to the window's own question and hands every other box to the
+// prompter it replaced, which the refusal table scripts and counts.
+class Confirma : public ui::Prompter {
+public:
+    explicit Confirma(QString pregunta) : m_pregunta(std::move(pregunta)), m_previa(ui::setPrompter(this)) {}
+    ~Confirma() override { ui::setPrompter(m_previa); }
+    Confirma(const Confirma&) = delete;
+    Confirma& operator=(const Confirma&) = delete;
+
+    int MsgBox(const QString& prompt, int buttons, const QString& title) override
+    {
+        return prompt.contains(m_pregunta) ? int(vbYes) : m_previa->MsgBox(prompt, buttons, title);
+    }
+    std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                                    bool masked) override
+    {
+        return m_previa->InputBox(prompt, title, defaultText, masked);
+    }
+
+private:
+    QString m_pregunta;
+    ui::Prompter* m_previa;
+};
+
+class LecturasRechazadas : public Cargada {
 protected:
+    int filaPendiente(const QString& id)
+    {
+        for (int i = 1; i <= w().LvwPen->ListItems().Count(); ++i)
+            if (fila(w().LvwPen, i)->SubItems(2) == id)
+                return i;
+        ADD_FAILURE() << "no pending quote " << id.toStdString();
+        return 1;
+    }
+
     // The exact text of the statement the check of `tabla` sends.
     QString sentenciaDe(const char* tabla)
     {
@@ -44,6 +82,34 @@ TEST_F(LecturasRechazadas, ARefusedExistenceCheckStopsTheSaveWithItsOneBox)
             EXPECT_EQ(w().lblCCosto->text(), QStringLiteral("Administración"));
         }
     }
+}
+
+// A pending quote loaded into the header and the grid: a refused read shows
+// its one box and leaves no half-read quote active.
+TEST_F(LecturasRechazadas, LoadingAPendingQuote)
+{
+    const QString id = QStringLiteral("000100000001X");
+    testkit::runRefusalTable({
+        .state = grabacion.state(),
+        .run =
+            [&] {
+                Confirma si(QStringLiteral("como la solicitud activa."));
+                tilda(w().LvwPen, filaPendiente(id));
+                return w().cmdAnular->isEnabled();
+            },
+        .reset = [&] { w().Inicializa(); },
+        .tables = [&] { return testkit::TableSnapshot(db.connectionString(), {QStringLiteral("C_MV_CPTE")}); },
+        .checkClean =
+            [&] {
+                EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000001"));
+                EXPECT_EQ(w().TxtFields[4]->text(), QStringLiteral("P1"));
+                EXPECT_EQ(w().lblCCosto->text(), QStringLiteral("General"));
+                EXPECT_EQ(filas(w().LvwArt).size(), 2);
+            },
+    });
+    // After a failed load the window has no active quote: a new number, nothing loaded.
+    EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000007"));
+    EXPECT_FALSE(w().cmdAnular->isEnabled());
 }
 
 } // namespace
