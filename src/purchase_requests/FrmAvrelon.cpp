@@ -1,5 +1,6 @@
 #include "purchase_requests/FrmAvrelon.h"
 
+#include "numbering/NumberingText.h"
 #include "startup/ControlAcceso.h"
 #include "startup/Decoracion.h"
 #include "startup/GlobalModule.h"
@@ -78,6 +79,9 @@ FrmAvrelon::~FrmAvrelon()
 
 int FrmAvrelon::MuestraError(const vb::VbError& error, const QString& rutina)
 {
+    // A failed read has had its box: the routine is left without another.
+    if (numbering::EsLecturaFallida(error))
+        return ui::answer::vbAbort;
     return startup::gUtil().MuestraError(error, QVariant(), rutina);
 }
 
@@ -147,9 +151,9 @@ void FrmAvrelon::DetalleOn(bool& Off)
         TxtFields[IndiceCampo(QString::fromLatin1(campo))]->setEnabled(false);
 }
 
-void FrmAvrelon::AbrirRecordset(QString& lTablaActiva)
+bool FrmAvrelon::AbrirRecordset(QString& lTablaActiva)
 {
-    vb::StepRunner(vb::OnError::Report,
+    return vb::StepRunner(vb::OnError::Report,
                    [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("Abrir Recordser")); })
         .run({
             [this] {
@@ -159,8 +163,10 @@ void FrmAvrelon::AbrirRecordset(QString& lTablaActiva)
             [this, &lTablaActiva] {
                 db::DB_Dll& db = startup::gDB();
                 QString sentencia = QStringLiteral("SELECT TOP 1 * FROM ") + lTablaActiva;
-                db.AbrirRecordset(sentencia, *mLrcs, &db.gCnn(), ado::adOpenDynamic, ado::adLockOptimistic,
-                                  ado::adCmdUnspecified, true);
+                if (db.AbrirRecordset(sentencia, *mLrcs, &db.gCnn(), ado::adOpenDynamic, ado::adLockOptimistic,
+                                      ado::adCmdUnspecified, true)
+                    == db::Lectura::Fallida)
+                    throw numbering::LecturaFallida();
             },
         });
 }

@@ -110,7 +110,8 @@ public:
     bool Form_Load();
     void Inicializa();
     void DetalleOn(bool& Off);
-    void AbrirRecordset(QString& lTablaActiva);
+    // False when the table could not be read (its box has been shown).
+    bool AbrirRecordset(QString& lTablaActiva);
     void AsignarDatos() {}
     void InicializaGrids() {}
     bool Datosvalidos();
@@ -132,9 +133,10 @@ public:
     void ArmaVistas();
     void ColumnasArticulos(controls::ListView* lista);
     void ColumnasSolicitudes(controls::ListView* lista);
-    // Rows of the view, restricted to `fila` of the other view when given.
-    void CargaArticulos(controls::ListView* lista, controls::ListItem* fila);
-    void CargaSolicitudes(controls::ListView* lista, controls::ListItem* fila);
+    // Rows of the view, restricted to `fila` of the other view when given;
+    // false when they could not be read (its box has been shown).
+    bool CargaArticulos(controls::ListView* lista, controls::ListItem* fila);
+    bool CargaSolicitudes(controls::ListView* lista, controls::ListItem* fila);
     // The statements of the two views, as CargaArticulos and CargaSolicitudes run them;
     // the values the request statement binds go to `valores`.
     QString SentenciaArticulos(controls::ListItem* fila) const;
@@ -147,8 +149,9 @@ public:
 
     // ---- pending and cancelled quote requests ---------------------------------
     void ColumnasCotizacionesPendientes();
-    void CargaCotizacionesPendientes();
-    void CargaCotizacionesAnuladas();
+    // False when the list could not be read (its box has been shown): the list stays empty.
+    bool CargaCotizacionesPendientes();
+    bool CargaCotizacionesAnuladas();
 
     // ---- quote request ----------------------------------------------------------
     void ColumnasArticulosCotizacion();
@@ -172,13 +175,15 @@ public:
     void cmdOC_Click();
 
     // ---- storage positions -----------------------------------------------------------
-    void Lctr_DarUbicacion(QString& IdArticulo, QString& IdDeposito, QString& IdUnidad, QString& IdLote,
+    // False when a read failed (its box has been shown): nothing is assigned.
+    bool Lctr_DarUbicacion(QString& IdArticulo, QString& IdDeposito, QString& IdUnidad, QString& IdLote,
                            float& CantidadPedida, float& CantidadAsignada, QString& UbicacionAsignada);
     // Index of the header field whose DataField is `campo` (case ignored), -1 when none.
     int IndiceCampo(const QString& campo) const;
 
     // ---- quote builder ---------------------------------------------------------------
     void LvwCab_ItemCheck(controls::ListItem* Item);
+    // Raises numbering::LecturaFallida when the provider's name could not be read.
     void AgregaProveedor(QString& Cuenta);
     void MarcaArticulosDelProveedor(const QString& Cuenta);
     void LstPro_Click();
@@ -245,10 +250,10 @@ private:
     // the upper list (superior) or on the lower one
     bool llevaArticulos(bool superior) const;
     void columnasDeVista(controls::ListView* lista, bool superior);
-    void cargaDeVista(controls::ListView* lista, bool superior, controls::ListItem* fila);
+    bool cargaDeVista(controls::ListView* lista, bool superior, controls::ListItem* fila);
     void ordenaLista(controls::ListView* lista, int& orden, int columna);
     // quote lists
-    void cargaCotizaciones(controls::ListView* lista, const QString& sentencia);
+    bool cargaCotizaciones(controls::ListView* lista, const QString& sentencia);
     // toolbar commands
     void muestraPlanilla();
     void confirmaYReinicia(const QString& mensaje, int estilo, const QString& titulo, bool validar);
@@ -256,8 +261,9 @@ private:
     int MuestraError(const vb::VbError& error, const QString& rutina);
     void fallaCampo(CampoTexto* campo, const QString& mensaje);
     // quote builder
-    void fusionaFilaDeArticulo(controls::ListItem* Item, const QString& marca, vb::StepRunner& pasos);
-    void fusionaSolicitud(controls::ListItem* Item, const QString& marca, vb::StepRunner& pasos);
+    // False when an error left the merge (a failed read): the row is to be unticked.
+    bool fusionaFilaDeArticulo(controls::ListItem* Item, const QString& marca, vb::StepRunner& pasos);
+    bool fusionaSolicitud(controls::ListItem* Item, const QString& marca, vb::StepRunner& pasos);
     void quitaMarcada(const QString& marca, vb::StepRunner& pasos);
     void fusionaArticulo(const Aporte& aporte, const QString& marca, const QString& presentacion,
                          bool buscaArticulo);
@@ -273,6 +279,7 @@ private:
     QString eleccionConsulta(CampoTexto* consultado, const QString& tag);
     void consultaCotizacion();
     void validaUnaVez(CampoTexto* campo);
+    bool pasaGuardadas(const QString& sucursal, QString& numero, const QString& letra);
     CampoTexto* campo(const char* dataField) const;
     // saving
     QString idCotizacion() const;
@@ -295,6 +302,13 @@ private:
     void activaCotizacion(controls::ListItem* Item);
     // The pending quote `id` read anew as the active one.
     void vuelveACargar(const QString& id);
+    struct FichaArticulo {
+        QString presentacion;
+        QString marca;
+    };
+    FichaArticulo fichaDe(const QString& codigo);
+    void ponFicha(controls::ListItem* fila, const FichaArticulo& ficha);
+    // Raises numbering::LecturaFallida when the article could not be read.
     void completaArticulo(controls::ListItem* fila, const QString& codigo);
 
     // saving: what the save's outcome leads to
@@ -303,9 +317,10 @@ private:
     void rechazaNumeroOcupado(const QString& id);
     void rechazaNoPendiente(const QString& id, EstadoCotizacion estado, const QString& consecuencia);
     void recargaSinTomadas(const QString& id, const GuardadoCotizacion& guardado);
-    void recargaCambiada(const QString& id);
+    void recargaCambiada(const QString& id, const QString& consecuencia);
     void dejaSinCotizacionActiva();
     // hand-off: false (and the clerk told) when the quote is no longer pending
+    // or another station stored it anew
     bool cotizacionVigente();
 
     // ---- form-level state ---------------------------------------------------------
@@ -336,6 +351,8 @@ private:
     bool mFiltroInstalado = false;
     QObject* mEventosCampos = nullptr; // hands the header fields' events to the window
     bool mValidandoCampo = false;
+    // The last field check failed on a read (its box shown), not on the value.
+    bool mLecturaFallida = false;
     bool mExpuesta = false; // the window has reached the screen
 };
 

@@ -5,6 +5,7 @@
 #include "purchase_requests/LineasPendientes.h"
 
 #include "lookups/BuscaArticulo.h"
+#include "numbering/NumberingText.h"
 #include "startup/Formatting.h"
 #include "startup/GlobalModule.h"
 
@@ -122,19 +123,23 @@ void FrmAvrelon::LvwCab_ItemCheck(ListItem* Item)
     }
     // 2. The view is locked while rows are ticked.
     bloqueaVista(true);
-    // 3. The row's articles are merged.
-    if (optArticulos->isChecked())
-        fusionaFilaDeArticulo(Item, marca, pasos);
-    else
-        fusionaSolicitud(Item, marca, pasos);
+    // 3. The row's articles are merged; a merge a failed read stopped takes
+    // back what the row brought, and the row is not ticked.
+    const bool fusionada = optArticulos->isChecked() ? fusionaFilaDeArticulo(Item, marca, pasos)
+                                                     : fusionaSolicitud(Item, marca, pasos);
+    if (fusionada)
+        return;
+    mProcedencia.marca(marca, false);
+    Item->setChecked(false);
+    quitaMarcada(marca, pasos);
 }
 
 // The ticked article row is the one source article. Its quantity comes from
 // the pending lines read now, which are the lines the save takes; a row
 // whose lines are gone gives nothing.
-void FrmAvrelon::fusionaFilaDeArticulo(ListItem* Item, const QString& marca, vb::StepRunner& pasos)
+bool FrmAvrelon::fusionaFilaDeArticulo(ListItem* Item, const QString& marca, vb::StepRunner& pasos)
 {
-    pasos.run({[&] {
+    return pasos.run({[&] {
         const QString codigo = Item->SubItems(kColCodigo);
         const QString descripcion = Item->SubItems(kColDescripcion);
         const QString unidad = Item->SubItems(kColUniMed);
@@ -148,14 +153,14 @@ void FrmAvrelon::fusionaFilaDeArticulo(ListItem* Item, const QString& marca, vb:
 
 // Every detail row of the ticked request is a source article, with the
 // pending lines of that request behind it; events run between two rows.
-void FrmAvrelon::fusionaSolicitud(ListItem* Item, const QString& marca, vb::StepRunner& pasos)
+bool FrmAvrelon::fusionaSolicitud(ListItem* Item, const QString& marca, vb::StepRunner& pasos)
 {
     // The detail is read first: the events let run in between may lay the
     // window out again, which empties the lower list.
     const QString nroSolicitud = Item->SubItems(kColNroSolicitud);
     QHash<QString, LineasPendientes> lineas;
     if (!pasos.run({[&] { lineas = lineasDeSolicitud(startup::gDB().gCnn(), nroSolicitud); }}))
-        return;
+        return false;
     std::vector<Aporte> aportes;
     for (int i = 1; i <= LvwDet->ListItems().Count(); ++i) {
         ListItem* d = LvwDet->ListItems().Item(i);
@@ -169,10 +174,12 @@ void FrmAvrelon::fusionaSolicitud(ListItem* Item, const QString& marca, vb::Step
     }
     ui::BusyGuard ocupada(this);
     for (const Aporte& aporte : aportes) {
-        pasos.run({[&] { fusionaArticulo(aporte, QString(), QString(), true); }});
+        if (!pasos.run({[&] { fusionaArticulo(aporte, QString(), QString(), true); }}))
+            return false;
         if (!ocupada.letEventsRun())
-            return;
+            return true;
     }
+    return true;
 }
 
 // An untick: what the row brought comes off, the lower list is laid out
@@ -197,6 +204,9 @@ void FrmAvrelon::fusionaArticulo(const Aporte& aporte, const QString& marca, con
                                  bool buscaArticulo)
 {
     const QString clave = ProcedenciaCotizacion::claveArticulo(aporte.codigo, aporte.descripcion);
+    // Read before the list changes: a failed read leaves the quote as it was.
+    QString cuenta = proveedorDe(aporte.codigo);
+    const FichaArticulo ficha = buscaArticulo ? fichaDe(aporte.codigo) : FichaArticulo{};
     vb::Currency total = aporte.cantidad;
     if (ListItem* previa = mProcedencia.fila(clave)) {
         total += cantidadDe(previa->SubItems(kColCantidad));
@@ -213,27 +223,39 @@ void FrmAvrelon::fusionaArticulo(const Aporte& aporte, const QString& marca, con
         fila->setSubItems(kColPresentacion, presentacion);
     } else {
         fila->setSubItems(kColUniMed, aporte.unidad);
-        completaArticulo(fila, aporte.codigo);
+        ponFicha(fila, ficha);
     }
-    QString cuenta = proveedorDe(aporte.codigo);
     AgregaProveedor(cuenta);
 }
 
 // Brand and presentation of the article a code resolves to; empty when
-// nothing resolves it.
-void FrmAvrelon::completaArticulo(ListItem* fila, const QString& codigo)
+// nothing resolves it. A read that failed raises numbering::LecturaFallida.
+FrmAvrelon::FichaArticulo FrmAvrelon::fichaDe(const QString& codigo)
 {
     lookups::ArticuloHallado hallado = lookups::BuscaArticulo(codigo);
-    if (hallado.lectura != db::Lectura::ConFilas)
-        return;
+    if (hallado.lectura == db::Lectura::Fallida)
+        throw numbering::LecturaFallida();
+    if (hallado.lectura == db::Lectura::SinFilas)
+        return {};
     mRsArticulo = std::move(hallado.rs);
     dravont2::Util& util = startup::gUtil();
-    fila->setSubItems(kColPresentacion, util.ValorCampo((*mRsArticulo)[QStringLiteral("Presentacion")]).toString());
-    fila->setSubItems(kColMarca, startup::gDB()
-                             .DatosTabla(QStringLiteral("V_TA_TIPOARTICULO"),
-                                         util.ValorCampo((*mRsArticulo)[QStringLiteral("idTipo")]).toString(),
-                                         QStringLiteral("DESCRIPCION"), QStringLiteral("IDTIPO"))
-                             .valor.toString());
+    const db::DatoLeido marca = startup::gDB().DatosTabla(
+        QStringLiteral("V_TA_TIPOARTICULO"), util.ValorCampo((*mRsArticulo)[QStringLiteral("idTipo")]).toString(),
+        QStringLiteral("DESCRIPCION"), QStringLiteral("IDTIPO"));
+    if (marca.fallido())
+        throw numbering::LecturaFallida();
+    return {util.ValorCampo((*mRsArticulo)[QStringLiteral("Presentacion")]).toString(), marca.valor.toString()};
+}
+
+void FrmAvrelon::ponFicha(ListItem* fila, const FichaArticulo& ficha)
+{
+    fila->setSubItems(kColPresentacion, ficha.presentacion);
+    fila->setSubItems(kColMarca, ficha.marca);
+}
+
+void FrmAvrelon::completaArticulo(ListItem* fila, const QString& codigo)
+{
+    ponFicha(fila, fichaDe(codigo));
 }
 
 // What each article had from an unticked row comes off its row; a remainder
@@ -262,9 +284,10 @@ void FrmAvrelon::quitaAportes(const std::vector<ProcedenciaCotizacion::Resto>& r
     }
 }
 
-// The article's provider account, "" when it has none or the read failed
-// (its box has been shown). The code is bound, so every look-up of the
-// builder runs one statement the connection keeps prepared.
+// The article's provider account, "" when it has none; a read that failed
+// (its box has been shown) raises numbering::LecturaFallida. The code is
+// bound, so every look-up of the builder runs one statement the connection
+// keeps prepared.
 QString FrmAvrelon::proveedorDe(const QString& codigo)
 {
     db::DB_Dll& db = startup::gDB();
@@ -276,18 +299,20 @@ QString FrmAvrelon::proveedorDe(const QString& codigo)
                                                   ado::adLockReadOnly, ado::adCmdUnspecified, true,
                                                   {vb::Trim(util.FormateaCodigo(codigo, 25))});
     if (lectura == db::Lectura::Fallida)
-        return {};
+        throw numbering::LecturaFallida();
     const QString cuenta = lectura == db::Lectura::SinFilas ? QString() : util.ValorCampo(rs[QStringLiteral("CUENTAPROVEEDOR")]).toString();
     db.CierraRecordset(rs);
     return cuenta;
 }
 
 // One line per provider: the account (its own data, so choosing the line
-// gives exactly the account whatever its width), 10 blanks and the name.
+// gives exactly the account whatever its width), 10 blanks and the name. A
+// name that could not be read adds no line and raises numbering::LecturaFallida.
 void FrmAvrelon::AgregaProveedor(QString& Cuenta)
 {
     QString nombre;
     bool nueva = true;
+    bool fallida = false;
     vb::StepRunner(vb::OnError::Skip).run({
         [&] {
             if (vb::Trim(Cuenta).isEmpty())
@@ -298,11 +323,13 @@ void FrmAvrelon::AgregaProveedor(QString& Cuenta)
                 nueva = !mismaCuenta(LstPro->item(i)->data(Qt::UserRole).toString(), Cuenta);
         },
         [&] {
-            if (nueva)
-                nombre = startup::gDB()
-                             .DatosTabla(QStringLiteral("vt_proveedores"), Cuenta, QStringLiteral("razon_social"),
-                                         QStringLiteral("Codigo"))
-                             .valor.toString();
+            if (!nueva)
+                return;
+            const db::DatoLeido dato = startup::gDB().DatosTabla(QStringLiteral("vt_proveedores"), Cuenta,
+                                                                 QStringLiteral("razon_social"), QStringLiteral("Codigo"));
+            fallida = dato.fallido();
+            nueva = !fallida;
+            nombre = dato.valor.toString();
         },
         [&] {
             if (!nueva)
@@ -312,6 +339,8 @@ void FrmAvrelon::AgregaProveedor(QString& Cuenta)
             LstPro->addItem(linea);
         },
     });
+    if (fallida)
+        throw numbering::LecturaFallida();
 }
 
 void FrmAvrelon::LstPro_Click()

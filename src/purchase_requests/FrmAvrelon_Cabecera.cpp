@@ -6,6 +6,7 @@
 #include "lookups/Def_QConsulta.h"
 #include "lookups/Lib_ClsCons3.h"
 #include "lookups/SubConsultaLike.h"
+#include "numbering/NumberingText.h"
 #include "numbering/ast.h"
 #include "startup/Cfg.h"
 #include "startup/GlobalModule.h"
@@ -18,6 +19,7 @@
 #include "platform/dravont2/Controles.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
+#include "platform/vb/Conversion.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
@@ -66,6 +68,9 @@ QString conCeros(const QString& valor, const QString& patron)
 QString consultaDelServicio(const QString& tabla, const QString& campoDevuelto, const QString& condicion)
 {
     lookups::Lib_ClsCons3& consulta = lookups::gConsulta();
+    // A look-up that shows no list (one not configured) chooses nothing,
+    // rather than handing back the choice of the look-up before it.
+    consulta.ValorDevuelto.clear();
     consulta.CampoDevuelto = campoDevuelto;
     lookups::ArgumentosConsulta argumentos;
     argumentos.CmpsDevueltos = std::nullopt;
@@ -181,9 +186,39 @@ void FrmAvrelon::NuevoNumeroCotizacion()
     short modifica = 0;
     mPropuestaNumero = numbering::Obtener_Nro_Comprobante(QStringLiteral("SCOT"), sucursal, numero, letra, modifica,
                                                           true, QString(), QString());
+    if (mPropuestaNumero == numbering::ResultadoPropuesta::Propuesto && !pasaGuardadas(sucursal, numero, letra)) {
+        mPropuestaNumero = numbering::ResultadoPropuesta::NoObtenido;
+        numero.clear();
+    }
     TxtFields[IndiceCampo(QStringLiteral("SUCURSAL"))]->setText(sucursal);
     TxtFields[IndiceCampo(QStringLiteral("NUMERO"))]->setText(numero);
     TxtFields[IndiceCampo(QStringLiteral("LETRA"))]->setText(letra);
+}
+
+// The book is advanced after the save's commit, and that can fail: the
+// number it proposes may already be stored. The proposal moves past the
+// quotes stored from it on. False when they could not be read (its box has
+// been shown).
+bool FrmAvrelon::pasaGuardadas(const QString& sucursal, QString& numero, const QString& letra)
+{
+    db::DB_Dll& db = startup::gDB();
+    const QString patron(numero.size(), QLatin1Char('0'));
+    for (auto n = static_cast<qint64>(vb::Val(numero));; ++n) {
+        QString sentencia = QStringLiteral("SELECT TOP 1 IDCOMPROBANTE FROM C_MV_CPTE WHERE TC = 'SCOT' "
+                                           "AND IDCOMPROBANTE = ?");
+        const QString candidato = vb::Format(n, patron);
+        ado::Recordset rs;
+        const db::Lectura lectura = db.AbrirRecordset(sentencia, rs, nullptr, ado::adOpenForwardOnly,
+                                                      ado::adLockReadOnly, ado::adCmdUnspecified, true,
+                                                      {sucursal + candidato + letra});
+        if (lectura == db::Lectura::Fallida)
+            return false;
+        db.CierraRecordset(rs);
+        if (lectura == db::Lectura::SinFilas) {
+            numero = candidato;
+            return true;
+        }
+    }
 }
 
 void FrmAvrelon::LimpiaCotizacion()
@@ -209,11 +244,15 @@ bool FrmAvrelon::Datosvalidos()
 {
     mValidandoTodo = true;
     mErrorValidacion = false;
+    // A failing field takes the focus: the field it leaves must not be
+    // checked from inside, which would clear the failure.
+    const bool anidada = std::exchange(mValidandoCampo, true);
     for (CampoTexto* campo : TxtFields) {
         CampoValida(campo);
         if (mErrorValidacion)
             break;
     }
+    mValidandoCampo = anidada;
     mValidandoTodo = false;
     return !mErrorValidacion;
 }
@@ -226,11 +265,22 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
     ado::Recordset rs;
     std::unique_ptr<ado::Recordset> rsCuenta;
     bool hallado = false;
+    // A read that failed has had its box: the field fails without a word of
+    // its own and the check ends there.
+    const auto leida = [this](db::Lectura lectura) {
+        if (lectura == db::Lectura::Fallida) {
+            mErrorValidacion = true;
+            mLecturaFallida = true;
+            throw numbering::LecturaFallida();
+        }
+        return lectura == db::Lectura::ConFilas;
+    };
     vb::StepRunner(vb::OnError::Report,
                    [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("CAMPO_VALIDA")); })
         .run({
             [&] {
                 mErrorValidacion = false;
+                mLecturaFallida = false;
                 valor = vb::Trim(campo->text());
                 columna = vb::Trim(campo->DataField());
             },
@@ -242,7 +292,7 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
                 if (!vb::SameText(columna, u"CUENTA") || valor.isEmpty())
                     return;
                 bool porCodigoOpcional = false;
-                if (lookups::BuscaCuenta(valor, rsCuenta, true, porCodigoOpcional) == db::Lectura::ConFilas)
+                if (leida(lookups::BuscaCuenta(valor, rsCuenta, true, porCodigoOpcional)))
                     campo->setText(valor);
             },
             [&] {
@@ -250,9 +300,8 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
                     return;
                 const QString condicion = QStringLiteral("CODIGO = '") + comillas(valor)
                     + QStringLiteral("' AND TIPOVISTA = 'PR'");
-                hallado = db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), valor, QStringLiteral("CODIGO"), &rs, 8,
-                                           condicion, true)
-                    == db::Lectura::ConFilas;
+                hallado = leida(db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), valor, QStringLiteral("CODIGO"), &rs,
+                                                 8, condicion, true));
                 lblProv->setText(hallado ? startup::gUtil().ValorCampo(rs[QStringLiteral("Descripcion")]).toString()
                                          : kSinNombre);
                 if (!hallado)
@@ -268,9 +317,8 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
             [&] {
                 if (!vb::SameText(columna, u"CCOSTO") || valor.isEmpty())
                     return;
-                hallado = db.ExisteEnTabla(QStringLiteral("TA_CCOSTO"), valor, QStringLiteral("CODIGO"), &rs, 8,
-                                           QString(), true)
-                    == db::Lectura::ConFilas;
+                hallado = leida(db.ExisteEnTabla(QStringLiteral("TA_CCOSTO"), valor, QStringLiteral("CODIGO"), &rs,
+                                                 8, QString(), true));
                 lblCCosto->setText(hallado ? startup::gUtil().ValorCampo(rs[QStringLiteral("Descripcion")]).toString()
                                            : kSinNombre);
                 if (!hallado)

@@ -3,6 +3,7 @@
 
 #include "purchase_requests/ColumnasListas.h"
 
+#include "numbering/NumberingText.h"
 #include "startup/Formatting.h"
 #include "startup/GlobalModule.h"
 
@@ -66,11 +67,14 @@ void FrmAvrelon::LvwPen_ItemCheck(ListItem* Item)
     activaCotizacion(Item);
 }
 
+// A load that fails part-way (its box answered other than Retry) is not
+// gone on with: no half-read quote is left active.
 void FrmAvrelon::activaCotizacion(ListItem* Item)
 {
-    vb::StepRunner(vb::OnError::Report,
-                   [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("LvwPen_ItemCheck")); })
-        .run({
+    const bool cargada = vb::StepRunner(vb::OnError::Report, [this](const vb::VbError& e) {
+                             const int respuesta = MuestraError(e, QStringLiteral("LvwPen_ItemCheck"));
+                             return respuesta == ui::answer::vbRetry ? respuesta : int(ui::answer::vbAbort);
+                         }).run({
             [&] { cargaCotizacion(Item); },
             [&] {
                 cmdAnular->setEnabled(true);
@@ -78,6 +82,8 @@ void FrmAvrelon::activaCotizacion(ListItem* Item)
                 Fenlow1->setBoton6(true);
             },
         });
+    if (!cargada)
+        dejaSinCotizacionActiva();
 }
 
 // The list of pending quotes was drawn again; a quote no longer among them
@@ -101,6 +107,7 @@ void FrmAvrelon::cargaCotizacion(ListItem* Item)
     LstPro->clear();
     ColumnasArticulosCotizacion();
     mCotizacionCargada = id;
+    mLecturaFallida = false;
     // Read before the lines are shown: a change stored after it is seen at the next save.
     mFotoCargada = FotoCotizacion::lee(startup::gDB().gCnn(), id);
     campo("sucursal")->setText(id.mid(0, 4));
@@ -110,10 +117,14 @@ void FrmAvrelon::cargaCotizacion(ListItem* Item)
     ccosto->setText(vb::Trim(Item->SubItems(kColCCosto)));
     ccosto->setEnabled(false);
     aceptaCampo(ccosto);
+    if (mLecturaFallida)
+        throw numbering::LecturaFallida();
     // The account comes from the row's data, whatever blanks it holds.
     CampoTexto* cuenta = campo("cuenta");
     cuenta->setText(Item->Tag());
     aceptaCampo(cuenta);
+    if (mLecturaFallida)
+        throw numbering::LecturaFallida();
     SSTab1->setTabEnabled(0, false);
 
     // Each stored line joins the article list with its texts and tick in

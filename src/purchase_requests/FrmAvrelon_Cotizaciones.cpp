@@ -36,21 +36,21 @@ void FrmAvrelon::ColumnasCotizacionesPendientes()
     columnasCotizaciones(LvwPen, 300, QStringLiteral("U.Negocio"));
 }
 
-void FrmAvrelon::CargaCotizacionesPendientes()
+bool FrmAvrelon::CargaCotizacionesPendientes()
 {
     ColumnasCotizacionesPendientes();
-    cargaCotizaciones(LvwPen, QStringLiteral(
+    return cargaCotizaciones(LvwPen, QStringLiteral(
         "SELECT * FROM C_MV_CPTE WHERE TC = 'SCOT' AND FINALIZADO = 0 AND ANULADA=0 ORDER BY IDCOMPROBANTE"));
 }
 
-void FrmAvrelon::CargaCotizacionesAnuladas()
+bool FrmAvrelon::CargaCotizacionesAnuladas()
 {
     columnasCotizaciones(LvwAnul, 0, QStringLiteral("C.Costo"));
-    cargaCotizaciones(LvwAnul, QStringLiteral(
+    return cargaCotizaciones(LvwAnul, QStringLiteral(
         "SELECT * FROM C_MV_CPTE WHERE TC = 'SCOT' AND ANULADA = 1 ORDER BY IDCOMPROBANTE"));
 }
 
-void FrmAvrelon::cargaCotizaciones(ListView* lista, const QString& sentencia)
+bool FrmAvrelon::cargaCotizaciones(ListView* lista, const QString& sentencia)
 {
     db::DB_Dll& db = startup::gDB();
     dravont2::Util& util = startup::gUtil();
@@ -59,8 +59,10 @@ void FrmAvrelon::cargaCotizaciones(ListView* lista, const QString& sentencia)
     };
     QString sql = sentencia;
     ado::Recordset rs;
-    db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, true);
-    for (; rs.State() == ado::adStateOpen && !rs.Eof(); rs.MoveNext()) {
+    if (db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, true)
+        == db::Lectura::Fallida)
+        return false;
+    for (; !rs.Eof(); rs.MoveNext()) {
         controls::ListItem* fila = lista->ListItems().Add();
         fila->setSubItems(1, texto(rs, "fecha"));
         fila->setSubItems(2, texto(rs, "IdComprobante"));
@@ -70,6 +72,7 @@ void FrmAvrelon::cargaCotizaciones(ListView* lista, const QString& sentencia)
         fila->setTag(util.ValorCampo(rs[QStringLiteral("Cuenta")]).toString());
     }
     db.CierraRecordset(rs);
+    return true;
 }
 
 } // namespace purchase_requests

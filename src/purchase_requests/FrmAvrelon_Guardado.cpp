@@ -72,12 +72,19 @@ std::optional<QString> FrmAvrelon::guarda()
     return id;
 }
 
-// A quote is stored only under a whole number: without one (the receipt
-// books used up, or the number could not be obtained) the clerk is told why
-// and the quote stays on screen.
+// A quote is stored only under a whole number. A header without one asks
+// the numbering again (the books may have been refilled since); still
+// without one (the receipt books used up, or the number could not be
+// obtained) the clerk is told why and the quote stays on screen.
 bool FrmAvrelon::tieneNumero()
 {
-    if (!vb::Trim(campo("SUCURSAL")->text()).isEmpty() && !vb::Trim(campo("NUMERO")->text()).isEmpty())
+    const auto completo = [this] {
+        return !vb::Trim(campo("SUCURSAL")->text()).isEmpty() && !vb::Trim(campo("NUMERO")->text()).isEmpty();
+    };
+    if (completo())
+        return true;
+    NuevoNumeroCotizacion();
+    if (completo())
         return true;
     const QString motivo = mPropuestaNumero == numbering::ResultadoPropuesta::TalonariosAgotados
         ? QStringLiteral(": todos los talonarios del comprobante SCOT se encuentran utilizados")
@@ -107,7 +114,7 @@ bool FrmAvrelon::grabaCotizacion(const QString& id)
         recargaSinTomadas(id, guardado);
         break;
     case Resultado::Cambiada:
-        recargaCambiada(id);
+        recargaCambiada(id, QStringLiteral("no se grabó"));
         break;
     case Resultado::Fallida:
         avisa(kSolicitudNumero + id + QStringLiteral(" no se grabó.\r\nSigue en pantalla sin grabar."));
@@ -198,10 +205,10 @@ void FrmAvrelon::recargaSinTomadas(const QString& id, const GuardadoCotizacion& 
 
 // Another station stored the loaded quote anew: it is shown as it stands
 // now, for the clerk to look at before saving it again.
-void FrmAvrelon::recargaCambiada(const QString& id)
+void FrmAvrelon::recargaCambiada(const QString& id, const QString& consecuencia)
 {
-    avisa(kSolicitudNumero + id + QStringLiteral(" fue modificada en otro puesto desde que se cargó; no se grabó.\r\n"
-                                                 "Se presenta como quedó grabada."));
+    avisa(kSolicitudNumero + id + QStringLiteral(" fue modificada en otro puesto desde que se cargó; ") + consecuencia
+          + QStringLiteral(".\r\nSe presenta como quedó grabada."));
     vb::StepRunner(vb::OnError::Report, errorDeGrabacion())
         .run({
             [this] { CargaCotizacionesPendientes(); },

@@ -16,6 +16,7 @@
 #include "platform/ui/BusyGuard.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
 #include "platform/win/Process.h"
 #include "platform/win/ProgramFolder.h"
 
@@ -59,20 +60,32 @@ void FrmAvrelon::cmdOC_Click()
 }
 
 // Read right before the start: a quote another station cancelled, or one the
-// purchase-voucher program finished meanwhile, is not handed on again.
+// purchase-voucher program finished meanwhile, is not handed on again; one
+// another station stored anew is shown as it stands, and not handed on.
 bool FrmAvrelon::cotizacionVigente()
 {
     const QString id = idCotizacion();
+    const QString consecuencia = QStringLiteral("no se genera la orden de compra");
     std::optional<EstadoCotizacion> estado;
+    std::optional<bool> comoSeCargo;
     vb::StepRunner(vb::OnError::Report,
                    [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("cmdOC_Click")); })
-        .run({[&] { estado = estadoCotizacion(startup::gDB().gCnn(), id); }});
-    if (!estado)
+        .run({
+            [&] { estado = estadoCotizacion(startup::gDB().gCnn(), id); },
+            [&] {
+                comoSeCargo = !vb::SameText(mCotizacionCargada, id)
+                    || FotoCotizacion::lee(startup::gDB().gCnn(), id) == mFotoCargada;
+            },
+        });
+    if (!estado || !comoSeCargo)
         return false;
-    if (*estado != EstadoCotizacion::Anulada && *estado != EstadoCotizacion::Finalizada)
-        return true;
-    rechazaNoPendiente(id, *estado, QStringLiteral("no se genera la orden de compra"));
-    return false;
+    if (*estado == EstadoCotizacion::Anulada || *estado == EstadoCotizacion::Finalizada) {
+        rechazaNoPendiente(id, *estado, consecuencia);
+        return false;
+    }
+    if (!*comoSeCargo)
+        recargaCambiada(id, consecuencia);
+    return *comoSeCargo;
 }
 
 std::vector<LineaOC> FrmAvrelon::lineasMarcadas()

@@ -2,6 +2,7 @@
 // (or its category, or its type) that still has room for it.
 #include "purchase_requests/FrmAvrelon.h"
 
+#include "numbering/NumberingText.h"
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
@@ -41,7 +42,7 @@ QString campoRecortado(const ado::Recordset& rs, const char* campo)
 
 } // namespace
 
-void FrmAvrelon::Lctr_DarUbicacion(QString& IdArticulo, QString& IdDeposito, QString& /*IdUnidad*/, QString& IdLote,
+bool FrmAvrelon::Lctr_DarUbicacion(QString& IdArticulo, QString& IdDeposito, QString& /*IdUnidad*/, QString& IdLote,
                                    float& CantidadPedida, float& CantidadAsignada, QString& UbicacionAsignada)
 {
     db::DB_Dll& db = startup::gDB();
@@ -58,18 +59,21 @@ void FrmAvrelon::Lctr_DarUbicacion(QString& IdArticulo, QString& IdDeposito, QSt
             buscaPosicion(QString::fromLatin1(condicion) + comillas(valor) + QLatin1Char('\''), IdArticulo,
                           IdDeposito, IdLote, CantidadPedida, CantidadAsignada, UbicacionAsignada);
     };
-    vb::StepRunner(vb::OnError::Report,
-                   [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("Abrir Recordser")); })
-        .run({
+    const bool leido = vb::StepRunner(vb::OnError::Report, [this](const vb::VbError& e) {
+                           return MuestraError(e, QStringLiteral("Abrir Recordser"));
+                       }).run({
             [&] {
                 CantidadAsignada = 0;
                 UbicacionAsignada.clear();
             },
             [&] {
                 // Codes are compared trimmed: digit codes are stored right-aligned.
-                hallado = db.ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), vb::Trim(IdArticulo),
-                                           QStringLiteral("LTRIM(RTRIM(IdArticulo))"), &articulo, 8, QString(), true)
-                    == db::Lectura::ConFilas;
+                const db::Lectura lectura = db.ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), vb::Trim(IdArticulo),
+                                                             QStringLiteral("LTRIM(RTRIM(IdArticulo))"), &articulo, 8,
+                                                             QString(), true);
+                if (lectura == db::Lectura::Fallida)
+                    throw numbering::LecturaFallida();
+                hallado = lectura == db::Lectura::ConFilas;
             },
             [&] { busca("LTRIM(RTRIM(IdArticulo)) = '", "IdArticulo"); },
             [&] { busca("LTRIM(RTRIM(IdRubro))= '", "IdRubro"); },
@@ -77,11 +81,13 @@ void FrmAvrelon::Lctr_DarUbicacion(QString& IdArticulo, QString& IdDeposito, QSt
         });
     if (articulo.State() == ado::adStateOpen)
         db.CierraRecordset(articulo);
+    return leido;
 }
 
 // Positions of the deposit meeting `condicion`, in position order; the
 // first with free room (its capacity less the article's stock there) is
 // the answer, with the requested quantity or the free room when smaller.
+// A read that failed raises numbering::LecturaFallida.
 void FrmAvrelon::buscaPosicion(const QString& condicion, const QString& IdArticulo, const QString& IdDeposito,
                                const QString& IdLote, float CantidadPedida, float& CantidadAsignada,
                                QString& UbicacionAsignada)
@@ -92,8 +98,11 @@ void FrmAvrelon::buscaPosicion(const QString& condicion, const QString& IdArticu
         + QString::number(largoPrefijoDeposito()) + QStringLiteral("))) = '") + comillas(vb::Trim(IdDeposito))
         + QStringLiteral("' ORDER BY IDPOSICION");
     ado::Recordset rs;
-    db.AbrirRecordset(sql, rs, &db.gCnn(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, true);
-    for (; rs.State() == ado::adStateOpen && !rs.Eof(); rs.MoveNext()) {
+    if (db.AbrirRecordset(sql, rs, &db.gCnn(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified,
+                          true)
+        == db::Lectura::Fallida)
+        throw numbering::LecturaFallida();
+    for (; !rs.Eof(); rs.MoveNext()) {
         const QString posicion = startup::gUtil().ValorCampo(rs[QStringLiteral("IdPosicion")]).toString();
         QString deposito = vb::Trim(IdDeposito);
         QString unidad = vouchers::ClsCmnCptes::Ignorar;

@@ -5,6 +5,7 @@
 #include "purchase_requests/ColumnasListas.h"
 #include "purchase_requests/ListText.h"
 
+#include "numbering/NumberingText.h"
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
@@ -73,28 +74,30 @@ void agregaColumnas(ListView* lista, bool porArticulos, const std::vector<Column
 }
 
 // Opens the statement, adds one row per record with the named columns as
-// sub-items 1, 2, ... and closes the recordset.
-void cargaFilas(ListView* lista, QString sentencia, const QVariantList& valores,
+// sub-items 1, 2, ... and closes the recordset. False when the statement
+// could not be read (its box has been shown): no row is added.
+bool cargaFilas(ListView* lista, QString sentencia, const QVariantList& valores,
                 const std::vector<const char*>& campos, const std::function<QString(int, const QString&)>& ajusta = {})
 {
     db::DB_Dll& db = startup::gDB();
     dravont2::Util& util = startup::gUtil();
     ado::Recordset rs;
-    db.AbrirRecordset(sentencia, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified,
-                      true, valores);
-    if (rs.State() == ado::adStateOpen) {
-        std::vector<ado::Field> columnas;
-        for (const char* campo : campos)
-            columnas.push_back(rs.fields().Item(QString::fromLatin1(campo)));
-        for (; !rs.Eof(); rs.MoveNext()) {
-            ListItem* fila = lista->ListItems().Add();
-            for (int i = 0; i < static_cast<int>(columnas.size()); ++i) {
-                QString texto = listText(util.ValorCampo(columnas[i]));
-                fila->setSubItems(i + 1, ajusta ? ajusta(i + 1, texto) : texto);
-            }
+    if (db.AbrirRecordset(sentencia, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
+                          ado::adCmdUnspecified, true, valores)
+        == db::Lectura::Fallida)
+        return false;
+    std::vector<ado::Field> columnas;
+    for (const char* campo : campos)
+        columnas.push_back(rs.fields().Item(QString::fromLatin1(campo)));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        ListItem* fila = lista->ListItems().Add();
+        for (int i = 0; i < static_cast<int>(columnas.size()); ++i) {
+            QString texto = listText(util.ValorCampo(columnas[i]));
+            fila->setSubItems(i + 1, ajusta ? ajusta(i + 1, texto) : texto);
         }
     }
     db.CierraRecordset(rs);
+    return true;
 }
 
 } // namespace
@@ -105,8 +108,8 @@ void FrmAvrelon::ArmaVistas()
     optUsuarios->setEnabled(true);
     columnasDeVista(LvwCab, true);
     columnasDeVista(LvwDet, false);
-    cargaDeVista(LvwCab, true, nullptr);
-    RestauraMarcas();
+    if (cargaDeVista(LvwCab, true, nullptr))
+        RestauraMarcas();
 }
 
 // The view by articles puts the article set on the upper list and the
@@ -124,12 +127,9 @@ void FrmAvrelon::columnasDeVista(ListView* lista, bool superior)
         ColumnasSolicitudes(lista);
 }
 
-void FrmAvrelon::cargaDeVista(ListView* lista, bool superior, ListItem* fila)
+bool FrmAvrelon::cargaDeVista(ListView* lista, bool superior, ListItem* fila)
 {
-    if (llevaArticulos(superior))
-        CargaArticulos(lista, fila);
-    else
-        CargaSolicitudes(lista, fila);
+    return llevaArticulos(superior) ? CargaArticulos(lista, fila) : CargaSolicitudes(lista, fila);
 }
 
 void FrmAvrelon::ColumnasArticulos(ListView* lista)
@@ -191,13 +191,13 @@ QString FrmAvrelon::SentenciaSolicitudes(ListItem* fila, QVariantList& valores) 
         + QStringLiteral("WHERE FECHAORDENCPRA IS NULL AND SOLICITUDCPRADET.ESTADO = 1 ") + restriccion + agrupa;
 }
 
-void FrmAvrelon::CargaSolicitudes(ListView* lista, ListItem* fila)
+bool FrmAvrelon::CargaSolicitudes(ListView* lista, ListItem* fila)
 {
     QVariantList valores;
     const QString sentencia = SentenciaSolicitudes(fila, valores);
     if (!startup::gDB().gOpenFlag)
-        return;
-    cargaFilas(lista, sentencia, valores,
+        return true;
+    return cargaFilas(lista, sentencia, valores,
                {"Usuario", "Cantidad", "Comentario", "FechaCarga", "FechaComprometido", "nrosolicitud",
                 "ProveedorSug", "UNegocio"});
 }
@@ -222,13 +222,13 @@ QString FrmAvrelon::SentenciaArticulos(ListItem* fila) const
         + QStringLiteral("V_MA_ARTICULOS.Presentacion , V_TA_TipoArticulo.Descripcion");
 }
 
-void FrmAvrelon::CargaArticulos(ListView* lista, ListItem* fila)
+bool FrmAvrelon::CargaArticulos(ListView* lista, ListItem* fila)
 {
     const QString sentencia = SentenciaArticulos(fila);
     if (!startup::gDB().gOpenFlag)
-        return;
+        return true;
     // Only the article code is trimmed.
-    cargaFilas(lista, sentencia, {}, {"IdArticulo", "Descripcion", "Marca", "Presentacion", "Cantidad", "unimed"},
+    return cargaFilas(lista, sentencia, {}, {"IdArticulo", "Descripcion", "Marca", "Presentacion", "Cantidad", "unimed"},
                [](int columna, const QString& texto) { return columna == kColCodigo ? vb::Trim(texto) : texto; });
 }
 
@@ -239,7 +239,10 @@ void FrmAvrelon::LvwCab_ItemClick(ListItem* Item)
                    [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("LvwCab_ItemClick")); })
         .run({
             [&] { columnasDeVista(LvwDet, false); },
-            [&] { cargaDeVista(LvwDet, false, Item); },
+            [&] {
+                if (!cargaDeVista(LvwDet, false, Item))
+                    throw numbering::LecturaFallida();
+            },
             [&] {
                 const QString nombre = porArticulos ? Item->SubItems(kColDescripcion) : Item->SubItems(kColUsuario);
                 lblDet->setText(kTituloDetalle + nombre);

@@ -5,6 +5,7 @@
 #include "lookups/CreaMascarasDefault.h"
 #include "lookups/Lib_ClsCons3.h"
 #include "lookups/Lib_FrmCons3.h"
+#include "lookups/MascaraConsulta.h"
 #include "numbering/ast.h"
 #include "vouchers/common/DialogosComprobante.h"
 #include "purchase_requests/CampoTexto.h"
@@ -256,6 +257,25 @@ TEST_F(VentanaCotizacion, TheCostCentreLookUpOpensTheLookupList)
     EXPECT_EQ(vistas.size(), 2);
     EXPECT_EQ(w().TxtFields[kCCosto]->text(), QStringLiteral("ADM"));
     EXPECT_EQ(w().lblCCosto->text(), QStringLiteral("Administración"));
+}
+
+// A cost-centre look-up the service cannot show (its mask not configured)
+// chooses nothing: the provider chosen by the look-up before it does not
+// land in the cost centre, nor reach the save.
+TEST_F(VentanaCotizacion, AnUnconfiguredLookUpWritesNothingIntoItsField)
+{
+    lookups::Lib_ClsCons3& servicio = lookups::gConsulta();
+    servicio.gRutaMascaraConsultas = db.folder() + QStringLiteral("/consultas.tqf");
+    servicio.gUsarMascarasConsultas = true;
+    lookups::MascaraConsulta mascara;
+    mascara.MascaraTitulo = mascara.MascaraTabla = QStringLiteral("TA_CCOSTO");
+    mascara.MascaraCampos = QStringLiteral("|CODIGO|");
+    lookups::AgregaMascara(servicio.gRutaMascaraConsultas, mascara);
+    servicio.ValorDevuelto = QStringLiteral("1");
+    prompts.expect(QStringLiteral("Debe configurar la consulta para esta tabla"), vbOK);
+    w().TxtFields_MouseDown(kCCosto, 2, 0, 0, 0);
+    EXPECT_EQ(w().TxtFields[kCCosto]->text(), QString());
+    EXPECT_EQ(w().lblCCosto->text(), QStringLiteral("..."));
 }
 
 // A field whose code has no look-up of its own goes through the lookup by

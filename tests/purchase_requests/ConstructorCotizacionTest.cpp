@@ -86,7 +86,10 @@ TEST_F(VentanaCotizacion, ByUsersRequestsMergeByCodeAndDescriptionWhateverTheCas
     EXPECT_EQ(lineas(w().LstPro).size(), 2);
 }
 
-TEST_F(VentanaCotizacion, ArticlesWithoutProviderOrMasterRowStillMergeAndLookUpFailuresAreShown)
+// A brand look-up that fails stops the merge of its request after the
+// database's box alone: the request is not ticked and brings nothing. Ticked
+// again, it merges whole, articles without provider or master row included.
+TEST_F(VentanaCotizacion, ArticlesWithoutProviderOrMasterRowStillMergeAndAFailedLookUpUnticksTheirRequest)
 {
     db.gestion().Execute(QStringLiteral(
         "INSERT INTO SOLICITUDCPRADET (NROSOLICITUD, USUARIO, IDARTICULO, DESCRIPCION, CANTIDAD, UNIMED, ESTADO) "
@@ -96,14 +99,15 @@ TEST_F(VentanaCotizacion, ArticlesWithoutProviderOrMasterRowStillMergeAndLookUpF
     porUsuarios();
     grabacion.state().failuresByText.insert(QStringLiteral("LTRIM(RTRIM(IDTIPO))"),
                                            {testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))});
-    // The brand look-up fails for each known article: the database's box
-    // alone, then the merge goes on.
-    for (int i = 0; i < 3; ++i)
-        prompts.expect(QStringLiteral("Invalid object name"), vbIgnore);
+    prompts.expect(QStringLiteral("Invalid object name"), vbIgnore);
     tilda(w().LvwCab, filaCon(1, QStringLiteral("ANA")));
+    EXPECT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_FALSE(fila(w().LvwCab, filaCon(1, QStringLiteral("ANA")))->Checked());
+    EXPECT_EQ(filas(w().LvwArt), QStringList());
     grabacion.state().failuresByText.clear();
+    tilda(w().LvwCab, filaCon(1, QStringLiteral("ANA")));
     tilda(w().LvwCab, filaCon(1, QStringLiteral("BETO")));
-    EXPECT_EQ(filas(w().LvwArt), (QStringList{"ART2|Lámpara d'oro||CAJA|10,00|UN", "ZZ9|Sin ficha|||3,00|UN",
+    EXPECT_EQ(filas(w().LvwArt), (QStringList{"ART2|Lámpara d'oro|Luminar|CAJA|10,00|UN", "ZZ9|Sin ficha|||3,00|UN",
                                               "ART1|Cable|Luminar|ROLLO|8,00|MT", "ART4|Varios|Luminar|UNIDAD|3,00|UN"}));
     // One "VARIOS" line for every article without provider.
     EXPECT_EQ(lineas(w().LstPro),
@@ -289,17 +293,21 @@ TEST_F(VentanaCotizacion, ProviderLookUpsAreOneStatementWithTheCodeBound)
     EXPECT_EQ(codigos, (QStringList{"ART1", "ART2", "ART3", "ART1", "ART2", "ART3"}));
 }
 
-// A provider read that fails shows the database's box; the article still
-// comes in, under the "VARIOS" line.
-TEST_F(VentanaCotizacion, AFailedProviderReadIsShownAndTheArticleComesInUnderVarios)
+// A provider read that fails shows the database's box alone; it is not "no
+// provider": the article does not come in under "VARIOS", and its row is
+// not ticked.
+TEST_F(VentanaCotizacion, AFailedProviderReadIsShownAndTheArticleStaysOut)
 {
     grabacion.state().failuresByText.insert(
         QStringLiteral("LTRIM(RTRIM(IDARTICULO))"),
         {testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))});
     prompts.expect(QStringLiteral("Invalid object name"), vbIgnore);
     tilda(w().LvwCab, filaCon(6, QStringLiteral("MT")));
-    EXPECT_EQ(filas(w().LvwArt), (QStringList{"ART1|Cable|Luminar|ROLLO|9,00|"}));
-    EXPECT_EQ(lineas(w().LstPro), (QStringList{QStringLiteral("VARIOS         ") + QString(10, ' ')}));
+    EXPECT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(filas(w().LvwArt), QStringList());
+    EXPECT_EQ(lineas(w().LstPro), QStringList());
+    EXPECT_FALSE(fila(w().LvwCab, filaCon(6, QStringLiteral("MT")))->Checked());
+    EXPECT_TRUE(w().optUsuarios->isEnabled());
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "platform/report/ReporteFixture.h"
 #include "startup/GlobalModule.h"
 
+#include "platform/controls/SSTab.h"
+
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -100,9 +103,10 @@ TEST_F(Estaciones, AQuoteWithoutItsNumberIsNotStored)
         const QString aviso = QStringLiteral("No se pudo obtener el número de la cotización")
             + QString::fromUtf8(c.motivo)
             + QStringLiteral("; no se grabó.\r\nSigue en pantalla sin grabar.");
-        prompts.expect(aviso, vbOK);
+        // Each save asks the numbering again before it gives up.
+        for (int i = 0; i < 2; ++i)
+            prompts.expect(QString::fromUtf8(c.avisoNumeracion), c.respuesta).expect(aviso, vbOK);
         w().cmdGuardar->click();
-        prompts.expect(aviso, vbOK);
         w().Fenlow1_Comando(QStringLiteral("REPORTE"));
 
         EXPECT_EQ(foto(), antes);
@@ -113,6 +117,50 @@ TEST_F(Estaciones, AQuoteWithoutItsNumberIsNotStored)
         cnn().Execute(QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 7"));
         cnn().Execute(QStringLiteral("DROP TRIGGER IF EXISTS NO_BORRA"));
     }
+}
+
+// A quote refused for want of a number is saved from the screen once the
+// books are refilled: Guardar asks the numbering again.
+TEST_F(Estaciones, AQuoteRefusedForWantOfANumberIsSavedOnceTheBooksAreRefilled)
+{
+    cnn().Execute(QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = X_NRO_HASTA"));
+    prompts.expect(QStringLiteral("Todos los talonarios del comprobante SCOT"), vbOK);
+    w().Inicializa();
+    preparaPorArticulos();
+    prompts.expect(QStringLiteral("Todos los talonarios del comprobante SCOT"), vbOK)
+        .expect(QStringLiteral("no se grabó.\r\nSigue en pantalla sin grabar."), vbOK);
+    w().cmdGuardar->click();
+    ASSERT_EQ(q("SELECT IDCOMPROBANTE FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000007X'"), QStringList());
+
+    cnn().Execute(QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 7"));
+    w().cmdGuardar->click();
+    EXPECT_EQ(q("SELECT CUENTA, CCOSTO FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000007X'"),
+              (QStringList{"P1|ADM"}));
+    EXPECT_EQ(lineasDe(kId).size(), 4);
+}
+
+// The cost centre deleted at another station after its own check, the
+// provider typed into its field with the focus still there: the save's
+// check refuses the cost centre and moves the focus to it, and the provider
+// it leaves is not checked from inside that refusal, which would clear it.
+TEST_F(Estaciones, ACostCentreDeletedAtAnotherStationStopsTheSaveWhileTheProviderIsPending)
+{
+    w().showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    w().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    w().SSTab1->setTab(1);
+    preparaPorArticulos();
+    QWidget* cuenta = w().TxtFields[4];
+    cuenta->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), cuenta);
+    cnn().Execute(QStringLiteral("DELETE FROM TA_CCOSTO WHERE CODIGO = 'ADM'"));
+    const QStringList antes = foto();
+    prompts.expect(QStringLiteral("El Centro de costo Informado no Existe!!!"), vbOK);
+    w().cmdGuardar_Click();
+    EXPECT_EQ(foto(), antes);
+    EXPECT_TRUE(w().errorValidacion());
+    EXPECT_EQ(QApplication::focusWidget(), w().TxtFields[3]);
 }
 
 // One row of the quote fed by two requests (ANA's and BETO's cable): a line

@@ -242,6 +242,30 @@ TEST_F(Guardado, ApostrophesAndALongDescriptionAreStoredIntactAndMatchTheirLines
     EXPECT_EQ(q("SELECT NOMBRE FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000007X'"), (QStringList{"O'Hara SA"}));
 }
 
+// The book is advanced after the commit; refused there, it still names the
+// number just stored. The header proposes past the stored quotes, and the
+// next save goes through under the next free number.
+TEST_F(Guardado, AProposalSkipsTheQuotesStoredWhenTheBookWasNotAdvanced)
+{
+    preparaPorArticulos();
+    cnn().Execute(QStringLiteral("CREATE TRIGGER NO_AVANZA BEFORE UPDATE ON V_TA_CPTE "
+                                 "BEGIN SELECT RAISE(ABORT, 'numeracion rechazada'); END"));
+    prompts.answerEvery(vbAbort);
+    w().cmdGuardar_Click();
+    ASSERT_EQ(q("SELECT CUENTA FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000007X'"), (QStringList{"P1"}));
+    ASSERT_EQ(q("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'SCOT'"), (QStringList{"7"}));
+    EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000008"));
+
+    cnn().Execute(QStringLiteral("DROP TRIGGER NO_AVANZA"));
+    tilda(w().LvwCab, filaCon(2, QStringLiteral("Tuerca")));
+    w().TxtFields[3]->setText(QStringLiteral("ADM"));
+    eligeProveedor(QStringLiteral("P2"));
+    w().cmdGuardar_Click();
+    EXPECT_EQ(q("SELECT CUENTA FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000008X'"), (QStringList{"P2"}));
+    for (const auto& caja : prompts.boxes())
+        EXPECT_FALSE(caja.prompt.contains(QStringLiteral("otro puesto"))) << caja.prompt.toStdString();
+}
+
 TEST_F(Guardado, ANumberAnotherStationSavedFirstIsRefusedAndANewOneProposed)
 {
     preparaPorArticulos();

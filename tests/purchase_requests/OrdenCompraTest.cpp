@@ -221,6 +221,21 @@ TEST_F(HandOff, DuringTheWaitTheRefusedButtonsAreGreyed)
     EXPECT_FALSE(w().cmdOC->isEnabled());
 }
 
+// Another station stored the loaded quote anew: the hand-off says so, shows
+// the quote as it stands and hands nothing on.
+TEST_F(HandOff, AQuoteAnotherStationStoredAnewIsReloadedAndNotHandedOn)
+{
+    cargaPendiente();
+    db.gestion().Execute(QStringLiteral("UPDATE C_MV_CPTE SET CUENTA = 'P2' WHERE IDCOMPROBANTE = '000100000001X'"));
+    prompts.expect(QStringLiteral("000100000001X fue modificada en otro puesto desde que se cargó; no se genera la "
+                                  "orden de compra."),
+                   vbOK);
+    w().cmdOC_Click();
+    EXPECT_TRUE(lanzamientos().isEmpty());
+    EXPECT_EQ(w().TxtFields[4]->text(), QStringLiteral("P2"));
+    EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000001"));
+}
+
 TEST_F(HandOff, ClosingTheWindowEndsTheWaitWithoutTheRefresh)
 {
     cargaPendiente();

@@ -38,9 +38,10 @@ protected:
         QString a = QString::fromUtf8(articulo), d = QString::fromUtf8(deposito), u = QString::fromUtf8(unidad), lote;
         float asignada = -1;
         QString ubicacion = QStringLiteral("(sin tocar)");
-        ventana->Lctr_DarUbicacion(a, d, u, lote, pedida, asignada, ubicacion);
+        leida = ventana->Lctr_DarUbicacion(a, d, u, lote, pedida, asignada, ubicacion);
         return {asignada, ubicacion};
     }
+    bool leida = false; // what the last search answered
 };
 
 TEST_F(PosicionesTest, FirstPositionWithRoomForTheArticleThenItsCategoryThenItsType)
@@ -109,14 +110,17 @@ TEST_F(PosicionesTest, NothingFreeLeavesNothingAssigned)
     EXPECT_EQ(ubica("ART5", "D1", 1), std::make_pair(0.0f, QString()));
 }
 
+// A position read that fails ends the search after its one box: the
+// category and the type are not searched, and nothing is assigned.
 TEST_F(PosicionesTest, DatabaseErrorIsShownUnderTheRoutinesName)
 {
     grabacion.state().failuresByText.insert(QStringLiteral("V_MA_POSIC"),
                                            {testkit::serverError(208, QStringLiteral("42S02"),
                                                                  QStringLiteral("Invalid object name"))});
-    prompts.answer(ui::answer::vbAbort).answer(ui::answer::vbAbort).answer(ui::answer::vbAbort);
+    prompts.answer(ui::answer::vbAbort);
     EXPECT_EQ(ubica("ART5", "D1", 1), std::make_pair(0.0f, QString()));
-    ASSERT_FALSE(prompts.boxes().empty());
+    EXPECT_FALSE(leida);
+    EXPECT_EQ(prompts.boxes().size(), 1u);
 }
 
 } // namespace

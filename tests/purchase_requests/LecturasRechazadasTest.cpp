@@ -1,0 +1,116 @@
+// The quote window's reads refused by the server: the clerk sees the one
+// error box of the read, the routine stops and says so, and nothing is
+// stored half or wrong.
+#include "GuardadoFixture.h"
+
+#include "support/FaultTableRunner.h"
+#include "support/LinkFaults.h"
+
+#include "platform/controls/ListView.h"
+#include "platform/ui/Prompter.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace cotizacion_test {
+namespace {
+
+// Says Yes to the window's own question and hands every other box to the
+// prompter it replaced, which the refusal table scripts and counts.
+class Confirma : public ui::Prompter {
+public:
+    explicit Confirma(QString pregunta) : m_pregunta(std::move(pregunta)), m_previa(ui::setPrompter(this)) {}
+    ~Confirma() override { ui::setPrompter(m_previa); }
+    Confirma(const Confirma&) = delete;
+    Confirma& operator=(const Confirma&) = delete;
+
+    int MsgBox(const QString& prompt, int buttons, const QString& title) override
+    {
+        return prompt.contains(m_pregunta) ? int(vbYes) : m_previa->MsgBox(prompt, buttons, title);
+    }
+    std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                                    bool masked) override
+    {
+        return m_previa->InputBox(prompt, title, defaultText, masked);
+    }
+
+private:
+    QString m_pregunta;
+    ui::Prompter* m_previa;
+};
+
+class LecturasRechazadas : public Cargada {
+protected:
+    int filaPendiente(const QString& id)
+    {
+        for (int i = 1; i <= w().LvwPen->ListItems().Count(); ++i)
+            if (fila(w().LvwPen, i)->SubItems(2) == id)
+                return i;
+        ADD_FAILURE() << "no pending quote " << id.toStdString();
+        return 1;
+    }
+
+    // The exact text of the statement the check of `tabla` sends.
+    QString sentenciaDe(const char* tabla)
+    {
+        grabacion.state().statements.clear();
+        EXPECT_TRUE(w().Datosvalidos());
+        const QStringList de = grabacion.statements().filter(QString::fromLatin1(tabla));
+        EXPECT_FALSE(de.isEmpty()) << tabla;
+        return de.isEmpty() ? QString() : de.first();
+    }
+};
+
+// The save's checks of the cost centre and of the provider: a refused read
+// is not "no existe". Its box is the only one, and the save stops.
+TEST_F(LecturasRechazadas, ARefusedExistenceCheckStopsTheSaveWithItsOneBox)
+{
+    preparaPorArticulos();
+    const QStringList guardadas = q("SELECT IDCOMPROBANTE FROM C_MV_CPTE ORDER BY 1");
+    for (const char* tabla : {"TA_CCOSTO", "MA_CUENTAS"}) {
+        for (const int respuesta : {vbIgnore, vbAbort}) {
+            SCOPED_TRACE(std::string(tabla) + " answered " + std::to_string(respuesta));
+            const QString sentencia = sentenciaDe(tabla);
+            testkit::ScriptedPrompter cajas;
+            cajas.answerEvery(respuesta);
+            grabacion.state().refusedOnce = {sentencia};
+            w().cmdGuardar_Click();
+            ASSERT_EQ(cajas.boxes().size(), 1u);
+            EXPECT_FALSE(cajas.boxes()[0].prompt.contains(QStringLiteral("no Existe"))) << cajas.boxes()[0].prompt.toStdString();
+            EXPECT_TRUE(w().errorValidacion());
+            EXPECT_EQ(q("SELECT IDCOMPROBANTE FROM C_MV_CPTE ORDER BY 1"), guardadas);
+            EXPECT_EQ(w().lblCCosto->text(), QStringLiteral("Administración"));
+        }
+    }
+}
+
+// A pending quote loaded into the header and the grid: a refused read shows
+// its one box and leaves no half-read quote active.
+TEST_F(LecturasRechazadas, LoadingAPendingQuote)
+{
+    const QString id = QStringLiteral("000100000001X");
+    testkit::runRefusalTable({
+        .state = grabacion.state(),
+        .run =
+            [&] {
+                Confirma si(QStringLiteral("como la solicitud activa."));
+                tilda(w().LvwPen, filaPendiente(id));
+                return w().cmdAnular->isEnabled();
+            },
+        .reset = [&] { w().Inicializa(); },
+        .tables = [&] { return testkit::TableSnapshot(db.connectionString(), {QStringLiteral("C_MV_CPTE")}); },
+        .checkClean =
+            [&] {
+                EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000001"));
+                EXPECT_EQ(w().TxtFields[4]->text(), QStringLiteral("P1"));
+                EXPECT_EQ(w().lblCCosto->text(), QStringLiteral("General"));
+                EXPECT_EQ(filas(w().LvwArt).size(), 2);
+            },
+    });
+    // After a failed load the window has no active quote: a new number, nothing loaded.
+    EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000007"));
+    EXPECT_FALSE(w().cmdAnular->isEnabled());
+}
+
+} // namespace
+} // namespace cotizacion_test
