@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace testkit {
@@ -103,7 +104,16 @@ void runRefusalTable(const RefusedPath& path, const std::vector<int>& answers)
         EXPECT_TRUE(none.boxes().empty()) << boxesShown(none);
     });
     ASSERT_GT(statements, 0) << "the path sends no statement";
-    for (const LinkFault& refusal : refusalTable(statements, answers))
+    int refused = statements;
+    if (!path.refuseUpTo.isEmpty()) {
+        const QStringList& texts = path.state.callTexts;
+        const qsizetype upTo = std::find_if(texts.cbegin(), texts.cend(), [&](const QString& text) {
+                                   return text.contains(path.refuseUpTo, Qt::CaseInsensitive);
+                               }) - texts.cbegin();
+        ASSERT_LT(upTo, texts.size()) << "the clean run sends no " << path.refuseUpTo.toStdString();
+        refused = static_cast<int>(upTo) + 1;
+    }
+    for (const LinkFault& refusal : refusalTable(refused, answers))
         runRefused(path, refusal);
 }
 

@@ -39,6 +39,10 @@ struct RefusedPath {
     std::function<TableSnapshot()> tables = {};  // the tables it writes, if any
     std::function<void()> checkClean = {};       // what a run that succeeded leaves (its expectations)
     QStringList closingNotices = {};             // texts of boxes that may follow the error box
+    // When set, only the statements up to the first one holding this text
+    // (ignoring case) are refused, that one included: what runs after a
+    // save's commit belongs to routines of its own.
+    QString refuseUpTo = {};
 };
 
 // Counts the statements of one clean run of the path, then runs it once

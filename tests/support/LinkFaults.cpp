@@ -61,6 +61,7 @@ std::vector<LinkFault> refusalTable(int statements, const std::vector<int>& answ
 void disarm(RecordingState& state)
 {
     state.calls = 0;
+    state.callTexts.clear();
     state.cutBeforeCall = 0;
     state.cutAfterCall = 0;
     state.refuseCall = 0;

@@ -51,6 +51,7 @@ template <typename Run>
 int countCalls(RecordingState& state, Run run)
 {
     state.calls = 0;
+    state.callTexts.clear();
     run();
     return state.calls;
 }

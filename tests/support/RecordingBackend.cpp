@@ -67,9 +67,10 @@ ado::Error lockTimeOut()
 }
 
 template <typename Operation>
-auto RecordingBackend::counted(Operation operation)
+auto RecordingBackend::counted(const QString& text, Operation operation)
 {
     const int call = ++m_state->calls;
+    m_state->callTexts.append(text);
     if (call == m_state->refuseCall && !dead()) {
         m_state->refuseCall = 0;
         const ado::Error refusal = lockTimeOut();
@@ -122,7 +123,7 @@ ado::ResultSet RecordingBackend::execute(const QString& sql, const QVariantList&
     m_state->parameters.append(params);
     if (const int k = std::exchange(m_state->cutBeforeStatement, 0); k > 0 && !dead())
         dieAfter(batchStatements(sql).mid(0, k - 1));
-    return counted([&] {
+    return counted(sql, [&] {
         failWhenTold(sql);
         return inner().execute(sql, params, timeoutSeconds);
     });
@@ -142,7 +143,7 @@ public:
         state.parameters.append(params);
         if (std::exchange(state.cutBeforeStatement, 0) > 0 && !m_owner.dead())
             m_owner.dieAfter({});
-        return m_owner.counted([&] {
+        return m_owner.counted(m_sql, [&] {
             m_owner.failWhenTold(m_sql, params);
             return m_inner->run(params, timeoutSeconds);
         });
@@ -162,7 +163,7 @@ std::unique_ptr<ado::Backend::Prepared> RecordingBackend::prepare(const QString&
 void RecordingBackend::beginTransaction()
 {
     m_state->transactions.append(QStringLiteral("BeginTrans"));
-    counted([&] {
+    counted(QStringLiteral("BEGIN TRANSACTION"), [&] {
         failWhenTold(QStringLiteral("BEGIN TRANSACTION"));
         inner().beginTransaction();
     });
@@ -171,7 +172,7 @@ void RecordingBackend::beginTransaction()
 void RecordingBackend::commitTransaction()
 {
     m_state->transactions.append(QStringLiteral("CommitTrans"));
-    counted([&] {
+    counted(QStringLiteral("COMMIT TRANSACTION"), [&] {
         failWhenTold(QStringLiteral("COMMIT TRANSACTION"));
         inner().commitTransaction();
     });
@@ -180,7 +181,7 @@ void RecordingBackend::commitTransaction()
 void RecordingBackend::rollbackTransaction()
 {
     m_state->transactions.append(QStringLiteral("RollbackTrans"));
-    counted([&] {
+    counted(QStringLiteral("ROLLBACK TRANSACTION"), [&] {
         failWhenTold(QStringLiteral("ROLLBACK TRANSACTION"));
         inner().rollbackTransaction();
     });

@@ -36,6 +36,7 @@ struct RecordingState {
     // call numbered cutAfterCall has run, before its answer comes back (once
     // each; 0 is off). LinkFaults.h builds fault tables on these.
     int calls = 0;
+    QStringList callTexts;         // the text of each counted call, in order (begins as "BEGIN TRANSACTION" ...)
     int cutBeforeCall = 0;
     int cutAfterCall = 0;
     // The server refuses the call numbered refuseCall once (a lock time-out)
@@ -86,7 +87,7 @@ private:
     void failWhenTold(const QString& text, const QVariantList& params = {});
     // Counts one call and runs it, cutting the link before or after it when told.
     template <typename Operation>
-    auto counted(Operation operation);
+    auto counted(const QString& text, Operation operation);
     class RecordedStatement;
     // Runs the statements before the planned cut, closes the handle and
     // raises the lost link.
