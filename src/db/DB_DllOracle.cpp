@@ -433,12 +433,15 @@ bool DB_Dll::HayTransaccionScript()
 }
 
 // Inside the caller's transaction the script joins it; inside its own
-// transaction a second begin opens nothing new.
+// transaction a second begin opens nothing new. A kept one that has ended
+// goes before the new one begins.
 void DB_Dll::ComienzaTransaccionScript()
 {
-    if (!HayTransaccionScript())
-        m_transaccionScript = std::make_unique<Transaccion>(*this, QStringLiteral("EjecutaScriptOracle"),
-                                                            Transaccion::Aviso::Silencio);
+    if (HayTransaccionScript())
+        return;
+    m_transaccionScript.reset();
+    m_transaccionScript = std::make_unique<Transaccion>(*this, QStringLiteral("EjecutaScriptOracle"),
+                                                        Transaccion::Aviso::Silencio);
 }
 
 // Commits what the script began; a joined transaction is committed by its
