@@ -426,10 +426,11 @@ void DB_Dll::EjecutaSentenciaScript(const QString& Sentencia, long& RecordsAffec
 }
 
 // The transaction a script began, in this run or an earlier one, while the
-// connection still holds it.
+// connection still holds that very one: not one the caller opened after it
+// ended.
 bool DB_Dll::HayTransaccionScript()
 {
-    return m_transaccionScript && gCnn().InTransaction();
+    return m_transaccionScript && m_transaccionScript->vigente();
 }
 
 // Inside the caller's transaction the script joins it; inside its own

@@ -1,4 +1,5 @@
 #include "db/OracleScriptFixture.h"
+#include "db/Transaccion.h"
 
 #include "support/RecordingBackend.h"
 
@@ -81,6 +82,39 @@ TEST_F(OracleScriptTransaction, ABeginAfterTheKeptTransactionEndedOpensOneThatHo
         EXPECT_EQ(run("ROLLBACK TRANSACTION"), 0);
         EXPECT_FALSE(db.gCnn().InTransaction());
         EXPECT_EQ(rowsOf(2), QStringLiteral("0"));
+    }
+}
+
+// A transaction the caller opened after the kept one ended is the caller's:
+// a later script neither commits nor rolls it back, and what the script
+// wrote in it stands or falls with the caller's own end.
+TEST_F(OracleScriptTransaction, TheCallersTransactionOpenedAfterTheKeptOneEndedIsNotTheScripts)
+{
+    const struct {
+        const char* script;
+        bool reported;
+        bool callerConfirms;
+        const char* rows;
+    } cases[] = {
+        {"INSERT INTO PRUEBA (A) VALUES (2) COMMIT TRANSACTION", false, false, "0"},
+        {"BEGIN TRANSACTION INSERT INTO PRUEBA (A) VALUES (2) COMMIT TRANSACTION", false, false, "0"},
+        {"BEGIN TRANSACTION INSERT INTO PRUEBA (A) VALUES (2) COMMIT TRANSACTION", false, true, "1"},
+        {"INSERT INTO PRUEBA (A) VALUES (2) ROLLBACK TRANSACTION", true, true, "1"},
+    };
+    for (const Ending& ending : endings()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(ending.name), QLatin1String(c.script)).toStdString());
+            keepAndEnd(ending);
+            db::Transaccion caller(db, QStringLiteral("Llamador"), db::Transaccion::Aviso::Silencio);
+            EXPECT_EQ(run(c.script) > 0, c.reported);
+            EXPECT_TRUE(db.gCnn().InTransaction());
+            if (c.callerConfirms)
+                EXPECT_TRUE(caller.confirma());
+            else
+                caller.deshace();
+            EXPECT_FALSE(db.gCnn().InTransaction());
+            EXPECT_EQ(rowsOf(2), QString::fromLatin1(c.rows));
+        }
     }
 }
 
