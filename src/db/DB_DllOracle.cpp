@@ -426,19 +426,23 @@ void DB_Dll::EjecutaSentenciaScript(const QString& Sentencia, long& RecordsAffec
 }
 
 // The transaction a script began, in this run or an earlier one, while the
-// connection still holds it.
+// connection still holds that very one: not one the caller opened after it
+// ended.
 bool DB_Dll::HayTransaccionScript()
 {
-    return m_transaccionScript && gCnn().InTransaction();
+    return m_transaccionScript && m_transaccionScript->vigente();
 }
 
 // Inside the caller's transaction the script joins it; inside its own
-// transaction a second begin opens nothing new.
+// transaction a second begin opens nothing new. A kept one that has ended
+// goes before the new one begins.
 void DB_Dll::ComienzaTransaccionScript()
 {
-    if (!HayTransaccionScript())
-        m_transaccionScript = std::make_unique<Transaccion>(*this, QStringLiteral("EjecutaScriptOracle"),
-                                                            Transaccion::Aviso::Silencio);
+    if (HayTransaccionScript())
+        return;
+    m_transaccionScript.reset();
+    m_transaccionScript = std::make_unique<Transaccion>(*this, QStringLiteral("EjecutaScriptOracle"),
+                                                        Transaccion::Aviso::Silencio);
 }
 
 // Commits what the script began; a joined transaction is committed by its

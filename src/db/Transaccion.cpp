@@ -12,6 +12,7 @@ Transaccion::Transaccion(DB_Dll& db, const QString& rutina, Aviso aviso)
 {
     if (m_propia)
         comienza();
+    m_numero = m_cnn.transactionNumber();
 }
 
 Transaccion::~Transaccion()
@@ -82,13 +83,18 @@ void Transaccion::deshace()
     if (!m_propia || m_estado != Estado::Abierta)
         return;
     m_estado = Estado::Deshecha;
-    if (!m_cnn.InTransaction())
+    if (!vigente())
         return;
     try {
         m_cnn.RollbackTrans();
     } catch (const vb::VbError&) {
         // A refused rollback still leaves nothing open (the server drops it).
     }
+}
+
+bool Transaccion::vigente() const
+{
+    return m_cnn.InTransaction() && m_cnn.transactionNumber() == m_numero;
 }
 
 Transaccion::Estado Transaccion::estado() const

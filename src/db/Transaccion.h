@@ -40,7 +40,7 @@ class DB_Dll;
 // Rollback: deshace(), or leaving the scope with an owned transaction neither
 // committed nor rolled back. Neither raises; a joined object sends nothing,
 // nor does an owned one whose transaction the connection no longer holds
-// (closed with it).
+// (closed with it, or ended by other means), even when another is open now.
 //
 // A transaction that spans several calls (an Oracle script's, begun by one
 // script and ended by a later one) is an object its runner keeps between
@@ -66,6 +66,9 @@ public:
     // Perdida while the link has lost the transaction (owned or joined).
     Estado estado() const;
     bool propia() const { return m_propia; }
+    // The connection still holds the transaction this object began or
+    // joined (lost or not), and not one opened after it ended.
+    bool vigente() const;
     const std::optional<vb::VbError>& fallo() const { return m_fallo; }
     const QList<ado::Error>& mensajes() const { return m_mensajes; }
 
@@ -79,6 +82,7 @@ private:
     Aviso m_aviso;
     bool m_propia;
     Estado m_estado;
+    quint64 m_numero = 0; // the connection's number of the transaction
     std::optional<vb::VbError> m_fallo;
     QList<ado::Error> m_mensajes;
 };

@@ -1,10 +1,12 @@
 #include "db/OracleScriptFixture.h"
+#include "db/Transaccion.h"
 
 #include "support/RecordingBackend.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -22,6 +24,33 @@ protected:
     }
 
     QString rows() { return valueOf(QStringLiteral("SELECT COUNT(*) FROM PRUEBA")); }
+    QString rowsOf(int a) { return valueOf(QStringLiteral("SELECT COUNT(*) FROM PRUEBA WHERE A = %1").arg(a)); }
+
+    // Ways a kept script transaction ends without a script's COMMIT or ROLLBACK.
+    struct Ending {
+        const char* name;
+        std::function<void(ado::Connection&)> ends;
+        bool committed;
+    };
+    static const std::vector<Ending>& endings()
+    {
+        static const std::vector<Ending> all{
+            {"committed", [](ado::Connection& cnn) { cnn.CommitTrans(); }, true},
+            {"rolled back", [](ado::Connection& cnn) { cnn.RollbackTrans(); }, false},
+            {"closed", [](ado::Connection& cnn) { cnn.Close(); cnn.Open(dbtest::kOracle); }, false},
+        };
+        return all;
+    }
+
+    // An empty table, then a script that begins a transaction, writes row 1
+    // and keeps the transaction, which `ending` then ends.
+    void keepAndEnd(const Ending& ending)
+    {
+        fixture.run(db, {QStringLiteral("DELETE FROM PRUEBA")});
+        EXPECT_EQ(run("BEGIN TRANSACTION INSERT INTO PRUEBA (A) VALUES (1)"), 0);
+        ASSERT_TRUE(db.gCnn().InTransaction());
+        ending.ends(db.gCnn());
+    }
 };
 
 // A transaction a script began and kept is its own only while the
@@ -30,26 +59,62 @@ protected:
 // error, and what that script wrote stands.
 TEST_F(OracleScriptTransaction, AKeptTransactionTheConnectionNoLongerHoldsDoesNotCount)
 {
-    const struct {
-        const char* name;
-        std::function<void(ado::Connection&)> ends;
-        const char* rows;
-    } cases[] = {
-        {"committed", [](ado::Connection& cnn) { cnn.CommitTrans(); }, "2"},
-        {"rolled back", [](ado::Connection& cnn) { cnn.RollbackTrans(); }, "1"},
-        {"closed", [](ado::Connection& cnn) { cnn.Close(); cnn.Open(dbtest::kOracle); }, "1"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        fixture.run(db, {QStringLiteral("DELETE FROM PRUEBA")});
-        EXPECT_EQ(run("BEGIN TRANSACTION INSERT INTO PRUEBA (A) VALUES (1)"), 0);
-        ASSERT_TRUE(db.gCnn().InTransaction());
-        c.ends(db.gCnn());
+    for (const Ending& ending : endings()) {
+        SCOPED_TRACE(ending.name);
+        keepAndEnd(ending);
         fixture.plan().transactions.clear();
         EXPECT_EQ(run("INSERT INTO PRUEBA (A) VALUES (2) COMMIT TRANSACTION"), 0);
         EXPECT_TRUE(fixture.plan().transactions.isEmpty());
         EXPECT_FALSE(db.gCnn().InTransaction());
-        EXPECT_EQ(rows(), QString::fromLatin1(c.rows));
+        EXPECT_EQ(rows(), QString::fromLatin1(ending.committed ? "2" : "1"));
+    }
+}
+
+// Once the kept transaction has ended, a script's BEGIN opens a new one that
+// holds what the script writes: the old one, done with, rolls nothing back.
+TEST_F(OracleScriptTransaction, ABeginAfterTheKeptTransactionEndedOpensOneThatHolds)
+{
+    for (const Ending& ending : endings()) {
+        SCOPED_TRACE(ending.name);
+        keepAndEnd(ending);
+        EXPECT_EQ(run("BEGIN TRANSACTION INSERT INTO PRUEBA (A) VALUES (2)"), 0);
+        EXPECT_TRUE(db.gCnn().InTransaction());
+        EXPECT_EQ(run("ROLLBACK TRANSACTION"), 0);
+        EXPECT_FALSE(db.gCnn().InTransaction());
+        EXPECT_EQ(rowsOf(2), QStringLiteral("0"));
+    }
+}
+
+// A transaction the caller opened after the kept one ended is the caller's:
+// a later script neither commits nor rolls it back, and what the script
+// wrote in it stands or falls with the caller's own end.
+TEST_F(OracleScriptTransaction, TheCallersTransactionOpenedAfterTheKeptOneEndedIsNotTheScripts)
+{
+    const struct {
+        const char* script;
+        bool reported;
+        bool callerConfirms;
+        const char* rows;
+    } cases[] = {
+        {"INSERT INTO PRUEBA (A) VALUES (2) COMMIT TRANSACTION", false, false, "0"},
+        {"BEGIN TRANSACTION INSERT INTO PRUEBA (A) VALUES (2) COMMIT TRANSACTION", false, false, "0"},
+        {"BEGIN TRANSACTION INSERT INTO PRUEBA (A) VALUES (2) COMMIT TRANSACTION", false, true, "1"},
+        {"INSERT INTO PRUEBA (A) VALUES (2) ROLLBACK TRANSACTION", true, true, "1"},
+    };
+    for (const Ending& ending : endings()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(ending.name), QLatin1String(c.script)).toStdString());
+            keepAndEnd(ending);
+            db::Transaccion caller(db, QStringLiteral("Llamador"), db::Transaccion::Aviso::Silencio);
+            EXPECT_EQ(run(c.script) > 0, c.reported);
+            EXPECT_TRUE(db.gCnn().InTransaction());
+            if (c.callerConfirms)
+                EXPECT_TRUE(caller.confirma());
+            else
+                caller.deshace();
+            EXPECT_FALSE(db.gCnn().InTransaction());
+            EXPECT_EQ(rowsOf(2), QString::fromLatin1(c.rows));
+        }
     }
 }
 

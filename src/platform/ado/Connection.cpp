@@ -107,6 +107,7 @@ struct Connection::Impl {
     bool beginUnanswered = false;
     bool linkDead = false;
     quint64 linkNumber = 0;
+    quint64 transactionNumber = 0;
     // The credentials of the last opening, for mending its link.
     QString user;
     QString password;
@@ -123,6 +124,14 @@ struct Connection::Impl {
         if (!defaultDatabase.isEmpty())
             link->setCurrentCatalog(defaultDatabase);
         return link;
+    }
+
+    // A depth that rises from none is a new transaction.
+    void setTransactionDepth(int depth)
+    {
+        if (transactionDepth == 0 && depth > 0)
+            ++transactionNumber;
+        transactionDepth = depth;
     }
 };
 
@@ -310,13 +319,13 @@ Recordset Connection::Execute(const QString& commandText, const QVariantList& pa
             // a failing script may have opened a transaction before it failed;
             // a refused rollback leaves none open
             if (afterTransactionText(commandText, d->transactionDepth) > d->transactionDepth)
-                ++d->transactionDepth;
+                d->setTransactionDepth(d->transactionDepth + 1);
             else if (rollsBack(commandText))
                 d->transactionDepth = 0;
             throw;
         }
     });
-    d->transactionDepth = afterTransactionText(commandText, d->transactionDepth);
+    d->setTransactionDepth(afterTransactionText(commandText, d->transactionDepth));
     if (recordsAffected)
         *recordsAffected = result.recordsAffected;
     Recordset rs;
@@ -329,7 +338,8 @@ long Connection::BeginTrans()
 {
     runOnProvider([](Backend& b) { b.beginTransaction(); });
     d->beginUnanswered = d->transactionDepth == 0;
-    return ++d->transactionDepth;
+    d->setTransactionDepth(d->transactionDepth + 1);
+    return d->transactionDepth;
 }
 
 void Connection::CommitTrans()
@@ -397,5 +407,6 @@ const Errors& Connection::errors() const { return d->errors; }
 Backend* Connection::backend() const { return d->backend.get(); }
 
 quint64 Connection::linkNumber() const { return d->linkNumber; }
+quint64 Connection::transactionNumber() const { return d->transactionNumber; }
 
 } // namespace ado

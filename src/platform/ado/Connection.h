@@ -89,6 +89,10 @@ public:
     // Counts the links this connection has opened (its openings and each
     // mended link): what was read on one link is not run on another.
     quint64 linkNumber() const;
+    // Counts the transactions begun on this connection (by BeginTrans or as
+    // text), nested levels not counted: the one open now is told from one
+    // that ended before it.
+    quint64 transactionNumber() const;
 
     // Runs one provider operation the way every operation here runs: Errors
     // cleared first; a ProviderFailure or VbError fills Errors and is raised
