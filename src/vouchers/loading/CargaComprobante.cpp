@@ -122,6 +122,9 @@ bool CargaComprobante::ejecutar()
     } catch (const LecturaFallidaCarga&) {
         for (const CopiaGrilla& grilla : antes)
             grilla.restaura();
+        // Nor an order kept for a next sheet that was never loaded.
+        cmn.NPP_Cliente.clear();
+        cmn.NPP_IDCpte.clear();
         return false;
     }
 }

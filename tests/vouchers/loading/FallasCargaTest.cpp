@@ -187,4 +187,23 @@ TEST_F(FallasCargaTest, ALineByLineArticleReadThatFailsEndsTheLoad)
     }
 }
 
+// An order too long for one invoice is kept for the next sheet only when
+// its load ends.
+TEST_F(FallasCargaTest, AnOrderInSheetsWhoseLoadFailsIsNotKeptForTheNextSheet)
+{
+    limite(QStringLiteral("FC"), QStringLiteral("A"), 1);
+    cabecera(QStringLiteral("NP"), kId);
+    lineas(QStringLiteral("NP"));
+    op.CpteDestino = QStringLiteral("FC");
+    op.LetraDestino = QStringLiteral("A");
+    plan().failuresByText.insert(QStringLiteral("V_TA_TipoArticulo"),
+                                 {testkit::serverError(1222, QStringLiteral("HY000"), QStringLiteral("Lock request time out"))});
+    testkit::ScriptedPrompter operador;
+    operador.expect(QStringLiteral("Recuerde que para facturar este pedido completo necesita 2 Hojas"), ui::answer::vbOK)
+        .expect(QStringLiteral("Lock request time out"), ui::answer::vbIgnore);
+    EXPECT_FALSE(carga(QStringLiteral("NP"), kId));
+    EXPECT_EQ(cmn.NPP_Cliente, QString());
+    EXPECT_EQ(cmn.NPP_IDCpte, QString());
+}
+
 } // namespace
