@@ -98,8 +98,9 @@ public:
     // ---- voucher grids (ColumnasGrilla.h) -----------------------------------
     // Lays out the tasks, articles, other-concepts and control-totals grids
     // for a voucher type; a grid not given is left alone. Widths are "n X"
-    // measured by `obj`. Errors reach the caller.
-    void InicializaGrids(controls::FlexGrid* MSFlexGrid1, controls::FlexGrid* MSFlexGrid2,
+    // measured by `obj`. Errors reach the caller. False, with the grids left
+    // alone, when the voucher type could not be read (its box was shown).
+    bool InicializaGrids(controls::FlexGrid* MSFlexGrid1, controls::FlexGrid* MSFlexGrid2,
                          controls::FlexGrid* MSFlexGrid3, QLineEdit* TxtEdit, QLineEdit* txtEdit2,
                          QLineEdit* txtEdit3, const ui::TextMeasure* obj, const QString& TC = {},
                          controls::FlexGrid* MSFlexGrid4 = nullptr);

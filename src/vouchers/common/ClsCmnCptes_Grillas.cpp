@@ -18,6 +18,8 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 namespace vouchers {
 
 namespace {
@@ -48,17 +50,21 @@ QString tipoTitulo(const QString& texto)
     return result;
 }
 
-// SISTEMA of the voucher type; empty for a type without a row.
-QString sistemaDe(const QString& TC)
+// SISTEMA of the voucher type; empty for a type without a row, nothing when
+// the read failed.
+std::optional<QString> sistemaDe(const QString& TC)
 {
     dravont2::Util& util = startup::gUtil();
     const QString codigo = util.FormateaCodigo(vb::Trim(TC), 4);
     QString sql = QStringLiteral("SELECT SISTEMA FROM V_TA_CPTE with(nolock) WHERE CODIGO = '")
         + numbering::Texto(codigo) + QLatin1Char('\'');
     ado::Recordset rs;
-    startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    const db::Lectura lectura =
+        startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    if (lectura == db::Lectura::Fallida)
+        return std::nullopt;
     QString sistema;
-    if (!(rs.BOF() && rs.Eof()))
+    if (lectura == db::Lectura::ConFilas)
         sistema = vb::Trim(util.ValorCampo(rs[QStringLiteral("Sistema")]).toString());
     rs.Close();
     return sistema;
@@ -359,13 +365,16 @@ void disponeTotales(controls::FlexGrid& grid, const ui::TextMeasure* obj)
 
 } // namespace
 
-void ClsCmnCptes::InicializaGrids(controls::FlexGrid* MSFlexGrid1, controls::FlexGrid* MSFlexGrid2,
+bool ClsCmnCptes::InicializaGrids(controls::FlexGrid* MSFlexGrid1, controls::FlexGrid* MSFlexGrid2,
                                   controls::FlexGrid* MSFlexGrid3, QLineEdit* TxtEdit, QLineEdit* txtEdit2,
                                   QLineEdit* txtEdit3, const ui::TextMeasure* obj, const QString& TC,
                                   controls::FlexGrid* MSFlexGrid4)
 {
+    const std::optional<QString> sistema = sistemaDe(TC);
+    if (!sistema)
+        return false;
     Condiciones c;
-    c.sistema = sistemaDe(TC);
+    c.sistema = *sistema;
     c.deposito = activado("PideDepositoEnCptes");
     if (vb::SameText(TC, u"OP")) {
         c.ocultaImportes = true;
@@ -403,6 +412,7 @@ void ClsCmnCptes::InicializaGrids(controls::FlexGrid* MSFlexGrid1, controls::Fle
     }
     if (MSFlexGrid4)
         disponeTotales(*MSFlexGrid4, obj);
+    return true;
 }
 
 void ClsCmnCptes::TextPropiedades(QLineEdit* Texto, int Columna)

@@ -195,7 +195,7 @@ FilasConsulta::Grupo FilasConsulta::grupoDe(const TipoConsulta& tipo)
     return Grupo::G;
 }
 
-FilaConsulta FilasConsulta::fila()
+std::optional<FilaConsulta> FilasConsulta::fila()
 {
     FilaConsulta f;
     f.textos.reserve(7);
@@ -210,7 +210,8 @@ FilaConsulta FilasConsulta::fila()
         compras(f);
         break;
     case Grupo::D:
-        asientos(f);
+        if (!asientos(f))
+            return std::nullopt;
         break;
     case Grupo::E:
         presupuestos(f);
@@ -247,22 +248,29 @@ void FilasConsulta::compras(FilaConsulta& f)
     f.imagen = l.c.verdadero(l.anulada) ? QStringLiteral("Anulado") : m_tipo.TC;
 }
 
-void FilasConsulta::asientos(FilaConsulta& f)
+bool FilasConsulta::asientos(FilaConsulta& f)
 {
     Lectura& l = *m_lee;
     const QString cuenta = l.c.texto(l.cuenta);
+    const std::optional<QString> nombre = proveedor(cuenta);
+    if (!nombre)
+        return false;
     f.textos = {l.textoFecha(), l.c.texto(l.sucursal) + l.c.texto(l.numero) + l.c.texto(l.letra), cuenta,
-                proveedor(cuenta), l.c.texto(l.detalle), l.c.comoImporte(l.importe)};
+                *nombre, l.c.texto(l.detalle), l.c.comoImporte(l.importe)};
     f.imagen = m_tipo.TC;
+    return true;
 }
 
-QString FilasConsulta::proveedor(const QString& cuenta)
+std::optional<QString> FilasConsulta::proveedor(const QString& cuenta)
 {
     auto hecho = m_proveedores.constFind(cuenta);
-    if (hecho == m_proveedores.cend())
-        hecho = m_proveedores.insert(
-            cuenta,
-            startup::gDB().DatosTabla(QStringLiteral("VT_PROVEEDORES"), cuenta, QStringLiteral("RAZON_SOCIAL")).valor.toString());
+    if (hecho == m_proveedores.cend()) {
+        const db::DatoLeido nombre =
+            startup::gDB().DatosTabla(QStringLiteral("VT_PROVEEDORES"), cuenta, QStringLiteral("RAZON_SOCIAL"));
+        if (nombre.fallido())
+            return std::nullopt;
+        hecho = m_proveedores.insert(cuenta, nombre.valor.toString());
+    }
     return *hecho;
 }
 

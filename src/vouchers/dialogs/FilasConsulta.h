@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace ado {
 class Recordset;
@@ -32,8 +33,9 @@ public:
     FilasConsulta(const FilasConsulta&) = delete;
     FilasConsulta& operator=(const FilasConsulta&) = delete;
 
-    // The row of the statement's current record.
-    FilaConsulta fila();
+    // The row of the statement's current record; nothing when a read it
+    // needed failed (its box has been shown).
+    std::optional<FilaConsulta> fila();
 
 private:
     struct Lectura;
@@ -43,11 +45,11 @@ private:
     void transporte(FilaConsulta& f);
     void t3(FilaConsulta& f);
     void compras(FilaConsulta& f);
-    void asientos(FilaConsulta& f);
+    bool asientos(FilaConsulta& f);
     void presupuestos(FilaConsulta& f);
     void ordenesCompra(FilaConsulta& f);
     void general(FilaConsulta& f);
-    QString proveedor(const QString& cuenta);
+    std::optional<QString> proveedor(const QString& cuenta);
 
     std::unique_ptr<Lectura> m_lee;
     const TipoConsulta& m_tipo;

@@ -79,8 +79,8 @@ int FrmCargaLotesySeries::cargaStock()
         + numbering::Texto(util.FormateaCodigo(Articulo, 25)) + QStringLiteral("' AND CANTIDAD > 0 AND IDDEPOSITO = '")
         + numbering::Texto(Deposito) + QStringLiteral("' ORDER BY NROLOTE, NROSERIE");
     ado::Recordset rs;
-    startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
-    if (rs.State() == ado::adStateClosed)
+    if (startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true)
+        == db::Lectura::Fallida)
         return -1;
     std::vector<QStringList> filas;
     const auto texto = [&](const char* campo) {

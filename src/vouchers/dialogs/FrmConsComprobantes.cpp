@@ -28,6 +28,8 @@
 #include <QHash>
 #include <QTimer>
 
+#include <optional>
+
 namespace vouchers::dialogs {
 
 namespace {
@@ -106,6 +108,7 @@ void FrmConsComprobantes::ConsultaCptes()
     PedidoConsulta pedido;
     SentenciaConsulta sentencia;
     ado::Recordset rs;
+    bool leida = false;
     db::DB_Dll& db = startup::gDB();
     vb::StepRunner(vb::OnError::Report, [&db](const vb::VbError& e) {
         return e.number() == ErrorPropiedad ? 5 : static_cast<int>(db.TratamientoErrores(e));
@@ -132,42 +135,59 @@ void FrmConsComprobantes::ConsultaCptes()
                 pedido.Nombre = TxtNombre->text();
             if (ParticipaBusqueda(TxtNumero->text(), MarcaNumero))
                 pedido.Numero = TxtNumero->text();
-            pedido.UsaRemitoContado = vb::SameText(startup::Cfg(QStringLiteral("UsaRemitoContado")), u"SI");
-            pedido.EntregaParcialRemito = vb::SameText(startup::Cfg(QStringLiteral("EntregaParcialRemito")), u"SI");
+            const std::optional<QString> contado = startup::CfgLeida(QStringLiteral("UsaRemitoContado"));
+            if (!contado)
+                return;
+            const std::optional<QString> parcial = startup::CfgLeida(QStringLiteral("EntregaParcialRemito"));
+            if (!parcial)
+                return;
+            pedido.UsaRemitoContado = vb::SameText(*contado, u"SI");
+            pedido.EntregaParcialRemito = vb::SameText(*parcial, u"SI");
             sentencia = ArmaSentencia(pedido);
+            leida = true;
         },
         [&] {
-            db.AbrirRecordset(sentencia.sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
-                              ado::adCmdUnspecified, true, sentencia.parametros);
+            if (!leida)
+                return;
+            leida = db.AbrirRecordset(sentencia.sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
+                                      ado::adCmdUnspecified, true, sentencia.parametros)
+                    != db::Lectura::Fallida;
         },
-        [&] { llenaFilas(rs); },
+        [&] {
+            // A read that failed shows no list rather than part of one.
+            if (!leida || !llenaFilas(rs))
+                ListView1->ListItems().Clear();
+        },
         [&] { db.CierraRecordset(rs); },
     });
     m_llenando = false;
 }
 
-void FrmConsComprobantes::llenaFilas(ado::Recordset& rs)
+bool FrmConsComprobantes::llenaFilas(ado::Recordset& rs)
 {
     if (rs.BOF() && rs.Eof())
-        return;
+        return true;
     FilasConsulta armador(rs, m_tipo);
     QHash<vb::TextKey, int> imagenes; // a few keys asked once per row
     controls::ListView::ListItemList::Batch filas(ListView1);
     ui::BusyGuard guarda(this);
     ui::EventPacer eventos;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const FilaConsulta f = armador.fila();
-        if (f.agregar)
-            filas.Add(f.textos, false, indiceImagen(f.imagen, imagenes));
+        const std::optional<FilaConsulta> f = armador.fila();
+        if (!f)
+            return false;
+        if (f->agregar)
+            filas.Add(f->textos, false, indiceImagen(f->imagen, imagenes));
         // The rows built so far join the list before pending events run,
         // so it grows while the user scrolls it.
         if (eventos.due()) {
             filas.Join();
             if (!guarda.letEventsRun())
-                return;
+                return true;
             eventos.ran();
         }
     }
+    return true;
 }
 
 int FrmConsComprobantes::indiceImagen(const QString& clave, QHash<vb::TextKey, int>& imagenes)

@@ -61,7 +61,8 @@ protected:
 private:
     void armaVentana();
     void ordenaPor(int columna);
-    void llenaFilas(ado::Recordset& rs);
+    // False when a read a row needed failed.
+    bool llenaFilas(ado::Recordset& rs);
     // The image of a tag or code (0 for none), looked up once per fill.
     int indiceImagen(const QString& clave, QHash<vb::TextKey, int>& imagenes);
     void escribeResultado(controls::ListItem* fila);

@@ -90,7 +90,9 @@ void FrmCtrlCargosReales::Mostrar()
     startup::gUtil().PreparaFormulario(this, 0);
     startup::AsignaIconoYEstilo(this);
     InicializaGrid();
-    CargarDatos();
+    // A read that failed has shown its box: no list to choose from.
+    if (!CargarDatos())
+        return;
     ui::runModal(*this);
 }
 
@@ -116,7 +118,7 @@ QString FrmCtrlCargosReales::importeTexto(const QString& importe) const
     return startup::gUtil().AlineaDerecha(startup::FmtMoneda(importe, -1, false), 15);
 }
 
-void FrmCtrlCargosReales::CargarDatos()
+bool FrmCtrlCargosReales::CargarDatos()
 {
     const dravont2::Util& util = startup::gUtil();
     db::DB_Dll& db = startup::gDB();
@@ -124,20 +126,25 @@ void FrmCtrlCargosReales::CargarDatos()
     QString sql;
     controls::ListItem* fila = nullptr;
     auto campo = [&](const char* nombre) { return util.ValorCampo(rs[QString::fromUtf8(nombre)]); };
+    bool leido = false;
     std::vector<vb::Step> pasos{
         [&] {
-            Label1->setText(Cliente + QLatin1Char(' ')
-                            + db.DatosTabla(QStringLiteral("ma_cuentas"), Cliente, QStringLiteral("Descripcion")).valor.toString());
+            const db::DatoLeido nombre = db.DatosTabla(QStringLiteral("ma_cuentas"), Cliente, QStringLiteral("Descripcion"));
+            leido = !nombre.fallido();
+            if (leido)
+                Label1->setText(Cliente + QLatin1Char(' ') + nombre.valor.toString());
         },
         [&] {
+            if (!leido)
+                return;
             sql = QStringLiteral("SELECT * FROM V_MV_CARGOSAPLICADOS with(nolock) WHERE CUENTA = ") + literal(Cliente)
                 + QStringLiteral(" AND (SALDO <> 0 OR SALDO IS NULL)");
-            db.AbrirRecordset(sql, rs);
+            leido = db.AbrirRecordset(sql, rs) != db::Lectura::Fallida;
         },
     };
     vb::StepRunner runner(vb::OnError::Report, reporte(QStringLiteral("CargarDatos")));
-    if (!runner.run(pasos))
-        return;
+    if (!runner.run(pasos) || !leido)
+        return false;
     const QChar decimal = win::regional().decimalSeparator;
     for (; !rs.Eof(); rs.MoveNext()) {
         const bool seguir = runner.run({
@@ -154,8 +161,9 @@ void FrmCtrlCargosReales::CargarDatos()
             [&] { fila->setSubItems(4, vb::Trim(campo("Observaciones").toString())); },
         });
         if (!seguir)
-            return;
+            return true;
     }
+    return true;
 }
 
 void FrmCtrlCargosReales::Listview1_MouseDown(int Button)

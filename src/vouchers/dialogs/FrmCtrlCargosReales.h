@@ -30,7 +30,8 @@ public:
     // Loads the charges of Cliente and shows the dialog modally.
     void Mostrar() override;
     void InicializaGrid();
-    void CargarDatos();
+    // False when a read failed (its box has been shown).
+    bool CargarDatos();
     // Lowers the amount of the selected row through an input box.
     void CambiaImporte();
     void CmdAceptar_Click();

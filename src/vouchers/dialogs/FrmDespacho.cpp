@@ -176,13 +176,17 @@ void FrmDespacho::ajustaEtiquetas()
     setFixedSize(width() + exceso, height());
 }
 
-bool FrmDespacho::buscaOrigen(const QString& codigo)
+// A failed read leaves the description as it was.
+db::Lectura FrmDespacho::buscaOrigen(const QString& codigo)
 {
     ado::Recordset rs;
-    const bool existe = startup::gDB().ExisteEnTabla(QStringLiteral("v_ta_origen"), codigo, QStringLiteral("IdOrigen"), &rs)
-        == db::Lectura::ConFilas;
-    LblDesc->setText(existe ? startup::gUtil().ValorCampo(rs[QStringLiteral("Descripcion")]).toString() : QString());
-    return existe;
+    const db::Lectura lectura =
+        startup::gDB().ExisteEnTabla(QStringLiteral("v_ta_origen"), codigo, QStringLiteral("IdOrigen"), &rs);
+    if (lectura != db::Lectura::Fallida)
+        LblDesc->setText(lectura == db::Lectura::ConFilas
+                             ? startup::gUtil().ValorCampo(rs[QStringLiteral("Descripcion")]).toString()
+                             : QString());
+    return lectura;
 }
 
 void FrmDespacho::AsignarDatos()
@@ -190,7 +194,7 @@ void FrmDespacho::AsignarDatos()
     poneTexto(campo(QStringLiteral("Despacho")), vb::Trim(Despacho), kLargoDespacho);
     poneTexto(campo(QStringLiteral("Origen")), vb::Trim(Origen), kLargoOrigen);
     poneTexto(campo(QStringLiteral("Aduana")), vb::Trim(Aduana), kLargoAduana);
-    buscaOrigen(Origen);
+    CampoValida(campo(QStringLiteral("Origen")));
 }
 
 void FrmDespacho::TomarDatos()
@@ -207,25 +211,28 @@ void FrmDespacho::InicializaDatos()
     Aduana.clear();
 }
 
-void FrmDespacho::CampoValida(QLineEdit* caja)
+bool FrmDespacho::CampoValida(QLineEdit* caja)
 {
     if (!vb::SameText(caja->property(dravont2::Controles::kDataField).toString(), u"Origen"))
-        return;
+        return true;
     const QString codigo = vb::Trim(caja->text());
-    if (!codigo.isEmpty())
-        buscaOrigen(codigo);
+    return codigo.isEmpty() || buscaOrigen(codigo) != db::Lectura::Fallida;
 }
 
 void FrmDespacho::CmdAceptar_Click()
 {
     TomarDatos();
     QLineEdit* origen = campo(QStringLiteral("ORIGEN"));
-    CampoValida(origen);
+    if (!CampoValida(origen))
+        return;
     if (!m_vencimiento) {
         if (Origen.isEmpty() || Despacho.isEmpty() || Aduana.isEmpty())
             return avisa(QStringLiteral("Debe completar todos los campos"));
         // An unknown origin would be stored as if it were valid.
-        if (!buscaOrigen(Origen))
+        const db::Lectura existe = buscaOrigen(Origen);
+        if (existe == db::Lectura::Fallida)
+            return;
+        if (existe == db::Lectura::SinFilas)
             return avisa(QStringLiteral("El origen ") + Origen + QStringLiteral(" no existe"));
     } else {
         if (Despacho.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Lectura.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -32,7 +34,8 @@ public:
     void AsignarDatos();
     void TomarDatos();
     void InicializaDatos();
-    void CampoValida(QLineEdit* campo);
+    // Shows the origin's description; false when its read failed.
+    bool CampoValida(QLineEdit* campo);
     void CmdAceptar_Click();
     void CmdCancelar_Click();
     void CmdConsultar_Click();
@@ -58,7 +61,7 @@ protected:
 private:
     QLineEdit* campo(const QString& dataField) const;
     void ajustaEtiquetas();
-    bool buscaOrigen(const QString& codigo);
+    db::Lectura buscaOrigen(const QString& codigo);
 
     bool m_vencimiento = false;
     bool m_aceptado = false;

@@ -42,7 +42,7 @@ private:
     // availability by position and earlier entries
     bool cargaDisponible();
     bool cargaSaldos(bool conLotes);
-    void agregaFilaDeposito();
+    bool agregaFilaDeposito();
     void reponeAnteriores(const QStringList& posiciones, const QStringList& cantidades, const QStringList& lotes);
     QString unidadDeLaFila(const QString& unidad) const;
     double enLaUnidad(const QString& unidadBase, double saldo);

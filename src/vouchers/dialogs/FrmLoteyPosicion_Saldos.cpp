@@ -55,10 +55,7 @@ void FrmLoteyPosicion::VerificaAnteriores()
 bool FrmLoteyPosicion::cargaDisponible()
 {
     try {
-        if (!cargaSaldos(EsPosicionYLote))
-            return false;
-        agregaFilaDeposito();
-        return true;
+        return cargaSaldos(EsPosicionYLote) && agregaFilaDeposito();
     } catch (const vb::VbError& error) {
         if (!numbering::EsLecturaFallida(error))
             throw;
@@ -83,8 +80,7 @@ bool FrmLoteyPosicion::cargaSaldos(bool conLotes)
         + QStringLiteral(" AND AC_SALDOSLAYOUT.saldo > 0 "
                          "ORDER BY AC_SALDOSLAYOUT.nrolote, ma_posiciones.ordeningreso, AC_SALDOSLAYOUT.idposicion");
     ado::Recordset rs;
-    startup::gDB().AbrirRecordset(sql, rs);
-    if (rs.State() == ado::adStateClosed)
+    if (startup::gDB().AbrirRecordset(sql, rs) == db::Lectura::Fallida)
         return false;
     std::vector<QStringList> filas;
     try {
@@ -105,22 +101,24 @@ bool FrmLoteyPosicion::cargaSaldos(bool conLotes)
 }
 
 // The depot's stock without a position, in the line's unit like the
-// position rows; no row when the article has no such balance.
-void FrmLoteyPosicion::agregaFilaDeposito()
+// position rows; no row when the article has no such balance. False when the
+// read failed (its own box has told).
+bool FrmLoteyPosicion::agregaFilaDeposito()
 {
     dravont2::Util& util = startup::gUtil();
     QString sql = QStringLiteral("SELECT idunidadbase, ISNULL(SALDO, 0) AS SALDO FROM AC_SALDOSLAYOUT WHERE IDDEPOSITO = ")
         + literal(util.FormateaCodigo(Deposito, 4)) + QStringLiteral(" AND IDARTICULO = ")
         + literal(util.FormateaCodigo(Articulo, 25)) + QStringLiteral(" AND idposicion IS NULL");
     ado::Recordset rs;
-    startup::gDB().AbrirRecordset(sql, rs);
-    if (rs.State() == ado::adStateClosed || rs.Eof())
-        return;
+    const db::Lectura lectura = startup::gDB().AbrirRecordset(sql, rs);
+    if (lectura != db::Lectura::ConFilas)
+        return lectura == db::Lectura::SinFilas;
     const double saldo = enLaUnidad(util.ValorCampo(rs[QStringLiteral("idunidadbase")]).toString(),
                                     util.ValorCampo(rs[QStringLiteral("SALDO")]).toDouble());
     AgregaFilas({QStringList{QStringLiteral("DEPOSITO ") + Deposito, QString(), QString(), vb::CStr(saldo),
                              QStringLiteral("0")}});
     m_filaDeposito = MSFlexGrid1->Rows() - 1;
+    return true;
 }
 
 // A balance row without a unit is in the article's own unit. An article

@@ -50,7 +50,7 @@ bool AsignarDatosComprobante(ClsCmnCptes& cmn, const QString& TC, const QString&
 // Quantity of an article of a distribution voucher still to deliver: the
 // distributed quantity less what stock already holds against it (0 when
 // stock holds more). `Aplicado` receives the delivered quantity. Database
-// errors reach the caller.
+// errors reach the caller; a failed read raises LecturaFallidaCarga.
 double CantRepartoPend(const QString& TC, const QString& SucNroLetra, const QString& IdArticulo,
                        double& Aplicado);
 

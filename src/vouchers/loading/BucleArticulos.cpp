@@ -3,6 +3,7 @@
 #include "vouchers/loading/Carga.h"
 #include "vouchers/loading/FilaArticulo.h"
 #include "vouchers/loading/FilaGuardada.h"
+#include "vouchers/loading/LecturaCarga.h"
 
 #include "vouchers/common/ClsCmnCptes.h"
 #include "vouchers/common/ColumnasGrilla.h"
@@ -142,7 +143,7 @@ bool BucleArticulos::preparaLinea(bool anadida)
 
     lookups::ArticuloHallado hallado =
         lookups::BuscaArticulo(startup::gUtil().FormateaCodigo(codigo, 25), 1, &m_lecturas->articulos());
-    m_hallado = hallado.lectura == db::Lectura::ConFilas;
+    m_hallado = conFilas(hallado.lectura);
     m_articulo = std::move(hallado.rs);
     if (m_hallado)
         m_ficha.lee(*m_articulo);

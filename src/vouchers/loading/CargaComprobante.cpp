@@ -1,6 +1,8 @@
 #include "vouchers/loading/CargaComprobante.h"
 
 #include "vouchers/loading/BucleArticulos.h"
+#include "vouchers/loading/CopiaGrilla.h"
+#include "vouchers/loading/LecturaCarga.h"
 #include "vouchers/loading/TextoCelda.h"
 
 #include "vouchers/common/ClsCmnCptes.h"
@@ -21,9 +23,18 @@ namespace vouchers {
 
 namespace {
 
+// A setting of the load; a failed read leaves it.
+QString ajuste(const QString& clave)
+{
+    const std::optional<QString> valor = startup::CfgLeida(clave);
+    if (!valor)
+        throw LecturaFallidaCarga{};
+    return *valor;
+}
+
 bool esSi(const QString& clave)
 {
-    return vb::SameText(startup::Cfg(clave), u"SI");
+    return vb::SameText(ajuste(clave), u"SI");
 }
 
 // The complement goes into the filter as a number: only a whole number may.
@@ -64,6 +75,7 @@ bool CargaComprobante::ejecutar()
     const controls::FlexGridModel::Batch tareas(m_tareas.cells());
     const controls::FlexGridModel::Batch articulos(m_articulos.cells());
     const controls::FlexGridModel::Batch otros(m_otros.cells());
+    const CopiaGrilla antes[] = {CopiaGrilla(m_tareas), CopiaGrilla(m_articulos), CopiaGrilla(m_otros)};
     try {
         if (!op.Compras && !esEntero(m_IdComplemento)) {
             startup::gUtil().MuestraError(
@@ -80,9 +92,9 @@ bool CargaComprobante::ejecutar()
                     refrescaProforma();
             },
             [&] {
-                const QVariant sistema = startup::gDB().DatosTabla(QStringLiteral("V_TA_CPTE"), m_carga.TC,
-                                                                   QStringLiteral("SISTEMA"), QStringLiteral("Codigo"),
-                                                                   8, {}, true, false).valor;
+                const QVariant sistema = exigido(startup::gDB().DatosTabla(
+                    QStringLiteral("V_TA_CPTE"), m_carga.TC, QStringLiteral("SISTEMA"), QStringLiteral("Codigo"), 8, {},
+                    true, false));
                 m_carga.sistemaCompras = vb::SameText(sistema.toString(), u"COMPRAS");
             },
             [&] { abreRecordsets(); },
@@ -106,6 +118,13 @@ bool CargaComprobante::ejecutar()
         cierraRecordsets();
         return true;
     } catch (const Abandono&) {
+        return false;
+    } catch (const LecturaFallidaCarga&) {
+        for (const CopiaGrilla& grilla : antes)
+            grilla.restaura();
+        // Nor an order kept for a next sheet that was never loaded.
+        cmn.NPP_Cliente.clear();
+        cmn.NPP_IDCpte.clear();
         return false;
     }
 }
@@ -142,10 +161,10 @@ void CargaComprobante::leeAjustes()
     c.preciosFinales = esSi(QStringLiteral("PreciosFinales"));
     c.stockRemitos = esSi(QStringLiteral("DescargaStockRemitos"));
     c.niega = c.op.IdRepartoRM == -98;
-    c.entregaParcial = startup::TextoABooleano(startup::Cfg(QStringLiteral("EntregaParcialRemito")), true);
+    c.entregaParcial = startup::TextoABooleano(ajuste(QStringLiteral("EntregaParcialRemito")), true);
     // Read once for the whole call: nothing the load does can change them.
     c.depositoEnCptes = esSi(QStringLiteral("PideDepositoEnCptes"));
-    c.condIva = startup::Cfg(QStringLiteral("CONDIVA"));
+    c.condIva = ajuste(QStringLiteral("CONDIVA"));
     c.facturaNPPreparadas = esSi(QStringLiteral("FacturaNPPreparadas"));
     c.ordenPorCodigo = esSi(QStringLiteral("OrdenaPorCodigo"));
 }
@@ -158,8 +177,7 @@ void CargaComprobante::leeLimiteLineas()
                         + QStringLiteral("' AND LETRA='") + sinComillas(op.LetraDestino)
                         + QStringLiteral("' ORDER BY ID");
     ado::Recordset rs;
-    startup::gDB().AbrirRecordset(sql, rs);
-    if (rs.BOF() && rs.Eof())
+    if (!conFilas(startup::gDB().AbrirRecordset(sql, rs)))
         m_carga.limite = Carga::kSinLimite;
     else
         m_carga.limite =
@@ -185,22 +203,22 @@ void CargaComprobante::abreRecordsets()
     OpcionesCarga& op = m_carga.op;
     const QString orden = QStringLiteral(" ORDER BY ID ");
     QString sql = QStringLiteral("SELECT * FROM ") + m_prefijo + QStringLiteral("MV_CPTE  ") + m_filtro + orden;
-    db.AbrirRecordset(sql, m_carga.cabecera);
+    exige(db.AbrirRecordset(sql, m_carga.cabecera));
     m_carga.leidaCabecera.abierto();
     sql = QStringLiteral("SELECT * FROM ") + m_prefijo + QStringLiteral("MV_CPTETAREAS  ") + m_filtro + op.WhrTareas + orden;
-    db.AbrirRecordset(sql, m_tareasRs);
+    exige(db.AbrirRecordset(sql, m_tareasRs));
     sql = sentenciaLineas(false);
-    db.AbrirRecordset(sql, m_lineas);
+    exige(db.AbrirRecordset(sql, m_lineas));
     if (m_carga.reglas.factura) {
         if (op.LetraDestino.isEmpty())
             op.LetraDestino = QStringLiteral("A");
         sql = sentenciaLineas(true);
-        db.AbrirRecordset(sql, m_lineas);
+        exige(db.AbrirRecordset(sql, m_lineas));
     }
     m_linea.abierto();
     sql = QStringLiteral("SELECT * FROM ") + m_prefijo + QStringLiteral("MV_CPTE_Observ  ") + m_filtro
           + QStringLiteral(" AND TIPO_OBS ='OC' ") + orden;
-    db.AbrirRecordset(sql, m_observ);
+    exige(db.AbrirRecordset(sql, m_observ));
 }
 
 // The order of the lines; the invoicing query leaves out what an order has

@@ -1,4 +1,5 @@
 #include "vouchers/loading/CargaComprobante.h"
+#include "vouchers/loading/LecturaCarga.h"
 
 #include "vouchers/common/ColumnasGrilla.h"
 
@@ -38,7 +39,7 @@ void CargaComprobante::filaOtroConcepto(int fila)
             QString cuenta = detalle.left(blanco);
             std::unique_ptr<ado::Recordset> rsCuenta;
             bool porOpcional = false;
-            if (lookups::BuscaCuenta(cuenta, rsCuenta, true, porOpcional) != db::Lectura::ConFilas)
+            if (!conFilas(lookups::BuscaCuenta(cuenta, rsCuenta, true, porOpcional)))
                 return;
             const FilaGuardada leida(*rsCuenta);
             const QString titulo = QStringLiteral("Titulo");

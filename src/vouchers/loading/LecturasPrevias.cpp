@@ -2,11 +2,11 @@
 
 #include "vouchers/loading/Campo.h"
 #include "vouchers/loading/FilaGuardada.h"
+#include "vouchers/loading/LecturaCarga.h"
 #include "vouchers/loading/TextoCelda.h"
 
 #include "db/DB_Dll.h"
 #include "articles/LecturaPrevia.h"
-#include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
@@ -54,7 +54,7 @@ void LecturasPrevias::leeAplicados()
                                        "(TCO_ORIGEN = 'RM' or TCO_ORIGEN = 'NP') AND IDCOMPROBANTEORIGEN = '")
                         + sinComillas(vb::Trim(m_SucNroLetra)) + QLatin1Char('\'');
     ado::Recordset rs;
-    startup::gDB().AbrirRecordset(sql, rs);
+    exige(startup::gDB().AbrirRecordset(sql, rs));
     QHash<QString, double> aplicados;
     const FilaGuardada fila(rs);
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -90,8 +90,7 @@ bool LecturasPrevias::listaConIva(const QString& IdArticulo, const QString& IdLi
                         + sinComillas(IdArticulo) + QStringLiteral("' AND IDLISTA = '") + sinComillas(lista)
                         + QStringLiteral("' AND TIPOLISTA = 'V'");
     ado::Recordset rs;
-    startup::gDB().AbrirRecordset(sql, rs);
-    return !rs.BOF() && FilaGuardada(rs).marca(QStringLiteral("CONIVA"));
+    return conFilas(startup::gDB().AbrirRecordset(sql, rs)) && FilaGuardada(rs).marca(QStringLiteral("CONIVA"));
 }
 
 void LecturasPrevias::leeListas()
@@ -124,12 +123,11 @@ QString LecturasPrevias::descripcionTipo(const QString& idTipo)
     const auto leido = m_tipos.constFind(idTipo);
     if (leido != m_tipos.cend())
         return *leido;
-    db::DB_Dll& db = startup::gDB();
-    const QString texto = db.DatosTabla(QStringLiteral("V_TA_TipoArticulo"), idTipo, QStringLiteral("Descripcion"),
-                                        QStringLiteral("IdTipo"), 8, {}, true, false)
-                              .valor.toString();
-    if (db.gCnn().errors().Count() == 0)
-        m_tipos.insert(idTipo, texto);
+    const QString texto = exigido(startup::gDB().DatosTabla(QStringLiteral("V_TA_TipoArticulo"), idTipo,
+                                                            QStringLiteral("Descripcion"), QStringLiteral("IdTipo"),
+                                                            8, {}, true, false))
+                              .toString();
+    m_tipos.insert(idTipo, texto);
     return texto;
 }
 
@@ -141,10 +139,9 @@ QString LecturasPrevias::datoArticulo(const QString& IdArticulo, const QString& 
     const auto fila = m_maestro->filas.constFind(clave);
     if (fila != m_maestro->filas.cend() && !m_maestro->dobles.contains(clave))
         return fila->value(campo.toUpper()).toString();
-    return startup::gDB()
-        .DatosTabla(QStringLiteral("V_MA_ARTICULOS"), IdArticulo, campo, QStringLiteral("IdArticulo"), 8, {}, true,
-                    false)
-        .valor.toString();
+    return exigido(startup::gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), IdArticulo, campo,
+                                             QStringLiteral("IdArticulo"), 8, {}, true, false))
+        .toString();
 }
 
 // The master rows whose trimmed code is one of the lines' trimmed codes, a

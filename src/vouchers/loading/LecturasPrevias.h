@@ -20,7 +20,8 @@ namespace vouchers {
 // (read when the object is made), and, when a line first asks, what was
 // applied of the voucher's articles, its distribution, the VAT flag of its
 // price lists, and the article types and master values the lines name. A
-// read that fails leaves the lines to be read one by one, as without it.
+// silent read of many codes that fails leaves the lines to be read one by
+// one; any other read that fails leaves the load (LecturaFallidaCarga).
 class LecturasPrevias {
 public:
     // The voucher and its lines' article codes as stored.
@@ -66,8 +67,7 @@ private:
         QSet<QString> dobles;
     };
     std::optional<Listas> m_listas;
-    // One read per type: a read that failed (its box already shown) is not
-    // kept, so the next line tries again.
+    // One read per type.
     QHash<QString, QString> m_tipos;
     // The master rows of the lines' codes, by trimmed code as the database
     // compares it; a code read there once and only once is answered from

@@ -1,6 +1,7 @@
 #include "vouchers/loading/CargaComprobante.h"
 
 #include "vouchers/loading/FilaGuardada.h"
+#include "vouchers/loading/LecturaCarga.h"
 
 #include "db/DB_Dll.h"
 #include "lookups/BuscaArticulo.h"
@@ -20,10 +21,10 @@ void CargaComprobante::refrescaProforma()
     db::DB_Dll& db = startup::gDB();
     ado::Recordset cabecera;
     QString sql = QStringLiteral("SELECT * FROM ") + m_prefijo + QStringLiteral("MV_CPTE  ") + m_filtro + QStringLiteral(" ORDER BY ID ");
-    db.AbrirRecordset(sql, cabecera);
+    exige(db.AbrirRecordset(sql, cabecera));
     ado::Recordset lineas;
     sql = QStringLiteral("SELECT * FROM ") + m_prefijo + QStringLiteral("MV_CPTEINSUMOS  ") + m_filtro;
-    db.AbrirRecordset(sql, lineas);
+    exige(db.AbrirRecordset(sql, lineas));
     while (!lineas.Eof()) {
         refrescaLineaProforma(lineas, cabecera);
         lineas.MoveNext();
@@ -42,7 +43,7 @@ void CargaComprobante::refrescaLineaProforma(const ado::Recordset& linea, const 
 
     const lookups::ArticuloHallado articulo =
         lookups::BuscaArticulo(startup::gUtil().FormateaCodigo(fila.recortado(Campo::IdArticulo), 25));
-    if (articulo.lectura == db::Lectura::ConFilas) {
+    if (conFilas(articulo.lectura)) {
         const FilaGuardada ficha(*articulo.rs);
         if (ficha.moneda(Campo::Impuestos).scaled() > 0 && fila.moneda(Campo::Impuestos).scaled() == 0)
             ejecutaRefresco(QStringLiteral("update ") + tabla + QStringLiteral(" set impuestos = ")

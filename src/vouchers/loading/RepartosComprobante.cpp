@@ -2,6 +2,7 @@
 
 #include "vouchers/loading/AsignarDatosComprobante.h"
 #include "vouchers/loading/FilaGuardada.h"
+#include "vouchers/loading/LecturaCarga.h"
 #include "vouchers/loading/TextoCelda.h"
 
 #include "db/DB_Dll.h"
@@ -35,7 +36,7 @@ RepartosComprobante::RepartosComprobante(const QString& TC, const QString& SucNr
     ado::Recordset rs;
     QString sql = QStringLiteral("SELECT IDARTICULO, Cantidad FROM VT_V_MV_CPTEINSUMOS_CONS2  with(nolock)  WHERE ")
                   + condicion;
-    db.AbrirRecordset(sql, rs);
+    exige(db.AbrirRecordset(sql, rs));
     FilaGuardada fila(rs);
     // An article's distribution is its first row.
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -45,7 +46,7 @@ RepartosComprobante::RepartosComprobante(const QString& TC, const QString& SucNr
     }
     sql = QStringLiteral("SELECT IDARTICULO, SUM(CANTIDAD) AS CANTIDAD FROM VT_V_MV_Stock_Cons WHERE ") + condicion
           + QStringLiteral(" GROUP BY IDARTICULO");
-    db.AbrirRecordset(sql, rs);
+    exige(db.AbrirRecordset(sql, rs));
     fila.abierto();
     for (; !rs.Eof(); rs.MoveNext())
         m_entregado[claveDeFila(fila)] += fila.numero(Campo::Cantidad);

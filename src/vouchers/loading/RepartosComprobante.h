@@ -14,7 +14,8 @@ namespace vouchers {
 class RepartosComprobante {
 public:
     // Every article of the voucher, or only `IdArticulo` when one is given.
-    // Database errors reach the caller.
+    // Database errors reach the caller; a failed read raises
+    // LecturaFallidaCarga.
     RepartosComprobante(const QString& TC, const QString& SucNroLetra,
                         const std::optional<QString>& IdArticulo = std::nullopt);
 

@@ -2,9 +2,12 @@
 
 #include "vouchers/common/ColumnasGrilla.h"
 
+#include "support/RecordingBackend.h"
+
 #include "startup/AjustesCargados.h"
 
 #include "platform/dravont2/Controles.h"
+#include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
 
 #include <QLineEdit>
@@ -243,6 +246,20 @@ TEST_F(InicializaGridsTest, ATasksGridWithoutItsEditBoxFailsAfterItsLayout)
     // The articles' edit box may be missing.
     cmn.InicializaGrids(nullptr, &articulos, nullptr, nullptr, nullptr, nullptr, &medidor, QStringLiteral("PR"));
     EXPECT_EQ(articulos.Cols(), ColumnasArticulos);
+}
+
+TEST_F(InicializaGridsTest, AVoucherTypeThatCannotBeReadLeavesTheGridsAlone)
+{
+    dispone(QStringLiteral("OP"));
+    articulos.setTextMatrix(1, ColArticulo, QStringLiteral("ART1"));
+    plan().failuresByText.insert(QStringLiteral("SELECT SISTEMA FROM V_TA_CPTE"),
+                                 {testkit::serverError(1222, QStringLiteral("HY000"), QStringLiteral("Lock request time out"))});
+    m_prompts.answer(ui::answer::vbIgnore);
+    EXPECT_FALSE(cmn.InicializaGrids(&tareas, &articulos, &otros, &txt1, &txt2, &txt3, &medidor,
+                                     QStringLiteral("FAC"), &totales));
+    EXPECT_EQ(m_prompts.boxes().size(), 1u);
+    // A layout would have emptied the cells.
+    EXPECT_EQ(articulos.TextMatrix(1, ColArticulo), QStringLiteral("ART1"));
 }
 
 TEST_F(InicializaGridsTest, EditBoxPropertiesByNameAndColumn)

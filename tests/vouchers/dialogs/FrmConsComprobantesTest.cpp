@@ -7,6 +7,7 @@
 
 #include "platform/controls/ListView.h"
 #include "platform/ui/TextMeasure.h"
+#include "support/FaultTableRunner.h"
 #include "support/PlayedDialogs.h"
 
 #include <QHeaderView>
@@ -49,7 +50,7 @@ protected:
     {
         testkit::PlayedDialogs jugadas([&](QDialog& d) { return jugar(dynamic_cast<FrmConsComprobantes&>(d)); });
         QString respuesta = QStringLiteral("previa");
-        vouchers::ClsCmnCptes().ConsultaComprobante(tc, respuesta, filtro, complemento, proveedor);
+        cmn.ConsultaComprobante(tc, respuesta, filtro, complemento, proveedor);
         return respuesta;
     }
 
@@ -61,6 +62,7 @@ protected:
     }
 
     vouchers::FabricaConsultaComprobantes previa;
+    vouchers::ClsCmnCptes cmn;
 };
 
 TEST_F(FrmConsComprobantesTest, ScotListsItsVouchersNewestFirstAndHandsBackTheChoice)
@@ -249,6 +251,25 @@ TEST_F(GruposTest, RelatedLookUpsAreNotRepeatedForEveryRow)
     EXPECT_EQ(plan().statements.filter(QStringLiteral("VT_PROVEEDORES")).size(), 1);
 }
 
+// Each statement of the fill refused once: one box; under Retry the list
+// as a clean fill shows it, under Ignore or Abort no list rather than part
+// of one.
+TEST_F(GruposTest, AFillWhoseReadIsRefusedShowsNoRows)
+{
+    for (const char* tc : {"SCOT", "NCPE"}) {
+        SCOPED_TRACE(tc);
+        const QStringList limpia = lista(QLatin1String(tc)).filas;
+        ASSERT_FALSE(limpia.isEmpty());
+        testkit::RefusedPath path{plan(), [&] {
+                                      const QStringList filas = lista(QLatin1String(tc)).filas;
+                                      if (filas != limpia)
+                                          EXPECT_EQ(filas, QStringList()) << "no half list";
+                                      return filas == limpia;
+                                  }};
+        testkit::runRefusalTable(path);
+    }
+}
+
 // Amounts are written as the program writes numbers, so the amount column
 // sorts by value; the other parties' send and receive dates show in the
 // regional short form, the day first, not as stored.
@@ -395,9 +416,10 @@ TEST_F(FrmConsComprobantesTest, ASearchACloseOrAnAcceptAskedForDuringTheFillWait
 TEST_F(FrmConsComprobantesTest, AStatementThatFailsIsReportedOnce)
 {
     run({QStringLiteral("DROP TABLE V_MV_CPTE")});
-    m_prompts.answer(ui::answer::vbOK).answer(ui::answer::vbAbort);
+    m_prompts.answer(ui::answer::vbOK);
     EXPECT_EQ(consulta(QStringLiteral("SCOT"), [](FrmConsComprobantes& d) { return d.ListView1->ListItems().Count(); }),
               QString());
+    EXPECT_EQ(m_prompts.boxes().size(), 1u);
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include "platform/controls/Twips.h"
 #include "platform/ui/TextMeasure.h"
 #include "support/PlayedDialogs.h"
+#include "support/RecordingBackend.h"
+#include "support/ScriptedPrompter.h"
+#include "platform/ui/Prompter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,6 +110,29 @@ TEST_F(FrmCtrlCargosRealesTest, ListsThePendingChargesAndHandsBackTheTickedOnes)
     EXPECT_EQ(cargos[1].Importe, vb::Currency::fromDouble(-10));
     EXPECT_EQ(cargos[2].Id, 0);
     EXPECT_TRUE(m_prompts.boxes().empty());
+}
+
+// A read of the dialog refused and left: its box is the only one, the
+// dialog is not shown and no charge is handed back.
+TEST_F(FrmCtrlCargosRealesTest, AReadThatFailsShowsNoDialog)
+{
+    for (const char* lectura : {"ma_cuentas", "V_MV_CARGOSAPLICADOS"}) {
+        SCOPED_TRACE(lectura);
+        plan().failuresByText.insert(QLatin1String(lectura),
+                                     {testkit::serverError(1222, QStringLiteral("HYT00"), QStringLiteral("Lock time out"))});
+        testkit::ScriptedPrompter operador;
+        operador.answerEvery(ui::answer::vbIgnore);
+        bool mostrado = false;
+        abre([&](FrmCtrlCargosReales& d) {
+            mostrado = true;
+            return d.result();
+        });
+        plan().failuresByText.clear();
+        EXPECT_FALSE(mostrado);
+        EXPECT_EQ(operador.boxes().size(), 1u);
+        ASSERT_EQ(vouchers::gCargosReales().size(), 1u); // the empty list's one entry
+        EXPECT_EQ(vouchers::gCargosReales()[0].Id, 0);
+    }
 }
 
 TEST_F(FrmCtrlCargosRealesTest, PopupLowersTheAmountOfATickedRow)

@@ -5,6 +5,9 @@
 #include "lookups/Lib_FrmCons3.h"
 #include "platform/controls/RowListView.h"
 #include "support/PlayedDialogs.h"
+#include "support/RecordingBackend.h"
+#include "support/ScriptedPrompter.h"
+#include "platform/ui/Prompter.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +84,26 @@ TEST_F(FrmDespachoTest, RefusedAcceptsKeepTheDialogOpenAndTheCloseBoxHandsBackNo
     EXPECT_EQ(v.despacho, QString());
     EXPECT_EQ(v.origen, QString());
     EXPECT_EQ(v.aduana, QString());
+}
+
+// An origin that cannot be read is not called missing, its description
+// stays, and the dialog stays open: the read's box is the only one.
+TEST_F(FrmDespachoTest, AnOriginReadThatFailsIsNotTakenForAMissingOrigin)
+{
+    const Vuelta v = abre(QStringLiteral("D1"), QStringLiteral("CN"), QStringLiteral("Rosario"), [&](FrmDespacho& d) {
+        EXPECT_EQ(d.LblDesc->text(), QStringLiteral("China"));
+        plan().failuresByText.insert(QStringLiteral("v_ta_origen"),
+                                     {testkit::serverError(1222, QStringLiteral("HYT00"), QStringLiteral("Lock time out"))});
+        testkit::ScriptedPrompter operador;
+        operador.answerEvery(ui::answer::vbIgnore);
+        d.CmdAceptar_Click();
+        plan().failuresByText.clear();
+        EXPECT_EQ(operador.boxes().size(), 1u);
+        EXPECT_EQ(d.LblDesc->text(), QStringLiteral("China"));
+        EXPECT_FALSE(d.Aceptado());
+        d.close();
+    });
+    EXPECT_FALSE(v.aceptado);
 }
 
 // Any text of up to ten characters is an expiry: the box is not checked as

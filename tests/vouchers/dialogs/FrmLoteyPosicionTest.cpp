@@ -3,6 +3,8 @@
 #include "vouchers/dialogs/EditorCeldas.h"
 #include "vouchers/dialogs/FrmLoteyPosicion.h"
 
+#include "support/FaultTableRunner.h"
+
 #include <QLineEdit>
 
 using vouchers::dialogs::FrmLoteyPosicion;
@@ -281,6 +283,27 @@ TEST_F(PosicionesTest, ANonNumberIsNeverCommitted)
         EXPECT_TRUE(confirma(*d, 1, QStringLiteral("abc")));
         EXPECT_EQ(d->MSFlexGrid1->TextMatrix(1, 4), antes);
     }
+}
+
+// Each read of the dialog refused once: one box; under Retry the rows and
+// the proposal of a clean opening, otherwise no proposal.
+TEST_F(PosicionesTest, EveryReadRefusedOnce)
+{
+    auto filas = [&] {
+        const auto d = abre({});
+        return columna(*d->MSFlexGrid1, 0) + columna(*d->MSFlexGrid1, 4);
+    };
+    const QStringList limpia = filas();
+    ASSERT_FALSE(limpia.isEmpty());
+    testkit::RefusedPath path{plan(), [&] {
+                                  const QStringList leidas = filas();
+                                  if (leidas == limpia)
+                                      return true;
+                                  for (const QString& texto : leidas.mid(leidas.size() / 2))
+                                      EXPECT_EQ(texto, QStringLiteral("0")) << "no proposal after a failed read";
+                                  return false;
+                              }};
+    testkit::runRefusalTable(path);
 }
 
 TEST_F(PosicionesTest, ABalanceQueryThatFailsIsShownOnce)

@@ -226,7 +226,7 @@ TEST_F(AsignarDatosComprobanteTest, AMissingVoucherEndsAtTheErrorBoxAndTheCaller
     EXPECT_EQ(otros.Rows(), 2);
 }
 
-TEST_F(AsignarDatosComprobanteTest, ADatabaseErrorInTheMiddleKeepsTheRowsWrittenAndTellsTheCaller)
+TEST_F(AsignarDatosComprobanteTest, AReadRefusedInTheMiddleLeavesTheGridsAsBeforeAfterOneBox)
 {
     const QString id = QStringLiteral("000100000001X");
     cabecera(QStringLiteral("RM"), id);
@@ -235,13 +235,13 @@ TEST_F(AsignarDatosComprobanteTest, ADatabaseErrorInTheMiddleKeepsTheRowsWritten
     linea(QStringLiteral("RM"), id, QStringLiteral("A3"), 3, 10);
     plan().failuresByText.insert(QStringLiteral("VT_MA_PRECIOS_ARTICULOS"),
                                  {testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))});
-    m_prompts.expect(QStringLiteral("Invalid object name"), ui::answer::vbAbort)
-        .expect(QStringLiteral("Ha ocurrido el Siguiente Error"), ui::answer::vbAbort);
+    m_prompts.expect(QStringLiteral("Invalid object name"), ui::answer::vbAbort);
 
     EXPECT_FALSE(carga(QStringLiteral("RM"), id));
-    // The second line stops at its price list: nothing after it, no entry row.
+    // The second line's price list stops the load: the first line goes too.
+    EXPECT_EQ(m_prompts.boxes().size(), 1u);
     const QStringList filas = tabla(articulos, {ColArticulo, ColCantidad, ColTotal, ColListaConIVA, ColNumeroOrigen});
-    EXPECT_EQ(filas, (QStringList{QStringLiteral("A1|1|10||") + id, QStringLiteral("A2|2|20||")}));
+    EXPECT_EQ(filas, QStringList{QStringLiteral("||||")});
 }
 
 TEST_F(AsignarDatosComprobanteTest, AComplementThatIsNotAWholeNumberIsRefused)
