@@ -114,27 +114,24 @@ TEST_F(BuscaCuentaTest, TriesTheCodeThenTheOptionalCodeWithQuotesDoubled)
     EXPECT_EQ(ultimas[1], QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE CodigoOpcional =  'A''B'"));
 }
 
-// The second statement fails: the database object's own box comes first and
-// leaves the recordset closed, and the next look at it ends in the common
-// error box.
+// The second statement fails: the database object's own box is the only
+// one, and Ignore ends the look-up as Abort does, before the hand-over.
 TEST_F(BuscaCuentaTest, AFailedStatementEndsInTheErrorBox)
 {
     recorder.state().failuresByText.insert(
         QStringLiteral("CodigoOpcional"),
         {testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))});
-    QString codigo = QStringLiteral("BN");
-    bool opcional = false;
-
-    std::unique_ptr<ado::Recordset> rs;
-    prompts.expect(QStringLiteral("Invalid object name"), ui::answer::vbAbort);
-    EXPECT_EQ(BuscaCuenta(codigo, rs, true, opcional), db::Lectura::Fallida);
-    EXPECT_FALSE(rs) << "an Abort before the hand-over leaves the caller without a recordset";
-    EXPECT_EQ(codigo, QStringLiteral("BN"));
-
-    prompts.expect(QStringLiteral("Invalid object name"), ui::answer::vbIgnore);
-    EXPECT_EQ(BuscaCuenta(codigo, rs, true, opcional), db::Lectura::Fallida);
-    ASSERT_TRUE(rs) << "Ignore goes on to the hand-over";
-    EXPECT_FALSE(opcional);
+    for (const int respuesta : {ui::answer::vbAbort, ui::answer::vbIgnore}) {
+        SCOPED_TRACE(respuesta);
+        QString codigo = QStringLiteral("BN");
+        bool opcional = false;
+        std::unique_ptr<ado::Recordset> rs;
+        prompts.expect(QStringLiteral("Invalid object name"), respuesta);
+        EXPECT_EQ(BuscaCuenta(codigo, rs, true, opcional), db::Lectura::Fallida);
+        EXPECT_FALSE(rs) << "a look-up left before the hand-over leaves the caller without a recordset";
+        EXPECT_EQ(codigo, QStringLiteral("BN"));
+        EXPECT_FALSE(opcional);
+    }
 }
 
 } // namespace
