@@ -336,9 +336,9 @@ void Lib_FrmCons3::CargaSentencia()
         [&] {
             if (fin)
                 return;
-            base.AbrirRecordset(sql, m_rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
             // The database layer has reported a statement it could not open.
-            fin = m_rs.State() == ado::adStateClosed;
+            fin = base.AbrirRecordset(sql, m_rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true)
+                == db::Lectura::Fallida;
             m_cargaFallida = fin;
         },
         [&] { if (!fin) ListView1->setCheckboxes(CheckBoxes); },

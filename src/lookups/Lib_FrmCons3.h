@@ -116,7 +116,7 @@ public:
     void HScroll1_Change();
 
     QString TablaConsulta() const { return m_tablaConsulta; }
-    // The first load could not open its statement (the database layer said why).
+    // The last load could not open its statement (the database layer said why).
     bool CargaFallida() const { return m_cargaFallida; }
     bool EsArticulos() const { return m_esArticulos; }
 
