@@ -1,5 +1,6 @@
 #include "ResolucionFixture.h"
 
+#include "support/FaultTableRunner.h"
 #include "support/Lecturas.h"
 
 #include "lookups/BuscaArticulo.h"
@@ -468,6 +469,47 @@ TEST_F(BuscaArticuloTest, AResolutionInsideAnotherLeavesTheOuterOneItsOwn)
         EXPECT_EQ(ultimaColumna(*fuera.rs), QStringLiteral("KG"));
         EXPECT_EQ(fuera.descripcion, QStringLiteral("Articulo"));
         EXPECT_EQ(fuera.rs->value(QStringLiteral("IdArticulo")).toString(), QStringLiteral("ART5"));
+    }
+}
+
+// Each statement of a resolution refused once, along the bar codes with a
+// unit and along a supplier's price list: one box. Retry ends as the clean
+// run; Ignore and Abort answer Fallida, never "not found".
+TEST_F(BuscaArticuloTest, EveryRefusedStatementEndsInOneBox)
+{
+    const struct {
+        const char* tecleado;
+        const char* cuenta;
+        const char* lista;
+        const char* articulo;
+    } casos[] = {{"CB3", "", "", "ART5"}, {"LP-6", "PROV1", "1", "ART6"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        Llamada l;
+        db::Lectura lectura = db::Lectura::Fallida;
+        testkit::runRefusalTable({
+            .state = recorder.state(),
+            .run = [&] {
+                lectura = BuscaArticulo(l.codigo, l.rs, l.soloLectura, l.porBarra, l.descripcion, l.cuenta, l.unidad,
+                                        l.lista, l.cantidad, l.importe, l.lote, l.tipoCpte, l.aviso, l.leidos);
+                if (lectura == db::Lectura::Fallida) {
+                    EXPECT_FALSE(l.rs) << "no recordset handed over";
+                }
+                return lectura != db::Lectura::Fallida;
+            },
+            .reset = [&] {
+                l = Llamada();
+                l.codigo = QString::fromLatin1(c.tecleado);
+                l.cuenta = QString::fromLatin1(c.cuenta);
+                l.lista = QString::fromLatin1(c.lista);
+            },
+            .checkClean = [&] {
+                EXPECT_EQ(lectura, db::Lectura::ConFilas);
+                EXPECT_EQ(l.codigo, QString::fromLatin1(c.articulo));
+                ASSERT_TRUE(l.rs);
+                EXPECT_EQ(l.rs->value(QStringLiteral("IdArticulo")).toString(), QString::fromLatin1(c.articulo));
+            },
+        });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ResolucionFixture.h"
 
+#include "support/FaultTableRunner.h"
 #include "support/Lecturas.h"
 
 #include "lookups/BuscaCuenta.h"
@@ -132,6 +133,41 @@ TEST_F(BuscaCuentaTest, AFailedStatementEndsInTheErrorBox)
         EXPECT_EQ(codigo, QStringLiteral("BN"));
         EXPECT_FALSE(opcional);
     }
+}
+
+// Each statement of a look-up refused once: one box. Retry ends as the
+// clean run (the account found by its optional code); Ignore and Abort
+// answer Fallida with the caller's code, flag and recordset as they were.
+TEST_F(BuscaCuentaTest, EveryRefusedStatementEndsInOneBox)
+{
+    QString codigo;
+    bool opcional = false;
+    std::unique_ptr<ado::Recordset> rs;
+    db::Lectura lectura = db::Lectura::Fallida;
+    testkit::runRefusalTable({
+        .state = recorder.state(),
+        .run = [&] {
+            lectura = BuscaCuenta(codigo, rs, true, opcional);
+            if (lectura == db::Lectura::Fallida) {
+                EXPECT_EQ(codigo, QStringLiteral("BN"));
+                EXPECT_FALSE(opcional);
+                EXPECT_FALSE(rs);
+            }
+            return lectura != db::Lectura::Fallida;
+        },
+        .reset = [&] {
+            codigo = QStringLiteral("BN");
+            opcional = false;
+            rs.reset();
+        },
+        .checkClean = [&] {
+            EXPECT_EQ(lectura, db::Lectura::ConFilas);
+            EXPECT_EQ(codigo, QStringLiteral("1102"));
+            EXPECT_TRUE(opcional);
+            ASSERT_TRUE(rs);
+            EXPECT_EQ(rs->value(QStringLiteral("Descripcion")).toString(), QStringLiteral("Banco"));
+        },
+    });
 }
 
 } // namespace
