@@ -85,7 +85,9 @@ public:
     void Cargar();
     // The loading sequence (also run again by F5 and CmdNueva).
     void CargaSentencia();
-    void Encolumnar();
+    // The list's columns from the statement's fields; false when the name
+    // of a price class could not be read (its box has been shown).
+    bool Encolumnar();
     void Leer(long Cdesde, int Cuantas);
     void CalcularAncho();
     // The window's unload: stores the widths when GrabarCfg is set.
