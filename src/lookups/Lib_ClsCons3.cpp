@@ -35,12 +35,6 @@ std::unique_ptr<Lib_ClsCons3>& servicio()
     return s;
 }
 
-QVariant nivelDeStock(const char* clave)
-{
-    const QString valor = startup::Cfg(QLatin1String(clave));
-    return valor.isEmpty() ? QVariant(0) : QVariant(valor);
-}
-
 // The table's columns in their order, read from its first row on the main
 // connection (an empty table has them too); nothing when the read failed
 // (the database layer has said why).
@@ -110,16 +104,22 @@ QVariantList opcionesDe(const QVariantList& Opc)
 
 Lib_ClsCons3::Lib_ClsCons3()
 {
-    vb::StepRunner(vb::OnError::Skip).run({
-        [&] { MuestraStock = startup::Cfg(QStringLiteral("MostrarStockenConsultas")); },
-        [&] { StkNivel1 = nivelDeStock("Stk_Nivel1"); },
-        [&] { StkNivel2 = nivelDeStock("Stk_Nivel2"); },
-        [&] { StkNivel3 = nivelDeStock("Stk_Nivel3"); },
-        [&] { StkNivel4 = nivelDeStock("Stk_Nivel4"); },
-        [&] {
-            m_usaConsultaLike = vb::SameText(startup::Cfg(QStringLiteral("UsaConsultaLike")), u"SI");
-        },
-    });
+    // A setting that could not be read has had its box: the ones after it
+    // are not read (one failure, one box) and keep their defaults.
+    const std::optional<QString> muestra = startup::CfgLeida(QStringLiteral("MostrarStockenConsultas"));
+    if (!muestra)
+        return;
+    MuestraStock = *muestra;
+    for (const auto& [nivel, clave] : {std::pair{&StkNivel1, "Stk_Nivel1"}, std::pair{&StkNivel2, "Stk_Nivel2"},
+                                       std::pair{&StkNivel3, "Stk_Nivel3"}, std::pair{&StkNivel4, "Stk_Nivel4"}}) {
+        const std::optional<QString> valor = startup::CfgLeida(QLatin1String(clave));
+        if (!valor)
+            return;
+        *nivel = valor->isEmpty() ? QVariant(0) : QVariant(*valor);
+    }
+    const std::optional<QString> like = startup::CfgLeida(QStringLiteral("UsaConsultaLike"));
+    if (like)
+        m_usaConsultaLike = vb::SameText(*like, u"SI");
 }
 
 void Lib_ClsCons3::ConsultaSearch(const QString& sql)

@@ -17,8 +17,9 @@ namespace lookups {
 // empty list (accepted with nothing chosen).
 class Lib_ClsCons3 {
 public:
-    // Reads the stock colours, MostrarStockenConsultas and UsaConsultaLike
-    // from the configuration table; a setting that cannot be read is skipped.
+    // Reads MostrarStockenConsultas, the stock colours and UsaConsultaLike
+    // from the configuration table, in that order; a setting that cannot be
+    // read ends the reading, the rest keeping their defaults.
     Lib_ClsCons3();
 
     QVariant StkNivel1;

@@ -283,4 +283,19 @@ TEST_F(ConsultaTest, ColumnsThatCouldNotBeReadBuildNoStatement)
     }
 }
 
+// Settings the service cannot read (every read of them refused): the first
+// refusal is the only box, the settings after it are not asked for.
+TEST_F(ConsultaTest, TheServiceStopsReadingItsSettingsAtTheFirstFailure)
+{
+    recorder.state().failuresByText.insert(QStringLiteral("TA_CONFIGURACION"), {testkit::lockTimeOut()});
+    for (const int respuesta : {ui::answer::vbIgnore, vbAbort}) {
+        SCOPED_TRACE(respuesta);
+        resetConsulta();
+        const std::size_t cajas = prompts.boxes().size();
+        prompts.answer(respuesta);
+        EXPECT_TRUE(consulta().MuestraStock.isEmpty());
+        EXPECT_EQ(prompts.boxes().size() - cajas, 1u);
+    }
+}
+
 } // namespace
