@@ -91,13 +91,23 @@ Oficina& oficina()
     return o;
 }
 
+// Opens the statement read only; a refused one ends the benchmark with an error.
+bool abreLectura(QString sql, ado::Recordset& rs, benchmark::State& state)
+{
+    if (startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true)
+        != db::Lectura::Fallida)
+        return true;
+    state.SkipWithError("the statement was refused");
+    return false;
+}
+
 void abre(const QString& sentencia, benchmark::State& state)
 {
     long filas = 0;
     for (auto _ : state) {
-        QString sql = sentencia;
         ado::Recordset rs;
-        startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        if (!abreLectura(sentencia, rs, state))
+            break;
         filas = rs.RecordCount();
         rs.Close();
     }
@@ -186,9 +196,9 @@ void BM_RecordsetYValores(benchmark::State& state)
 {
     long filas = 0;
     for (auto _ : state) {
-        QString sql = kArticulos;
         ado::Recordset rs;
-        startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        if (!abreLectura(kArticulos, rs, state))
+            break;
         const int columnas = rs.fields().Count();
         for (filas = 0; !rs.Eof(); rs.MoveNext(), ++filas)
             for (int c = 0; c < columnas; ++c)
@@ -249,8 +259,10 @@ QStringList codigosDeLineas(int lineas)
 {
     QString sql = QStringLiteral("SELECT TOP %1 IDARTICULO FROM V_MA_ARTICULOS ORDER BY IDARTICULO").arg(lineas);
     ado::Recordset rs;
-    startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
     QStringList codigos;
+    if (startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true)
+        == db::Lectura::Fallida)
+        return codigos;
     for (; !rs.Eof(); rs.MoveNext())
         codigos << rs[0].Value().toString();
     rs.Close();

@@ -35,23 +35,18 @@ std::unique_ptr<Lib_ClsCons3>& servicio()
     return s;
 }
 
-QVariant nivelDeStock(const char* clave)
-{
-    const QString valor = startup::Cfg(QLatin1String(clave));
-    return valor.isEmpty() ? QVariant(0) : QVariant(valor);
-}
-
 // The table's columns in their order, read from its first row on the main
-// connection; none when the table cannot be read (the database layer says why).
-QStringList columnasDeTabla(const QString& tabla)
+// connection (an empty table has them too); nothing when the read failed
+// (the database layer has said why).
+std::optional<QStringList> columnasDeTabla(const QString& tabla)
 {
     db::DB_Dll& base = startup::gDB();
     QString sentencia = QStringLiteral("select top 1 * from ") + tabla;
     ado::Recordset rs;
-    base.AbrirRecordset(sentencia, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    if (base.AbrirRecordset(sentencia, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true)
+        == db::Lectura::Fallida)
+        return std::nullopt;
     QStringList columnas;
-    if (rs.State() == ado::adStateClosed)
-        return columnas;
     const ado::Fields campos = rs.fields();
     for (int i = 0; i < campos.Count(); ++i)
         columnas.append(campos.Item(i).Name());
@@ -109,16 +104,22 @@ QVariantList opcionesDe(const QVariantList& Opc)
 
 Lib_ClsCons3::Lib_ClsCons3()
 {
-    vb::StepRunner(vb::OnError::Skip).run({
-        [&] { MuestraStock = startup::Cfg(QStringLiteral("MostrarStockenConsultas")); },
-        [&] { StkNivel1 = nivelDeStock("Stk_Nivel1"); },
-        [&] { StkNivel2 = nivelDeStock("Stk_Nivel2"); },
-        [&] { StkNivel3 = nivelDeStock("Stk_Nivel3"); },
-        [&] { StkNivel4 = nivelDeStock("Stk_Nivel4"); },
-        [&] {
-            m_usaConsultaLike = vb::SameText(startup::Cfg(QStringLiteral("UsaConsultaLike")), u"SI");
-        },
-    });
+    // A setting that could not be read has had its box: the ones after it
+    // are not read (one failure, one box) and keep their defaults.
+    const std::optional<QString> muestra = startup::CfgLeida(QStringLiteral("MostrarStockenConsultas"));
+    if (!muestra)
+        return;
+    MuestraStock = *muestra;
+    for (const auto& [nivel, clave] : {std::pair{&StkNivel1, "Stk_Nivel1"}, std::pair{&StkNivel2, "Stk_Nivel2"},
+                                       std::pair{&StkNivel3, "Stk_Nivel3"}, std::pair{&StkNivel4, "Stk_Nivel4"}}) {
+        const std::optional<QString> valor = startup::CfgLeida(QLatin1String(clave));
+        if (!valor)
+            return;
+        *nivel = valor->isEmpty() ? QVariant(0) : QVariant(*valor);
+    }
+    const std::optional<QString> like = startup::CfgLeida(QStringLiteral("UsaConsultaLike"));
+    if (like)
+        m_usaConsultaLike = vb::SameText(*like, u"SI");
 }
 
 void Lib_ClsCons3::ConsultaSearch(const QString& sql)
@@ -127,27 +128,38 @@ void Lib_ClsCons3::ConsultaSearch(const QString& sql)
     ConsultaSearch(sql, argumentos);
 }
 
-void Lib_ClsCons3::ConsultaSearch(const QString& sql, ArgumentosConsulta& a)
+// The statement of the lookup; a read it needs that failed builds none.
+SentenciaArmada Lib_ClsCons3::ArmaSentencia(const QString& sql, ArgumentosConsulta& a) const
 {
+    const std::optional<QString> top = startup::CfgLeida(QStringLiteral("TopConsArt"));
+    if (!top)
+        return {SentenciaArmada::LecturaFallida, {}};
     FuenteConsulta fuente;
-    fuente.filas = FilasConsulta(startup::Cfg(QStringLiteral("TopConsArt")));
+    fuente.filas = FilasConsulta(*top);
     fuente.usarMascaras = gUsarMascarasConsultas;
     fuente.rutaMascaras = gRutaMascaraConsultas;
     fuente.columnas = columnasDeTabla;
-    const std::optional<QString> sentencia = ArmaSentenciaConsulta(sql, a, fuente);
-    if (!sentencia) {
+    return ArmaSentenciaConsulta(sql, a, fuente);
+}
+
+void Lib_ClsCons3::ConsultaSearch(const QString& sql, ArgumentosConsulta& a)
+{
+    const SentenciaArmada armada = ArmaSentencia(sql, a);
+    if (armada.estado == SentenciaArmada::SinConfigurar) {
         ui::prompter().MsgBox(QStringLiteral("Debe configurar la consulta para esta tabla"),
                               ui::style::vbOKOnly + ui::style::vbInformation, QStringLiteral("Aviso al operador"));
         return;
     }
     // Whatever happens to the window, the answer is this lookup's own: a list
-    // that cannot be loaded must not hand back the previous choice.
+    // that cannot be built or loaded must not hand back the previous choice.
     ValorDevuelto = QString();
     Valores.reset();
-    if (a.TreeView)
-        MuestraArbol(*sentencia);
+    if (armada.estado == SentenciaArmada::LecturaFallida)
+        Checks = false;
+    else if (a.TreeView)
+        MuestraArbol(armada.sentencia);
     else
-        MuestraLista(*sentencia, a);
+        MuestraLista(armada.sentencia, a);
     CampoDevuelto.clear();
     if (a.CmpsDevueltos) {
         a.CmpsDevueltos->clear();
@@ -164,16 +176,17 @@ void Lib_ClsCons3::MuestraArbol(const QString& sentencia)
             w.CampoDevuelto = CampoDevuelto;
             w.CheckBoxes = Checks;
         },
+        // A tree whose statement the database refused has been reported:
+        // no empty window, and no answer. Only an accepted choice answers.
+        [&] { w.Cargar(); },
         [&] {
-            w.Cargar();
-            ui::runModal(w);
-        },
-        [&] {
-            ValorDevuelto = w.ValorDevuelto;
-            Valores = w.Valores;
-            Checks = false;
+            if (!w.CargaFallida() && ui::runModal(w) == QDialog::Accepted) {
+                ValorDevuelto = w.ValorDevuelto;
+                Valores = w.Valores;
+            }
         },
     });
+    Checks = false;
 }
 
 void Lib_ClsCons3::MuestraLista(const QString& sentencia, ArgumentosConsulta& a)

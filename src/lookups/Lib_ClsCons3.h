@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookups/ArgumentosConsulta.h"
+#include "lookups/SentenciaConsulta.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,8 +17,9 @@ namespace lookups {
 // empty list (accepted with nothing chosen).
 class Lib_ClsCons3 {
 public:
-    // Reads the stock colours, MostrarStockenConsultas and UsaConsultaLike
-    // from the configuration table; a setting that cannot be read is skipped.
+    // Reads MostrarStockenConsultas, the stock colours and UsaConsultaLike
+    // from the configuration table, in that order; a setting that cannot be
+    // read ends the reading, the rest keeping their defaults.
     Lib_ClsCons3();
 
     QVariant StkNivel1;
@@ -43,7 +45,9 @@ public:
     QString MenuOpciones(const QString& Titulo, const QVariantList& Opc);
 
     // Shows the lookup of `sql` (a SELECT statement or a table code) and
-    // leaves the user's choice in ValorDevuelto and Valores.
+    // leaves the user's choice in ValorDevuelto and Valores. A read that
+    // failed (its one box shown) shows no window and answers no choice:
+    // ValorDevuelto empty, no Valores.
     void ConsultaSearch(const QString& sql, ArgumentosConsulta& argumentos);
     void ConsultaSearch(const QString& sql);
 
@@ -52,6 +56,7 @@ public:
                                  const QString& Separador = {});
 
 private:
+    SentenciaArmada ArmaSentencia(const QString& sql, ArgumentosConsulta& argumentos) const;
     void MuestraLista(const QString& sentencia, ArgumentosConsulta& argumentos);
     void MuestraArbol(const QString& sentencia);
     QString MuestraOpciones(const QString& Titulo, const QVariantList& Opc, bool checks);

@@ -336,13 +336,20 @@ void Lib_FrmCons3::CargaSentencia()
         [&] {
             if (fin)
                 return;
-            base.AbrirRecordset(sql, m_rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
             // The database layer has reported a statement it could not open.
-            fin = m_rs.State() == ado::adStateClosed;
+            fin = base.AbrirRecordset(sql, m_rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true)
+                == db::Lectura::Fallida;
             m_cargaFallida = fin;
         },
         [&] { if (!fin) ListView1->setCheckboxes(CheckBoxes); },
-        [&] { if (!fin) Encolumnar(); },
+        [&] {
+            if (fin || Encolumnar())
+                return;
+            // A column's name that could not be read fails the load as a
+            // refused statement does.
+            fin = m_cargaFallida = true;
+            base.CierraRecordset(m_rs);
+        },
         [&] { if (!fin) Leer(1, 0); },
         [&] { if (!fin && OrdenarPorLwv) ListView1->rows().setSorted(true); },
         [&] { if (!fin && !vb::Trim(FiltroInicial).isEmpty()) CmbSearch[0]->setEditText(FiltroInicial); },
@@ -364,7 +371,7 @@ int Lib_FrmCons3::anchoColumna(int letras, const QString& titulo) const
     return controls::wholePixelTwips(texto) + ListView1->TextMargins();
 }
 
-void Lib_FrmCons3::Encolumnar()
+bool Lib_FrmCons3::Encolumnar()
 {
     ListView1->clearColumns();
     const ado::Fields campos = m_rs.fields();
@@ -387,8 +394,12 @@ void Lib_FrmCons3::Encolumnar()
         if (articulos) {
             const QString nombre = campo.Name();
             if (nombre.size() == 7 && vb::SameText(QStringView(nombre).left(6), u"PRECIO") && nombre[6] >= QLatin1Char('1')
-                && nombre[6] <= QLatin1Char('8'))
-                titulo = startup::Cfg(QStringLiteral("NOM_PCLASE") + nombre[6]);
+                && nombre[6] <= QLatin1Char('8')) {
+                const std::optional<QString> clase = startup::CfgLeida(QStringLiteral("NOM_PCLASE") + nombre[6]);
+                if (!clase)
+                    return false;
+                titulo = *clase;
+            }
         } else if (vb::SameText(vb::Trim(ValoresDefault), u"@10")) {
             n += 10;
         }
@@ -396,6 +407,7 @@ void Lib_FrmCons3::Encolumnar()
     }
     for (std::size_t i = total; i < CmbSearch.size(); ++i)
         CmbSearch[i]->setVisible(false);
+    return true;
 }
 
 // The stock colours as numbers, read once per load; NoColor for a blank one.

@@ -85,7 +85,9 @@ public:
     void Cargar();
     // The loading sequence (also run again by F5 and CmdNueva).
     void CargaSentencia();
-    void Encolumnar();
+    // The list's columns from the statement's fields; false when the name
+    // of a price class could not be read (its box has been shown).
+    bool Encolumnar();
     void Leer(long Cdesde, int Cuantas);
     void CalcularAncho();
     // The window's unload: stores the widths when GrabarCfg is set.
@@ -116,7 +118,7 @@ public:
     void HScroll1_Change();
 
     QString TablaConsulta() const { return m_tablaConsulta; }
-    // The first load could not open its statement (the database layer said why).
+    // The last load could not open its statement (the database layer said why).
     bool CargaFallida() const { return m_cargaFallida; }
     bool EsArticulos() const { return m_esArticulos; }
 

@@ -144,16 +144,19 @@ void Lib_FrmCons3Tree::armaArbol(const QString& rutina, bool familias)
 {
     ado::Recordset rs;
     db::DB_Dll& base = startup::gDB();
+    db::Lectura lectura = db::Lectura::Fallida;
     vb::StepRunner(vb::OnError::Report, avisoDe(rutina)).run({
         [&] { m_modelo->comienza(CheckBoxes, QStringLiteral("Consulta...")); },
         [&] {
             if (familias)
                 sql = SentenciaFamilias();
         },
-        [&] { base.AbrirRecordset(sql, rs, &base.gCnn(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
+        [&] { lectura = base.AbrirRecordset(sql, rs, &base.gCnn(), ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
     });
+    // A refused statement has had its box: the tree stays empty.
+    m_cargaFallida = lectura == db::Lectura::Fallida;
     // The recordset holds every row, read in one block when it opened.
-    if (rs.State() != ado::adStateClosed) {
+    if (!m_cargaFallida) {
         agregaFilas(rs, rutina, familias);
         vb::StepRunner(vb::OnError::Report, avisoDe(rutina)).run({[&] { base.CierraRecordset(rs); }});
     }
@@ -256,67 +259,78 @@ void Lib_FrmCons3Tree::TreeV_NodeCheck(int nodo)
     }
 }
 
-QVariant Lib_FrmCons3Tree::buscaValor(const QString& tabla, const QString& columna, const QString& codigo,
-                                      bool& hallado)
+db::Lectura Lib_FrmCons3Tree::buscaValor(const QString& tabla, const QString& columna, const QString& codigo,
+                                         QVariant& valor)
 {
     ado::Recordset rs;
-    hallado = startup::gDB().ExisteEnTabla(tabla, codigo, columna, &rs, 8, QString(), true) == db::Lectura::ConFilas;
-    return hallado ? dravont2::Util().ValorCampo(rs[CampoDevuelto]) : QVariant();
+    const db::Lectura lectura = startup::gDB().ExisteEnTabla(tabla, codigo, columna, &rs, 8, QString(), true);
+    if (lectura == db::Lectura::ConFilas)
+        valor = dravont2::Util().ValorCampo(rs[CampoDevuelto]);
+    return lectura;
 }
 
-void Lib_FrmCons3Tree::aceptaUno()
+// The chosen node's value, read by its code: an empty text when no table
+// has it. A failed read writes nothing and answers false.
+bool Lib_FrmCons3Tree::aceptaUno()
 {
     const int nodo = ModeloArbol::nodo(TreeV->currentIndex());
     if (nodo < 0)
         throw vb::VbError(91, QStringLiteral("No hay un elemento seleccionado"));
     const QString codigo = m_modelo->codigo(nodo);
-    bool hallado = false;
+    QVariant valor = QString();
+    db::Lectura lectura = db::Lectura::SinFilas;
     if (vb::SameText(CampoDevuelto, u"IDFAMILIA")) {
-        const QVariant v = buscaValor(QStringLiteral("@admin_V_TA_FAMILIAS"), QStringLiteral("IDFAMILIA"), codigo, hallado);
-        ValorDevuelto = hallado ? v : QVariant(QString());
+        lectura = buscaValor(QStringLiteral("@admin_V_TA_FAMILIAS"), QStringLiteral("IDFAMILIA"), codigo, valor);
     } else if (vb::SameText(CampoDevuelto, u"IDPOSICION")) {
-        const QVariant v = buscaValor(QStringLiteral("MA_POSICIONES"), QStringLiteral("IDPOSICION"), codigo, hallado);
-        ValorDevuelto = hallado ? v : QVariant(QString());
+        lectura = buscaValor(QStringLiteral("MA_POSICIONES"), QStringLiteral("IDPOSICION"), codigo, valor);
     } else if (vb::SameText(CampoDevuelto, u"CODIGO")) {
-        QVariant v = buscaValor(QStringLiteral("TA_CCOSTO"), QStringLiteral("CODIGO"), codigo, hallado);
-        if (!hallado)
-            v = buscaValor(QStringLiteral("MA_CUENTAS"), QStringLiteral("CODIGO"), codigo, hallado);
-        ValorDevuelto = hallado ? v : QVariant(QString());
+        lectura = buscaValor(QStringLiteral("TA_CCOSTO"), QStringLiteral("CODIGO"), codigo, valor);
+        if (lectura == db::Lectura::SinFilas)
+            lectura = buscaValor(QStringLiteral("MA_CUENTAS"), QStringLiteral("CODIGO"), codigo, valor);
+    } else {
+        return true;
     }
+    if (lectura == db::Lectura::Fallida)
+        return false;
+    ValorDevuelto = valor;
+    return true;
 }
 
-void Lib_FrmCons3Tree::aceptaMarcados()
+// The checked nodes' values added to Valores; a failed read adds none and
+// answers false.
+bool Lib_FrmCons3Tree::aceptaMarcados()
 {
     const bool porCodigo = vb::SameText(CampoDevuelto, u"IDFAMILIA") || vb::SameText(CampoDevuelto, u"CODIGO");
     const bool posiciones = vb::SameText(CampoDevuelto, u"IDPOSICION");
-    if (!Valores)
-        Valores = QStringList();
+    QStringList valores = Valores.value_or(QStringList());
     for (int nodo = 0; nodo < m_modelo->cantidad(); ++nodo) {
         if (m_modelo->marca(nodo) != Qt::Checked)
             continue;
         if (porCodigo) {
-            Valores->append(vb::Trim(m_modelo->codigo(nodo)));
+            valores.append(vb::Trim(m_modelo->codigo(nodo)));
         } else if (posiciones) {
-            bool hallado = false;
-            const QVariant v =
-                buscaValor(QStringLiteral("MA_POSICIONES"), QStringLiteral("IDPOSICION"), m_modelo->codigo(nodo), hallado);
-            if (hallado)
-                Valores->append(v.toString());
+            QVariant valor;
+            const db::Lectura lectura =
+                buscaValor(QStringLiteral("MA_POSICIONES"), QStringLiteral("IDPOSICION"), m_modelo->codigo(nodo), valor);
+            if (lectura == db::Lectura::Fallida)
+                return false;
+            if (lectura == db::Lectura::ConFilas)
+                valores.append(valor.toString());
         }
     }
+    Valores = valores;
+    return true;
 }
 
+// A read that failed on the way has had its box: the window stays open
+// with its answer as it was.
 void Lib_FrmCons3Tree::CmdAceptar_Click()
 {
+    bool leido = false;
     const bool completo = vb::StepRunner(vb::OnError::Report, avisoDe(QStringLiteral("CmdAceptar_Click"))).run({
-        [&] {
-            if (CheckBoxes)
-                aceptaMarcados();
-            else
-                aceptaUno();
-        },
+        [&] { leido = CheckBoxes ? aceptaMarcados() : aceptaUno(); },
     });
-    if (completo)
+    if (completo && leido)
         QDialog::accept();
 }
 

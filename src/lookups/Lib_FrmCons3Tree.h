@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Lectura.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -57,6 +59,8 @@ public:
     // The window's load (A): a new answer list and the tree built.
     void Cargar();
     void ArmarTreeVFamilias();
+    // The last load could not open its statement (the database layer said why).
+    bool CargaFallida() const { return m_cargaFallida; }
     // The tree's nodes, numbered in the order added (the root is 0).
     ModeloArbol& Nodos() const { return *m_modelo; }
 
@@ -79,11 +83,12 @@ private:
     void agregaFilas(ado::Recordset& rs, const QString& rutina, bool familias);
     int padreFamilia(const ado::Fields& campos) const;
     void vaciaArbol();
-    QVariant buscaValor(const QString& tabla, const QString& columna, const QString& codigo, bool& hallado);
-    void aceptaUno();
-    void aceptaMarcados();
+    db::Lectura buscaValor(const QString& tabla, const QString& columna, const QString& codigo, QVariant& valor);
+    bool aceptaUno();
+    bool aceptaMarcados();
 
     ModeloArbol* m_modelo;
+    bool m_cargaFallida = false;
 };
 
 } // namespace lookups

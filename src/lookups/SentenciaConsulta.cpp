@@ -56,13 +56,18 @@ QString listaDeMascara(const MascaraConsulta& mascara)
     return blanco(lista) ? QStringLiteral("*") : lista;
 }
 
-std::optional<QString> sentenciaDeMascara(const MascaraConsulta& mascara, ArgumentosConsulta& a, long n)
+SentenciaArmada armada(const QString& sentencia)
+{
+    return {SentenciaArmada::Armada, sentencia};
+}
+
+SentenciaArmada sentenciaDeMascara(const MascaraConsulta& mascara, ArgumentosConsulta& a, long n)
 {
     QString tabla = mascara.tablaLimpia();
     const QString lista = listaDeMascara(mascara);
     if (a.CampoBusqueda.isEmpty()) {
         if (!lista.contains(QLatin1Char(',')))
-            return std::nullopt;
+            return {SentenciaArmada::SinConfigurar, {}};
         a.CampoBusqueda = lista.left(lista.indexOf(QLatin1Char(',')));
     }
     QString condicion = mascara.condicionLimpia();
@@ -80,9 +85,9 @@ std::optional<QString> sentenciaDeMascara(const MascaraConsulta& mascara, Argume
         + QStringLiteral(" FROM ") + tabla;
     const QString filtro = (blanco(condicion) ? QString() : QStringLiteral(" WHERE ")) + condicion;
     if (!a.CampoBusqueda.isEmpty())
-        return sentencia + QStringLiteral("  with(nolock) ") + filtro + QStringLiteral(" ORDER BY ")
-            + a.CampoBusqueda;
-    return sentencia + QStringLiteral(" with(nolock) ") + filtro;
+        return armada(sentencia + QStringLiteral("  with(nolock) ") + filtro + QStringLiteral(" ORDER BY ")
+                      + a.CampoBusqueda);
+    return armada(sentencia + QStringLiteral(" with(nolock) ") + filtro);
 }
 
 bool esUnaDe(const QString& nombre, std::initializer_list<QStringView> nombres)
@@ -111,24 +116,28 @@ QString listaDeColumnas(const QString& sql, const QStringList& columnas, QString
     return lista;
 }
 
-QString sentenciaDeTabla(const QString& sql, ArgumentosConsulta& a, const FuenteConsulta& fuente, long n)
+SentenciaArmada sentenciaDeTabla(const QString& sql, ArgumentosConsulta& a, const FuenteConsulta& fuente, long n)
 {
     if (!a.SentenciaOpcional.isEmpty())
-        return a.SentenciaOpcional;
+        return armada(a.SentenciaOpcional);
     QString lista;
     if (vb::SameText(sql, u"V_TA_DEPOSITO")) {
         lista = QStringLiteral("Descripcion,IdDeposito,UnidadNegocio,");
         a.CampoBusqueda = QStringLiteral("IDDEPOSITO");
     } else if (fuente.columnas) {
-        lista = listaDeColumnas(sql, fuente.columnas(sql), a.CampoBusqueda);
+        // Columns that could not be read build no statement.
+        const std::optional<QStringList> columnas = fuente.columnas(sql);
+        if (!columnas)
+            return {SentenciaArmada::LecturaFallida, {}};
+        lista = listaDeColumnas(sql, *columnas, a.CampoBusqueda);
     }
     if (blanco(lista))
         lista = QStringLiteral(" * ");
     else
         lista.chop(1);
-    return QStringLiteral("SELECT TOP ") + QString::number(n) + QLatin1Char(' ') + lista
-        + QStringLiteral(" FROM ") + sql + (blanco(a.Where) ? QString() : QStringLiteral(" WHERE "))
-        + QLatin1Char(' ') + a.Where + QStringLiteral(" ORDER BY ") + a.CampoBusqueda;
+    return armada(QStringLiteral("SELECT TOP ") + QString::number(n) + QLatin1Char(' ') + lista
+                  + QStringLiteral(" FROM ") + sql + (blanco(a.Where) ? QString() : QStringLiteral(" WHERE "))
+                  + QLatin1Char(' ') + a.Where + QStringLiteral(" ORDER BY ") + a.CampoBusqueda);
 }
 
 } // namespace
@@ -141,15 +150,14 @@ long FilasConsulta(const QString& topConsArt)
     return static_cast<long>(std::nearbyint(valor));
 }
 
-std::optional<QString> ArmaSentenciaConsulta(const QString& sql, ArgumentosConsulta& a,
-                                             const FuenteConsulta& fuente)
+SentenciaArmada ArmaSentenciaConsulta(const QString& sql, ArgumentosConsulta& a, const FuenteConsulta& fuente)
 {
     envuelveCondicion(a.Where);
     if (contiene(sql, QLatin1StringView("SELECT")))
-        return sentenciaDada(sql, a.Where);
+        return armada(sentenciaDada(sql, a.Where));
     if (fuente.usarMascaras) {
         if (!ExisteArchivoConsulta(fuente.rutaMascaras))
-            return sql;
+            return armada(sql);
         MascaraConsulta mascara;
         if (BuscaMascara(fuente.rutaMascaras, vb::Trim(sql), mascara))
             return sentenciaDeMascara(mascara, a, fuente.filas);

@@ -14,6 +14,8 @@
 #include "startup/Cfg.h"
 #include "startup/ErrorRoutine.h"
 
+#include <optional>
+
 namespace lookups {
 
 namespace {
@@ -23,17 +25,24 @@ const QString kAviso = QStringLiteral("Aviso al Operador");
 // The recipient's parts, asked of the list as columns of their own.
 const QStringList kPartesDestinatario{QStringLiteral("Cliente"), QStringLiteral("Codigo"), QStringLiteral("Sucursal")};
 
-bool si(const QString& clave)
+bool si(const QString& valor)
 {
-    return vb::SameText(vb::Trim(startup::Cfg(clave)), u"SI");
+    return vb::SameText(vb::Trim(valor), u"SI");
 }
 
-EntornoLike entorno()
+// The settings and masks the LIKE lookups go by; nothing when a setting
+// could not be read (its box has been shown).
+std::optional<EntornoLike> entorno()
 {
+    const std::optional<QString> imagen = startup::CfgLeida(QStringLiteral("ConsultaArticuloConImagen"));
+    const std::optional<QString> top = imagen ? startup::CfgLeida(QStringLiteral("TopConsArt")) : std::nullopt;
+    const std::optional<QString> like = top ? startup::CfgLeida(QStringLiteral("UsaConsultaLIKE")) : std::nullopt;
+    if (!like)
+        return std::nullopt;
     EntornoLike e;
-    e.conImagen = si(QStringLiteral("ConsultaArticuloConImagen"));
-    e.filas = FilasConsulta(startup::Cfg(QStringLiteral("TopConsArt")));
-    e.usaConsultaLike = si(QStringLiteral("UsaConsultaLIKE"));
+    e.conImagen = si(*imagen);
+    e.filas = FilasConsulta(*top);
+    e.usaConsultaLike = si(*like);
     e.exigeClave = startup::gExigeClaveConsultaLikeArticulos;
     e.tituloClientes = startup::gTituloClientes;
     e.tituloProveedores = startup::gTituloProveedores;
@@ -111,7 +120,8 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Devuelto, int, boo
     const QString original = Tabla;
     const QString textoOriginal = Texto;
     ConsultaLike consulta;
-    // A statement that could not be made (its error ignored) is never run.
+    // A statement that could not be made (its error ignored, or a setting it
+    // needs that could not be read) is never run.
     bool armada = false;
     const auto busqueda = [&] { return armada && consulta.tipo == ConsultaLike::Tipo::Busqueda; };
     vb::StepRunner(vb::OnError::Report, [](const vb::VbError& e) {
@@ -120,7 +130,10 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Devuelto, int, boo
         [&] {
             Tabla = original;
             Texto = textoOriginal;
-            consulta = ArmaConsultaLike(Tabla, Texto, Condicion, PorCodigo, entorno());
+            const std::optional<EntornoLike> e = entorno();
+            if (!e)
+                return;
+            consulta = ArmaConsultaLike(Tabla, Texto, Condicion, PorCodigo, *e);
             armada = true;
         },
         [&] {

@@ -234,6 +234,54 @@ TEST_F(ArbolTest, ServiceShowsTheTreeAndCopiesItsAnswer)
     EXPECT_TRUE(consulta().CampoDevuelto.isEmpty());
 }
 
+// Each statement of a tree lookup refused once (the row limit setting, the
+// tree, the chosen codes read back on accepting): one box. Retry ends as the
+// clean run; Ignore and Abort answer nothing: a tree that could not be read
+// is not shown, and a code that could not be read back is no choice (nor
+// is a refused cost centre looked for among the accounts).
+TEST_F(ArbolTest, EveryRefusedStatementOfATreeEndsInOneBox)
+{
+    const struct {
+        const char* nombre;
+        const char* sql;
+        const char* campo;
+        bool checks;
+    } casos[] = {
+        {"a cost centre", "SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO ORDER BY CODIGO", "CODIGO", false},
+        {"checked positions", "SELECT TOP 2 IDPOSICION, DESCRIPCION FROM MA_POSICIONES ORDER BY IDPOSICION",
+         "IDPOSICION", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QStringList posiciones; // the tree's two codes
+        testkit::runRefusalTable(caminoDeConsulta(
+            [&] {
+                consulta().CampoDevuelto = QString::fromLatin1(c.campo);
+                consulta().Checks = c.checks;
+                ArgumentosConsulta a;
+                a.TreeView = true;
+                bool aceptada = false;
+                juegaArbol([&](Lib_FrmCons3Tree& arbol) {
+                    if (arbol.Nodos().cantidad() > 2)
+                        posiciones = {arbol.Nodos().codigo(1), arbol.Nodos().codigo(2)};
+                    if (c.checks)
+                        marcaComoUsuario(arbol, 0, Qt::Checked);
+                    else
+                        selecciona(arbol, 2);
+                    arbol.CmdAceptar_Click();
+                    aceptada = arbol.result() == QDialog::Accepted;
+                }, [&] { consulta().ConsultaSearch(QString::fromLatin1(c.sql), a); });
+                return aceptada;
+            },
+            [&] {
+                if (c.checks)
+                    EXPECT_EQ(consulta().Valores, posiciones);
+                else
+                    EXPECT_EQ(consulta().ValorDevuelto.toString(), QStringLiteral("   2"));
+            }));
+    }
+}
+
 // Codes in descending order: every parent is found among the codes added
 // before, however they came.
 TEST(ModeloArbolTest, CodesOutOfOrderFindTheirParents)

@@ -1,5 +1,6 @@
 #include "ResolucionFixture.h"
 
+#include "support/FaultTableRunner.h"
 #include "support/Lecturas.h"
 
 #include "lookups/BuscaArticulo.h"
@@ -10,6 +11,8 @@
 #include "platform/win/ProgramFolder.h"
 #include "startup/AjustesCargados.h"
 #include "startup/GlobalModule.h"
+
+#include <functional>
 
 using namespace lookups;
 
@@ -401,16 +404,22 @@ TEST_F(BuscaArticuloTest, TheReadAheadsRowOutlivesTheReadAhead)
 
 namespace {
 
-// An error box that resolves another code before it answers Ignore.
+// An error box that resolves another code, then runs `antes` and answers
+// `respuesta`.
 class BuscaAlAvisar : public ui::Prompter {
 public:
-    explicit BuscaAlAvisar(Llamada& otra) : m_otra(otra), m_anterior(ui::setPrompter(this)) {}
+    BuscaAlAvisar(Llamada& otra, int respuesta, std::function<void()> antes)
+        : m_otra(otra), m_respuesta(respuesta), m_antes(std::move(antes)), m_anterior(ui::setPrompter(this))
+    {
+    }
     ~BuscaAlAvisar() override { ui::setPrompter(m_anterior); }
     int MsgBox(const QString&, int, const QString&) override
     {
-        if (++avisos == 1)
+        if (++avisos == 1) {
             halladaDentro = m_otra.busca();
-        return ui::answer::vbIgnore;
+            m_antes();
+        }
+        return m_respuesta;
     }
     std::optional<QString> InputBox(const QString&, const QString&, const QString&, bool) override { return {}; }
 
@@ -419,33 +428,89 @@ public:
 
 private:
     Llamada& m_otra;
+    int m_respuesta;
+    std::function<void()> m_antes;
     ui::Prompter* m_anterior;
 };
 
 } // namespace
 
 // A resolution started from an error box of another runs whole, and the
-// first one then goes on with its own arguments from the step after the one
-// that failed.
+// first one then goes on with its own arguments: Retry reads the failed
+// statement again and finds its own article; Ignore ends it with its
+// arguments as they were.
 TEST_F(BuscaArticuloTest, AResolutionInsideAnotherLeavesTheOuterOneItsOwn)
 {
-    recorder.state().failuresByText.insert(
-        QStringLiteral("CODIGOBARRADUN"),
-        {testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))});
-    Llamada dentro;
-    dentro.codigo = QStringLiteral("XYZ");
-    BuscaAlAvisar aviso(dentro);
-    Llamada fuera;
-    fuera.codigo = QStringLiteral("CB3");
-    EXPECT_TRUE(fuera.busca());
-    EXPECT_GE(aviso.avisos, 1);
-    EXPECT_TRUE(aviso.halladaDentro);
-    EXPECT_EQ(dentro.descripcion, QStringLiteral("Codigo XYZ"));
-    EXPECT_EQ(dentro.unidad, QStringLiteral("UN"));
-    EXPECT_EQ(fuera.codigo, QStringLiteral("ART5"));
-    EXPECT_EQ(ultimaColumna(*fuera.rs), QStringLiteral("KG"));
-    EXPECT_EQ(fuera.descripcion, QStringLiteral("Articulo"));
-    EXPECT_EQ(fuera.rs->value(QStringLiteral("IdArticulo")).toString(), QStringLiteral("ART5"));
+    for (const int respuesta : {ui::answer::vbRetry, ui::answer::vbIgnore}) {
+        SCOPED_TRACE(respuesta);
+        recorder.state().failuresByText.insert(
+            QStringLiteral("CODIGOBARRADUN"),
+            {testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))});
+        Llamada dentro;
+        dentro.codigo = QStringLiteral("XYZ");
+        BuscaAlAvisar aviso(dentro, respuesta, [&] { recorder.state().failuresByText.clear(); });
+        Llamada fuera;
+        fuera.codigo = QStringLiteral("CB3");
+        const bool hallada = fuera.busca();
+        EXPECT_EQ(aviso.avisos, 1);
+        EXPECT_TRUE(aviso.halladaDentro);
+        EXPECT_EQ(dentro.descripcion, QStringLiteral("Codigo XYZ"));
+        EXPECT_EQ(dentro.unidad, QStringLiteral("UN"));
+        if (respuesta == ui::answer::vbIgnore) {
+            EXPECT_FALSE(hallada);
+            EXPECT_EQ(fuera.codigo, QStringLiteral("CB3"));
+            EXPECT_EQ(fuera.descripcion, QStringLiteral("(sin cambio)"));
+            EXPECT_FALSE(fuera.rs);
+            continue;
+        }
+        EXPECT_TRUE(hallada);
+        EXPECT_EQ(fuera.codigo, QStringLiteral("ART5"));
+        ASSERT_TRUE(fuera.rs);
+        EXPECT_EQ(ultimaColumna(*fuera.rs), QStringLiteral("KG"));
+        EXPECT_EQ(fuera.descripcion, QStringLiteral("Articulo"));
+        EXPECT_EQ(fuera.rs->value(QStringLiteral("IdArticulo")).toString(), QStringLiteral("ART5"));
+    }
+}
+
+// Each statement of a resolution refused once, along the bar codes with a
+// unit and along a supplier's price list: one box. Retry ends as the clean
+// run; Ignore and Abort answer Fallida, never "not found".
+TEST_F(BuscaArticuloTest, EveryRefusedStatementEndsInOneBox)
+{
+    const struct {
+        const char* tecleado;
+        const char* cuenta;
+        const char* lista;
+        const char* articulo;
+    } casos[] = {{"CB3", "", "", "ART5"}, {"LP-6", "PROV1", "1", "ART6"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        Llamada l;
+        db::Lectura lectura = db::Lectura::Fallida;
+        testkit::runRefusalTable({
+            .state = recorder.state(),
+            .run = [&] {
+                lectura = BuscaArticulo(l.codigo, l.rs, l.soloLectura, l.porBarra, l.descripcion, l.cuenta, l.unidad,
+                                        l.lista, l.cantidad, l.importe, l.lote, l.tipoCpte, l.aviso, l.leidos);
+                if (lectura == db::Lectura::Fallida) {
+                    EXPECT_FALSE(l.rs) << "no recordset handed over";
+                }
+                return lectura != db::Lectura::Fallida;
+            },
+            .reset = [&] {
+                l = Llamada();
+                l.codigo = QString::fromLatin1(c.tecleado);
+                l.cuenta = QString::fromLatin1(c.cuenta);
+                l.lista = QString::fromLatin1(c.lista);
+            },
+            .checkClean = [&] {
+                EXPECT_EQ(lectura, db::Lectura::ConFilas);
+                EXPECT_EQ(l.codigo, QString::fromLatin1(c.articulo));
+                ASSERT_TRUE(l.rs);
+                EXPECT_EQ(l.rs->value(QStringLiteral("IdArticulo")).toString(), QString::fromLatin1(c.articulo));
+            },
+        });
+    }
 }
 
 // A read-ahead told the columns its caller reads gives rows of those and of

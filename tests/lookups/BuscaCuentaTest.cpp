@@ -1,5 +1,6 @@
 #include "ResolucionFixture.h"
 
+#include "support/FaultTableRunner.h"
 #include "support/Lecturas.h"
 
 #include "lookups/BuscaCuenta.h"
@@ -114,27 +115,59 @@ TEST_F(BuscaCuentaTest, TriesTheCodeThenTheOptionalCodeWithQuotesDoubled)
     EXPECT_EQ(ultimas[1], QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE CodigoOpcional =  'A''B'"));
 }
 
-// The second statement fails: the database object's own box comes first and
-// leaves the recordset closed, and the next look at it ends in the common
-// error box.
+// The second statement fails: the database object's own box is the only
+// one, and Ignore ends the look-up as Abort does, before the hand-over.
 TEST_F(BuscaCuentaTest, AFailedStatementEndsInTheErrorBox)
 {
     recorder.state().failuresByText.insert(
         QStringLiteral("CodigoOpcional"),
         {testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))});
-    QString codigo = QStringLiteral("BN");
+    for (const int respuesta : {ui::answer::vbAbort, ui::answer::vbIgnore}) {
+        SCOPED_TRACE(respuesta);
+        QString codigo = QStringLiteral("BN");
+        bool opcional = false;
+        std::unique_ptr<ado::Recordset> rs;
+        prompts.expect(QStringLiteral("Invalid object name"), respuesta);
+        EXPECT_EQ(BuscaCuenta(codigo, rs, true, opcional), db::Lectura::Fallida);
+        EXPECT_FALSE(rs) << "a look-up left before the hand-over leaves the caller without a recordset";
+        EXPECT_EQ(codigo, QStringLiteral("BN"));
+        EXPECT_FALSE(opcional);
+    }
+}
+
+// Each statement of a look-up refused once: one box. Retry ends as the
+// clean run (the account found by its optional code); Ignore and Abort
+// answer Fallida with the caller's code, flag and recordset as they were.
+TEST_F(BuscaCuentaTest, EveryRefusedStatementEndsInOneBox)
+{
+    QString codigo;
     bool opcional = false;
-
     std::unique_ptr<ado::Recordset> rs;
-    prompts.expect(QStringLiteral("Invalid object name"), ui::answer::vbAbort);
-    EXPECT_EQ(BuscaCuenta(codigo, rs, true, opcional), db::Lectura::Fallida);
-    EXPECT_FALSE(rs) << "an Abort before the hand-over leaves the caller without a recordset";
-    EXPECT_EQ(codigo, QStringLiteral("BN"));
-
-    prompts.expect(QStringLiteral("Invalid object name"), ui::answer::vbIgnore);
-    EXPECT_EQ(BuscaCuenta(codigo, rs, true, opcional), db::Lectura::Fallida);
-    ASSERT_TRUE(rs) << "Ignore goes on to the hand-over";
-    EXPECT_FALSE(opcional);
+    db::Lectura lectura = db::Lectura::Fallida;
+    testkit::runRefusalTable({
+        .state = recorder.state(),
+        .run = [&] {
+            lectura = BuscaCuenta(codigo, rs, true, opcional);
+            if (lectura == db::Lectura::Fallida) {
+                EXPECT_EQ(codigo, QStringLiteral("BN"));
+                EXPECT_FALSE(opcional);
+                EXPECT_FALSE(rs);
+            }
+            return lectura != db::Lectura::Fallida;
+        },
+        .reset = [&] {
+            codigo = QStringLiteral("BN");
+            opcional = false;
+            rs.reset();
+        },
+        .checkClean = [&] {
+            EXPECT_EQ(lectura, db::Lectura::ConFilas);
+            EXPECT_EQ(codigo, QStringLiteral("1102"));
+            EXPECT_TRUE(opcional);
+            ASSERT_TRUE(rs);
+            EXPECT_EQ(rs->value(QStringLiteral("Descripcion")).toString(), QStringLiteral("Banco"));
+        },
+    });
 }
 
 } // namespace

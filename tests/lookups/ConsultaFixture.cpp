@@ -50,3 +50,23 @@ void ConsultaTest::agregaIni(const QByteArray& lineas)
     ASSERT_TRUE(ini.open(QIODevice::Append));
     ini.write("\r\n" + lineas + "\r\n");
 }
+
+testkit::RefusedPath ConsultaTest::caminoDeConsulta(std::function<bool()> consulta, std::function<void()> checkClean)
+{
+    return {
+        .state = recorder.state(),
+        .run = [this, consulta] {
+            const bool aceptada = consulta();
+            if (!aceptada) {
+                EXPECT_EQ(this->consulta().ValorDevuelto.toString(), QString());
+                EXPECT_FALSE(this->consulta().Valores.has_value());
+            }
+            return aceptada;
+        },
+        .reset = [this] {
+            this->consulta().ValorDevuelto = QStringLiteral("anterior");
+            this->consulta().Valores = QStringList{QStringLiteral("anterior")};
+        },
+        .checkClean = std::move(checkClean),
+    };
+}

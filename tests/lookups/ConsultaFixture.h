@@ -3,6 +3,7 @@
 #include "lookups/Lib_ClsCons3.h"
 #include "lookups/MascaraConsulta.h"
 
+#include "support/FaultTableRunner.h"
 #include "support/PlayedDialogs.h"
 #include "support/RecordingBackend.h"
 #include "support/RegionalProfile.h"
@@ -66,6 +67,11 @@ protected:
     {
         return juega<lookups::Lib_FrmCons3Tree>(jugada, llamada);
     }
+
+    // A lookup as a path for testkit::runRefusalTable: `consulta` runs it and
+    // answers whether its window was accepted. One that was not must answer
+    // no choice, whatever the lookup before it chose.
+    testkit::RefusedPath caminoDeConsulta(std::function<bool()> consulta, std::function<void()> checkClean);
 
     testkit::SpanishRegional regional;
     testkit::RecordingOpener recorder;

@@ -5,6 +5,7 @@
 #include "platform/controls/RowListView.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
+#include "platform/vb/Strings.h"
 
 #include <QComboBox>
 
@@ -223,6 +224,78 @@ TEST_F(ConsultaTest, TheDefaultMasksLookupsOpenOnTheDemoData)
         EXPECT_GT(filas, 0);
     }
     EXPECT_TRUE(prompts.boxes().empty());
+}
+
+// Each statement of a lookup refused once (the row limit setting, the
+// table's own columns, the list): one box. Retry ends as the clean run, the
+// chosen row's code handed back; Ignore and Abort show no window and answer
+// nothing, whatever the lookup before it chose.
+TEST_F(ConsultaTest, EveryRefusedStatementOfAListEndsInOneBox)
+{
+    CreaMascarasDefault();
+    const struct {
+        const char* tabla;
+        const char* where;
+    } casos[] = {{"TA_CCOSTO", ""}, {"MA_CUENTAS", " TIPOVISTA= 'PR'"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        QString elegido;
+        testkit::runRefusalTable(caminoDeConsulta(
+            [&] {
+                consulta().CampoDevuelto = QStringLiteral("CODIGO");
+                ArgumentosConsulta a;
+                a.Where = QString::fromLatin1(c.where);
+                bool aceptada = false;
+                const int ventanas = juegaLista([&](Lib_FrmCons3& w) {
+                    w.ListView1->setSelectedRow(0);
+                    elegido = w.TextoCelda(1, w.IndiceColumna(QStringLiteral("CODIGO")));
+                    w.CmdAceptar_Click();
+                    aceptada = w.result() == QDialog::Accepted;
+                }, [&] { consulta().ConsultaSearch(QString::fromLatin1(c.tabla), a); });
+                EXPECT_TRUE(aceptada || ventanas == 0) << "a list that failed is not shown";
+                return aceptada;
+            },
+            [&] {
+                EXPECT_FALSE(vb::Trim(elegido).isEmpty());
+                EXPECT_EQ(consulta().ValorDevuelto.toString(), elegido);
+            }));
+    }
+}
+
+// The table's columns could not be read: no statement is built from them,
+// so the refusal is the only box and the list is never asked for.
+TEST_F(ConsultaTest, ColumnsThatCouldNotBeReadBuildNoStatement)
+{
+    CreaMascarasDefault();
+    for (const int respuesta : {ui::answer::vbIgnore, vbAbort}) {
+        SCOPED_TRACE(respuesta);
+        recorder.state().refusedOnce = QStringList{QStringLiteral("select top 1 * from TA_CCOSTO")};
+        const qsizetype antes = recorder.statements().size();
+        const std::size_t cajas = prompts.boxes().size();
+        prompts.answer(respuesta);
+        const int ventanas = juegaLista([](Lib_FrmCons3&) {}, [&] {
+            consulta().ConsultaSearch(QStringLiteral("TA_CCOSTO"));
+        });
+        EXPECT_EQ(ventanas, 0);
+        EXPECT_EQ(prompts.boxes().size() - cajas, 1u);
+        EXPECT_EQ(recorder.statements().mid(antes).filter(QStringLiteral("TA_CCOSTO")),
+                  QStringList{QStringLiteral("select top 1 * from TA_CCOSTO")});
+    }
+}
+
+// Settings the service cannot read (every read of them refused): the first
+// refusal is the only box, the settings after it are not asked for.
+TEST_F(ConsultaTest, TheServiceStopsReadingItsSettingsAtTheFirstFailure)
+{
+    recorder.state().failuresByText.insert(QStringLiteral("TA_CONFIGURACION"), {testkit::lockTimeOut()});
+    for (const int respuesta : {ui::answer::vbIgnore, vbAbort}) {
+        SCOPED_TRACE(respuesta);
+        resetConsulta();
+        const std::size_t cajas = prompts.boxes().size();
+        prompts.answer(respuesta);
+        EXPECT_TRUE(consulta().MuestraStock.isEmpty());
+        EXPECT_EQ(prompts.boxes().size() - cajas, 1u);
+    }
 }
 
 } // namespace

@@ -106,6 +106,29 @@ TEST_F(ListaTest, ArobaTenWidensOtherLookupsAndPriceColumnsTakeTheirClassName)
     EXPECT_EQ(articulos.IndiceColumna(QStringLiteral("PRECIO3")), 0);
 }
 
+// Each statement of an article list's load refused once (the list, the
+// name of its price class): one box. Retry loads as the clean run; Ignore
+// and Abort fail the load, never a column left without its name.
+TEST_F(ListaTest, EveryRefusedStatementOfALoadEndsInOneBox)
+{
+    insert(QStringLiteral("TA_CONFIGURACION"), {{"CLAVE", "NOM_PCLASE3"}, {"VALOR", "Mayorista"}});
+    std::unique_ptr<Lib_FrmCons3> articulos;
+    testkit::runRefusalTable({
+        .state = recorder.state(),
+        .run = [&] {
+            articulos = std::make_unique<Lib_FrmCons3>();
+            articulos->Medidor = &medidor;
+            articulos->sql = QStringLiteral("SELECT IDARTICULO, PRECIO AS PRECIO3 FROM V_MA_ARTICULOS");
+            articulos->Cargar();
+            return !articulos->CargaFallida();
+        },
+        .checkClean = [&] {
+            EXPECT_EQ(articulos->ListView1->rows().caption(1), QStringLiteral("Mayorista"));
+            EXPECT_EQ(articulos->ListView1->rows().rows(), 40);
+        },
+    });
+}
+
 // Texts as they come (the first column trimmed), digit codes right-aligned
 // in four places, numbers in fifteen digits at most with the regional
 // decimal comma, Null as nothing.

@@ -10,6 +10,12 @@
 
 using namespace lookups;
 
+void PrintTo(const SentenciaArmada& s, std::ostream* os)
+{
+    static const char* const estados[] = {"Armada", "SinConfigurar", "LecturaFallida"};
+    *os << estados[s.estado] << " \"" << s.sentencia.toStdString() << '"';
+}
+
 namespace {
 
 struct Mascara {
@@ -22,9 +28,9 @@ struct Caso {
     const char* nombre;
     const char* sql;
     std::vector<Mascara> mascaras;   // none: no masks file
-    QStringList columnas;            // the table's own columns
+    std::optional<QStringList> columnas; // the table's own columns; none: their read failed
     ArgumentosConsulta entrada;
-    std::optional<QString> sentencia; // nullopt: "Debe configurar"
+    SentenciaArmada sentencia;
     QString where;                   // the caller's Where afterwards
     QString campoBusqueda;           // the caller's CampoBusqueda afterwards
 };
@@ -45,67 +51,77 @@ ArgumentosConsulta conOpcional(const QString& opcional)
 }
 
 const QStringList kColumnasT{"ID", "CODIGO", "DESCRIPCION", "PRECIO"};
+const SentenciaArmada kSinConfigurar{SentenciaArmada::SinConfigurar, {}};
+const SentenciaArmada kLecturaFallida{SentenciaArmada::LecturaFallida, {}};
+
+SentenciaArmada armada(const char* sentencia)
+{
+    return {SentenciaArmada::Armada, QString::fromUtf8(sentencia)};
+}
+
 const std::vector<Mascara> kMascarasT{{"T", "|CODIGO|DESCRIPCION|", ""}};
 
 TEST(SentenciaConsulta, BuildsTheLookupStatementFromEverySource)
 {
     const std::vector<Caso> casos{
-        {"given statement in small letters", "select codigo from t", {}, {}, {}, QStringLiteral("select codigo from t"), "", ""},
+        {"given statement in small letters", "select codigo from t", {}, {}, {}, armada("select codigo from t"), "", ""},
         {"given statement with a condition", "SELECT * FROM T", {}, {}, conWhere("A=1"),
-         QStringLiteral("SELECT * FROM T WHERE  (A=1) "), " WHERE  (A=1) ", ""},
+         armada("SELECT * FROM T WHERE  (A=1) "), " WHERE  (A=1) ", ""},
         {"condition already in parentheses", "SELECT * FROM T", {}, {}, conWhere("(A=1)"),
-         QStringLiteral("SELECT * FROM T WHERE (A=1)"), " WHERE (A=1)", ""},
+         armada("SELECT * FROM T WHERE (A=1)"), " WHERE (A=1)", ""},
         {"a one-character condition stays as it is", "SELECT * FROM T", {}, {}, conWhere("x"),
-         QStringLiteral("SELECT * FROM T WHERE x"), " WHERE x", ""},
+         armada("SELECT * FROM T WHERE x"), " WHERE x", ""},
         {"a blank before the parenthesis wraps again", "SELECT * FROM T", {}, {}, conWhere(" (A=1)"),
-         QStringLiteral("SELECT * FROM T WHERE  ( (A=1)) "), " WHERE  ( (A=1)) ", ""},
+         armada("SELECT * FROM T WHERE  ( (A=1)) "), " WHERE  ( (A=1)) ", ""},
         {"given article statement reads the articles view", "SELECT * FROM v_ma_articulos", {}, {}, {},
-         QStringLiteral("SELECT * FROM VT_MA_ARTICULOS"), "", ""},
+         armada("SELECT * FROM VT_MA_ARTICULOS"), "", ""},
         {"mask with two columns", "T", kMascarasT, {}, {},
-         QStringLiteral("SELECT TOP 1000 CODIGO,DESCRIPCION FROM T  with(nolock)  ORDER BY CODIGO"), "", "CODIGO"},
+         armada("SELECT TOP 1000 CODIGO,DESCRIPCION FROM T  with(nolock)  ORDER BY CODIGO"), "", "CODIGO"},
         {"mask found whatever the letter case", "t", kMascarasT, {}, {},
-         QStringLiteral("SELECT TOP 1000 CODIGO,DESCRIPCION FROM T  with(nolock)  ORDER BY CODIGO"), "", "CODIGO"},
+         armada("SELECT TOP 1000 CODIGO,DESCRIPCION FROM T  with(nolock)  ORDER BY CODIGO"), "", "CODIGO"},
         {"first of two masks of one table", "T", {{"T", "|CODIGO|DESCRIPCION|", ""}, {"T", "|OTRA|COSA|", ""}}, {}, {},
-         QStringLiteral("SELECT TOP 1000 CODIGO,DESCRIPCION FROM T  with(nolock)  ORDER BY CODIGO"), "", "CODIGO"},
-        {"mask with one column and no search column", "T", {{"T", "|CODIGO|", ""}}, {}, {}, std::nullopt, "", ""},
+         armada("SELECT TOP 1000 CODIGO,DESCRIPCION FROM T  with(nolock)  ORDER BY CODIGO"), "", "CODIGO"},
+        {"mask with one column and no search column", "T", {{"T", "|CODIGO|", ""}}, {}, {}, kSinConfigurar, "", ""},
         {"mask with one column and a search column", "T", {{"T", "|CODIGO|", ""}}, {}, conWhere("", "CODIGO"),
-         QStringLiteral("SELECT TOP 1000 CODIGO FROM T  with(nolock)  ORDER BY CODIGO"), "", "CODIGO"},
+         armada("SELECT TOP 1000 CODIGO FROM T  with(nolock)  ORDER BY CODIGO"), "", "CODIGO"},
         {"article mask reads the view of live articles", "V_MA_ARTICULOS",
          {{"V_MA_ARTICULOS", "|DESCRIPCION|IDARTICULO|", ""}}, {}, {},
-         QStringLiteral("SELECT TOP 1000 DESCRIPCION,IDARTICULO FROM VT_MA_ARTICULOS  with(nolock)  WHERE SUSPENDIDO = 0 "
-                        "ORDER BY DESCRIPCION"), "", "DESCRIPCION"},
+         armada("SELECT TOP 1000 DESCRIPCION,IDARTICULO FROM VT_MA_ARTICULOS  with(nolock)  WHERE SUSPENDIDO = 0 "
+                "ORDER BY DESCRIPCION"), "", "DESCRIPCION"},
         {"clients' own condition replaces the removed-clients filter", "VT_CLIENTES",
          {{"VT_CLIENTES", "|RAZON_SOCIAL|CODIGO|", "ZONA = 1"}}, {}, {},
-         QStringLiteral("SELECT TOP 1000 RAZON_SOCIAL,CODIGO FROM VT_CLIENTES  with(nolock)  WHERE ZONA = 1 "
-                        "ORDER BY RAZON_SOCIAL"), "", "RAZON_SOCIAL"},
+         armada("SELECT TOP 1000 RAZON_SOCIAL,CODIGO FROM VT_CLIENTES  with(nolock)  WHERE ZONA = 1 "
+                "ORDER BY RAZON_SOCIAL"), "", "RAZON_SOCIAL"},
         {"clients without a condition leave the removed ones out", "VT_CLIENTES",
          {{"VT_CLIENTES", "|RAZON_SOCIAL|CODIGO|", ""}}, {}, {},
-         QStringLiteral("SELECT TOP 1000 RAZON_SOCIAL,CODIGO FROM VT_CLIENTES  with(nolock)  WHERE Dada_De_Baja = 0 "
-                        "ORDER BY RAZON_SOCIAL"), "", "RAZON_SOCIAL"},
+         armada("SELECT TOP 1000 RAZON_SOCIAL,CODIGO FROM VT_CLIENTES  with(nolock)  WHERE Dada_De_Baja = 0 "
+                "ORDER BY RAZON_SOCIAL"), "", "RAZON_SOCIAL"},
         {"the caller's condition serves a mask without one", "VT_CLIENTES",
          {{"VT_CLIENTES", "|RAZON_SOCIAL|CODIGO|", ""}}, {}, conWhere("A=1"),
-         QStringLiteral("SELECT TOP 1000 RAZON_SOCIAL,CODIGO FROM VT_CLIENTES  with(nolock)  WHERE  (A=1)  "
-                        "ORDER BY RAZON_SOCIAL"), " (A=1) ", "RAZON_SOCIAL"},
+         armada("SELECT TOP 1000 RAZON_SOCIAL,CODIGO FROM VT_CLIENTES  with(nolock)  WHERE  (A=1)  "
+                "ORDER BY RAZON_SOCIAL"), " (A=1) ", "RAZON_SOCIAL"},
         {"a mask's condition replaces the caller's", "MA_CUENTAS",
          {{"MA_CUENTAS", "|DESCRIPCION|CODIGO|", "TITULO = 0"}}, {}, conWhere(" TIPOVISTA= 'PR'"),
-         QStringLiteral("SELECT TOP 1000 DESCRIPCION,CODIGO FROM MA_CUENTAS  with(nolock)  WHERE TITULO = 0 "
-                        "ORDER BY DESCRIPCION"), " ( TIPOVISTA= 'PR') ", "DESCRIPCION"},
-        {"no masks file: the bare code", "T", {}, kColumnasT, {}, QStringLiteral("T"), "", ""},
+         armada("SELECT TOP 1000 DESCRIPCION,CODIGO FROM MA_CUENTAS  with(nolock)  WHERE TITULO = 0 "
+                "ORDER BY DESCRIPCION"), " ( TIPOVISTA= 'PR') ", "DESCRIPCION"},
+        {"no masks file: the bare code", "T", {}, kColumnasT, {}, armada("T"), "", ""},
         {"own columns reversed, ID left out", "T", {{"OTRA", "|A|B|", ""}}, kColumnasT, {},
-         QStringLiteral("SELECT TOP 1000 PRECIO,DESCRIPCION,CODIGO FROM T  ORDER BY DESCRIPCION"), "", "DESCRIPCION"},
+         armada("SELECT TOP 1000 PRECIO,DESCRIPCION,CODIGO FROM T  ORDER BY DESCRIPCION"), "", "DESCRIPCION"},
         {"own columns with a condition", "T", {{"OTRA", "|A|B|", ""}}, kColumnasT, conWhere("A=1"),
-         QStringLiteral("SELECT TOP 1000 PRECIO,DESCRIPCION,CODIGO FROM T WHERE   (A=1)  ORDER BY DESCRIPCION"),
+         armada("SELECT TOP 1000 PRECIO,DESCRIPCION,CODIGO FROM T WHERE   (A=1)  ORDER BY DESCRIPCION"),
          " (A=1) ", "DESCRIPCION"},
         {"own columns without a description: the first one searched", "T", {{"OTRA", "|A|B|", ""}},
-         {"ID", "CODIGO", "PRECIO"}, conWhere("", "OTRO"),
-         QStringLiteral("SELECT TOP 1000 PRECIO,CODIGO FROM T  ORDER BY CODIGO"), "", "CODIGO"},
+         QStringList{"ID", "CODIGO", "PRECIO"}, conWhere("", "OTRO"),
+         armada("SELECT TOP 1000 PRECIO,CODIGO FROM T  ORDER BY CODIGO"), "", "CODIGO"},
         {"deposits by their own columns", "V_TA_DEPOSITO", {{"OTRA", "|A|B|", ""}}, {}, {},
-         QStringLiteral("SELECT TOP 1000 Descripcion,IdDeposito,UnidadNegocio FROM V_TA_DEPOSITO  ORDER BY IDDEPOSITO"),
+         armada("SELECT TOP 1000 Descripcion,IdDeposito,UnidadNegocio FROM V_TA_DEPOSITO  ORDER BY IDDEPOSITO"),
          "", "IDDEPOSITO"},
         {"optional statement as it stands", "T", {{"OTRA", "|A|B|", ""}}, kColumnasT,
-         conOpcional("select DESCRIPCION,CODIGO from T "), QStringLiteral("select DESCRIPCION,CODIGO from T "), "", ""},
-        {"a table that cannot be read", "NO_EXISTE", {{"OTRA", "|A|B|", ""}}, {}, conWhere("", "CODIGO"),
-         QStringLiteral("SELECT TOP 1000  *  FROM NO_EXISTE  ORDER BY CODIGO"), "", "CODIGO"},
+         conOpcional("select DESCRIPCION,CODIGO from T "), armada("select DESCRIPCION,CODIGO from T "), "", ""},
+        {"a table without columns", "T", {{"OTRA", "|A|B|", ""}}, QStringList(), conWhere("", "CODIGO"),
+         armada("SELECT TOP 1000  *  FROM T  ORDER BY CODIGO"), "", "CODIGO"},
+        {"columns that could not be read build nothing", "NO_EXISTE", {{"OTRA", "|A|B|", ""}}, std::nullopt,
+         conWhere("", "CODIGO"), kLecturaFallida, "", "CODIGO"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -120,7 +136,7 @@ TEST(SentenciaConsulta, BuildsTheLookupStatementFromEverySource)
             registro.MascaraCondicion = QString::fromUtf8(m.condicion);
             AgregaMascara(fuente.rutaMascaras, registro);
         }
-        const QStringList columnas = caso.columnas;
+        const std::optional<QStringList> columnas = caso.columnas;
         fuente.columnas = [columnas](const QString&) { return columnas; };
         ArgumentosConsulta a = caso.entrada;
         EXPECT_EQ(ArmaSentenciaConsulta(QString::fromUtf8(caso.sql), a, fuente), caso.sentencia);
@@ -151,7 +167,7 @@ TEST(SentenciaConsulta, MaskStatementCarriesTheRowLimit)
     AgregaMascara(fuente.rutaMascaras, registro);
     ArgumentosConsulta a;
     EXPECT_EQ(ArmaSentenciaConsulta(QStringLiteral("T"), a, fuente),
-              QStringLiteral("SELECT TOP 50 CODIGO,DESCRIPCION FROM T  with(nolock)  ORDER BY CODIGO"));
+              armada("SELECT TOP 50 CODIGO,DESCRIPCION FROM T  with(nolock)  ORDER BY CODIGO"));
 }
 
 } // namespace

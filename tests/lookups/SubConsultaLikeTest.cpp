@@ -213,4 +213,31 @@ TEST_F(SubConsultaLikeTest, AListThatCannotBeLoadedLeavesTheFieldAlone)
     EXPECT_EQ(llamada.devuelto, QStringLiteral("antes"));
 }
 
+// Each statement of a LIKE lookup refused once (its settings, the list's
+// row limit, the list): one box. Retry ends as the clean run; Ignore and
+// Abort show no list and leave the caller's field as it was.
+TEST_F(SubConsultaLikeTest, EveryRefusedStatementEndsInOneBox)
+{
+    ajuste(QStringLiteral("UsaConsultaLIKE"), QStringLiteral("si"));
+    Llamada llamada;
+    testkit::runRefusalTable({
+        .state = recorder.state(),
+        .run = [&] {
+            llamada = Llamada{.tabla = QStringLiteral("STK_MA_ARTICULOS"), .texto = QStringLiteral("zurcido")};
+            bool aceptada = false;
+            const int ventanas = juegaLista([&](Lib_FrmCons3& w) {
+                w.ListView1->setSelectedRow(0);
+                w.CmdAceptar_Click();
+                aceptada = w.result() == QDialog::Accepted;
+            }, [&] { llamada(); });
+            EXPECT_TRUE(aceptada || ventanas == 0) << "a list that failed is not shown";
+            if (!aceptada) {
+                EXPECT_EQ(llamada.devuelto, QStringLiteral("antes"));
+            }
+            return aceptada;
+        },
+        .checkClean = [&] { EXPECT_EQ(llamada.devuelto, QStringLiteral("ZZ3")); },
+    });
+}
+
 } // namespace
