@@ -84,7 +84,11 @@ void Consulta(benchmark::State& state)
     for (auto _ : state) {
         QString sql = porArticulos ? w.SentenciaArticulos(nullptr) : w.SentenciaSolicitudes(nullptr, sinValores);
         ado::Recordset rs;
-        startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        if (startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true)
+            == db::Lectura::Fallida) {
+            state.SkipWithError("the statement was refused");
+            break;
+        }
         filas = 0;
         for (; !rs.Eof(); rs.MoveNext()) {
             for (int c = 0; c < rs.fields().Count(); ++c)

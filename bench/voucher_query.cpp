@@ -91,7 +91,10 @@ void statementAlone(benchmark::State& state, const QString& tc)
     for (auto _ : state) {
         QString sql = statement(tc);
         ado::Recordset rs;
-        startup::gDB().AbrirRecordset(sql, rs);
+        if (startup::gDB().AbrirRecordset(sql, rs) == db::Lectura::Fallida) {
+            state.SkipWithError("the statement was refused");
+            break;
+        }
         rows = 0;
         for (; !rs.Eof(); rs.MoveNext())
             ++rows;

@@ -449,7 +449,7 @@ TEST_F(DbLookups, LookupWithReadOnlyFalseKeepsAnUpdatableRecordset)
     testkit::ScriptedPrompter prompts;
     ado::Recordset rs;
     QString sql = QStringLiteral("SELECT * FROM CLAVES");
-    db.AbrirRecordset(sql, rs, nullptr, ado::adOpenKeyset, ado::adLockOptimistic);
+    ASSERT_NE(db.AbrirRecordset(sql, rs, nullptr, ado::adOpenKeyset, ado::adLockOptimistic), db::Lectura::Fallida);
     ASSERT_EQ(db.ExisteEnTablaST("CLAVES", "K2", "Codigo", &rs, 8, {}, false), db::Lectura::ConFilas);
     EXPECT_EQ(rs.LockType(), ado::adLockOptimistic);
     rs.fields().Item(QStringLiteral("Nota")).setValue(QStringLiteral("nueva"));
@@ -463,7 +463,7 @@ TEST_F(DbLookups, CierraRecordsetDropsAPendingEditQuietly)
     testkit::ScriptedPrompter prompts;
     ado::Recordset rs;
     QString sql = QStringLiteral("SELECT * FROM ARTICULOS");
-    db.AbrirRecordset(sql, rs, nullptr, ado::adOpenKeyset, ado::adLockOptimistic);
+    ASSERT_NE(db.AbrirRecordset(sql, rs, nullptr, ado::adOpenKeyset, ado::adLockOptimistic), db::Lectura::Fallida);
     rs.AddNew();
     db.CierraRecordset(rs);
     EXPECT_EQ(rs.State(), ado::adStateClosed);

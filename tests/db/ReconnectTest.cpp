@@ -38,7 +38,7 @@ protected:
     void openT(ado::Recordset& rs)
     {
         QString sql = QStringLiteral("SELECT * FROM T");
-        db.AbrirRecordset(sql, rs);
+        ASSERT_NE(db.AbrirRecordset(sql, rs), db::Lectura::Fallida);
     }
 
     dbtest::DbFixture fixture;

@@ -5,6 +5,7 @@
 #include "db/DB_Dll.h"
 #include "db/Transaccion.h"
 #include "platform/vb/VbError.h"
+#include "support/Lecturas.h"
 #include "support/LinkFaults.h"
 #include "support/ScriptedPrompter.h"
 
@@ -63,14 +64,14 @@ TEST_F(LostTransaction, EveryPathFailsAtOnceWithoutReconnectingUntilTheRollback)
         std::function<void()> run;
     };
     const Path paths[] = {
-        {"AbrirRecordset", [&] { QString s = sql("SELECT * FROM T"); db.AbrirRecordset(s, rs); }},
-        {"AbrirRecordset with values", [&] { QString s = sql("SELECT * FROM T WHERE ID = ?"); db.AbrirRecordset(s, rs, nullptr, 0, 1, -1, true, {1}); }},
+        {"AbrirRecordset", [&] { QString s = sql("SELECT * FROM T"); EXPECT_EQ(db.AbrirRecordset(s, rs), db::Lectura::Fallida); }},
+        {"AbrirRecordset with values", [&] { QString s = sql("SELECT * FROM T WHERE ID = ?"); EXPECT_EQ(db.AbrirRecordset(s, rs, nullptr, 0, 1, -1, true, {1}), db::Lectura::Fallida); }},
         {"EjecutaConsultaSQL", [&] { db.EjecutaConsultaSQL(sql("INSERT INTO T VALUES (4)")); }},
         {"EjecutaConsultaRSQL", [&] { QString s = sql("INSERT INTO T VALUES (4)"); long n = 0; db.EjecutaConsultaRSQL(s, n); }},
         {"PreparaSentencia", [&] { db.PreparaSentencia(sql("INSERT INTO T VALUES (?)")); }},
-        {"ExisteEnTabla", [&] { db.ExisteEnTabla(sql("T"), sql("1"), sql("ID"), nullptr, 3); }},
-        {"ExisteEnTablaST", [&] { db.ExisteEnTablaST(sql("T"), sql("1"), sql("ID"), nullptr, 3); }},
-        {"DatosTabla", [&] { db.DatosTabla(sql("T"), sql("1"), sql("ID"), sql("ID"), 3); }},
+        {"ExisteEnTabla", [&] { EXPECT_EQ(db.ExisteEnTabla(sql("T"), sql("1"), sql("ID"), nullptr, 3), db::Lectura::Fallida); }},
+        {"ExisteEnTablaST", [&] { EXPECT_EQ(db.ExisteEnTablaST(sql("T"), sql("1"), sql("ID"), nullptr, 3), db::Lectura::Fallida); }},
+        {"DatosTabla", [&] { EXPECT_TRUE(db.DatosTabla(sql("T"), sql("1"), sql("ID"), sql("ID"), 3).fallido()); }},
         {"BuscaMaximo", [&] { db.BuscaMaximo(sql("T"), sql("ID")); }},
         {"BuscaMinimo", [&] { db.BuscaMinimo(sql("T"), sql("ID")); }},
         {"ExisteTablaDB", [&] { db.ExisteTablaDB(sql("T")); }},
@@ -101,7 +102,7 @@ TEST_F(LostTransaction, EveryPathFailsAtOnceWithoutReconnectingUntilTheRollback)
         db.gCnn().RollbackTrans(); // the owner's: quiet, the server dropped it already
         EXPECT_FALSE(db.gCnn().InTransaction());
         QString s = sql("SELECT * FROM T");
-        db.AbrirRecordset(s, rs); // mended as any statement is
+        ASSERT_NE(db.AbrirRecordset(s, rs), db::Lectura::Fallida) << path.name; // mended as any statement is
         ASSERT_EQ(rs.State(), ado::adStateOpen) << path.name;
         EXPECT_EQ(plan().attempts, attempts + 1) << path.name;
         rs.Close();

@@ -71,8 +71,7 @@ TEST_F(PostgresDbClass, LostSessionOutsideATransactionReconnectsOnceAndRestoresT
     server.endSession(before);
     QString sql = QStringLiteral("SELECT nombre FROM articulo WHERE id = 1");
     ado::Recordset rs;
-    db.AbrirRecordset(sql, rs);
-
+    ASSERT_NE(db.AbrirRecordset(sql, rs), db::Lectura::Fallida);
     ASSERT_EQ(rs.State(), ado::adStateOpen);
     EXPECT_EQ(rs.value(QStringLiteral("nombre")).toString(), QStringLiteral("uno"));
     EXPECT_EQ(recorder.state().attempts, openings + 1);
@@ -173,7 +172,7 @@ TEST_F(PostgresDbClass, FirstReadAfterARestartMendsSilentlyAtTheChosenIsolationL
     serverRestarts();
     QString sql = QStringLiteral("SELECT nombre FROM articulo WHERE id = 1");
     ado::Recordset rs;
-    db.AbrirRecordset(sql, rs);
+    ASSERT_NE(db.AbrirRecordset(sql, rs), db::Lectura::Fallida);
     ASSERT_EQ(rs.State(), ado::adStateOpen);
     EXPECT_EQ(rs.value(QStringLiteral("nombre")).toString(), QStringLiteral("uno"));
     EXPECT_EQ(serverSetting(QStringLiteral("transaction_isolation")), QStringLiteral("serializable"));
@@ -203,7 +202,7 @@ TEST_F(PostgresDbClass, ALostLinkReadsTheSameInEveryBox)
     }
     QString sql = QStringLiteral("SELECT * FROM articulo WHERE id = 1");
     ado::Recordset rs;
-    db.AbrirRecordset(sql, rs, nullptr, ado::adOpenDynamic, ado::adLockOptimistic);
+    ASSERT_NE(db.AbrirRecordset(sql, rs, nullptr, ado::adOpenDynamic, ado::adLockOptimistic), db::Lectura::Fallida);
     ASSERT_EQ(rs.State(), ado::adStateOpen);
     serverRestarts();
     rs[QStringLiteral("nombre")].setValue(QStringLiteral("uno bis"));
@@ -239,8 +238,7 @@ TEST_F(PostgresDbClass, RowLockedByAnotherStationTimesOutWithoutReconnecting)
     prompts.answer(ui::answer::vbAbort);
     QString sql = QStringLiteral("SELECT nombre FROM articulo WHERE id = 1 FOR UPDATE");
     ado::Recordset rs;
-    db.AbrirRecordset(sql, rs);
-
+    EXPECT_EQ(db.AbrirRecordset(sql, rs), db::Lectura::Fallida);
     EXPECT_EQ(rs.State(), ado::adStateClosed);
     ASSERT_EQ(prompts.boxes().size(), 1u);
     EXPECT_TRUE(prompts.boxes()[0].prompt.contains(QStringLiteral("(-2147217871)"))) << prompts.boxes()[0].prompt.toStdString();
