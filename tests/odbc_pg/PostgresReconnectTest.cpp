@@ -92,7 +92,7 @@ TEST_F(PostgresDbClass, LostSessionInsideATransactionReachesTheCallerAndLeavesNo
     server.endSession(pid());
     QString sql = QStringLiteral("SELECT COUNT(*) AS n FROM articulo");
     ado::Recordset rs;
-    EXPECT_THROW(db.AbrirRecordset(sql, rs), vb::VbError);
+    EXPECT_THROW(static_cast<void>(db.AbrirRecordset(sql, rs)), vb::VbError);
     EXPECT_EQ(recorder.state().attempts, openings);   // no silent reconnection
     EXPECT_EQ(other->Execute(QStringLiteral("SELECT COUNT(*) AS n FROM articulo")).value(QStringLiteral("n")).toInt(), 1);
 }
