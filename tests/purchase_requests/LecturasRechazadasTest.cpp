@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <functional>
+
 namespace cotizacion_test {
 namespace {
 
@@ -110,6 +112,66 @@ TEST_F(LecturasRechazadas, LoadingAPendingQuote)
     // After a failed load the window has no active quote: a new number, nothing loaded.
     EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000007"));
     EXPECT_FALSE(w().cmdAnular->isEnabled());
+}
+
+// The loaded quote cancelled: what runs after its commit (the lists, a new
+// proposal) are routines of their own.
+class EscriturasRechazadas : public LecturasRechazadas {
+protected:
+    const QString id = QStringLiteral("000100000001X");
+
+    void cargaPendiente()
+    {
+        w().Inicializa();
+        Confirma si(QStringLiteral("como la solicitud activa."));
+        tilda(w().LvwPen, filaPendiente(id));
+    }
+
+    testkit::TableSnapshot tablas()
+    {
+        return testkit::TableSnapshot(db.connectionString(),
+                                      {QStringLiteral("C_MV_CPTE"), QStringLiteral("C_MV_CPTEINSUMOS"),
+                                       QStringLiteral("SOLICITUDCPRADET"), QStringLiteral("V_MV_CPTEACCIONES")});
+    }
+
+    // The window creates the common voucher services (reading their
+    // settings) on its first write and keeps them: one write before the
+    // table, so every case sends what the clean run sends.
+    void creaServiciosComunes(const std::function<void()>& escribe)
+    {
+        escribe();
+        cnn().Execute(QStringLiteral("UPDATE C_MV_CPTE SET ANULADA = 0 WHERE IDCOMPROBANTE = '000100000001X'"));
+    }
+
+    QStringList anulada() { return q("SELECT ANULADA FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000001X'"); }
+};
+
+TEST_F(EscriturasRechazadas, CancellingTheLoadedQuote)
+{
+    cargaPendiente();
+    creaServiciosComunes([&] {
+        Confirma si(QStringLiteral("Confirma la anulación"));
+        w().cmdAnular_Click();
+    });
+    testkit::runRefusalTable({
+        .state = grabacion.state(),
+        .run =
+            [&] {
+                Confirma si(QStringLiteral("Confirma la anulación"));
+                w().cmdAnular_Click();
+                return anulada() == QStringList{QStringLiteral("true")};
+            },
+        .reset =
+            [&] {
+                cnn().Execute(QStringLiteral("UPDATE C_MV_CPTE SET ANULADA = 0 WHERE IDCOMPROBANTE = '000100000001X'"));
+                cargaPendiente();
+            },
+        .tables = [&] { return tablas(); },
+        .checkClean = [&] { EXPECT_EQ(anulada(), QStringList{QStringLiteral("true")}); },
+        .closingNotices = {QStringLiteral("no se anuló")},
+        // A refused commit is a failed write (FallasGuardado covers it).
+        .refuseUpTo = QStringLiteral("SET ANULADA = 1"),
+    });
 }
 
 } // namespace
