@@ -35,10 +35,11 @@ protected:
         db.gCnn().setIsolationLevel(ado::adXactReadUncommitted);
     }
 
-    void openT(ado::Recordset& rs)
+    // What the read answers; the tests that expect it to raise check that.
+    db::Lectura openT(ado::Recordset& rs)
     {
         QString sql = QStringLiteral("SELECT * FROM T");
-        ASSERT_NE(db.AbrirRecordset(sql, rs), db::Lectura::Fallida);
+        return db.AbrirRecordset(sql, rs);
     }
 
     dbtest::DbFixture fixture;
@@ -51,7 +52,7 @@ TEST_F(DbLostConnection, FirstLossReconnectsSilentlyAndKeepsTheConnectionSetting
     ScriptedPrompter prompts;
     const int opens = fixture.plan().attempts;
     fixture.plan().failingExecutes = 1;
-    openT(rs);
+    ASSERT_EQ(openT(rs), db::Lectura::ConFilas);
     ASSERT_EQ(rs.State(), ado::adStateOpen);
     EXPECT_EQ(rs.value(QStringLiteral("ID")).toInt(), 1);
     EXPECT_EQ(fixture.plan().attempts, opens + 1);
@@ -75,7 +76,7 @@ TEST_F(DbLostConnection, EveryReconnectionPathRestoresTheCommandTimeout)
         db.gCnn().setCommandTimeout(77);
         fixture.plan().failingExecutes = 1;
         fixture.plan().failingOpens = c.failingOpens;
-        openT(rs);
+        ASSERT_EQ(openT(rs), db::Lectura::ConFilas);
         ASSERT_EQ(rs.State(), ado::adStateOpen);
         EXPECT_EQ(db.gCnn().CommandTimeout(), 77) << c.failingOpens << " failed openings";
         EXPECT_EQ(db.gCnn().IsolationLevel(), ado::adXactReadUncommitted);
@@ -90,11 +91,11 @@ TEST_F(DbLostConnection, AfterTheLostTransactionsRollbackTheNextReadReconnects)
     db.gCnn().BeginTrans();
     db.gCnn().Execute(QStringLiteral("UPDATE T SET ID = 1")); // answered: the transaction holds work
     fixture.plan().failingExecutes = 1;
-    EXPECT_THROW(openT(rs), vb::VbError);
+    EXPECT_THROW(static_cast<void>(openT(rs)), vb::VbError);
     EXPECT_TRUE(db.gCnn().TransactionLost());
     EXPECT_NO_THROW(db.gCnn().RollbackTrans()); // the server dropped it with the link
     EXPECT_FALSE(db.gCnn().InTransaction());
-    openT(rs);
+    ASSERT_EQ(openT(rs), db::Lectura::ConFilas);
     ASSERT_EQ(rs.State(), ado::adStateOpen);
     EXPECT_EQ(rs.value(QStringLiteral("ID")).toInt(), 1);
     EXPECT_TRUE(prompts.boxes().empty());
@@ -106,7 +107,7 @@ TEST_F(DbLostConnection, SecondLossInTheSameCallShowsTheErrorBox)
     prompts.expect(QStringLiteral("Ha ocurrido el Siguiente Error (-2147467259) Communication link failure"),
                    ui::answer::vbAbort);
     fixture.plan().failingExecutes = 2;
-    openT(rs);
+    EXPECT_EQ(openT(rs), db::Lectura::Fallida);
     EXPECT_EQ(rs.State(), ado::adStateClosed);
     ASSERT_EQ(prompts.boxes().size(), 1u);
     EXPECT_TRUE(prompts.boxes()[0].title.endsWith(QStringLiteral("- AbrirRecordset Aviso al operador!!! - 5 ")));
@@ -119,7 +120,7 @@ TEST_F(DbLostConnection, ServerAwayAsksAndYesTriesAgain)
     prompts.answer(ui::answer::vbYes);
     fixture.plan().failingExecutes = 1;
     fixture.plan().failingOpens = 2;   // both silent attempts fail, the one after "Yes" works
-    openT(rs);
+    EXPECT_EQ(openT(rs), db::Lectura::ConFilas);
     EXPECT_EQ(rs.State(), ado::adStateOpen);
     ASSERT_EQ(prompts.boxes().size(), 1u);
     EXPECT_EQ(prompts.boxes()[0].prompt,
@@ -136,7 +137,7 @@ TEST_F(DbLostConnection, NoEndsTheProgramThroughTheExitHook)
     prompts.answer(ui::answer::vbNo);
     fixture.plan().failingExecutes = 1;
     fixture.plan().failingOpens = 100;
-    EXPECT_THROW(openT(rs), db::ProgramaTerminado);
+    EXPECT_THROW(static_cast<void>(openT(rs)), db::ProgramaTerminado);
     EXPECT_EQ(exits.calls, 1);
 }
 
@@ -148,7 +149,7 @@ TEST_F(DbLostConnection, OpenTransactionIsNotReconnectedTheErrorReachesTheCaller
     const int opens = fixture.plan().attempts;
     fixture.plan().failingExecutes = 1;
     try {
-        openT(rs);
+        static_cast<void>(openT(rs));
         FAIL() << "the lost connection must reach the caller";
     } catch (const vb::VbError& error) {
         EXPECT_EQ(error.number(), vb::errnum::E_FAIL);
