@@ -32,11 +32,6 @@ QStringView SinBlancos(QStringView text)
     return text.sliced(from, to - from);
 }
 
-bool FilaLlena(const controls::FlexGrid& grid, int fila)
-{
-    return !SinBlancos(grid.TextMatrix(fila, 0)).isEmpty();
-}
-
 int FilasLlenas(const controls::FlexGrid& grid)
 {
     int filas = 0;

@@ -30,7 +30,6 @@ public:
     void CompletaCantidades();
     void CampoValida(QLineEdit& Texto);
     bool ValidaCantidadCantidadPedida();
-    bool FormatoSerieAsterisco() const { return m_formatoSerieAsterisco; }
 
     // Grid columns: lot, serial, stock and quantity taken in stock-outflow
     // mode; the typed entry in column 1 in entry mode.
