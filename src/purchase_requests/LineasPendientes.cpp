@@ -16,10 +16,7 @@ constexpr std::size_t kIdsPorSentencia = 500;
 
 QString sinBlancosFinales(const QString& texto)
 {
-    qsizetype n = texto.size();
-    while (n > 0 && texto.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return texto.left(n).toUpper();
+    return vb::RTrim(texto).toUpper();
 }
 
 void sumaLinea(LineasPendientes& lineas, const ado::Recordset& rs)

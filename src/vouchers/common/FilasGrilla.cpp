@@ -21,17 +21,6 @@ void compruebaClave(const controls::FlexGrid& grid)
 
 } // namespace
 
-QStringView SinBlancos(QStringView text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == QLatin1Char(' '))
-        ++from;
-    while (to > from && text.at(to - 1) == QLatin1Char(' '))
-        --to;
-    return text.sliced(from, to - from);
-}
-
 int FilasLlenas(const controls::FlexGrid& grid)
 {
     int filas = 0;
@@ -43,16 +32,16 @@ void RecorreFilasLlenas(const controls::FlexGrid& grid, const std::function<void
 {
     compruebaClave(grid);
     for (int fila = 1; fila < grid.Rows(); ++fila)
-        if (!SinBlancos(clave(grid, fila)).isEmpty())
+        if (!vb::TrimView(clave(grid, fila)).isEmpty())
             hacer(fila);
 }
 
 int FilaConClave(const controls::FlexGrid& grid, QStringView buscada, int desde, int ignorar)
 {
     compruebaClave(grid);
-    const QStringView bare = SinBlancos(buscada);
+    const QStringView bare = vb::TrimView(buscada);
     for (int fila = desde; fila < grid.Rows(); ++fila)
-        if (fila != ignorar && vb::SameText(SinBlancos(clave(grid, fila)), bare))
+        if (fila != ignorar && vb::SameText(vb::TrimView(clave(grid, fila)), bare))
             return fila;
     return -1;
 }
