@@ -4,12 +4,11 @@
 #include "articles/GridCells.h"
 
 #include "platform/dravont2/Util.h"
+#include "platform/vb/NumberText.h"
 #include "platform/vb/Strings.h"
-#include "platform/win/Regional.h"
 #include "startup/AjustesCargados.h"
 #include "startup/GlobalModule.h"
 
-#include <cmath>
 #include <optional>
 
 namespace articles {
@@ -35,16 +34,6 @@ bool mismaUnidad(const QString& a, const QString& b)
     return vb::SameText(a, b);
 }
 
-// The number as the regional settings write it, without grouping. A whole
-// number of up to fifteen digits (nearly every measure, 0 for an article
-// without equivalence) is written by its digits alone, as it reads anyway.
-QString textoRegional(double valor)
-{
-    if (std::abs(valor) < 1e15 && valor == std::trunc(valor))
-        return QString::number(static_cast<qint64>(valor));
-    return QString::number(valor, 'g', 15).replace(QLatin1Char('.'), win::regional().decimalSeparator);
-}
-
 class FilaArticulo {
 public:
     FilaArticulo(GridCells& grilla, const EquivalenciasLeidas* leidas) : m_grilla(grilla), m_leidas(leidas) {}
@@ -64,7 +53,7 @@ public:
         if (sinEquivalencias(base) && !vb::SameText(vb::Trim(unidad), base))
             return QStringLiteral("0");
         const double enBase = cantidad();
-        return textoRegional(ConvierteAEquivalencia(celda(kArticulo), base, enBase, unidad, m_leidas));
+        return vb::CStr(ConvierteAEquivalencia(celda(kArticulo), base, enBase, unidad, m_leidas));
     }
 
     // A line kept in the measure unit already carries the quantity.
