@@ -4,6 +4,8 @@
 #include <QStringView>
 #include <QUtf8StringView>
 
+#include <utility>
+
 namespace vb {
 
 // The classic trims remove blanks (U+0020) only; tabs, CR and LF stay.
@@ -43,6 +45,12 @@ inline bool Trimmed(QStringView text)
 {
     return text.isEmpty() || (text.front() != u' ' && text.back() != u' ');
 }
+
+// The key under which texts SameText holds equal meet in a hash table: each
+// character case-folded, as the database's collation meets them ("ß" stays
+// apart from "ss", the Kelvin sign meets "k"; capitals would do neither).
+inline QString CaseKey(const QString& text) { return text.toCaseFolded(); }
+inline QString CaseKey(QString&& text) { return std::move(text).toCaseFolded(); }
 
 // The program's one case rule: equal once each character is case-folded
 // (letters beyond the basic plane too), as names and codes are compared.

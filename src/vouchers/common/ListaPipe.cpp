@@ -68,7 +68,7 @@ public:
     bool nuevo(QStringView item)
     {
         const qsizetype antes = m_vistos.size();
-        m_vistos.insert(item.toString().toCaseFolded());
+        m_vistos.insert(vb::CaseKey(item.toString()));
         return m_vistos.size() > antes;
     }
 

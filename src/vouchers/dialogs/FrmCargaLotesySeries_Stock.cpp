@@ -28,7 +28,7 @@ namespace {
 // Items are compared without regard to case.
 QString clave(const QString& texto)
 {
-    return texto.toCaseFolded();
+    return vb::CaseKey(texto);
 }
 
 // Position of each distinct key, the first one kept.
