@@ -1,5 +1,7 @@
 #include "vouchers/common/FilasGrilla.h"
 
+#include "vouchers/common/ColumnasGrilla.h"
+
 #include "platform/controls/FlexGrid.h"
 #include "platform/vb/Strings.h"
 
@@ -10,13 +12,13 @@ namespace {
 // The key cell as stored; the column is checked once per grid by the caller.
 const QString& clave(const controls::FlexGrid& grid, int fila)
 {
-    return grid.cells().text(fila, 0);
+    return grid.cells().text(fila, ColClave);
 }
 
 void compruebaClave(const controls::FlexGrid& grid)
 {
     if (grid.Rows() > 0)
-        grid.TextMatrix(0, 0);
+        grid.TextMatrix(0, ColClave);
 }
 
 } // namespace

@@ -142,7 +142,7 @@ void FrmCargaLotesySeries::InicializaGrid()
         g.setTextMatrix(0, ColEntrada, QStringLiteral("Número de Serie"));
         g.setColWidth(ColEntrada, AnchoX(25));
     }
-    g.setColWidth(0, 0);
+    g.setColWidth(ColOcultaEntrada, 0);
 }
 
 void FrmCargaLotesySeries::CmdAceptar_Click()
