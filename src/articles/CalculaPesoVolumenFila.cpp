@@ -1,31 +1,21 @@
 #include "articles/Stock.h"
 
+#include "articles/ColArticulos.h"
 #include "articles/EquivalenciasLeidas.h"
 #include "articles/GridCells.h"
 
 #include "platform/dravont2/Util.h"
+#include "platform/vb/NumberText.h"
 #include "platform/vb/Strings.h"
-#include "platform/win/Regional.h"
 #include "startup/AjustesCargados.h"
 #include "startup/GlobalModule.h"
 
-#include <cmath>
 #include <optional>
 
 namespace articles {
 
 namespace {
 
-// Article grid columns.
-constexpr int kArticulo = 0;
-constexpr int kUnidad = 5;
-constexpr int kCantidad = 7;
-constexpr int kUnidadEquiv = 9;
-constexpr int kCantidadEquiv = 10;
-constexpr int kPideEquivalencia = 94;
-constexpr int kVolumen = 62;
-constexpr int kBultos = 63;
-constexpr int kPeso = 64;
 // The longest quantity text that cannot overflow an amount: at most fourteen
 // whole digits, and four decimals kept.
 constexpr qsizetype kCantidadSinDesborde = 14;
@@ -33,16 +23,6 @@ constexpr qsizetype kCantidadSinDesborde = 14;
 bool mismaUnidad(const QString& a, const QString& b)
 {
     return vb::SameText(a, b);
-}
-
-// The number as the regional settings write it, without grouping. A whole
-// number of up to fifteen digits (nearly every measure, 0 for an article
-// without equivalence) is written by its digits alone, as it reads anyway.
-QString textoRegional(double valor)
-{
-    if (std::abs(valor) < 1e15 && valor == std::trunc(valor))
-        return QString::number(static_cast<qint64>(valor));
-    return QString::number(valor, 'g', 15).replace(QLatin1Char('.'), win::regional().decimalSeparator);
 }
 
 class FilaArticulo {
@@ -55,16 +35,16 @@ public:
     // The line's quantity in the measure unit.
     QString convierte(const QString& unidad)
     {
-        QString base = vb::Trim(celda(kUnidad));
+        QString base = vb::Trim(celda(ColUnidad));
         // A quantity long enough to overflow is read before anything else,
         // where its error has always come from; a shorter one only when a
         // conversion takes it (an article without equivalences seldom does).
-        if (!m_cantidad && celda(kCantidad).size() > kCantidadSinDesborde)
+        if (!m_cantidad && celda(ColCantidad).size() > kCantidadSinDesborde)
             cantidad();
         if (sinEquivalencias(base) && !vb::SameText(vb::Trim(unidad), base))
             return QStringLiteral("0");
         const double enBase = cantidad();
-        return textoRegional(ConvierteAEquivalencia(celda(kArticulo), base, enBase, unidad, m_leidas));
+        return vb::CStr(ConvierteAEquivalencia(celda(ColArticulo), base, enBase, unidad, m_leidas));
     }
 
     // A line kept in the measure unit already carries the quantity.
@@ -72,14 +52,14 @@ public:
     {
         if (!mismaUnidad(unidadEquiv(), unidad))
             return convierte(unidad);
-        return mismaUnidad(unidadEquiv(), celda(kUnidad)) ? celda(kCantidad) : celda(kCantidadEquiv);
+        return mismaUnidad(unidadEquiv(), celda(ColUnidad)) ? celda(ColCantidad) : celda(ColCantidadEquiv);
     }
 
     // Read once for the three measures: none of them writes it.
     const QString& unidadEquiv()
     {
         if (!m_unidadEquiv)
-            m_unidadEquiv = celda(kUnidadEquiv);
+            m_unidadEquiv = celda(ColUnidadEquiv);
         return *m_unidadEquiv;
     }
 
@@ -88,7 +68,7 @@ private:
     double cantidad()
     {
         if (!m_cantidad)
-            m_cantidad = startup::gUtil().ValorMoneda(celda(kCantidad)).toDouble();
+            m_cantidad = startup::gUtil().ValorMoneda(celda(ColCantidad)).toDouble();
         return *m_cantidad;
     }
 
@@ -100,7 +80,7 @@ private:
         if (base.isEmpty())
             return false;
         if (!m_sinEquivalencias) {
-            const EquivalenciasLeidas::Filas* filas = m_leidas ? m_leidas->articulo(celda(kArticulo)) : nullptr;
+            const EquivalenciasLeidas::Filas* filas = m_leidas ? m_leidas->articulo(celda(ColArticulo)) : nullptr;
             m_sinEquivalencias = filas && filas->isEmpty();
         }
         return *m_sinEquivalencias;
@@ -118,11 +98,11 @@ private:
 void CalculaPesoVolumenFila(GridCells& Grilla, const EquivalenciasLeidas* Leidas)
 {
     FilaArticulo fila(Grilla, Leidas);
-    if (fila.celda(kPideEquivalencia) != QLatin1String("-1"))
-        fila.pone(kBultos, mismaUnidad(fila.unidadEquiv(), startup::gUnidadBL) ? fila.celda(kCantidadEquiv)
-                                                                                : fila.convierte(startup::gUnidadBL));
-    fila.pone(kVolumen, fila.medida(startup::gUnidadM3));
-    fila.pone(kPeso, fila.medida(startup::gUnidadKG));
+    if (fila.celda(ColPideEquivalencia) != QLatin1String("-1"))
+        fila.pone(ColBultos, mismaUnidad(fila.unidadEquiv(), startup::gUnidadBL) ? fila.celda(ColCantidadEquiv)
+                                                                                 : fila.convierte(startup::gUnidadBL));
+    fila.pone(ColCantidadVolumen, fila.medida(startup::gUnidadM3));
+    fila.pone(ColCantidadPeso, fila.medida(startup::gUnidadKG));
 }
 
 } // namespace articles

@@ -79,10 +79,7 @@ QString capitalesAscii(QString texto)
 // loading a voucher with applied quantities (some 18 keys a line).
 QString ClaveCodigo(const QString& codigo)
 {
-    qsizetype n = codigo.size();
-    while (n > 0 && codigo.at(n - 1) == QLatin1Char(' '))
-        --n;
-    const QStringView texto = QStringView(codigo).first(n);
+    const QStringView texto = vb::RTrimView(codigo);
     bool pequenas = false;
     for (const QChar c : texto) {
         if (c.unicode() >= 0x80)
@@ -90,7 +87,7 @@ QString ClaveCodigo(const QString& codigo)
         pequenas = pequenas || (c >= u'a' && c <= u'z');
     }
     if (!pequenas)
-        return codigo.left(n);
+        return codigo.left(texto.size());
     return capitalesAscii(texto.toString());
 }
 

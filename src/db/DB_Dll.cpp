@@ -154,17 +154,9 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
         },
         [&] { ValidaAdministrador(ValidaAdmin, MuestraError); },
     };
-    for (std::size_t i = 0; i < steps.size();) {
-        try {
-            steps[i]();
-            ++i;
-        } catch (const vb::VbError& error) {
-            if (!ReintentaApertura(error, MuestraError, retried)) {
-                gOpenFlag = false;
-                return;
-            }
-        }
-    }
+    vb::StepRunner(vb::OnError::Report, [&](const vb::VbError& error) -> int {
+        return ReintentaApertura(error, MuestraError, retried) ? ui::answer::vbRetry : ui::answer::vbAbort;
+    }).onLeave([&] { gOpenFlag = false; }).run(steps);
 }
 
 // After a failed step of OpenServerADODB: true to repeat the step.

@@ -19,17 +19,6 @@ bool containsWord(const QString& text, const char* word)
     return text.contains(QLatin1String(word), Qt::CaseInsensitive);
 }
 
-enum class Next { Repeat, Continue, Leave };
-
-Next fromAnswer(int answer)
-{
-    if (answer == ui::answer::vbRetry)
-        return Next::Repeat;
-    if (answer == ui::answer::vbIgnore)
-        return Next::Continue;
-    return Next::Leave;
-}
-
 } // namespace
 
 // The provider the connection string chooses decides Oracle, never the text
@@ -62,27 +51,18 @@ Lectura DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado:
             abierto = true;
         },
     };
-    for (std::size_t i = 0; i < steps.size();) {
-        try {
-            steps[i]();
-            ++i;
-            continue;
-        } catch (const vb::VbError& error) {
-            if (EsConexionPerdida(error)) {
-                // A transaction open or lost is never mended here: its owner
-                // rolls back and decides what to try again.
-                if (conexion.InTransaction() || gCnn().InTransaction())
-                    throw;
-                if (RecuperaConexionPerdida(contador))
-                    continue;
-            }
-            const Next next = fromAnswer(TratamientoErrores(error, std::nullopt, QStringLiteral("AbrirRecordset")));
-            if (next == Next::Leave)
-                break;
-            if (next == Next::Continue)
-                ++i;
+    vb::StepRunner runner(vb::OnError::Report, [&](const vb::VbError& error) -> int {
+        if (EsConexionPerdida(error)) {
+            // A transaction open or lost is never mended here: its owner
+            // rolls back and decides what to try again.
+            if (conexion.InTransaction() || gCnn().InTransaction())
+                throw error;
+            if (RecuperaConexionPerdida(contador))
+                return ui::answer::vbRetry;
         }
-    }
+        return TratamientoErrores(error, std::nullopt, QStringLiteral("AbrirRecordset"));
+    });
+    runner.run(steps);
     // Answered, and still without its rows: a failed read.
     if (!abierto)
         return Lectura::Fallida;

@@ -25,7 +25,6 @@ public:
     ErrorLogFile(const ErrorLogFile&) = delete;
     ErrorLogFile& operator=(const ErrorLogFile&) = delete;
 
-    bool isOpen() const { return m_fd >= 0; }
     // Appends the line and CR LF; false when it could not be written whole,
     // and then the file keeps the length it had.
     bool append(const QString& line);

@@ -6,7 +6,6 @@
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/Twips.h"
 #include "platform/dravont2/Util.h"
-#include "platform/ui/Prompter.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "startup/ErrorRoutine.h"
@@ -173,8 +172,9 @@ void Lib_FrmCons3Tree::agregaFilas(ado::Recordset& rs, const QString& rutina, bo
     m_modelo->reserva(rs.RecordCount());
     QByteArray otroCodigo;
     QByteArray otraDescripcion;
-    while (!rs.Eof()) {
-        try {
+    // Built once: the steps run for every row.
+    const std::vector<vb::Step> fila{
+        [&] {
             const QByteArrayView codigo = textoDe(campos.Item(0), otroCodigo);
             const int padre = familias ? padreFamilia(campos) : -1;
             const QByteArrayView descripcion =
@@ -183,14 +183,13 @@ void Lib_FrmCons3Tree::agregaFilas(ado::Recordset& rs, const QString& rutina, bo
                 m_modelo->agrega(codigo, descripcion, padre);
             else
                 m_modelo->agregaBajoPrefijo(codigo, descripcion);
-            rs.MoveNext();
-        } catch (const vb::VbError& error) {
-            const int respuesta = startup::AvisoError(error, std::nullopt, rutina);
-            if (respuesta == ui::answer::vbIgnore)
-                rs.MoveNext();
-            else if (respuesta != ui::answer::vbRetry)
-                break;
-        }
+        },
+        [&] { rs.MoveNext(); },
+    };
+    vb::StepRunner runner(vb::OnError::Report, avisoDe(rutina));
+    while (!rs.Eof()) {
+        if (!runner.run(fila))
+            break;
     }
 }
 

@@ -12,7 +12,6 @@
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/SSTab.h"
-#include "platform/dravont2/Controles.h"
 #include "platform/dravont2/Planilla.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/BusyGuard.h"
@@ -134,11 +133,6 @@ void FrmAvrelon::Inicializa()
         });
 }
 
-void FrmAvrelon::Reinicia()
-{
-    Inicializa();
-}
-
 void FrmAvrelon::DetalleOn(bool& Off)
 {
     Fenlow1->setBoton1(true);
@@ -174,24 +168,6 @@ bool FrmAvrelon::AbrirRecordset(QString& lTablaActiva)
 void FrmAvrelon::ApagaConsulta()
 {
     Fenlow1->setBoton5(false);
-}
-
-void FrmAvrelon::FiltraTeclasSoloLectura(int& KeyCode, int& /*Shift*/)
-{
-    using namespace controls::vbkey;
-    if (KeyCode == Back || KeyCode == Clear || KeyCode == Delete) {
-        KeyCode = 0;
-    } else if (KeyCode == Return) {
-        dravont2::Controles().PasaFoco(Return);
-    } else if (KeyCode < Left || KeyCode > Down) {
-        KeyCode = 0;
-    }
-}
-
-void FrmAvrelon::BloqueaRetroceso(int& KeyAscii)
-{
-    if (KeyAscii == controls::vbkey::Back)
-        KeyAscii = 0;
 }
 
 // ---- keyboard ------------------------------------------------------------------

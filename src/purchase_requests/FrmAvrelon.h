@@ -98,13 +98,6 @@ public:
     QLabel* lblAnul;
     controls::ListView* LvwAnul;
 
-    // Shared with the suite's data-entry windows; nothing here depends on them.
-    bool pEsTransferencia = false;
-    bool pSoloMovimientos = false;
-    bool pSoloAjustes = false;
-    bool pEsParteEgreso = false;
-    bool gPermiteModificar = false;
-
     // ---- shell --------------------------------------------------------------
     // False when no connection could be opened: the program must end.
     bool Form_Load();
@@ -112,13 +105,8 @@ public:
     void DetalleOn(bool& Off);
     // False when the table could not be read (its box has been shown).
     bool AbrirRecordset(QString& lTablaActiva);
-    void AsignarDatos() {}
-    void InicializaGrids() {}
     bool Datosvalidos();
-    void Reinicia();
     void ApagaConsulta();
-    void FiltraTeclasSoloLectura(int& KeyCode, int& Shift);
-    void BloqueaRetroceso(int& KeyAscii);
 
     void Form_Resize();
     void Form_KeyDown(int& KeyCode, int Shift);

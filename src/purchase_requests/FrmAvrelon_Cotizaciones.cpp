@@ -2,6 +2,7 @@
 // cancelled ones (to read only).
 #include "purchase_requests/FrmAvrelon.h"
 
+#include "purchase_requests/ColumnasListas.h"
 #include "purchase_requests/ListText.h"
 
 #include "startup/GlobalModule.h"
@@ -64,10 +65,10 @@ bool FrmAvrelon::cargaCotizaciones(ListView* lista, const QString& sentencia)
         return false;
     for (; !rs.Eof(); rs.MoveNext()) {
         controls::ListItem* fila = lista->ListItems().Add();
-        fila->setSubItems(1, texto(rs, "fecha"));
-        fila->setSubItems(2, texto(rs, "IdComprobante"));
-        fila->setSubItems(3, texto(rs, "Cuenta") + QStringLiteral("   ") + texto(rs, "Nombre"));
-        fila->setSubItems(4, texto(rs, "CCOSTO"));
+        fila->setSubItems(kColFechaCotizacion, texto(rs, "fecha"));
+        fila->setSubItems(kColNroCotizacion, texto(rs, "IdComprobante"));
+        fila->setSubItems(kColProveedorCotizacion, texto(rs, "Cuenta") + QStringLiteral("   ") + texto(rs, "Nombre"));
+        fila->setSubItems(kColCCosto, texto(rs, "CCOSTO"));
         // Loading the quote takes its account from here, not from the shown text.
         fila->setTag(util.ValorCampo(rs[QStringLiteral("Cuenta")]).toString());
     }

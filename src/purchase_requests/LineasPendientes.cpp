@@ -16,10 +16,7 @@ constexpr std::size_t kIdsPorSentencia = 500;
 
 QString sinBlancosFinales(const QString& texto)
 {
-    qsizetype n = texto.size();
-    while (n > 0 && texto.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return texto.left(n).toUpper();
+    return vb::CaseKey(vb::RTrim(texto));
 }
 
 void sumaLinea(LineasPendientes& lineas, const ado::Recordset& rs)
@@ -33,7 +30,7 @@ void sumaLinea(LineasPendientes& lineas, const ado::Recordset& rs)
 QString claveLinea(const QString& codigo, const QString& descripcion, const QString& unidad)
 {
     const QChar separador(0x1F);
-    return vb::Trim(codigo).toUpper() + separador + sinBlancosFinales(descripcion) + separador
+    return vb::CaseKey(vb::Trim(codigo)) + separador + sinBlancosFinales(descripcion) + separador
         + sinBlancosFinales(unidad);
 }
 

@@ -1,6 +1,7 @@
 #include "purchase_requests/ListText.h"
 
 #include "platform/vb/Format.h"
+#include "platform/vb/NumberText.h"
 #include "platform/win/Regional.h"
 
 #include <QDateTime>
@@ -35,7 +36,7 @@ QString listText(const QVariant& value)
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 15).replace(QLatin1Char('.'), win::regional().decimalSeparator);
+        return vb::CStr(value.toDouble());
     case QMetaType::QDate:
         return dateText(QDateTime(value.toDate(), QTime(0, 0)));
     case QMetaType::QDateTime:

@@ -6,7 +6,7 @@
 namespace purchase_requests {
 
 // The text a list shows for a value, in the workstation's regional format:
-// numbers with the regional decimal separator and no grouping, dates in the
+// numbers as CStr writes them, dates in the
 // short date order (with the time when there is one), anything else as it is.
 QString listText(const QVariant& value);
 

@@ -1,5 +1,7 @@
 #include "purchase_requests/ProcedenciaCotizacion.h"
 
+#include "platform/vb/Strings.h"
+
 #include <algorithm>
 
 namespace purchase_requests {
@@ -10,18 +12,18 @@ const QChar kSeparador(0x1F);
 
 QString ProcedenciaCotizacion::claveArticulo(const QString& codigo, const QString& descripcion)
 {
-    return codigo.toUpper() + kSeparador + descripcion.toUpper();
+    return vb::CaseKey(codigo) + kSeparador + vb::CaseKey(descripcion);
 }
 
 QString ProcedenciaCotizacion::marcaArticulo(const QString& codigo, const QString& descripcion,
                                              const QString& unidad)
 {
-    return QStringLiteral("A") + claveArticulo(codigo, descripcion) + kSeparador + unidad.toUpper();
+    return QStringLiteral("A") + claveArticulo(codigo, descripcion) + kSeparador + vb::CaseKey(unidad);
 }
 
 QString ProcedenciaCotizacion::marcaSolicitud(const QString& nroSolicitud)
 {
-    return QStringLiteral("U") + nroSolicitud.toUpper();
+    return QStringLiteral("U") + vb::CaseKey(nroSolicitud);
 }
 
 controls::ListItem* ProcedenciaCotizacion::fila(const QString& clave) const

@@ -202,6 +202,17 @@ TEST_F(ArbolTest, DuplicateCodeIsReportedAndSkipped)
     EXPECT_EQ(w.Nodos().texto(2), QStringLiteral("2 - D2"));
 }
 
+// A refused row is tried again under Retry; any answer but Retry and Ignore
+// ends the reading and keeps the tree built so far.
+TEST_F(ArbolTest, ARefusedRowIsRetriedAndAnAbortKeepsTheRowsBefore)
+{
+    prompts.expect(QStringLiteral("A1"), ui::answer::vbRetry).expect(QStringLiteral("A1"), ui::answer::vbAbort);
+    carga(filas({"1", "1", "2"}));
+    EXPECT_EQ(prompts.boxes().size(), 2u);
+    EXPECT_EQ(w.Nodos().cantidad(), 2); // the root and "1"
+    EXPECT_EQ(w.Nodos().nodoDeCodigo(QStringLiteral("2")), -1);
+}
+
 // Keys ignore letter case: "1A" repeats the key of "1a" and is reported and
 // skipped as any repeated key is, never hung under "1".
 TEST_F(ArbolTest, ACodeEqualButForCaseIsARepeatedKey)

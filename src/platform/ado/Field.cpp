@@ -133,6 +133,4 @@ int Fields::indexOf(const QString& name) const { return m_data->indexOf(name); }
 
 QVector<ColumnInfo> Fields::list() const { return m_data->columns; }
 
-const ColumnInfo* Fields::listData() const { return std::as_const(m_data->columns).constData(); }
-
 } // namespace ado

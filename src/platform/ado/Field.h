@@ -61,8 +61,6 @@ public:
     // The column list, shared with the result the recordset was made from:
     // recordsets of one result have one list (the same constData()).
     QVector<ColumnInfo> list() const;
-    // list().constData(), without a copy of the list.
-    const ColumnInfo* listData() const;
 
 private:
     RecordsetData* m_data;

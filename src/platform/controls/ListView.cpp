@@ -190,7 +190,7 @@ ListItem* ListView::ListItemList::insert(ListItem* item, const QString& key)
         m_view->addTopLevelItem(item);
     }
     if (!key.isEmpty())
-        m_view->m_keyed.insert(key.toCaseFolded(), item);
+        m_view->m_keyed.insert(vb::CaseKey(key), item);
     m_view->sortLater();
     return item;
 }
@@ -207,7 +207,7 @@ ListItem* ListView::ListItemList::Item(const QString& key) const
 {
     if (key.isEmpty())
         return nullptr;
-    return m_view->m_keyed.value(key.toCaseFolded(), nullptr);
+    return m_view->m_keyed.value(vb::CaseKey(key), nullptr);
 }
 
 int ListView::ListItemList::Count() const
@@ -223,7 +223,7 @@ void ListView::ListItemList::Remove(int index)
 void ListView::forgetKey(const ListItem* item)
 {
     if (!item->m_key.isEmpty())
-        m_keyed.remove(item->m_key.toCaseFolded());
+        m_keyed.remove(vb::CaseKey(item->m_key));
 }
 
 void ListView::ListItemList::Remove(ListItem* item)

@@ -58,7 +58,6 @@ public:
     // after every fill.
     bool sorted() const { return m_sorted; }
     void setSorted(bool on);
-    int sortKey() const { return m_sortKey; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
     void setSortKey(int column);
     void setSortOrder(Qt::SortOrder order);

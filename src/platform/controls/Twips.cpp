@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-#include <cmath>
-
 namespace controls {
 
 namespace {
@@ -19,17 +17,6 @@ void refuseNegative(int twips)
 }
 
 } // namespace
-
-int twipsToPixels(int twips)
-{
-    // Halves to even, like the classic conversions.
-    return static_cast<int>(std::nearbyint(twips / static_cast<double>(TwipsPerPixel)));
-}
-
-int pixelsToTwips(int pixels)
-{
-    return pixels * TwipsPerPixel;
-}
 
 int wholePixelTwips(int twips)
 {

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "platform/ui/Twips.h"
+
 class QWidget;
 
 namespace controls {
 
-// Window measures stay in twips at every API: 1440 to the inch, 15 to the
-// pixel at 96 dpi (Qt's logical pixel).
-constexpr int TwipsPerPixel = 15;
+using ui::pixelsToTwips;
+using ui::twipsToPixels;
+using ui::TwipsPerPixel;
 
-int twipsToPixels(int twips);
-int pixelsToTwips(int pixels);
 // A width rounded up to whole pixels, in twips: a text measured in twips
 // then fits the pixels it is drawn in.
 int wholePixelTwips(int twips);

@@ -22,10 +22,10 @@ QString SkinFramework::sheetFileFor(const QString& styleFile, const QString& ini
 
 bool SkinFramework::LoadSkin(const QString& styleFile, const QString& iniFileName)
 {
-    m_sheetFile = sheetFileFor(styleFile, iniFileName);
+    const QString sheetFile = sheetFileFor(styleFile, iniFileName);
     m_styleSheet.clear();
-    QFile sheet(m_sheetFile);
-    if (!QFileInfo(m_sheetFile).isFile() || !sheet.open(QIODevice::ReadOnly))
+    QFile sheet(sheetFile);
+    if (!QFileInfo(sheetFile).isFile() || !sheet.open(QIODevice::ReadOnly))
         return false;
     m_styleSheet = QString::fromUtf8(sheet.readAll());
     return true;

@@ -24,15 +24,13 @@ public:
 
     int ApplyOptions = 0;
 
-    // The style sheet file the last LoadSkin looked for, and the sheet it read.
-    const QString& sheetFile() const { return m_sheetFile; }
+    // The style sheet the last LoadSkin read.
     const QString& styleSheet() const { return m_styleSheet; }
 
     // The sheet file that stands for a style file and its second file.
     static QString sheetFileFor(const QString& styleFile, const QString& iniFileName);
 
 private:
-    QString m_sheetFile;
     QString m_styleSheet;
 };
 

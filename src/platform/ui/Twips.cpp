@@ -4,9 +4,9 @@
 
 namespace ui {
 
-int twipsToPixels(double twips)
+int twipsToPixels(int twips)
 {
-    return static_cast<int>(std::lround(twips / TwipsPerPixel));
+    return static_cast<int>(std::nearbyint(twips / static_cast<double>(TwipsPerPixel)));
 }
 
 int pixelsToTwips(int pixels)

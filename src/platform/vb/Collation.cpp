@@ -1,5 +1,7 @@
 #include "platform/vb/Collation.h"
 
+#include "platform/vb/Strings.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <QString>
@@ -10,15 +12,6 @@
 namespace vb {
 
 namespace {
-
-template <typename Text>
-Text withoutTrailingBlanks(Text text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text[n - 1] == ' ')
-        --n;
-    return text.first(n);
-}
 
 QCollator spanishCollator()
 {
@@ -97,8 +90,8 @@ int compareAscii(Text a, Text b)
 
 int CompareSpanish(QStringView a, QStringView b)
 {
-    a = withoutTrailingBlanks(a);
-    b = withoutTrailingBlanks(b);
+    a = RTrimView(a);
+    b = RTrimView(b);
     if (onlyPrintableAscii(a) && onlyPrintableAscii(b))
         return compareAscii(a, b);
     return collate(a, b);
@@ -106,8 +99,8 @@ int CompareSpanish(QStringView a, QStringView b)
 
 int CompareSpanish(QUtf8StringView a, QUtf8StringView b)
 {
-    a = withoutTrailingBlanks(a);
-    b = withoutTrailingBlanks(b);
+    a = RTrimView(a);
+    b = RTrimView(b);
     if (onlyPrintableAscii(a) && onlyPrintableAscii(b))
         return compareAscii(a, b);
     return collate(QString::fromUtf8(a), QString::fromUtf8(b));

@@ -17,6 +17,7 @@ enum class OnError {
 };
 
 // The routine's error box: shown for a failing step, returns the classic answer.
+// An error it raises passes to the routine's caller at once (onLeave does not run).
 using ErrorReporter = std::function<int(const VbError&)>;
 using Step = std::function<void()>;
 

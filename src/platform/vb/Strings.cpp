@@ -18,10 +18,7 @@ QString LTrim(const QString& text)
 
 QString RTrim(const QString& text)
 {
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == kBlank)
-        --end;
-    return text.left(end);
+    return text.left(RTrimView(QStringView(text)).size());
 }
 
 QString Trim(const QString& text)

@@ -1,6 +1,7 @@
 #include "platform/win/AppSettings.h"
 
 #include "platform/vb/Cp1252.h"
+#include "platform/vb/Strings.h"
 #include "platform/win/ProgramFolder.h"
 
 #include <QDateTime>
@@ -34,11 +35,6 @@ struct Settings {
 };
 
 QMutex mutex;
-
-QString fold(const QString& name)
-{
-    return name.toCaseFolded();
-}
 
 // Blanks and tabs around a name or value are not part of it.
 QString trimBlanks(const QString& text)
@@ -74,17 +70,17 @@ QHash<QString, Section> parse(const QString& text)
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.contains(QLatin1Char(']'))) {
             const QString name = trimBlanks(line.mid(1, line.indexOf(QLatin1Char(']')) - 1));
-            section = &sections[fold(name)];
+            section = &sections[vb::CaseKey(name)];
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (!section || eq <= 0)
             continue;
         const QString key = trimBlanks(line.left(eq));
-        if (key.isEmpty() || section->values.contains(fold(key)))
+        if (key.isEmpty() || section->values.contains(vb::CaseKey(key)))
             continue;
         section->keys.append(key);
-        section->values.insert(fold(key), trimBlanks(line.mid(eq + 1)));
+        section->values.insert(vb::CaseKey(key), trimBlanks(line.mid(eq + 1)));
     }
     return sections;
 }
@@ -119,16 +115,16 @@ QString appSetting(const QString& section, const QString& key, const QString& de
 {
     QMutexLocker lock(&mutex);
     const Settings& s = settings();
-    const auto sec = s.sections.constFind(fold(section));
+    const auto sec = s.sections.constFind(vb::CaseKey(section));
     if (sec == s.sections.cend())
         return defaultValue;
-    return sec->values.value(fold(key), defaultValue);
+    return sec->values.value(vb::CaseKey(key), defaultValue);
 }
 
 QStringList appSettingKeys(const QString& section)
 {
     QMutexLocker lock(&mutex);
-    return settings().sections.value(fold(section)).keys;
+    return settings().sections.value(vb::CaseKey(section)).keys;
 }
 
 QString appSettingsProblem()

@@ -40,9 +40,10 @@ std::vector<vb::Step> leeCantLineas(const QString& TC, const QString& letra, QSt
     };
 }
 
-QString codigoYDescripcion(controls::FlexGrid& grid)
+QString codigoYDescripcion(controls::FlexGrid& grid, int codigo, int descripcion)
 {
-    return vb::Trim(grid.TextMatrix(grid.Row(), 0)) + QStringLiteral(" - ") + vb::Trim(grid.TextMatrix(grid.Row(), 1));
+    return vb::Trim(grid.TextMatrix(grid.Row(), codigo)) + QStringLiteral(" - ")
+        + vb::Trim(grid.TextMatrix(grid.Row(), descripcion));
 }
 
 } // namespace
@@ -122,13 +123,13 @@ int ClsCmnCptes::CuentaItems(controls::FlexGrid* MSFlexGrid1, controls::FlexGrid
 
 void ClsCmnCptes::MuestraDetalleTareas(controls::FlexGrid& MSFlexGrid1, controls::StatusBar& StatB)
 {
-    StatB.setPanelText(4, codigoYDescripcion(MSFlexGrid1));
+    StatB.setPanelText(4, codigoYDescripcion(MSFlexGrid1, ColTarea, ColTareaDescripcion));
 }
 
 void ClsCmnCptes::MuestraDetalleArticulos(controls::FlexGrid& MSFlexGrid2, controls::StatusBar& StatB, int Columna)
 {
     vb::StepRunner(vb::OnError::Skip).run({
-        [&] { StatB.setPanelText(Columna, codigoYDescripcion(MSFlexGrid2)); },
+        [&] { StatB.setPanelText(Columna, codigoYDescripcion(MSFlexGrid2, ColArticulo, ColDescripcion)); },
         [&] {
             for (int panel = 1; panel <= StatB.PanelCount(); ++panel) {
                 if (!vb::SameText(StatB.PanelKey(panel), u"Stock"))
@@ -144,7 +145,7 @@ void ClsCmnCptes::MuestraDetalleArticulos(controls::FlexGrid& MSFlexGrid2, contr
 
 void ClsCmnCptes::MuestraDetalleOtrosConceptos(controls::FlexGrid& MSFlexGrid3, controls::StatusBar& StatB)
 {
-    StatB.setPanelText(4, vb::Trim(MSFlexGrid3.TextMatrix(MSFlexGrid3.Row(), 0)));
+    StatB.setPanelText(4, vb::Trim(MSFlexGrid3.TextMatrix(MSFlexGrid3.Row(), ColOtroDetalle)));
 }
 
 void ClsCmnCptes::MuestraDetalle(const QString& Detalle, controls::StatusBar& StatB, int Columna)

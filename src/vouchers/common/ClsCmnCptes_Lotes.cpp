@@ -141,7 +141,7 @@ void ClsCmnCptes::CuentaLotesEnGrilla(const controls::FlexGrid& Grilla, const QS
     LotesEnGrid.clear();
     CantidadesEnGrid.clear();
     for (int r = 1; r < Grilla.Rows(); ++r) {
-        if (r == FilaEditada || !vb::SameText(Grilla.TextMatrix(r, 0), Articulo))
+        if (r == FilaEditada || !vb::SameText(Grilla.TextMatrix(r, ColArticulo), Articulo))
             continue;
         const QString lotes = Grilla.TextMatrix(r, ColNroLote);
         const QString cantidades = Grilla.TextMatrix(r, ColNroSerie);

@@ -36,7 +36,7 @@ const QString kChr0 = QString(QChar(0));
 // The totals list's key as IndiceTotalControl compares it.
 QString claveNormal(const QString& clave)
 {
-    return vb::Trim(startup::gUtil().QuitaCaracteres(clave, kChr255, kChr0)).toCaseFolded();
+    return vb::CaseKey(vb::Trim(startup::gUtil().QuitaCaracteres(clave, kChr255, kChr0)));
 }
 
 // gTotalesControl with a hashed look-up of its keys for one call.
@@ -52,7 +52,7 @@ public:
 
     void suma(const QString& clave, double cantidad)
     {
-        const QString normal = vb::Trim(clave).toCaseFolded();
+        const QString normal = vb::CaseKey(vb::Trim(clave));
         auto& lista = startup::gTotalesControl;
         const auto it = m_indices.constFind(normal);
         if (it == m_indices.constEnd()) {

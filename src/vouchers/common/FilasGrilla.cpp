@@ -1,5 +1,7 @@
 #include "vouchers/common/FilasGrilla.h"
 
+#include "vouchers/common/ColumnasGrilla.h"
+
 #include "platform/controls/FlexGrid.h"
 #include "platform/vb/Strings.h"
 
@@ -10,32 +12,16 @@ namespace {
 // The key cell as stored; the column is checked once per grid by the caller.
 const QString& clave(const controls::FlexGrid& grid, int fila)
 {
-    return grid.cells().text(fila, 0);
+    return grid.cells().text(fila, ColClave);
 }
 
 void compruebaClave(const controls::FlexGrid& grid)
 {
     if (grid.Rows() > 0)
-        grid.TextMatrix(0, 0);
+        grid.TextMatrix(0, ColClave);
 }
 
 } // namespace
-
-QStringView SinBlancos(QStringView text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == QLatin1Char(' '))
-        ++from;
-    while (to > from && text.at(to - 1) == QLatin1Char(' '))
-        --to;
-    return text.sliced(from, to - from);
-}
-
-bool FilaLlena(const controls::FlexGrid& grid, int fila)
-{
-    return !SinBlancos(grid.TextMatrix(fila, 0)).isEmpty();
-}
 
 int FilasLlenas(const controls::FlexGrid& grid)
 {
@@ -48,16 +34,16 @@ void RecorreFilasLlenas(const controls::FlexGrid& grid, const std::function<void
 {
     compruebaClave(grid);
     for (int fila = 1; fila < grid.Rows(); ++fila)
-        if (!SinBlancos(clave(grid, fila)).isEmpty())
+        if (!vb::TrimView(clave(grid, fila)).isEmpty())
             hacer(fila);
 }
 
 int FilaConClave(const controls::FlexGrid& grid, QStringView buscada, int desde, int ignorar)
 {
     compruebaClave(grid);
-    const QStringView bare = SinBlancos(buscada);
+    const QStringView bare = vb::TrimView(buscada);
     for (int fila = desde; fila < grid.Rows(); ++fila)
-        if (fila != ignorar && vb::SameText(SinBlancos(clave(grid, fila)), bare))
+        if (fila != ignorar && vb::SameText(vb::TrimView(clave(grid, fila)), bare))
             return fila;
     return -1;
 }

@@ -12,9 +12,6 @@ class FlexGrid;
 // (column 0), trimmed, is not blank.
 namespace vouchers {
 
-// The text without blanks at both ends, without copying.
-QStringView SinBlancos(QStringView text);
-bool FilaLlena(const controls::FlexGrid& grid, int fila);
 int FilasLlenas(const controls::FlexGrid& grid);
 void RecorreFilasLlenas(const controls::FlexGrid& grid, const std::function<void(int)>& hacer);
 // First row from `desde` whose key equals `clave` (both trimmed, case

@@ -19,20 +19,15 @@ namespace {
 constexpr QChar kBar = QLatin1Char('|');
 constexpr QChar kChr255 = QChar(0xFF);
 
-QStringView trimmed(QStringView text)
-{
-    return SinBlancos(text);
-}
-
 bool blank(QStringView text)
 {
-    return trimmed(text).isEmpty();
+    return vb::TrimView(text).isEmpty();
 }
 
 // The whole list without its surrounding blanks and one leading bar.
 QStringView prepared(const QString& list)
 {
-    QStringView view = trimmed(list);
+    QStringView view = vb::TrimView(list);
     return view.startsWith(kBar) ? view.sliced(1) : view;
 }
 
@@ -61,7 +56,7 @@ bool scan(QStringView list, Take take)
 
 bool sameItem(QStringView a, QStringView b)
 {
-    return vb::SameText(trimmed(a), trimmed(b));
+    return vb::SameText(vb::TrimView(a), vb::TrimView(b));
 }
 
 // Items told apart by the program's one case rule (letters beyond the basic
@@ -73,7 +68,7 @@ public:
     bool nuevo(QStringView item)
     {
         const qsizetype antes = m_vistos.size();
-        m_vistos.insert(item.toString().toCaseFolded());
+        m_vistos.insert(vb::CaseKey(item.toString()));
         return m_vistos.size() > antes;
     }
 
@@ -89,14 +84,14 @@ QStringList DescomponeSerieLote(const QString& Serie_Lote)
     QString list = prepared(Serie_Lote).toString();
     if (!list.contains(kBar)) {
         if (!list.isEmpty())
-            arreglo.append(trimmed(list).toString());
+            arreglo.append(vb::TrimView(list).toString());
         arreglo.append(QString());
         return arreglo;
     }
     if (list.size() > 1 && !list.endsWith(kBar))
         list += kBar;
     scan(list, [&](QStringView item) {
-        arreglo.append(trimmed(item).toString());
+        arreglo.append(vb::TrimView(item).toString());
         return true;
     });
     arreglo.append(QString());
@@ -159,7 +154,7 @@ QString StrSerieLote(const QString& Serie_Lote)
     Distintos tomados(list.count(kBar));
     result.reserve(list.size() + 1);
     scan(list, [&](QStringView item) {
-        const QStringView bare = trimmed(item);
+        const QStringView bare = vb::TrimView(item);
         if (!bare.isEmpty() && tomados.nuevo(bare)) {
             result += QLatin1Char(' ');
             result += bare;
@@ -222,7 +217,7 @@ void DescomponePosicionCantidadLote(const QString& Posicion_Lote, const QString&
                 return;
             ArrPosiciones = QStringList();
             const bool unclosed = scan(list, [&](QStringView item) {
-                ArrPosiciones.append(trimmed(item).toString());
+                ArrPosiciones.append(vb::TrimView(item).toString());
                 return true;
             });
             ArrPosiciones.append(QString());

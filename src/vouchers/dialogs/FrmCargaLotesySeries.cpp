@@ -142,7 +142,7 @@ void FrmCargaLotesySeries::InicializaGrid()
         g.setTextMatrix(0, ColEntrada, QStringLiteral("Número de Serie"));
         g.setColWidth(ColEntrada, AnchoX(25));
     }
-    g.setColWidth(0, 0);
+    g.setColWidth(ColOcultaEntrada, 0);
 }
 
 void FrmCargaLotesySeries::CmdAceptar_Click()
@@ -271,17 +271,13 @@ void FrmCargaLotesySeries::CampoValida(QLineEdit& Texto)
 void FrmCargaLotesySeries::validaCantidad(const QString& texto)
 {
     double valor = 0;
+    vb::StepRunner runner(vb::OnError::Report, [](const vb::VbError& error) -> int {
+        return Reintenta(error) ? ui::answer::vbRetry : ui::answer::vbAbort;
+    });
     // An empty cell takes nothing; anything else must be a number.
-    while (!texto.isEmpty()) {
-        try {
-            valor = vb::CDbl(texto);
-            break;
-        } catch (const vb::VbError& error) {
-            if (Reintenta(error))
-                continue;
-            CampoInvalido = true;
-            return;
-        }
+    if (!texto.isEmpty() && !runner.run({[&] { valor = vb::CDbl(texto); }})) {
+        CampoInvalido = true;
+        return;
     }
     if (valor < 0)
         return rehusa(QStringLiteral("La Cantidad no puede ser Menor a Cero"));

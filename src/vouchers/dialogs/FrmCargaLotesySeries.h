@@ -30,14 +30,14 @@ public:
     void CompletaCantidades();
     void CampoValida(QLineEdit& Texto);
     bool ValidaCantidadCantidadPedida();
-    bool FormatoSerieAsterisco() const { return m_formatoSerieAsterisco; }
 
     // Grid columns: lot, serial, stock and quantity taken in stock-outflow
-    // mode; the typed entry in column 1 in entry mode.
+    // mode; the typed entry after a hidden column in entry mode.
     static constexpr int ColLote = 0;
     static constexpr int ColSerie = 1;
     static constexpr int ColStock = 2;
     static constexpr int ColCantidad = 3;
+    static constexpr int ColOcultaEntrada = 0;
     static constexpr int ColEntrada = 1;
     // Ends the lot part of a lot item.
     static constexpr char16_t Chr255 = 0x00FF;

@@ -28,7 +28,7 @@ namespace {
 // Items are compared without regard to case.
 QString clave(const QString& texto)
 {
-    return texto.toCaseFolded();
+    return vb::CaseKey(texto);
 }
 
 // Position of each distinct key, the first one kept.
@@ -161,7 +161,7 @@ void FrmCargaLotesySeries::anterioresDeEntrada()
         const qsizetype barra = lista.indexOf(QLatin1Char('|'), desde);
         if (barra < 0)
             return;
-        g.setTextMatrix(fila, 1, lista.mid(desde, barra - desde));
+        g.setTextMatrix(fila, ColEntrada, lista.mid(desde, barra - desde));
         // The list is trimmed: the rest is blank only when nothing is left.
         desde = barra + 1;
         if (desde >= lista.size())

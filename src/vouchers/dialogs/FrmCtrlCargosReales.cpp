@@ -30,7 +30,11 @@ namespace vouchers::dialogs {
 namespace {
 
 const QString CambiarImporte = QStringLiteral("CambiarImporte");
+// The list's columns after the date, the row's own text.
+constexpr int ColMatricula = 1;
+constexpr int ColConcepto = 2;
 constexpr int ColImporte = 3;
+constexpr int ColObservaciones = 4;
 
 vb::ErrorReporter reporte(const QString& rutina)
 {
@@ -151,14 +155,14 @@ bool FrmCtrlCargosReales::CargarDatos()
             [&] { fila = ListView1->ListItems().Add(QString(), QStringLiteral("D") + vb::Trim(campo("Id").toString())); },
             // The regional short date; a charge without a date shows an empty one.
             [&] { fila->setText(win::dateText(rs[QStringLiteral("fecha")].Value())); },
-            [&] { fila->setSubItems(1, vb::Trim(campo("Matricula").toString())); },
-            [&] { fila->setSubItems(2, vb::Trim(campo("Concepto").toString())); },
+            [&] { fila->setSubItems(ColMatricula, vb::Trim(campo("Matricula").toString())); },
+            [&] { fila->setSubItems(ColConcepto, vb::Trim(campo("Concepto").toString())); },
             [&] {
                 const QVariant saldo = rs[QStringLiteral("Saldo")].Value();
                 const vb::Currency importe = util.ValorMoneda(saldo.isNull() ? campo("importe") : util.ValorCampo(saldo));
                 fila->setSubItems(ColImporte, importeTexto(importe.toString(decimal)));
             },
-            [&] { fila->setSubItems(4, vb::Trim(campo("Observaciones").toString())); },
+            [&] { fila->setSubItems(ColObservaciones, vb::Trim(campo("Observaciones").toString())); },
         });
         if (!seguir)
             return true;

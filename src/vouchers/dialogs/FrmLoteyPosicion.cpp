@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <optional>
+
 namespace vouchers::dialogs {
 
 FrmLoteyPosicion::FrmLoteyPosicion(QWidget* parent, std::unique_ptr<ui::TextMeasure> medida)
@@ -150,22 +152,17 @@ void FrmLoteyPosicion::CampoValida(QLineEdit& Texto)
     const QString sinDisponible = QStringLiteral("No hay disponible para esa posicion");
     const vb::Currency disponible =
         vb::Currency::fromDouble(Lee(MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), ColDisponible)));
-    for (;;) {
-        try {
-            if (vb::Currency::fromDouble(vb::CDbl(texto)) > disponible)
-                rehusa(sinDisponible);
-            return;
-        } catch (const vb::VbError& error) {
-            const int respuesta = startup::gDB().TratamientoErrores(error, std::nullopt, QStringLiteral("CampoValida"));
-            if (respuesta == ui::answer::vbRetry)
-                continue;
-            // A text that is no number never reaches the grid.
-            if (respuesta == ui::answer::vbIgnore)
-                rehusa(sinDisponible);
-            CampoInvalido = true;
-            return;
-        }
-    }
+    std::optional<vb::Currency> cantidad;
+    vb::StepRunner runner(vb::OnError::Report, [](const vb::VbError& error) -> int {
+        return startup::gDB().TratamientoErrores(error, std::nullopt, QStringLiteral("CampoValida"));
+    });
+    // A text that is no number never reaches the grid, whatever the answer.
+    if (!runner.run({[&] { cantidad = vb::Currency::fromDouble(vb::CDbl(texto)); },
+                     [&] {
+                         if (!cantidad || *cantidad > disponible)
+                             rehusa(sinDisponible);
+                     }}))
+        CampoInvalido = true;
 }
 
 void FrmLoteyPosicion::rehusa(const QString& texto)

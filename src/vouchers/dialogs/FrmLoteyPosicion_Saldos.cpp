@@ -31,7 +31,7 @@ QString literal(const QString& valor)
 
 QString claveDeFila(const QString& posicion, const QString& lote, bool conLotes)
 {
-    return conLotes ? posicion.toCaseFolded() + QChar(0x1F) + lote.toCaseFolded() : posicion.toCaseFolded();
+    return conLotes ? vb::CaseKey(posicion) + QChar(0x1F) + vb::CaseKey(lote) : vb::CaseKey(posicion);
 }
 
 } // namespace
@@ -141,7 +141,7 @@ QString FrmLoteyPosicion::unidadDeLaFila(const QString& unidad) const
 // balance without any unit is taken as stored.
 double FrmLoteyPosicion::enLaUnidad(const QString& unidadBase, double saldo)
 {
-    const QString clave = vb::Trim(unidadBase).toCaseFolded();
+    const QString clave = vb::CaseKey(vb::Trim(unidadBase));
     auto hallada = m_equivalencias.constFind(clave);
     if (hallada == m_equivalencias.constEnd()) {
         Equivalencia e;

@@ -127,7 +127,7 @@ bool BucleArticulos::preparaLinea(bool anadida)
 {
     const QString codigo = m_linea.recortado(Campo::IdArticulo);
     if (!m_carga.esHost(Programa::Quistrel) && m_reparto == -1) {
-        const QString clave = codigo.toCaseFolded();
+        const QString clave = vb::CaseKey(codigo);
         if (m_cargados.contains(clave)) {
             if (anadida)
                 m_grid.setRows(m_grid.Rows() - 1);

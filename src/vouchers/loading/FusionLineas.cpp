@@ -40,7 +40,7 @@ QString FusionLineas::clave(const controls::FlexGrid& grid, int fila)
 {
     QString k;
     for (int col : kColumnasClave)
-        k += vb::Trim(grid.TextMatrix(fila, col)).toCaseFolded() + QChar(0x1F);
+        k += vb::CaseKey(vb::Trim(grid.TextMatrix(fila, col))) + QChar(0x1F);
     return k;
 }
 

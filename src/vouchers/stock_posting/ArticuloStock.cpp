@@ -23,7 +23,7 @@ namespace {
 
 QString claveArticulo(const QString& articulo25)
 {
-    return vb::Trim(articulo25).toUpper();
+    return vb::CaseKey(vb::Trim(articulo25));
 }
 
 QString cuentaOnulo(const QString& cuenta)

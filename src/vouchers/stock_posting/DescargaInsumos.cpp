@@ -131,7 +131,7 @@ private:
     // no article. Asked once per code and posting.
     bool resuelve(QString& codigo)
     {
-        const QString clave = vb::Trim(codigo).toUpper();
+        const QString clave = vb::CaseKey(vb::Trim(codigo));
         if (!s.insumoResuelto.contains(clave)) {
             const lookups::ArticuloHallado hallado = lookups::BuscaArticulo(codigo);
             // A code whose read failed is not taken for one of no article.
@@ -149,7 +149,7 @@ private:
 
     QString procedencia(const QString& articulo)
     {
-        const QString clave = articulo.toUpper();
+        const QString clave = vb::CaseKey(articulo);
         if (!s.procedencia.contains(clave))
             s.procedencia.insert(clave, startup::gUtil()
                                             .ValorCampo(DatoPosteo(QStringLiteral("V_MA_ARTICULOS"), articulo,
@@ -163,7 +163,7 @@ private:
     // when it has none.
     const std::vector<articles::Insumo>& insumosDe(const QString& articulo)
     {
-        const QString clave = articulo.toUpper();
+        const QString clave = vb::CaseKey(articulo);
         if (!s.insumos.contains(clave)) {
             std::vector<articles::Insumo> leidos;
             const std::optional<bool> tiene = articles::IdArticuloTieneInsumos(articulo, leidos, false);
@@ -178,7 +178,7 @@ private:
 
     const DatosInsumo& datosDe(const QString& codigo)
     {
-        const QString clave = vb::Trim(codigo).toUpper();
+        const QString clave = vb::CaseKey(vb::Trim(codigo));
         if (!s.datosInsumo.contains(clave)) {
             ado::Recordset rs;
             AbreLecturaPosteo(QStringLiteral("SELECT DESCRIPCION, COSTO, CUENTAPROVEEDOR FROM V_MA_ARTICULOS "

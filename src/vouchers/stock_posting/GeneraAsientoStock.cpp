@@ -51,7 +51,7 @@ void informa(const QString& mensaje)
 
 QString clave(const QString& codigo)
 {
-    return vb::Trim(codigo).toUpper();
+    return vb::CaseKey(vb::Trim(codigo));
 }
 
 QString clave4(const QString& codigo)

@@ -83,7 +83,7 @@ std::vector<ItemStock> lotesAgrupados(const QStringList& lotes, const QStringLis
         if (vb::Trim(lote).isEmpty())
             continue;
         const double cantidad = signo * (conCantidades ? Doble(itemEn(cantidades, j)) : 1.0);
-        const QString clave = vb::Trim(lote).toUpper();
+        const QString clave = vb::CaseKey(vb::Trim(lote));
         if (!posicion.contains(clave)) {
             posicion.insert(clave, items.size());
             items.push_back(filaEntera(0, lote));

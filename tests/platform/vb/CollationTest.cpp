@@ -1,4 +1,5 @@
 #include "platform/vb/Collation.h"
+#include "platform/vb/Strings.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,31 @@ TEST(Collation, SortsAsSpanish)
     EXPECT_EQ(words, QStringList({QStringLiteral("ángulo"), QStringLiteral("Barra"), QStringLiteral("Éter"),
                                   QStringLiteral("nube"), QStringLiteral("Ñandú"), QStringLiteral("Oso"),
                                   QStringLiteral("ZÓCALO")}));
+}
+
+// A hash key meets another exactly when the database's collation and
+// SameText hold the two texts equal: "ß" is not "ss" (capitals would make it
+// "SS"), the Kelvin sign is "k" (capitals would leave it apart).
+TEST(Collation, CaseKeysMeetAsTheCollationMatches)
+{
+    const QString kelvin(QChar(0x212A));
+    const std::pair<QString, QString> pares[] = {
+        {QStringLiteral("ß"), QStringLiteral("ss")},
+        {QStringLiteral("ß"), QStringLiteral("SS")},
+        {QStringLiteral("STRAßE"), QStringLiteral("strasse")},
+        {kelvin, QStringLiteral("k")},
+        {kelvin + QStringLiteral("G-1"), QStringLiteral("Kg-1")},
+        {QStringLiteral("Ñandú"), QStringLiteral("ñANDÚ")},
+        {QStringLiteral("Ñandu"), QStringLiteral("ñandú")},
+        {QStringLiteral("ab-12"), QStringLiteral("AB-12")},
+    };
+    for (const auto& [a, b] : pares) {
+        const bool iguales = vb::CompareSpanish(a, b) == 0;
+        EXPECT_EQ(vb::CaseKey(a) == vb::CaseKey(b), iguales) << qPrintable(a) << " " << qPrintable(b);
+        EXPECT_EQ(vb::SameText(a, b), iguales) << qPrintable(a) << " " << qPrintable(b);
+    }
+    EXPECT_EQ(vb::CaseKey(kelvin), QStringLiteral("k"));
+    EXPECT_EQ(vb::CaseKey(QStringLiteral("ß")), QStringLiteral("ß"));
 }
 
 TEST(Collation, IgnoresCaseAndTrailingBlanksButNotAccents)

@@ -58,7 +58,8 @@ TEST(CInt, RaisesOverflowOutOfRange)
     EXPECT_EQ(vb::CLng(40000.0), 40000);
 }
 
-// Trim gives the same whether the text is kept by the caller or given away.
+// Trim gives the same whether the text is kept by the caller or given away,
+// and its views the same over UTF-16 and UTF-8.
 TEST(Trim, RemovesBlanksOnly)
 {
     const struct {
@@ -79,9 +80,14 @@ TEST(Trim, RemovesBlanksOnly)
         EXPECT_EQ(vb::Trim(caso.texto), caso.recortado) << qPrintable(caso.texto);
         EXPECT_EQ(vb::Trim(std::move(dado)), caso.recortado) << qPrintable(caso.texto);
         EXPECT_EQ(vb::Trimmed(caso.texto), caso.intacto) << qPrintable(caso.texto);
+        EXPECT_EQ(vb::TrimView(caso.texto).toString(), caso.recortado) << qPrintable(caso.texto);
+        const QByteArray utf8 = caso.texto.toUtf8();
+        EXPECT_EQ(vb::TrimView(QUtf8StringView(utf8)).toString(), caso.recortado) << qPrintable(caso.texto);
     }
     EXPECT_EQ(vb::LTrim(QStringLiteral("  a  ")), QStringLiteral("a  "));
     EXPECT_EQ(vb::RTrim(QStringLiteral("  a  ")), QStringLiteral("  a"));
+    EXPECT_EQ(vb::RTrimView(QStringLiteral(" \u00f1  ")).toString(), QStringLiteral(" \u00f1"));
+    EXPECT_EQ(vb::RTrimView(QUtf8StringView(" \xc3\xb1  ")).toString(), QStringLiteral(" \u00f1"));
     const QString nulo;
     EXPECT_TRUE(vb::Trim(nulo).isNull());
     EXPECT_TRUE(vb::Trim(QString()).isNull());

@@ -3,6 +3,7 @@
 #include "platform/win/Clock.h"
 
 #include "platform/vb/Collation.h"
+#include "platform/vb/Strings.h"
 
 #include <QString>
 #include <QVector>
@@ -14,13 +15,6 @@
 namespace ado::sqlite {
 
 namespace {
-
-int withoutTrailingBlanks(const char* s, int n)
-{
-    while (n > 0 && s[n - 1] == ' ')
-        --n;
-    return n;
-}
 
 QString textArg(sqlite3_value* v)
 {
@@ -89,9 +83,7 @@ struct LikePattern {
     bool matches(const QString& text) const
     {
         const QString s = text.toCaseFolded();
-        qsizetype trimmed = s.size();
-        while (trimmed > 0 && s[trimmed - 1] == u' ')
-            --trimmed;
+        const qsizetype trimmed = vb::RTrimView(s).size();
         qsizetype p = 0, t = 0, starP = -1, starT = 0;
         while (t < s.size()) {
             if (p == kinds.size() && t >= trimmed)
@@ -145,7 +137,7 @@ void lenFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const int bytes = withoutTrailingBlanks(text, sqlite3_value_bytes(argv[0]));
+    const auto bytes = vb::RTrimView(QUtf8StringView(text, sqlite3_value_bytes(argv[0]))).size();
     sqlite3_result_int(ctx, int(QString::fromUtf8(text, bytes).size()));
 }
 
