@@ -368,10 +368,10 @@ TEST_F(DbLookups, WrittenLiteralsStoreTheirText)
     const QString texts[] = {QStringLiteral("D'ARC"), QStringLiteral("x'); DELETE FROM ARTICULOS; --"),
                              QStringLiteral("''"), QStringLiteral("N") + QChar(u'\0') + QStringLiteral("UL")};
     for (const QString& text : texts) {
+        QString insert = QStringLiteral("INSERT INTO ARTICULOS (Codigo, Nota) VALUES (") + db::Literal(text)
+            + QStringLiteral(", 'w')");
         long affected = 0;
-        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO ARTICULOS (Codigo, Nota) VALUES (") + db::Literal(text)
-                                  + QStringLiteral(", 'w')"),
-                              affected);
+        db.EjecutaConsultaSQL(insert, affected);
         ASSERT_EQ(db.gCnn().errors().Count(), 0) << text.toStdString();
         EXPECT_EQ(affected, 1);
         EXPECT_EQ(db.DatosTabla("ARTICULOS", text, "Codigo", "Codigo", 8, {}, false).valor.toString(),
