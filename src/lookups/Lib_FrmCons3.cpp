@@ -5,6 +5,7 @@
 #include "lookups/MantenimientoConsulta.h"
 #include "lookups/ClausulasSentencia.h"
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/RowListView.h"
 #include "platform/controls/Twips.h"
@@ -660,7 +661,7 @@ void Lib_FrmCons3::NuevaBusqueda(int Index)
         literal = caja->currentText() + QLatin1Char('%');
     }
     const QString condicion = prefijo + caja->property(kDataField).toString() + QStringLiteral(" like '")
-        + TextoEnLiteral(literal) + QLatin1Char('\'');
+        + db::TextoEnLiteral(literal) + QLatin1Char('\'');
     sql = AgregaCondicion(sql, condicion);
     caja->setEditText(QString());
     m_sqlActual = sql;
@@ -673,7 +674,7 @@ int Lib_FrmCons3::filaSeleccionada() const
 {
     const int fila = ListView1->selectedRow();
     if (fila < 0)
-        throw vb::VbError(91, QStringLiteral("No hay una fila seleccionada"));
+        throw vb::VbError(vb::errnum::ObjectNotSet, QStringLiteral("No hay una fila seleccionada"));
     return fila;
 }
 
@@ -721,7 +722,7 @@ void Lib_FrmCons3::ListView1_KeyDown(int KeyCode, int Shift, const QString& text
             [&] {
                 columna = IndiceColumna(ColumnaCantidad()) - 1;
                 if (columna < 0)
-                    throw vb::VbError(35600, QStringLiteral("La lista no tiene la columna ") + ColumnaCantidad());
+                    throw vb::VbError(vb::errnum::IndexOutOfBounds, QStringLiteral("La lista no tiene la columna ") + ColumnaCantidad());
             },
             [&] {
                 if (KeyCode == Insert && Shift != 0)

@@ -3,6 +3,7 @@
 #include "lookups/ClausulasSentencia.h"
 #include "lookups/ModeloArbol.h"
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/Twips.h"
 #include "platform/dravont2/Util.h"
@@ -125,7 +126,7 @@ int Lib_FrmCons3Tree::padreFamilia(const ado::Fields& campos) const
     const QString codigoPadre = relativo.isNull() ? QString() : relativo.toString();
     const int padre = m_modelo->nodoDeCodigo(codigoPadre);
     if (padre < 0)
-        throw vb::VbError(35601, QStringLiteral("No se encontró el elemento: A") + codigoPadre);
+        throw vb::VbError(vb::errnum::ElementNotFound, QStringLiteral("No se encontró el elemento: A") + codigoPadre);
     return padre;
 }
 
@@ -216,7 +217,7 @@ void Lib_FrmCons3Tree::NuevaBusqueda()
 {
     vb::StepRunner(vb::OnError::Skip).run({
         [&] {
-            const QString texto = TextoEnLiteral(CmbSearch->currentText());
+            const QString texto = db::TextoEnLiteral(CmbSearch->currentText());
             sql = AgregaCondicion(sql, QStringLiteral("Descripcion like '%") + texto + QStringLiteral("%'"));
         },
         [&] { CmbSearch->setEditText(QString()); },
@@ -274,7 +275,7 @@ bool Lib_FrmCons3Tree::aceptaUno()
 {
     const int nodo = ModeloArbol::nodo(TreeV->currentIndex());
     if (nodo < 0)
-        throw vb::VbError(91, QStringLiteral("No hay un elemento seleccionado"));
+        throw vb::VbError(vb::errnum::ObjectNotSet, QStringLiteral("No hay un elemento seleccionado"));
     const QString codigo = m_modelo->codigo(nodo);
     QVariant valor = QString();
     db::Lectura lectura = db::Lectura::SinFilas;

@@ -35,21 +35,6 @@ QString ColumnaLetra(const QString& letra, const QString& patron)
     return patron.arg(vb::Trim(letra).toUpper());
 }
 
-QString Texto(const QString& valor)
-{
-    return QString(valor).replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
-void AgregaLiteral(QString& sql, const QString& valor)
-{
-    sql += QLatin1Char('\'');
-    if (valor.contains(QLatin1Char('\'')))
-        sql += Texto(valor);
-    else
-        sql += valor;
-    sql += QLatin1Char('\'');
-}
-
 QString FormatoNumero(vb::Currency valor)
 {
     return vb::Format(valor, QStringLiteral("00000000"));
@@ -71,7 +56,7 @@ QString NumeroSiguiente(vb::Currency ultimo)
     static const vb::Currency mayor = vb::Currency::fromScaled(99999999 * vb::Currency::Scale);
     const vb::Currency siguiente = ultimo + uno;
     if (siguiente > mayor)
-        throw vb::VbError(vb::errnum::Overflow, QStringLiteral("Overflow"));
+        throw vb::VbError(vb::errnum::Overflow);
     return FormatoNumero(siguiente);
 }
 
@@ -150,7 +135,7 @@ bool VenceAntesDe(const QVariant& vence, const QString& fecha)
     const std::optional<QDate> limite = FechaDe(vence);
     const std::optional<QDate> dia = FechaDe(fecha);
     if (!limite || !dia)
-        throw vb::VbError(vb::errnum::TypeMismatch, QStringLiteral("Type mismatch"));
+        throw vb::VbError(vb::errnum::TypeMismatch);
     return *limite < *dia;
 }
 
@@ -169,20 +154,18 @@ db::Lectura AbreEdicion(QString sql, ado::Recordset& rs)
 
 namespace {
 
-// Past the numbers the database and the old runtime raise.
-constexpr long kLecturaFallida = 32760;
 const QString kOrigenLectura = QStringLiteral("Avrelon.Lectura");
 
 } // namespace
 
 vb::VbError LecturaFallida()
 {
-    return vb::VbError(kLecturaFallida, QStringLiteral("No se pudo leer la base de datos"), kOrigenLectura);
+    return vb::VbError(vb::errnum::ReadFailed, QStringLiteral("No se pudo leer la base de datos"), kOrigenLectura);
 }
 
 bool EsLecturaFallida(const vb::VbError& error)
 {
-    return error.number() == kLecturaFallida && error.source() == kOrigenLectura;
+    return error.number() == vb::errnum::ReadFailed && error.source() == kOrigenLectura;
 }
 
 void LeeOSale(QString sql, ado::Recordset& rs)

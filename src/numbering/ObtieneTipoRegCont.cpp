@@ -3,6 +3,7 @@
 #include "numbering/NumberingText.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
@@ -16,13 +17,12 @@ namespace numbering {
 namespace {
 
 const QString kSinSubdiario = QStringLiteral("    ");
-constexpr long kUsoInvalidoDeNulo = 94;
 
 // A Null subledger cannot be joined into the next statement.
 QString textoDe(const QVariant& subdiario)
 {
     if (subdiario.isNull() || !subdiario.isValid())
-        throw vb::VbError(kUsoInvalidoDeNulo, QStringLiteral("Invalid use of Null"));
+        throw vb::VbError(vb::errnum::InvalidUseOfNull);
     return subdiario.toString();
 }
 
@@ -38,7 +38,7 @@ std::optional<QString> ObtieneTipoRegCont(const QString& TC)
     const bool completo = runner.run({
         [&] {
             LeeOSale(QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES  with(nolock)  WHERE TC = '")
-                            + Texto(util.FormateaCodigo(vb::Trim(TC))) + QLatin1Char('\''),
+                            + db::TextoEnLiteral(util.FormateaCodigo(vb::Trim(TC))) + QLatin1Char('\''),
                         rsTipo);
         },
         [&] {
@@ -49,7 +49,7 @@ std::optional<QString> ObtieneTipoRegCont(const QString& TC)
             if (respuesta)
                 return;
             LeeOSale(QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock)  WHERE CODIGO = '")
-                         + Texto(textoDe(rsTipo.value(QStringLiteral("Subdiario")))) + QLatin1Char('\''),
+                         + db::TextoEnLiteral(textoDe(rsTipo.value(QStringLiteral("Subdiario")))) + QLatin1Char('\''),
                      rsSubdiario);
         },
         [&] {

@@ -31,11 +31,6 @@ using controls::ListView;
 
 const QString kTituloDetalle = QStringLiteral("Detalle de Solicitud de Compra de ");
 
-QString comillas(const QString& texto)
-{
-    return QString(texto).replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
 // A line without description is listed with an empty one: both match it.
 QString condicionDescripcion(const QString& descripcion, QVariantList& valores)
 {
@@ -202,11 +197,11 @@ bool FrmAvrelon::CargaSolicitudes(ListView* lista, ListItem* fila)
                 "ProveedorSug", "UNegocio"});
 }
 
-QString FrmAvrelon::SentenciaArticulos(ListItem* fila) const
+QString FrmAvrelon::SentenciaArticulos(ListItem* fila, QVariantList& valores) const
 {
-    const QString restriccion = fila ? QStringLiteral(" AND NROSOLICITUD = '")
-            + comillas(fila->SubItems(kColNroSolicitud)) + QStringLiteral("'")
-                                     : QString();
+    if (fila)
+        valores = {fila->SubItems(kColNroSolicitud)};
+    const QString restriccion = fila ? QStringLiteral(" AND NROSOLICITUD = ?") : QString();
     return QStringLiteral("SELECT SolicitudCpraDet.IdArticulo, SolicitudCpraDet.Descripcion,")
         + QStringLiteral("SUM(SolicitudCpraDet.Cantidad) AS CANTIDAD,UniMed,")
         + QStringLiteral("V_MA_ARTICULOS.CODIGOBARRA, V_MA_ARTICULOS.IDTIPO,")
@@ -224,11 +219,12 @@ QString FrmAvrelon::SentenciaArticulos(ListItem* fila) const
 
 bool FrmAvrelon::CargaArticulos(ListView* lista, ListItem* fila)
 {
-    const QString sentencia = SentenciaArticulos(fila);
+    QVariantList valores;
+    const QString sentencia = SentenciaArticulos(fila, valores);
     if (!startup::gDB().gOpenFlag)
         return true;
     // Only the article code is trimmed.
-    return cargaFilas(lista, sentencia, {}, {"IdArticulo", "Descripcion", "Marca", "Presentacion", "Cantidad", "unimed"},
+    return cargaFilas(lista, sentencia, valores, {"IdArticulo", "Descripcion", "Marca", "Presentacion", "Cantidad", "unimed"},
                [](int columna, const QString& texto) { return columna == kColCodigo ? vb::Trim(texto) : texto; });
 }
 

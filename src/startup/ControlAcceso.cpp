@@ -6,6 +6,7 @@
 #include "startup/TransactionScript.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/dravont2/Sistema.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
@@ -22,8 +23,6 @@
 namespace startup {
 
 namespace {
-
-constexpr long kSinIdentidad = 3021; // no current record
 
 // The columns of the login row and their widths in Control_Acceso: a longer
 // host, user or program name is cut, so that the row is never lost.
@@ -42,11 +41,6 @@ const QString kNoRegistra = QStringLiteral("*NOREGISTRA");
 QString ahora()
 {
     return vb::Format(win::now(), FmtFecha() + QLatin1Char(' ') + FmtHora());
-}
-
-QString literal(const QString& texto)
-{
-    return QString(texto).replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 
 QString normalizado(const QString& texto)
@@ -70,8 +64,8 @@ std::optional<QString> buscaTarea(const QString& formulario)
     db::DB_Dll& db = gDB();
     QString sql = QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ")
         + QStringLiteral(" FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave ")
-        + QStringLiteral(" WHERE (TA_TAREAS.USUARIO = '") + literal(gUsuarioLogeado)
-        + QStringLiteral(" ') AND (TA_MENU.Proceso LIKE '%") + literal(formulario) + QStringLiteral("%')");
+        + QStringLiteral(" WHERE (TA_TAREAS.USUARIO = '") + db::TextoEnLiteral(gUsuarioLogeado)
+        + QStringLiteral(" ') AND (TA_MENU.Proceso LIKE '%") + db::TextoEnLiteral(formulario) + QStringLiteral("%')");
     QString tarea;
     bool hallada = false;
     ado::Recordset rs;
@@ -83,7 +77,7 @@ std::optional<QString> buscaTarea(const QString& formulario)
         [&] {
             if (lectura != db::Lectura::ConFilas)
                 return;
-            tarea = gUtil().ValorCampo(rs.value(QStringLiteral("Nombre"))).toString();
+            tarea = gUtil().ValorCampo(rs[QStringLiteral("Nombre")]).toString();
             hallada = true;
         },
         [&] { db.CierraRecordset(rs); },
@@ -106,7 +100,7 @@ long idInsertado()
     ado::Recordset rs = gDB().gCnn().Execute(QStringLiteral("SELECT @@IDENTITY"));
     const long id = rs.Eof() ? 0 : rs.fields().Item(0).Value().toLongLong();
     if (id == 0)
-        throw vb::VbError(kSinIdentidad, QStringLiteral("La base de datos no devolvió el número de la fila insertada"));
+        throw vb::VbError(vb::errnum::BofOrEof, QStringLiteral("La base de datos no devolvió el número de la fila insertada"));
     return id;
 }
 
@@ -115,7 +109,7 @@ QString condicionDeFila(const QString (&valores)[kColumnas])
 {
     QStringList partes;
     for (int i = 0; i < kColumnas; ++i)
-        partes << QString::fromLatin1(kColumnasAcceso[i].nombre) + QStringLiteral(" = '") + literal(valores[i])
+        partes << QString::fromLatin1(kColumnasAcceso[i].nombre) + QStringLiteral(" = '") + db::TextoEnLiteral(valores[i])
                 + QLatin1Char('\'');
     return partes.join(QStringLiteral(" AND "));
 }

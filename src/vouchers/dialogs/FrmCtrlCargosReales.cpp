@@ -7,6 +7,7 @@
 #include "ui_shared/PopupMenu.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Twips.h"
@@ -39,11 +40,6 @@ constexpr int ColObservaciones = 4;
 vb::ErrorReporter reporte(const QString& rutina)
 {
     return [rutina](const vb::VbError& e) { return startup::gUtil().MuestraError(e, {}, rutina); };
-}
-
-QString literal(const QString& texto)
-{
-    return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
 } // namespace
@@ -141,7 +137,7 @@ bool FrmCtrlCargosReales::CargarDatos()
         [&] {
             if (!leido)
                 return;
-            sql = QStringLiteral("SELECT * FROM V_MV_CARGOSAPLICADOS with(nolock) WHERE CUENTA = ") + literal(Cliente)
+            sql = QStringLiteral("SELECT * FROM V_MV_CARGOSAPLICADOS with(nolock) WHERE CUENTA = ") + db::Literal(Cliente)
                 + QStringLiteral(" AND (SALDO <> 0 OR SALDO IS NULL)");
             leido = db.AbrirRecordset(sql, rs) != db::Lectura::Fallida;
         },
@@ -154,11 +150,11 @@ bool FrmCtrlCargosReales::CargarDatos()
         const bool seguir = runner.run({
             [&] { fila = ListView1->ListItems().Add(QString(), QStringLiteral("D") + vb::Trim(campo("Id").toString())); },
             // The regional short date; a charge without a date shows an empty one.
-            [&] { fila->setText(win::dateText(rs[QStringLiteral("fecha")].Value())); },
+            [&] { fila->setText(win::dateText(rs.value(QStringLiteral("fecha")))); },
             [&] { fila->setSubItems(ColMatricula, vb::Trim(campo("Matricula").toString())); },
             [&] { fila->setSubItems(ColConcepto, vb::Trim(campo("Concepto").toString())); },
             [&] {
-                const QVariant saldo = rs[QStringLiteral("Saldo")].Value();
+                const QVariant saldo = rs.value(QStringLiteral("Saldo"));
                 const vb::Currency importe = util.ValorMoneda(saldo.isNull() ? campo("importe") : util.ValorCampo(saldo));
                 fila->setSubItems(ColImporte, importeTexto(importe.toString(decimal)));
             },

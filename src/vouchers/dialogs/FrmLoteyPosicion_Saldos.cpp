@@ -9,6 +9,7 @@
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/dravont2/Util.h"
@@ -26,7 +27,7 @@ namespace {
 
 QString literal(const QString& valor)
 {
-    return QLatin1Char('\'') + numbering::Texto(valor) + QLatin1Char('\'');
+    return QLatin1Char('\'') + db::TextoEnLiteral(valor) + QLatin1Char('\'');
 }
 
 QString claveDeFila(const QString& posicion, const QString& lote, bool conLotes)
@@ -160,7 +161,7 @@ double FrmLoteyPosicion::enLaUnidad(const QString& unidadBase, double saldo)
     if (hallada->multiplica)
         return hallada->coeficiente * saldo;
     if (hallada->coeficiente == 0)
-        throw vb::VbError(11, QStringLiteral("Division by zero"));
+        throw vb::VbError(vb::errnum::DivisionByZero);
     return saldo / hallada->coeficiente;
 }
 
@@ -178,7 +179,7 @@ void FrmLoteyPosicion::reponeAnteriores(const QStringList& posiciones, const QSt
     std::vector<bool> tomada(static_cast<std::size_t>(g.Rows()), false);
     for (qsizetype i = 0; i + 1 < posiciones.size(); ++i) {
         if (conLotes && i >= lotes.size())
-            throw vb::VbError(9, QStringLiteral("Subscript out of range"));
+            throw vb::VbError(vb::errnum::SubscriptOutOfRange);
         const QString& cantidad = i < cantidades.size() ? cantidades[i] : QString();
         int fila = -1;
         if (posiciones[i].isEmpty()) {
