@@ -7,8 +7,10 @@
 #include "support/LinkFaults.h"
 
 #include "platform/controls/ListView.h"
+#include "platform/report/ReporteFixture.h"
 #include "platform/ui/Prompter.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -231,6 +233,39 @@ TEST_F(EscriturasRechazadas, SavingANewQuote)
         // A refused commit is a failed save (FallasGuardado covers it); the
         // number is recorded after the commit by a routine of its own.
         .refuseUpTo = QStringLiteral("INSERT INTO V_MV_CPTEACCIONES"),
+    });
+}
+
+// REPORTE saves first (the save has its table above); its own read, the
+// company name, refused once prints nothing after its one box.
+TEST_F(EscriturasRechazadas, PrintingTheSavedQuote)
+{
+    reportes::copiaReportes(db.folder());
+    reportes::enviaAPdf(db.folder());
+    cnn().Execute(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('NOMBRE', 'Compras Unidas')"));
+    const QString pdf = db.folder() + QStringLiteral("/SCOT-X.pdf");
+    const auto deshace = [&] {
+        deshaceGuardado();
+        QFile::remove(pdf);
+    };
+    const auto imprime = [&] { w().Fenlow1_Comando(QStringLiteral("REPORTE")); };
+    preparaPorArticulos();
+    creaServiciosComunes(imprime, deshace);
+    testkit::runRefusalTable({
+        .state = grabacion.state(),
+        .run =
+            [&] {
+                imprime();
+                return QFile::exists(pdf);
+            },
+        .reset = deshace,
+        .checkClean =
+            [&] {
+                guardadaEntera();
+                const QString texto = reportes::textoPdf(pdf);
+                EXPECT_TRUE(texto.contains(QStringLiteral("Compras Unidas"))) << texto.toStdString();
+            },
+        .refuseFrom = QStringLiteral("WHERE CLAVE = 'NOMBRE'"),
     });
 }
 
