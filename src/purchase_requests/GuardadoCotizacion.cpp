@@ -30,14 +30,13 @@ GuardadoCotizacion::GuardadoCotizacion(db::DB_Dll& db, vouchers::ClsCmnCptes& cm
 {
 }
 
-// A statement that fails stops the write whatever the answer but Retry, and
-// Retry too once the link took the transaction with it: nothing is left to
-// run the statement in.
+// A statement that fails stops the write whatever the answer but Retry (the
+// error box already takes Retry as Abort once the link took the transaction
+// with it): a write goes on past no statement.
 bool GuardadoCotizacion::corre(const std::vector<vb::Step>& pasos)
 {
     vb::StepRunner runner(vb::OnError::Report, [this](const vb::VbError& e) {
-        const int respuesta = m_db.RespuestaUtil(m_muestraError(e));
-        return respuesta == ui::answer::vbRetry ? respuesta : ui::answer::vbAbort;
+        return m_muestraError(e) == ui::answer::vbRetry ? ui::answer::vbRetry : ui::answer::vbAbort;
     });
     return runner.run(pasos);
 }
