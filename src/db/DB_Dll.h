@@ -77,11 +77,13 @@ public:
     // transaction no answer can help: Retry and Ignore are taken as Abort, so
     // the routine is left and the transaction's owner rolls back.
     int RespuestaUtil(int respuesta);
-    // The database class's boxes and AvisoError are asked through here: `caja`
-    // shows the box for `error` and answers, and the answer passes RespuestaUtil. One
-    // failure, one box: a statement the connection refused because the
-    // transaction was already lost, once that loss has had its box, asks
-    // nothing and answers Abort.
+    // Every error box of the program is asked through here: the database
+    // class's own, AvisoError's and the suite library's (Util::MuestraError,
+    // through the gate the start-up registers on the main object). `caja`
+    // shows the box for `error` and answers, and the answer passes
+    // RespuestaUtil. One failure, one box: a statement the connection refused
+    // because the transaction was already lost, once that loss has had its
+    // box, asks nothing and answers Abort.
     int CajaDeError(const vb::VbError& error, const std::function<int()>& caja);
     void OpenLocalADODB(const QString& ConnString, const QString& CadenaID, const QString& CadenaPWD);
     static QString pJETOLEDB40();

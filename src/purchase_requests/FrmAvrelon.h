@@ -245,7 +245,9 @@ private:
     // toolbar commands
     void muestraPlanilla();
     void confirmaYReinicia(const QString& mensaje, int estilo, const QString& titulo, bool validar);
-    // The window's error box: the answer decides retry (4), next step (5) or leave.
+    // The window's error box, the suite library's, which asks through the
+    // database class's one error box (so a lost transaction answers Abort):
+    // the answer decides retry (4), next step (5) or leave.
     int MuestraError(const vb::VbError& error, const QString& rutina);
     void fallaCampo(CampoTexto* campo, const QString& mensaje);
     // quote builder

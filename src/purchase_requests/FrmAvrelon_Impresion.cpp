@@ -55,22 +55,30 @@ void FrmAvrelon::ImprimeSolicitudCpra(const QString& NroSolicitud)
 
 // Prints the quote the save stored, under the id it stored it with (the
 // header has moved on to a new number); a save that did not stand prints
-// nothing. Errors reach the toolbar's handler.
+// nothing, nor does a failed read of the company name (its box was shown).
+// A failed print has its box here, titled as the toolbar's: Retry prints
+// again without saving again.
 void FrmAvrelon::ImprimeCotizacion()
 {
     const std::optional<QString> id = guarda();
     if (!id)
         return;
-    const QString formula = QStringLiteral("NombreEmpresa = '") + db::TextoEnLiteral(startup::Cfg(QStringLiteral("NOMBRE")))
-        + QLatin1Char('\'');
+    const std::optional<QString> empresa = startup::CfgLeida(QStringLiteral("NOMBRE"));
+    if (!empresa)
+        return;
+    const QString formula = QStringLiteral("NombreEmpresa = '") + db::TextoEnLiteral(*empresa) + QLatin1Char('\'');
     report::Reporte& reporte = startup::gReporte();
     reporte.Opcion2 = true;
     reporte.Opcion3 = true;
     reporte.Opcion1 = false;
-    reporte.Imprime(QStringLiteral("SCOT-X"), {QString(), QString()},
-                    QStringLiteral("{C_MV_CPTE.TC} = 'SCOT' AND {C_MV_CPTE.IDCOMPROBANTE} = '") + db::TextoEnLiteral(*id)
-                        + QLatin1Char('\''),
-                    startup::gDsnReportes, {formula}, {QString(), QString(), QString()});
+    vb::StepRunner(vb::OnError::Report,
+                   [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("Fenlow1_click")); })
+        .run({[&] {
+            reporte.Imprime(QStringLiteral("SCOT-X"), {QString(), QString()},
+                            QStringLiteral("{C_MV_CPTE.TC} = 'SCOT' AND {C_MV_CPTE.IDCOMPROBANTE} = '")
+                                + db::TextoEnLiteral(*id) + QLatin1Char('\''),
+                            startup::gDsnReportes, {formula}, {QString(), QString(), QString()});
+        }});
 }
 
 } // namespace purchase_requests

@@ -2,16 +2,15 @@
 
 #include "purchase_requests/LineasPendientes.h"
 
-#include "startup/ErrorRoutine.h"
 #include "startup/GlobalModule.h"
 #include "vouchers/common/ClsCmnCptes.h"
 
 #include "db/DB_Dll.h"
-#include "db/ErrorLog.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
+#include "platform/vb/VbError.h"
 #include "platform/win/Clock.h"
 
 namespace purchase_requests {
@@ -31,14 +30,13 @@ GuardadoCotizacion::GuardadoCotizacion(db::DB_Dll& db, vouchers::ClsCmnCptes& cm
 {
 }
 
-// A statement that fails stops the write whatever the answer but Retry, and
-// Retry too once the link took the transaction with it: nothing is left to
-// run the statement in.
+// A statement that fails stops the write whatever the answer but Retry (the
+// error box already takes Retry as Abort once the link took the transaction
+// with it): a write goes on past no statement.
 bool GuardadoCotizacion::corre(const std::vector<vb::Step>& pasos)
 {
     vb::StepRunner runner(vb::OnError::Report, [this](const vb::VbError& e) {
-        const int respuesta = m_db.RespuestaUtil(m_muestraError(e));
-        return respuesta == ui::answer::vbRetry ? respuesta : ui::answer::vbAbort;
+        return m_muestraError(e) == ui::answer::vbRetry ? ui::answer::vbRetry : ui::answer::vbAbort;
     });
     return runner.run(pasos);
 }
@@ -206,8 +204,9 @@ void GuardadoCotizacion::tomaLineasDe(const QString& id, const ArticuloCotizado&
         m_articulosTomados << a.codigo + QLatin1Char(' ') + a.descripcion;
 }
 
-// The action row goes with the save's transaction and never stops it; a
-// failure of it goes to the log file.
+// The action row is part of the quote as saved. The common routine passes
+// over its own failure, leaving it in the connection's Errors; here it stops
+// the save like any other statement.
 void GuardadoCotizacion::escribeAcciones(const Cotizacion& c)
 {
     if (c.reGraba)
@@ -215,13 +214,8 @@ void GuardadoCotizacion::escribeAcciones(const Cotizacion& c)
                       QVariantList{c.id});
     m_cmnCptes.ActualizaBuchon(QStringLiteral("SCOT"), c.id, QStringLiteral("0"), true, false, false);
     const ado::Errors& errores = m_cnn.errors();
-    if (errores.Count() == 0)
-        return;
-    db::ErrorLogFile(startup::ArchivoAvisoError())
-        .append(db::LineaLogErrores(QStringLiteral("- cmdGuardar_Click"),
-                                    QStringLiteral("Acciones de la solicitud de cotización ") + c.id
-                                        + QStringLiteral(": ") + errores.Item(0).Description,
-                                    0));
+    if (errores.Count() > 0)
+        throw vb::VbError(errores.Item(0).Number, errores.Item(0).Description, errores.Item(0).Source);
 }
 
 // Read after the rollback: the lines of the quote that are pending no more.

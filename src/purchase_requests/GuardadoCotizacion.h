@@ -61,6 +61,8 @@ enum class Resultado {
 // everything back.
 class GuardadoCotizacion {
 public:
+    // `muestraError` shows the error box and answers as the program's error
+    // boxes do (Util::MuestraError): the save takes Retry or leaves.
     GuardadoCotizacion(db::DB_Dll& db, vouchers::ClsCmnCptes& cmnCptes, vb::ErrorReporter muestraError);
 
     Resultado graba(const Cotizacion& cotizacion);

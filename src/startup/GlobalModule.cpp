@@ -2,6 +2,7 @@
 
 #include "db/Confidencialidad.h"
 #include "db/DB_Dll.h"
+#include "platform/dravont2/ErrorBoxGate.h"
 #include "platform/dravont2/Ini.h"
 #include "platform/dravont2/Sistema.h"
 #include "platform/dravont2/Util.h"
@@ -82,6 +83,11 @@ db::DB_Dll& gDB()
         // The confidentiality views of the database class follow the setting
         // the start-up loads.
         db::setLectorConfidencialidad([] { return gSSConfidencialidad; });
+        // The suite library's error box asks through the main object too.
+        dravont2::setErrorBoxGate([](const vb::VbError& error, const dravont2::ShowBox& show) {
+            const std::unique_ptr<db::DB_Dll>& main = objects().main;
+            return main ? main->CajaDeError(error, show) : show();
+        });
     }
     return *slot;
 }

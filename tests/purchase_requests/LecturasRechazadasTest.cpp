@@ -7,8 +7,10 @@
 #include "support/LinkFaults.h"
 
 #include "platform/controls/ListView.h"
+#include "platform/report/ReporteFixture.h"
 #include "platform/ui/Prompter.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -137,10 +139,45 @@ protected:
     // The window creates the common voucher services (reading their
     // settings) on its first write and keeps them: one write before the
     // table, so every case sends what the clean run sends.
-    void creaServiciosComunes(const std::function<void()>& escribe)
+    void creaServiciosComunes(const std::function<void()>& escribe, const std::function<void()>& deshace)
     {
         escribe();
+        deshace();
+    }
+
+    void desanula()
+    {
         cnn().Execute(QStringLiteral("UPDATE C_MV_CPTE SET ANULADA = 0 WHERE IDCOMPROBANTE = '000100000001X'"));
+    }
+
+    // Takes back a save of the new quote, the number recorded after it
+    // included, and lays the quote out again when the save took it off.
+    void deshaceGuardado()
+    {
+        for (const char* sql : {"DELETE FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000007X'",
+                                "DELETE FROM C_MV_CPTEINSUMOS WHERE IDCOMPROBANTE = '000100000007X'",
+                                "DELETE FROM V_MV_CPTEACCIONES WHERE IDCOMPROBANTE = '000100000007X'",
+                                "UPDATE SOLICITUDCPRADET SET ESTADO = 1, SCOT = NULL WHERE SCOT = '000100000007X'",
+                                "UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 7"})
+            cnn().Execute(QString::fromUtf8(sql));
+        if (!w().HayArticulosMarcados()) {
+            w().Inicializa();
+            preparaPorArticulos();
+        }
+    }
+
+    bool guardada() { return q("SELECT COUNT(*) FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000007X'") == QStringList{"1"}; }
+
+    // The new quote stored whole, as a save that met no refusal stores it.
+    void guardadaEntera()
+    {
+        EXPECT_EQ(q("SELECT CUENTA, NOMBRE, CCOSTO FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000007X'"),
+                  (QStringList{"P1|O'Hara SA|ADM"}));
+        EXPECT_EQ(q("SELECT IDARTICULO, CANTIDAD FROM C_MV_CPTEINSUMOS WHERE IDCOMPROBANTE = '000100000007X' ORDER BY ID"),
+                  (QStringList{"ART1|9", "ART2|10"}));
+        EXPECT_EQ(lineasDe(kId), (QStringList{"ANA|ART1|MT", "ANA|ART2|UN", "BETO|ART1|MT", "CARLA|ART1|MT"}));
+        EXPECT_EQ(q("SELECT TIPO_ACCION FROM V_MV_CPTEACCIONES WHERE IDCOMPROBANTE = '000100000007X'"),
+                  (QStringList{"A"}));
     }
 
     QStringList anulada() { return q("SELECT ANULADA FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000001X'"); }
@@ -149,10 +186,12 @@ protected:
 TEST_F(EscriturasRechazadas, CancellingTheLoadedQuote)
 {
     cargaPendiente();
-    creaServiciosComunes([&] {
-        Confirma si(QStringLiteral("Confirma la anulación"));
-        w().cmdAnular_Click();
-    });
+    creaServiciosComunes(
+        [&] {
+            Confirma si(QStringLiteral("Confirma la anulación"));
+            w().cmdAnular_Click();
+        },
+        [&] { desanula(); });
     testkit::runRefusalTable({
         .state = grabacion.state(),
         .run =
@@ -163,7 +202,7 @@ TEST_F(EscriturasRechazadas, CancellingTheLoadedQuote)
             },
         .reset =
             [&] {
-                cnn().Execute(QStringLiteral("UPDATE C_MV_CPTE SET ANULADA = 0 WHERE IDCOMPROBANTE = '000100000001X'"));
+                desanula();
                 cargaPendiente();
             },
         .tables = [&] { return tablas(); },
@@ -171,6 +210,62 @@ TEST_F(EscriturasRechazadas, CancellingTheLoadedQuote)
         .closingNotices = {QStringLiteral("no se anuló")},
         // A refused commit is a failed write (FallasGuardado covers it).
         .refuseUpTo = QStringLiteral("SET ANULADA = 1"),
+    });
+}
+
+// A new quote saved: its checks, its transaction's statements and its action
+// row. A refused action row stops the save like any other statement.
+TEST_F(EscriturasRechazadas, SavingANewQuote)
+{
+    preparaPorArticulos();
+    creaServiciosComunes([&] { w().cmdGuardar_Click(); }, [&] { deshaceGuardado(); });
+    testkit::runRefusalTable({
+        .state = grabacion.state(),
+        .run =
+            [&] {
+                w().cmdGuardar_Click();
+                return guardada();
+            },
+        .reset = [&] { deshaceGuardado(); },
+        .tables = [&] { return tablas(); },
+        .checkClean = [&] { guardadaEntera(); },
+        .closingNotices = {QStringLiteral("no se grabó")},
+        // A refused commit is a failed save (FallasGuardado covers it); the
+        // number is recorded after the commit by a routine of its own.
+        .refuseUpTo = QStringLiteral("INSERT INTO V_MV_CPTEACCIONES"),
+    });
+}
+
+// REPORTE saves first (the save has its table above); its own read, the
+// company name, refused once prints nothing after its one box.
+TEST_F(EscriturasRechazadas, PrintingTheSavedQuote)
+{
+    reportes::copiaReportes(db.folder());
+    reportes::enviaAPdf(db.folder());
+    cnn().Execute(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('NOMBRE', 'Compras Unidas')"));
+    const QString pdf = db.folder() + QStringLiteral("/SCOT-X.pdf");
+    const auto deshace = [&] {
+        deshaceGuardado();
+        QFile::remove(pdf);
+    };
+    const auto imprime = [&] { w().Fenlow1_Comando(QStringLiteral("REPORTE")); };
+    preparaPorArticulos();
+    creaServiciosComunes(imprime, deshace);
+    testkit::runRefusalTable({
+        .state = grabacion.state(),
+        .run =
+            [&] {
+                imprime();
+                return QFile::exists(pdf);
+            },
+        .reset = deshace,
+        .checkClean =
+            [&] {
+                guardadaEntera();
+                const QString texto = reportes::textoPdf(pdf);
+                EXPECT_TRUE(texto.contains(QStringLiteral("Compras Unidas"))) << texto.toStdString();
+            },
+        .refuseFrom = QStringLiteral("WHERE CLAVE = 'NOMBRE'"),
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/controls/Fenlow.h"
 #include "platform/ui/BusyGuard.h"
+#include "support/FaultTableRunner.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -234,6 +235,33 @@ TEST_F(HandOff, AQuoteAnotherStationStoredAnewIsReloadedAndNotHandedOn)
     EXPECT_TRUE(lanzamientos().isEmpty());
     EXPECT_EQ(w().TxtFields[4]->text(), QStringLiteral("P2"));
     EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000001"));
+}
+
+// Each read before the start refused once: one box and nothing handed on;
+// Retry hands the quote on as a clean run does. The refresh once the program
+// ended is a routine of its own.
+TEST_F(HandOff, ARefusedReadBeforeTheStartHandsNothingOn)
+{
+    testkit::runRefusalTable({
+        .state = grabacion.state(),
+        .run =
+            [&] {
+                w().cmdOC_Click();
+                return !lanzamientos().isEmpty();
+            },
+        .reset =
+            [&] {
+                QFile::remove(registro);
+                w().Inicializa();
+                cargaPendiente();
+            },
+        .checkClean =
+            [&] {
+                ASSERT_EQ(lanzamientos().size(), 1);
+                EXPECT_TRUE(lanzamientos()[0].contains(QStringLiteral("@ParametroAdicional=SCOT000100000001X|P1|ART2|")));
+            },
+        .refuseUpTo = QStringLiteral("FROM C_MV_CPTEINSUMOS"),
+    });
 }
 
 TEST_F(HandOff, ClosingTheWindowEndsTheWaitWithoutTheRefresh)

@@ -45,12 +45,9 @@ TEST_F(CfgTest, RefusedReadAsksOnceAndAnswersNothingUnlessRetried)
 // read answers nothing without a box of its own.
 TEST_F(CfgTest, ReadsOfALostTransactionAskOnce)
 {
-    ado::Connection& cnn = gDB().gCnn();
-    cnn.BeginTrans();
-    cnn.Execute(QStringLiteral("SELECT 1")); // answered: the transaction is under way
+    ado::Connection& cnn = transaccionQueSePierde();
     testkit::ScriptedPrompter operador;
     operador.answerEvery(ui::answer::vbIgnore);
-    plan().failingExecutes = 1;
     for (int lectura = 0; lectura < 3; ++lectura)
         EXPECT_EQ(CfgLeida(QStringLiteral("NUM_PE")), std::nullopt);
     EXPECT_TRUE(cnn.TransactionLost());

@@ -35,6 +35,17 @@ protected:
 
     testkit::RecordingState& plan() { return m_recorder.state(); }
 
+    // A transaction on the main connection, under way (the server answered
+    // one of its statements), whose link the next statement finds lost.
+    ado::Connection& transaccionQueSePierde()
+    {
+        ado::Connection& cnn = startup::gDB().gCnn();
+        cnn.BeginTrans();
+        cnn.Execute(QStringLiteral("SELECT 1"));
+        plan().failingExecutes = 1;
+        return cnn;
+    }
+
     // Runs statements that must succeed on a connection of the test's own.
     void run(const QStringList& statements)
     {

@@ -104,17 +104,25 @@ void runRefusalTable(const RefusedPath& path, const std::vector<int>& answers)
         EXPECT_TRUE(none.boxes().empty()) << boxesShown(none);
     });
     ASSERT_GT(statements, 0) << "the path sends no statement";
+    const QStringList& texts = path.state.callTexts;
+    const auto holds = [](const QString& wanted) {
+        return [&wanted](const QString& text) { return text.contains(wanted, Qt::CaseInsensitive); };
+    };
     int refused = statements;
     if (!path.refuseUpTo.isEmpty()) {
-        const QStringList& texts = path.state.callTexts;
-        const qsizetype upTo = std::find_if(texts.cbegin(), texts.cend(), [&](const QString& text) {
-                                   return text.contains(path.refuseUpTo, Qt::CaseInsensitive);
-                               }) - texts.cbegin();
+        const qsizetype upTo = std::find_if(texts.cbegin(), texts.cend(), holds(path.refuseUpTo)) - texts.cbegin();
         ASSERT_LT(upTo, texts.size()) << "the clean run sends no " << path.refuseUpTo.toStdString();
         refused = static_cast<int>(upTo) + 1;
     }
+    int first = 1;
+    if (!path.refuseFrom.isEmpty()) {
+        const qsizetype after = std::find_if(texts.crbegin(), texts.crend(), holds(path.refuseFrom)) - texts.crbegin();
+        ASSERT_LT(after, texts.size()) << "the clean run sends no " << path.refuseFrom.toStdString();
+        first = static_cast<int>(texts.size() - after);
+    }
     for (const LinkFault& refusal : refusalTable(refused, answers))
-        runRefused(path, refusal);
+        if (refusal.k >= first)
+            runRefused(path, refusal);
 }
 
 } // namespace testkit

@@ -43,6 +43,10 @@ struct RefusedPath {
     // (ignoring case) are refused, that one included: what runs after a
     // save's commit belongs to routines of its own.
     QString refuseUpTo = {};
+    // When set, only the statements from the last one holding this text
+    // (ignoring case) on are refused: what runs before them belongs to a
+    // routine of its own (the save a print runs first).
+    QString refuseFrom = {};
 };
 
 // Counts the statements of one clean run of the path, then runs it once

@@ -67,7 +67,7 @@ public:
     // ---- windows (UtilVentanas.cpp) ------------------------------------------
     // The library's error box: "Ha ocurrido el Siguiente Error (n) text" with
     // Abort, Retry and Ignore under the error's source and the routine name.
-    // Returns the answer: 3 abort, 4 retry, 5 go on.
+    // Asked through ErrorBoxGate.h; answers 3 abort, 4 retry, 5 go on.
     int MuestraError(const vb::VbError& error, const QVariant& nada = {}, const QString& rutina = {}) const;
     // Called once as a window loads: a window of its own is centred on its
     // screen and gets the application's icon. The second argument is kept

@@ -2,6 +2,7 @@
 // the calendar.
 #include "platform/dravont2/Util.h"
 
+#include "platform/dravont2/ErrorBoxGate.h"
 #include "platform/dravont2/ErrorMessage.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Prompter.h"
@@ -42,7 +43,9 @@ int Util::MuestraError(const vb::VbError& error, const QVariant&, const QString&
     QString titulo = error.source();
     if (!rutina.isEmpty())
         titulo += QStringLiteral(" - ") + rutina;
-    return ui::prompter().MsgBox(errorMessage(error), ui::style::vbAbortRetryIgnore + ui::style::vbCritical, titulo);
+    return throughErrorBoxGate(error, [&] {
+        return ui::prompter().MsgBox(errorMessage(error), ui::style::vbAbortRetryIgnore + ui::style::vbCritical, titulo);
+    });
 }
 
 void Util::PreparaFormulario(QWidget* ventana, int) const

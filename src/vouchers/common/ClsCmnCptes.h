@@ -69,7 +69,9 @@ public:
     // "M" modification, "B" removal. With GeneraSentencia the insert is only
     // handed back in SentenciaSQL (for a caller's script); otherwise it runs
     // at once on the shared connection, inside the caller's open transaction.
-    // Failures are passed over silently: the log never stops a save.
+    // Failures are passed over silently and left in the connection's Errors:
+    // the routine stops nothing, and a caller whose save must not stand
+    // without the row (the quote save) reads them there.
     void ActualizaBuchon(const QString& TC, const QString& SucNroLetra, const QString& IdComplemento,
                          bool lEsAlta, bool lEsModificacion, bool GeneraSentencia = true,
                          QString* SentenciaSQL = nullptr, const QString& NroAsiento = {});
