@@ -311,15 +311,16 @@ public:
     void Finalize() override
     {
         TimesReporter::Finalize();
-        // Run names carry the options they were registered with.
+        // Ratios of CPU time, which a loaded machine does not stretch; run
+        // names carry the options they were registered with.
         const std::string tiempos = "/min_time:2.000/min_warmup_time:0.500";
-        const double recordset = time("BM_RecordsetArticulos" + tiempos);
-        const double lista = time("BM_VentanaLista" + tiempos);
-        const double sentencia = time("BM_SentenciaArbol/min_warmup_time:0.500");
-        const double arbol = time("BM_VentanaArbol/min_warmup_time:0.500");
-        const double vacia = time("BM_VentanaArbolVacia/min_warmup_time:0.500");
-        const double sentenciaDesc = time("BM_SentenciaArbolPorDescripcion/min_warmup_time:0.500");
-        const double arbolDesc = time("BM_VentanaArbolPorDescripcion/min_warmup_time:0.500");
+        const double recordset = cpuTime("BM_RecordsetArticulos" + tiempos);
+        const double lista = cpuTime("BM_VentanaLista" + tiempos);
+        const double sentencia = cpuTime("BM_SentenciaArbol/min_warmup_time:0.500");
+        const double arbol = cpuTime("BM_VentanaArbol/min_warmup_time:0.500");
+        const double vacia = cpuTime("BM_VentanaArbolVacia/min_warmup_time:0.500");
+        const double sentenciaDesc = cpuTime("BM_SentenciaArbolPorDescripcion/min_warmup_time:0.500");
+        const double arbolDesc = cpuTime("BM_VentanaArbolPorDescripcion/min_warmup_time:0.500");
         if (recordset > 0 && lista > 0)
             std::cout << "list window / recordset alone = " << lista / recordset << " (goal <= 2, window < 200 ms)\n";
         if (sentencia > 0 && arbol > 0)
