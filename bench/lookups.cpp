@@ -31,6 +31,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <iostream>
 #include <memory>
 
@@ -114,6 +116,14 @@ void abre(const QString& sentencia, benchmark::State& state)
     state.counters["filas"] = filas;
 }
 
+// The process's minor page faults so far: memory touched for the first time.
+long fallosDePagina()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_minflt;
+}
+
 // Counts the paint events the program's widgets receive.
 class Pinturas : public QObject {
 public:
@@ -160,6 +170,7 @@ void BM_VentanaLista(benchmark::State& state)
 {
     long filas = 0;
     int pintados = 0;
+    const long fallos = fallosDePagina();
     for (auto _ : state) {
         auto w = std::make_unique<lookups::Lib_FrmCons3>();
         prepara(*w);
@@ -173,6 +184,7 @@ void BM_VentanaLista(benchmark::State& state)
     }
     state.counters["filas"] = filas;
     state.counters["pintados"] = pintados;
+    state.counters["fallos"] = benchmark::Counter(fallosDePagina() - fallos, benchmark::Counter::kAvgIterations);
 }
 
 // One keystroke in the description's search box: the text changes and the
@@ -224,6 +236,7 @@ void ventanaArbol(const QString& sentencia, benchmark::State& state)
 {
     long nodos = 0;
     int pintados = 0;
+    const long fallos = fallosDePagina();
     for (auto _ : state) {
         lookups::Lib_FrmCons3Tree w;
         w.sql = sentencia;
@@ -233,6 +246,7 @@ void ventanaArbol(const QString& sentencia, benchmark::State& state)
     }
     state.counters["nodos"] = nodos;
     state.counters["pintados"] = pintados;
+    state.counters["fallos"] = benchmark::Counter(fallosDePagina() - fallos, benchmark::Counter::kAvgIterations);
 }
 
 void BM_VentanaArbol(benchmark::State& state)
