@@ -23,6 +23,21 @@ namespace {
 // Room for the text of a number.
 using EspacioNumero = std::array<char, 40>;
 
+// A number that is not whole, given in ten-thousandths, in fixed form with
+// the trailing zeros of its decimals dropped.
+QByteArrayView textoDeDiezmilesimos(qint64 diezmilesimos, char separador, EspacioNumero& espacio)
+{
+    char* c = espacio.data();
+    if (diezmilesimos < 0)
+        *c++ = '-';
+    const qint64 absoluto = std::abs(diezmilesimos);
+    c = std::to_chars(c, espacio.data() + espacio.size(), absoluto / 10000).ptr;
+    *c++ = separador;
+    for (int resto = int(absoluto % 10000), unidad = 1000; resto != 0; resto %= unidad, unidad /= 10)
+        *c++ = static_cast<char>('0' + resto / unidad);
+    return QByteArrayView(espacio.data(), c);
+}
+
 // The usual number's text as ASCII without a QString: whole numbers as
 // integers; the rest in the shortest fixed form that reads back the same
 // number, when that form has at most fifteen significant digits (then it is
@@ -48,6 +63,14 @@ QByteArrayView textoRapidoDeNumero(const QVariant& valor, EspacioNumero& espacio
     const QChar separador = win::regional().decimalSeparator;
     if (!(std::abs(numero) >= 1e-4 && std::abs(numero) < 1e15) || separador.unicode() >= 0x80)
         return {};
+    // An amount of up to four decimals, as most numbers of a list are: when
+    // its ten-thousandths read back as the number, they are its shortest form.
+    if (std::abs(numero) < 1e9) {
+        const double diezmilesimos = std::nearbyint(numero * 10000);
+        if (diezmilesimos / 10000 == numero)
+            return textoDeDiezmilesimos(static_cast<qint64>(diezmilesimos), static_cast<char>(separador.unicode()),
+                                        espacio);
+    }
     const std::to_chars_result r = std::to_chars(espacio.data(), fin, numero, std::chars_format::fixed);
     int significativas = 0;
     for (char* c = espacio.data(); c != r.ptr; ++c) {
