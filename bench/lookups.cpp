@@ -31,6 +31,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <iostream>
 #include <memory>
 
@@ -114,6 +116,14 @@ void abre(const QString& sentencia, benchmark::State& state)
     state.counters["filas"] = filas;
 }
 
+// The process's minor page faults so far: memory touched for the first time.
+long fallosDePagina()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_minflt;
+}
+
 // Counts the paint events the program's widgets receive.
 class Pinturas : public QObject {
 public:
@@ -160,6 +170,7 @@ void BM_VentanaLista(benchmark::State& state)
 {
     long filas = 0;
     int pintados = 0;
+    const long fallos = fallosDePagina();
     for (auto _ : state) {
         auto w = std::make_unique<lookups::Lib_FrmCons3>();
         prepara(*w);
@@ -173,6 +184,7 @@ void BM_VentanaLista(benchmark::State& state)
     }
     state.counters["filas"] = filas;
     state.counters["pintados"] = pintados;
+    state.counters["fallos"] = benchmark::Counter(fallosDePagina() - fallos, benchmark::Counter::kAvgIterations);
 }
 
 // One keystroke in the description's search box: the text changes and the
@@ -224,6 +236,7 @@ void ventanaArbol(const QString& sentencia, benchmark::State& state)
 {
     long nodos = 0;
     int pintados = 0;
+    const long fallos = fallosDePagina();
     for (auto _ : state) {
         lookups::Lib_FrmCons3Tree w;
         w.sql = sentencia;
@@ -233,6 +246,7 @@ void ventanaArbol(const QString& sentencia, benchmark::State& state)
     }
     state.counters["nodos"] = nodos;
     state.counters["pintados"] = pintados;
+    state.counters["fallos"] = benchmark::Counter(fallosDePagina() - fallos, benchmark::Counter::kAvgIterations);
 }
 
 void BM_VentanaArbol(benchmark::State& state)
@@ -311,15 +325,16 @@ public:
     void Finalize() override
     {
         TimesReporter::Finalize();
-        // Run names carry the options they were registered with.
+        // Ratios of CPU time, which a loaded machine does not stretch; run
+        // names carry the options they were registered with.
         const std::string tiempos = "/min_time:2.000/min_warmup_time:0.500";
-        const double recordset = time("BM_RecordsetArticulos" + tiempos);
-        const double lista = time("BM_VentanaLista" + tiempos);
-        const double sentencia = time("BM_SentenciaArbol/min_warmup_time:0.500");
-        const double arbol = time("BM_VentanaArbol/min_warmup_time:0.500");
-        const double vacia = time("BM_VentanaArbolVacia/min_warmup_time:0.500");
-        const double sentenciaDesc = time("BM_SentenciaArbolPorDescripcion/min_warmup_time:0.500");
-        const double arbolDesc = time("BM_VentanaArbolPorDescripcion/min_warmup_time:0.500");
+        const double recordset = cpuTime("BM_RecordsetArticulos" + tiempos);
+        const double lista = cpuTime("BM_VentanaLista" + tiempos);
+        const double sentencia = cpuTime("BM_SentenciaArbol/min_warmup_time:0.500");
+        const double arbol = cpuTime("BM_VentanaArbol/min_warmup_time:0.500");
+        const double vacia = cpuTime("BM_VentanaArbolVacia/min_warmup_time:0.500");
+        const double sentenciaDesc = cpuTime("BM_SentenciaArbolPorDescripcion/min_warmup_time:0.500");
+        const double arbolDesc = cpuTime("BM_VentanaArbolPorDescripcion/min_warmup_time:0.500");
         if (recordset > 0 && lista > 0)
             std::cout << "list window / recordset alone = " << lista / recordset << " (goal <= 2, window < 200 ms)\n";
         if (sentencia > 0 && arbol > 0)

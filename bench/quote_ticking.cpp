@@ -135,8 +135,9 @@ public:
     void Finalize() override
     {
         TimesReporter::Finalize();
-        const double chico = time("BM_TickByArticles/100/iterations:5") / 100;
-        const double grande = time("BM_TickByArticles/10000/iterations:1") / 10000;
+        // By CPU time, which a loaded machine does not stretch.
+        const double chico = cpuTime("BM_TickByArticles/100/iterations:5") / 100;
+        const double grande = cpuTime("BM_TickByArticles/10000/iterations:1") / 10000;
         if (chico > 0 && grande > 0)
             std::cout << "one tick at 10,000 rows / one tick at 100 rows: " << grande / chico << '\n';
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ado/Recordset.h"
+#include "platform/vb/StepRunner.h"
 
 #include <QDialog>
 #include <QString>
@@ -130,6 +131,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The search boxes' properties: the field each one narrows, and its index.
+    static constexpr const char* kDataField = "DataField";
+    static constexpr const char* kIndice = "CmbIndex";
+
+    static vb::ErrorReporter avisoDe(const QString& rutina);
     QComboBox* nuevaCaja(int index);
     struct ColoresStock {
         long nivel1, nivel2, nivel3, nivel4;

@@ -2,6 +2,10 @@
 
 #include <QStringDecoder>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -12,15 +16,37 @@ namespace controls {
 
 namespace {
 
+// Widens the ASCII bytes that begin `utf8` into `out`, eight at a time where
+// the processor can; returns how many there were.
+qsizetype widenAscii(QByteArrayView utf8, char16_t* out)
+{
+    const char* const in = utf8.data();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    for (; i + 8 <= utf8.size(); i += 8) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(bytes) != 0)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+    }
+#endif
+    for (; i < utf8.size() && static_cast<uchar>(in[i]) < 0x80; ++i)
+        out[i] = char16_t(static_cast<uchar>(in[i]));
+    return i;
+}
+
 // Decodes UTF-8 at `out`, which has room for as many characters as bytes (a
 // UTF-8 text never has more UTF-16 units than bytes); returns the end. Plain
-// ASCII, nearly every text of a list, is only widened.
+// ASCII, nearly every text of a list, is only widened; the decoder takes
+// over from the first byte that is not.
 char16_t* decode(QByteArrayView utf8, char16_t* out)
 {
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<uchar>(c) < 0x80; }))
-        return std::transform(utf8.begin(), utf8.end(), out, [](char c) { return char16_t(static_cast<uchar>(c)); });
+    const qsizetype ascii = widenAscii(utf8, out);
+    if (ascii == utf8.size())
+        return out + ascii;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    return reinterpret_cast<char16_t*>(decoder.appendToBuffer(reinterpret_cast<QChar*>(out), utf8));
+    return reinterpret_cast<char16_t*>(
+        decoder.appendToBuffer(reinterpret_cast<QChar*>(out + ascii), utf8.sliced(ascii)));
 }
 
 } // namespace

@@ -14,10 +14,13 @@ TEST(TextStoreTest, KeepsEveryTextWhateverItsForm)
     TextStore store;
     const TextStore::Span ascii = store.appendUtf8("Tornillo 1/4");
     const TextStore::Span acentos = store.appendUtf8(QByteArrayView("Ñandú añejo"));
+    // Plain letters, eight at a time, until an accent midway.
+    const TextStore::Span mezcla = store.appendUtf8(QByteArrayView("Tornillo hexagonal de cabeza, año 2024"));
     const TextStore::Span vacio = store.appendUtf8(QByteArrayView("", 0));
     const TextStore::Span plano = store.append(u"Tuerca");
     EXPECT_EQ(store.text(ascii), QStringLiteral("Tornillo 1/4"));
     EXPECT_EQ(store.text(acentos), QString::fromUtf8("Ñandú añejo"));
+    EXPECT_EQ(store.text(mezcla), QString::fromUtf8("Tornillo hexagonal de cabeza, año 2024"));
     EXPECT_TRUE(store.text(vacio).isEmpty());
     EXPECT_EQ(store.view(plano), u"Tuerca");
 }

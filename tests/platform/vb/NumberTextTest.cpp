@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <random>
+
 namespace {
 
 class NumberTextTest : public ::testing::Test {
@@ -14,6 +18,22 @@ protected:
 
     vb::FormatSymbols m_saved;
 };
+
+// The writer as first written, through Qt's general conversion: what the
+// writer must still give for every value.
+QString referenceCStr(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value)
+        return QString::number(qint64(value));
+    QString text = QString::number(value, 'g', 15);
+    text.replace(QLatin1Char('e'), QLatin1Char('E'));
+    const QChar decimal = vb::formatSymbols().decimal;
+    if (decimal != QLatin1Char('.'))
+        text.replace(QLatin1Char('.'), decimal);
+    return text;
+}
 
 long errorOf(const QString& text)
 {
@@ -40,6 +60,35 @@ TEST_F(NumberTextTest, WriterUsesTheRegionalSeparatorWithoutGrouping)
 
     vb::setFormatSymbols({});
     EXPECT_EQ(vb::CStr(2.5), QStringLiteral("2.5"));
+}
+
+TEST_F(NumberTextTest, WriterGivesTheTextOfTheGeneralConversionForAMillionRandomValues)
+{
+    // Half of the values are any bit pattern (every exponent, subnormals,
+    // infinities and NaNs); the other half amounts and quantities of a few
+    // decimals across the sizes a list shows, where rounding at the fifteenth
+    // digit and the change to exponent form happen.
+    std::mt19937_64 random(20241001);
+    std::uniform_int_distribution<int> exponent(-8, 17);
+    std::uniform_int_distribution<int> decimals(0, 6);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    int mismatches = 0;
+    for (int i = 0; i < 1000000; ++i) {
+        double value = std::bit_cast<double>(random());
+        if (i % 2) {
+            const double scale = std::pow(10.0, decimals(random));
+            value = std::round(mantissa(random) * std::pow(10.0, exponent(random)) * scale) / scale;
+        }
+        const QString expected = referenceCStr(value);
+        if (vb::CStr(value) != expected && ++mismatches <= 5)
+            ADD_FAILURE() << "bits " << std::bit_cast<quint64>(value) << ": " << vb::CStr(value).toStdString()
+                          << " instead of " << expected.toStdString();
+    }
+    EXPECT_EQ(mismatches, 0);
+
+    vb::setFormatSymbols({QChar(0x066B), QLatin1Char('.')});   // a separator outside Latin-1
+    for (double value : {2.5, -1.25e-7, 1e300})
+        EXPECT_EQ(vb::CStr(value), referenceCStr(value)) << value;
 }
 
 TEST_F(NumberTextTest, StrictReaderTakesRegionalNumbersOnly)

@@ -1,0 +1,271 @@
+// The fill: each row of the statement copied into the list as the list
+// shows it, with its stock colour and its check.
+#include "lookups/Lib_FrmCons3.h"
+
+#include "lookups/RecortaBlancos.h"
+#include "platform/controls/RowListView.h"
+#include "platform/dravont2/Util.h"
+#include "platform/ui/Prompter.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "platform/win/Regional.h"
+#include "startup/ErrorRoutine.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace lookups {
+
+namespace {
+
+// Room for the text of a number.
+using EspacioNumero = std::array<char, 40>;
+
+// A number that is not whole, given in ten-thousandths, in fixed form with
+// the trailing zeros of its decimals dropped.
+QByteArrayView textoDeDiezmilesimos(qint64 diezmilesimos, char separador, EspacioNumero& espacio)
+{
+    char* c = espacio.data();
+    if (diezmilesimos < 0)
+        *c++ = '-';
+    const qint64 absoluto = std::abs(diezmilesimos);
+    c = std::to_chars(c, espacio.data() + espacio.size(), absoluto / 10000).ptr;
+    *c++ = separador;
+    for (int resto = int(absoluto % 10000), unidad = 1000; resto != 0; resto %= unidad, unidad /= 10)
+        *c++ = static_cast<char>('0' + resto / unidad);
+    return QByteArrayView(espacio.data(), c);
+}
+
+// The usual number's text as ASCII without a QString: whole numbers as
+// integers; the rest in the shortest fixed form that reads back the same
+// number, when that form has at most fifteen significant digits (then it is
+// the fifteen-digit form with its trailing zeros dropped); the regional
+// decimal separator. A null view for any other value or number.
+QByteArrayView textoRapidoDeNumero(const QVariant& valor, EspacioNumero& espacio)
+{
+    char* const fin = espacio.data() + espacio.size();
+    auto entero = [&](qint64 n) { return QByteArrayView(espacio.data(), std::to_chars(espacio.data(), fin, n).ptr); };
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return entero(valor.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        break;
+    default:
+        return {};
+    }
+    const double numero = valor.toDouble();
+    if (std::abs(numero) < 1e15 && std::trunc(numero) == numero)
+        return entero(static_cast<qint64>(numero));
+    const QChar separador = win::regional().decimalSeparator;
+    if (!(std::abs(numero) >= 1e-4 && std::abs(numero) < 1e15) || separador.unicode() >= 0x80)
+        return {};
+    // An amount of up to four decimals, as most numbers of a list are: when
+    // its ten-thousandths read back as the number, they are its shortest form.
+    if (std::abs(numero) < 1e9) {
+        const double diezmilesimos = std::nearbyint(numero * 10000);
+        if (diezmilesimos / 10000 == numero)
+            return textoDeDiezmilesimos(static_cast<qint64>(diezmilesimos), static_cast<char>(separador.unicode()),
+                                        espacio);
+    }
+    const std::to_chars_result r = std::to_chars(espacio.data(), fin, numero, std::chars_format::fixed);
+    int significativas = 0;
+    for (char* c = espacio.data(); c != r.ptr; ++c) {
+        if (*c == '.')
+            *c = static_cast<char>(separador.unicode());
+        else if (*c >= '0' && *c <= '9' && (significativas > 0 || *c != '0'))
+            ++significativas;
+    }
+    return significativas <= 15 ? QByteArrayView(espacio.data(), r.ptr) : QByteArrayView();
+}
+
+// A field's value as the list shows it: numbers with the regional decimal
+// separator, dates in the short regional form, Null as "".
+QString textoDeValor(const QVariant& valor)
+{
+    if (valor.isNull())
+        return {};
+    EspacioNumero espacio;
+    const QByteArrayView rapido = textoRapidoDeNumero(valor, espacio);
+    if (!rapido.isNull())
+        return QString::fromLatin1(rapido);
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double numero = valor.toDouble();
+        // Fifteen significant digits without an exponent, trailing zeros dropped.
+        QString t = std::abs(numero) >= 1e-4 && std::abs(numero) < 1e15 ? QString::number(numero, 'g', 15)
+                                                                          : QString::number(numero, 'f', 10);
+        if (t.contains(QLatin1Char('.')) && !t.contains(QLatin1Char('e'))) {
+            while (t.endsWith(QLatin1Char('0')))
+                t.chop(1);
+            if (t.endsWith(QLatin1Char('.')))
+                t.chop(1);
+        }
+        return t.replace(QLatin1Char('.'), win::regional().decimalSeparator);
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = valor.toDateTime();
+        return vb::Format(dt, dt.time() == QTime(0, 0) ? QStringLiteral("dd/mm/yyyy")
+                                                        : QStringLiteral("dd/mm/yyyy hh:nn:ss"));
+    }
+    case QMetaType::QDate:
+        return vb::Format(QDateTime(valor.toDate(), QTime(0, 0)), QStringLiteral("dd/mm/yyyy"));
+    default:
+        return valor.toString();
+    }
+}
+
+// Where a field's text is while its row is read: texts stay in the
+// recordset, numbers and other values are written here.
+struct TextoLeido {
+    EspacioNumero numero;
+    EspacioNumero codigo;   // a digit code right-aligned
+    QByteArray otro;
+};
+
+// A field's text as the list shows it, as UTF-8, made without a QString for
+// texts and usual numbers.
+QByteArrayView textoDeCampo(const ado::Field& campo, const QVariant* valorLeido, TextoLeido& espacio)
+{
+    const QByteArrayView utf8 = campo.Utf8();
+    if (!utf8.isNull())
+        return utf8;
+    const QVariant valor = valorLeido ? *valorLeido : campo.Value();
+    const QByteArrayView rapido = textoRapidoDeNumero(valor, espacio.numero);
+    if (!rapido.isNull())
+        return rapido;
+    espacio.otro = textoDeValor(valor).toUtf8();
+    return espacio.otro;
+}
+
+// A field's amount in ten-thousandths, as Util.ValorMoneda keeps it:
+// numbers as they come, texts in the regional reading.
+qint64 importeDe(const QVariant& valor)
+{
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return static_cast<qint64>(std::nearbyint(valor.toDouble() * 10000));
+    default:
+        return dravont2::Util().ValorMoneda(dravont2::Util().ValorCampo(valor)).scaled();
+    }
+}
+
+// Util.FormateaCodigo without a width over a cell's UTF-8: a code of digits
+// with blanks around it is trimmed and right-aligned in four places (written
+// in `espacio`); any other text is kept as it is.
+QByteArrayView codigoDeCelda(QByteArrayView texto, EspacioNumero& espacio)
+{
+    constexpr qsizetype kAncho = 4;
+    const QByteArrayView codigo = recortaBlancos(texto);
+    if (codigo.isEmpty() || !std::all_of(codigo.begin(), codigo.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return texto;
+    if (codigo.size() >= kAncho)
+        return codigo;
+    const qsizetype blancos = kAncho - codigo.size();
+    std::fill_n(espacio.data(), blancos, ' ');
+    std::copy(codigo.begin(), codigo.end(), espacio.data() + blancos);
+    return QByteArrayView(espacio.data(), kAncho);
+}
+
+bool colorEnBlanco(const QVariant& color)
+{
+    return color.isNull() || vb::Trim(color.toString()).isEmpty();
+}
+
+} // namespace
+
+// The stock colours as numbers, read once per load; NoColor for a blank one.
+Lib_FrmCons3::ColoresStock Lib_FrmCons3::coloresDeStock() const
+{
+    auto numero = [](const QVariant& color) {
+        return colorEnBlanco(color) ? controls::RowListModel::NoColor
+                                    : static_cast<long>(dravont2::Util().ValorDoble(color));
+    };
+    return {numero(StkNivel1), numero(StkNivel2), numero(StkNivel3), numero(StkNivel4)};
+}
+
+long Lib_FrmCons3::colorDeFila(const ColoresStock& colores, const std::vector<QVariant>& valores, int campoPunto,
+                               int campoStock) const
+{
+    if (campoPunto < 0 || campoStock < 0)
+        return controls::RowListModel::NoColor;
+    const qint64 punto = importeDe(valores[campoPunto]);
+    const qint64 stock = importeDe(valores[campoStock]);
+    const qint64 cero = 0;
+    if (punto == cero && stock > cero)
+        return colores.nivel1;
+    if (punto > cero && stock > punto)
+        return colores.nivel2;
+    if (punto > cero && stock < punto)
+        return colores.nivel3;
+    return colores.nivel4;
+}
+
+bool Lib_FrmCons3::marcadaAlCargar(const std::vector<QVariant>& valores, int campoDevuelto) const
+{
+    if (!CheckBoxes || campoDevuelto < 0 || ValoresDefault.isEmpty())
+        return false;
+    const QVariant& valor = valores[campoDevuelto];
+    return !valor.isNull() && ValoresDefault.contains(vb::Trim(textoDeValor(valor)), Qt::CaseInsensitive);
+}
+
+void Lib_FrmCons3::Leer(long, int)
+{
+    if (m_rs.BOF() && m_rs.Eof())
+        return;
+    const ado::Fields campos = m_rs.fields();
+    const int total = campos.Count();
+    const int campoPunto = campos.indexOf(QStringLiteral("PUNTOPEDIDO"));
+    const int campoStock = campos.indexOf(QStringLiteral("Stock"));
+    const int campoDevuelto = campos.indexOf(CampoDevuelto);
+    const bool colorea = m_esArticulos && vb::SameText(vb::Trim(MuestraStock), u"SI");
+    const ColoresStock colores = coloresDeStock();
+    controls::RowListModel& filas = ListView1->rows();
+    // The values the colour and the check need; the rest only as texts.
+    std::vector<QVariant> valores(total);
+    std::vector<char> conValor(total, 0);
+    for (const int campo : {campoPunto, campoStock, campoDevuelto})
+        if (campo >= 0)
+            conValor[campo] = 1;
+    std::vector<TextoLeido> espacios(total);
+    std::vector<QByteArrayView> textos(total);
+    filas.beginFill(m_rs.RecordCount());
+    // A row that fails is asked about as a whole: Retry reads it again,
+    // Ignore goes on with the next one, anything else stops the reading.
+    while (!m_rs.Eof()) {
+        try {
+            for (int i = 0; i < total; ++i) {
+                const ado::Field campo = campos.Item(i);
+                if (conValor[i])
+                    valores[i] = campo.Value();
+                textos[i] = textoDeCampo(campo, conValor[i] ? &valores[i] : nullptr, espacios[i]);
+            }
+            const int fila = filas.appendRow();
+            filas.setCellUtf8(fila, 0, recortaBlancos(textos[0]));
+            filas.setChecked(fila, marcadaAlCargar(valores, campoDevuelto));
+            for (int i = 1; i < total; ++i)
+                filas.setCellUtf8(fila, i, codigoDeCelda(textos[i], espacios[i].codigo));
+            if (colorea) {
+                const long color = colorDeFila(colores, valores, campoPunto, campoStock);
+                if (color != controls::RowListModel::NoColor)
+                    filas.setRowStyle(fila, color, true);
+            }
+            m_rs.MoveNext();
+        } catch (const vb::VbError& error) {
+            const int respuesta = startup::AvisoError(error, std::nullopt, QStringLiteral("FORM_LOAD"));
+            if (respuesta == ui::answer::vbIgnore)
+                m_rs.MoveNext();
+            else if (respuesta != ui::answer::vbRetry)
+                break;
+        }
+    }
+    filas.endFill();
+}
+
+} // namespace lookups
