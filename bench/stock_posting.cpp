@@ -4,8 +4,8 @@
 // one input from its lots) on a stock table of 1,000,000 rows, against a raw
 // prepared INSERT loop of as many rows in one transaction; the entry of
 // 5,000 articles against a raw GROUP BY; the automatic lot and 'spnl'
-// look-ups at 1,000,000 rows. Ratios, look-ups per distinct article and
-// input reads per distinct article are printed after the runs.
+// look-ups at 1,000,000 rows. Ratios of CPU time, look-ups per distinct
+// article and input reads per distinct article are printed after the runs.
 // bench-links: avrelon_vouchers_stock_posting avrelon_testkit SQLite::SQLite3 Qt6::Widgets
 
 #include "SinCajas.h"
@@ -382,20 +382,24 @@ BENCHMARK(BM_SpnlCheck)->Unit(benchmark::kMillisecond);
 
 class Ratios : public TimesReporter {
 public:
+    // By CPU time: on a loaded machine the wall clock stretches the posting
+    // and its floor unevenly.
     void Finalize() override
     {
         TimesReporter::Finalize();
-        const double floor = time("BM_RawPreparedInsert/iterations:3");
+        const double floor = cpuTime("BM_RawPreparedInsert/iterations:3");
         if (floor > 0) {
-            std::cout << "accumulate / raw insert:         " << time("BM_PostingAccumulate/iterations:3") / floor << '\n'
-                      << "accumulate + run / raw insert:   "
-                      << time("BM_PostingAccumulateAndRun/iterations:3") / floor << '\n'
-                      << "immediate / raw insert:          " << time("BM_PostingImmediate/iterations:3") / floor << '\n';
+            std::cout << "accumulate / raw insert (CPU):         "
+                      << cpuTime("BM_PostingAccumulate/iterations:3") / floor << '\n'
+                      << "accumulate + run / raw insert (CPU):   "
+                      << cpuTime("BM_PostingAccumulateAndRun/iterations:3") / floor << " (goal < 6)\n"
+                      << "immediate / raw insert (CPU):          "
+                      << cpuTime("BM_PostingImmediate/iterations:3") / floor << " (goal < 3)\n";
         }
-        const double groupBy = time("BM_RawGroupBy/iterations:5");
+        const double groupBy = cpuTime("BM_RawGroupBy/iterations:5");
         if (groupBy > 0)
-            std::cout << "entry / raw group by:            " << time("BM_EntryOf5000Articles/iterations:5") / groupBy
-                      << '\n';
+            std::cout << "entry / raw group by (CPU):            "
+                      << cpuTime("BM_EntryOf5000Articles/iterations:5") / groupBy << '\n';
     }
 };
 
