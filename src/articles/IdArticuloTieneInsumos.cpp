@@ -27,10 +27,8 @@ std::optional<bool> IdArticuloTieneInsumos(const QString& IdArticulo, std::vecto
     };
     bool sigue = runner.run({
         [&] {
-            numbering::LeeOSale(QStringLiteral("SELECT * FROM V_MA_INSUMOS  with(nolock)  WHERE IDARTICULO = '")
-                         + numbering::Texto(util.FormateaCodigo(vb::Trim(IdArticulo), Insumo::AnchoArticulo))
-                         + QLatin1Char('\''),
-                     rs);
+            numbering::LeeOSale(QStringLiteral("SELECT * FROM V_MA_INSUMOS  with(nolock)  WHERE IDARTICULO = ?"), rs,
+                                {util.FormateaCodigo(vb::Trim(IdArticulo), Insumo::AnchoArticulo)});
         },
         [&] { Insumos.assign(1, Insumo()); },
         [&] { tiene = !rs.Eof(); },
