@@ -8,6 +8,7 @@
 // article and input reads per distinct article are printed after the runs.
 // bench-links: avrelon_vouchers_stock_posting avrelon_testkit SQLite::SQLite3 Qt6::Widgets
 
+#include "PageFaults.h"
 #include "SinCajas.h"
 #include "TimesReporter.h"
 #include "WidgetBenchmarks.h"
@@ -220,22 +221,27 @@ void BM_PostingAccumulate(benchmark::State& state)
 void BM_PostingAccumulateAndRun(benchmark::State& state)
 {
     Base& b = base();
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         b.llenaGrilla();
         state.ResumeTiming();
+        const long before = pageFaults();
         const vouchers::ParametrosStock p = b.postea(true);
         bool error = false;
         long nativo = 0;
         QString script, mensaje;
         startup::GActualizarDatoScript(p.SqlTemp.split(QLatin1Char('\r'), Qt::SkipEmptyParts), error, nativo, false,
                                        false, script, mensaje, false);
+        faults += pageFaults() - before;
         if (error)
             state.SkipWithError(mensaje.toStdString().c_str());
         state.PauseTiming();
         b.limpia();
         state.ResumeTiming();
     }
+    // Memory the call touches afresh: an instruction count does not see it.
+    state.counters["faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
 
 void BM_PostingImmediate(benchmark::State& state)
