@@ -36,7 +36,7 @@ QString cuentaOnulo(const QString& cuenta)
 void LeeArticulosDeGrilla(PosteoStock& s, MemoriaAsiento& asiento)
 {
     std::vector<QString> codigos;
-    QSet<vb::TextKey> vistos;
+    QSet<QString> vistos;
     for (int fila = 1; fila < s.grid.Rows(); ++fila) {
         const QString escrito = vb::Trim(s.grid.TextMatrix(fila, ColArticulo));
         const QString codigo = Codigo25(escrito);

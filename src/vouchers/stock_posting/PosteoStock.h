@@ -7,8 +7,6 @@
 
 #include "articles/Stock.h"
 
-#include "platform/vb/TextKey.h"
-
 #include <QHash>
 #include <QString>
 
@@ -76,8 +74,8 @@ struct PosteoStock {
     // The deposit each row left in the first pass (a transfer's way back).
     QHash<int, QString> depositoPrimeraPasada;
     // Look-ups of the call, by article.
-    QHash<vb::TextKey, QString> cuentaArticulo;
-    QHash<vb::TextKey, vb::Currency> costoArticulo;
+    QHash<QString, QString> cuentaArticulo;
+    QHash<QString, vb::Currency> costoArticulo;
     // The input voucher the last discharge run took.
     QString ultimoInsumos;
     // What the discharge reads of an article, once per posting (both runs of
