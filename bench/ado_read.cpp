@@ -10,6 +10,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/win/ProgramFolder.h"
+#include "PageFaults.h"
 #include "TimesReporter.h"
 
 #include <QDateTime>
@@ -23,20 +24,10 @@
 #include <iostream>
 #include <map>
 
-#include <sys/resource.h>
-
 namespace {
 
 constexpr int kRows = 100000;
 const char* const kSelect = "SELECT ID, CODIGO, DESCRIPCION, CANT, PRECIO, FECHA, ACTIVO, NRO, OBS, DEPOSITO FROM BENCH";
-
-// The process's minor page faults so far.
-long pageFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
 
 // Times `read` (which answers the rows it read) after one untimed read that
 // warms the connection's page cache, and sets the page faults per iteration.

@@ -4,10 +4,11 @@
 // one input from its lots) on a stock table of 1,000,000 rows, against a raw
 // prepared INSERT loop of as many rows in one transaction; the entry of
 // 5,000 articles against a raw GROUP BY; the automatic lot and 'spnl'
-// look-ups at 1,000,000 rows. Ratios, look-ups per distinct article and
-// input reads per distinct article are printed after the runs.
+// look-ups at 1,000,000 rows. Ratios of CPU time, look-ups per distinct
+// article and input reads per distinct article are printed after the runs.
 // bench-links: avrelon_vouchers_stock_posting avrelon_testkit SQLite::SQLite3 Qt6::Widgets
 
+#include "PageFaults.h"
 #include "SinCajas.h"
 #include "TimesReporter.h"
 #include "WidgetBenchmarks.h"
@@ -220,22 +221,27 @@ void BM_PostingAccumulate(benchmark::State& state)
 void BM_PostingAccumulateAndRun(benchmark::State& state)
 {
     Base& b = base();
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         b.llenaGrilla();
         state.ResumeTiming();
+        const long before = pageFaults();
         const vouchers::ParametrosStock p = b.postea(true);
         bool error = false;
         long nativo = 0;
         QString script, mensaje;
         startup::GActualizarDatoScript(p.SqlTemp.split(QLatin1Char('\r'), Qt::SkipEmptyParts), error, nativo, false,
                                        false, script, mensaje, false);
+        faults += pageFaults() - before;
         if (error)
             state.SkipWithError(mensaje.toStdString().c_str());
         state.PauseTiming();
         b.limpia();
         state.ResumeTiming();
     }
+    // Memory the call touches afresh: an instruction count does not see it.
+    state.counters["faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
 
 void BM_PostingImmediate(benchmark::State& state)
@@ -382,20 +388,24 @@ BENCHMARK(BM_SpnlCheck)->Unit(benchmark::kMillisecond);
 
 class Ratios : public TimesReporter {
 public:
+    // By CPU time: on a loaded machine the wall clock stretches the posting
+    // and its floor unevenly.
     void Finalize() override
     {
         TimesReporter::Finalize();
-        const double floor = time("BM_RawPreparedInsert/iterations:3");
+        const double floor = cpuTime("BM_RawPreparedInsert/iterations:3");
         if (floor > 0) {
-            std::cout << "accumulate / raw insert:         " << time("BM_PostingAccumulate/iterations:3") / floor << '\n'
-                      << "accumulate + run / raw insert:   "
-                      << time("BM_PostingAccumulateAndRun/iterations:3") / floor << '\n'
-                      << "immediate / raw insert:          " << time("BM_PostingImmediate/iterations:3") / floor << '\n';
+            std::cout << "accumulate / raw insert (CPU):         "
+                      << cpuTime("BM_PostingAccumulate/iterations:3") / floor << '\n'
+                      << "accumulate + run / raw insert (CPU):   "
+                      << cpuTime("BM_PostingAccumulateAndRun/iterations:3") / floor << " (goal < 6)\n"
+                      << "immediate / raw insert (CPU):          "
+                      << cpuTime("BM_PostingImmediate/iterations:3") / floor << " (goal < 3)\n";
         }
-        const double groupBy = time("BM_RawGroupBy/iterations:5");
+        const double groupBy = cpuTime("BM_RawGroupBy/iterations:5");
         if (groupBy > 0)
-            std::cout << "entry / raw group by:            " << time("BM_EntryOf5000Articles/iterations:5") / groupBy
-                      << '\n';
+            std::cout << "entry / raw group by (CPU):            "
+                      << cpuTime("BM_EntryOf5000Articles/iterations:5") / groupBy << '\n';
     }
 };
 

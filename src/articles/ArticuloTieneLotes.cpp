@@ -3,7 +3,6 @@
 #include "numbering/NumberingText.h"
 
 #include "db/DB_Dll.h"
-#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
@@ -13,13 +12,15 @@ namespace articles {
 
 namespace {
 
-QString sentenciaLotes(const QString& IdArticulo, const QString& IdDeposito)
+const QString kSentenciaLotes = QStringLiteral(
+    "SELECT * FROM STK_SERIES_Y_LOTES WHERE IdArticulo = ? AND CANTIDAD > 0  AND IDDEPOSITO = ? and not nrolote is "
+    "null ORDER BY NROLOTE");
+
+// The article and deposit at their widths, bound: one statement for every article.
+QVariantList valoresLotes(const QString& IdArticulo, const QString& IdDeposito)
 {
     dravont2::Util& util = startup::gUtil();
-    return QStringLiteral("SELECT * FROM STK_SERIES_Y_LOTES WHERE IdArticulo = '")
-        + db::TextoEnLiteral(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo))
-        + QStringLiteral("' AND CANTIDAD > 0  AND IDDEPOSITO = '") + db::TextoEnLiteral(util.FormateaCodigo(vb::Trim(IdDeposito), 4))
-        + QStringLiteral("' and not nrolote is null ORDER BY NROLOTE");
+    return {util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo), util.FormateaCodigo(vb::Trim(IdDeposito), 4)};
 }
 
 } // namespace
@@ -57,7 +58,7 @@ std::optional<bool> ArticuloTieneLotes(const QString& IdArticulo, const QString&
             LotesAsignados.emplace_back();
     };
     bool sigue = runner.run({
-        [&] { numbering::LeeOSale(sentenciaLotes(IdArticulo, IdDeposito), rs); },
+        [&] { numbering::LeeOSale(kSentenciaLotes, rs, valoresLotes(IdArticulo, IdDeposito)); },
         [&] { LotesAsignados.assign(1, Insumo()); },
         [&] { tiene = !rs.Eof(); },
         [&] {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/vb/TextKey.h"
-
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -28,7 +26,7 @@ public:
     EquivalenciasLeidas& operator=(const EquivalenciasLeidas&) = delete;
 
     // The Coeficiente of each of an article's rows, by its two units.
-    using Filas = QHash<vb::TextKey, QVariant>;
+    using Filas = QHash<QString, QVariant>;
 
     // The article's rows; nullptr when the article was not read ahead.
     const Filas* articulo(const QString& IdArticulo) const;
@@ -45,12 +43,12 @@ private:
     void tomaFilas(ado::Recordset& rs);
     const QString& unidad(const QString& codigo) const;
 
-    QHash<vb::TextKey, Filas> m_articulos;
+    QHash<QString, Filas> m_articulos;
     // The last article asked for: a line asks for the same one several times.
     mutable QString m_ultimo;
     mutable const Filas* m_filasUltimo = nullptr;
     // Units as compared: a voucher uses a handful of them.
-    mutable QHash<vb::TextKey, QString> m_unidades;
+    mutable QHash<QString, QString> m_unidades;
 };
 
 } // namespace articles

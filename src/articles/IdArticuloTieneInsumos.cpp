@@ -3,7 +3,6 @@
 #include "numbering/NumberingText.h"
 
 #include "db/DB_Dll.h"
-#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
@@ -28,10 +27,8 @@ std::optional<bool> IdArticuloTieneInsumos(const QString& IdArticulo, std::vecto
     };
     bool sigue = runner.run({
         [&] {
-            numbering::LeeOSale(QStringLiteral("SELECT * FROM V_MA_INSUMOS  with(nolock)  WHERE IDARTICULO = '")
-                         + db::TextoEnLiteral(util.FormateaCodigo(vb::Trim(IdArticulo), Insumo::AnchoArticulo))
-                         + QLatin1Char('\''),
-                     rs);
+            numbering::LeeOSale(QStringLiteral("SELECT * FROM V_MA_INSUMOS  with(nolock)  WHERE IDARTICULO = ?"), rs,
+                                {util.FormateaCodigo(vb::Trim(IdArticulo), Insumo::AnchoArticulo)});
         },
         [&] { Insumos.assign(1, Insumo()); },
         [&] { tiene = !rs.Eof(); },

@@ -7,7 +7,6 @@
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
-#include "platform/vb/TextKey.h"
 #include "platform/vb/VbError.h"
 #include "startup/GlobalModule.h"
 
@@ -29,7 +28,7 @@ constexpr qsizetype kLargos[] = {16, 32, 64, 128, 256, kPorLista};
 QStringList distintos(const QStringList& codigos)
 {
     QStringList unicos;
-    QSet<vb::TextKey> vistos;
+    QSet<QString> vistos;
     vistos.reserve(codigos.size());
     for (const QString& codigo : codigos) {
         const qsizetype antes = vistos.size();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/ado/Backend.h"
-#include "platform/vb/TextKey.h"
 
 #include <QHash>
 #include <QString>
@@ -71,7 +70,7 @@ private:
     };
 
     std::vector<Lectura> m_lecturas;
-    QHash<vb::TextKey, Ubicacion> m_filas; // the forms asked for and the rows read
+    QHash<QString, Ubicacion> m_filas; // the forms asked for and the rows read
     bool m_programaDeVentas;
     bool m_programaMaestroArticulos;
 };

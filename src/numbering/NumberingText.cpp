@@ -139,10 +139,10 @@ bool VenceAntesDe(const QVariant& vence, const QString& fecha)
     return *limite < *dia;
 }
 
-db::Lectura AbreLectura(QString sql, ado::Recordset& rs)
+db::Lectura AbreLectura(QString sql, ado::Recordset& rs, const QVariantList& valores)
 {
     return startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
-                                         ado::adCmdUnspecified, true);
+                                         ado::adCmdUnspecified, true, valores);
 }
 
 db::Lectura AbreEdicion(QString sql, ado::Recordset& rs)
@@ -168,9 +168,9 @@ bool EsLecturaFallida(const vb::VbError& error)
     return error.number() == vb::errnum::ReadFailed && error.source() == kOrigenLectura;
 }
 
-void LeeOSale(QString sql, ado::Recordset& rs)
+void LeeOSale(QString sql, ado::Recordset& rs, const QVariantList& valores)
 {
-    if (AbreLectura(std::move(sql), rs) == db::Lectura::Fallida)
+    if (AbreLectura(std::move(sql), rs, valores) == db::Lectura::Fallida)
         throw LecturaFallida();
 }
 

@@ -52,8 +52,9 @@ std::optional<QDate> FechaDe(const QVariant& valor);
 // Opens through the main database object: forward-only and read-only, or
 // dynamic with optimistic locking for a row that is changed and saved. A read
 // that failed has had its box, was answered, and left the recordset closed,
-// which is never read as an answer.
-db::Lectura AbreLectura(QString sql, ado::Recordset& rs);
+// which is never read as an answer. `valores` are bound to the "?" markers:
+// a read asked once per article keeps one statement.
+db::Lectura AbreLectura(QString sql, ado::Recordset& rs, const QVariantList& valores = {});
 db::Lectura AbreEdicion(QString sql, ado::Recordset& rs);
 
 // A failure whose box has been answered (a read that failed, a routine left
@@ -62,7 +63,7 @@ db::Lectura AbreEdicion(QString sql, ado::Recordset& rs);
 vb::VbError LecturaFallida();
 bool EsLecturaFallida(const vb::VbError& error);
 // For the steps of a routine: the read, or LecturaFallida when it failed.
-void LeeOSale(QString sql, ado::Recordset& rs);
+void LeeOSale(QString sql, ado::Recordset& rs, const QVariantList& valores = {});
 void EditaOSale(QString sql, ado::Recordset& rs);
 // True when the statement returned no row.
 bool SinFilas(const ado::Recordset& rs);

@@ -6,7 +6,7 @@
 #include "platform/ado/LostLink.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/RecordsetData.h"
-#include "platform/ado/SqlTokenizer.h"
+#include "platform/ado/TransactionWords.h"
 #include "platform/vb/VbError.h"
 
 #include <algorithm>
@@ -17,48 +17,6 @@ namespace ado {
 namespace en = vb::errnum;
 
 namespace {
-
-// How a statement text moves the transaction nesting: BEGIN TRAN[SACTION]
-// opens one level, COMMIT closes one, ROLLBACK closes all.
-int afterTransactionText(const QString& text, int depth)
-{
-    // Most texts name none of these words: no need to read them as SQL.
-    const bool mentioned = text.contains(QLatin1StringView("BEGIN"), Qt::CaseInsensitive)
-        || text.contains(QLatin1StringView("COMMIT"), Qt::CaseInsensitive)
-        || text.contains(QLatin1StringView("ROLLBACK"), Qt::CaseInsensitive);
-    if (!mentioned)
-        return depth;
-    // Read piece by piece, without the texts of a script's many pieces.
-    bool afterBegin = false;
-    sql::scan(text, [&](sql::TokenKind kind, qsizetype start, qsizetype length) {
-        if (kind == sql::TokenKind::Space || kind == sql::TokenKind::Newline || kind == sql::TokenKind::Comment)
-            return;
-        const auto isWord = [&](const char* word) {
-            return kind == sql::TokenKind::Word
-                && QStringView(text).mid(start, length).compare(QLatin1StringView(word), Qt::CaseInsensitive) == 0;
-        };
-        if (afterBegin && (isWord("TRAN") || isWord("TRANSACTION")))
-            ++depth;
-        afterBegin = isWord("BEGIN");
-        if (isWord("COMMIT"))
-            depth = std::max(0, depth - 1);
-        else if (isWord("ROLLBACK"))
-            depth = 0;
-    });
-    return depth;
-}
-
-// A rollback anywhere in the text.
-bool rollsBack(const QString& text)
-{
-    bool found = false;
-    sql::scan(text, [&](sql::TokenKind kind, qsizetype start, qsizetype length) {
-        found = found
-            || (kind == sql::TokenKind::Word
-                && QStringView(text).mid(start, length).compare(QLatin1StringView("ROLLBACK"), Qt::CaseInsensitive) == 0);
-    });
-    return found;
-}
 
 // Clears Errors, runs `operation`, and turns a provider's failure into Errors
 // entries plus a raised vb::VbError.
@@ -307,9 +265,10 @@ Recordset Connection::Execute(const QString& commandText, long* recordsAffected,
 
 Recordset Connection::Execute(const QString& commandText, const QVariantList& params, long* recordsAffected)
 {
+    const sql::TransactionWords words(commandText);
     // A text that ends or nests transactions itself may have done so before
     // its link died: it never runs twice.
-    if (afterTransactionText(commandText, d->transactionDepth) != d->transactionDepth)
+    if (words.depthAfter(d->transactionDepth) != d->transactionDepth)
         d->beginUnanswered = false;
     ResultSet result;
     runOnProvider([&](Backend& b) {
@@ -318,14 +277,14 @@ Recordset Connection::Execute(const QString& commandText, const QVariantList& pa
         } catch (...) {
             // a failing script may have opened a transaction before it failed;
             // a refused rollback leaves none open
-            if (afterTransactionText(commandText, d->transactionDepth) > d->transactionDepth)
+            if (words.depthAfter(d->transactionDepth) > d->transactionDepth)
                 d->setTransactionDepth(d->transactionDepth + 1);
-            else if (rollsBack(commandText))
+            else if (words.rollsBack())
                 d->transactionDepth = 0;
             throw;
         }
     });
-    d->setTransactionDepth(afterTransactionText(commandText, d->transactionDepth));
+    d->setTransactionDepth(words.depthAfter(d->transactionDepth));
     if (recordsAffected)
         *recordsAffected = result.recordsAffected;
     Recordset rs;

@@ -169,7 +169,7 @@ bool FrmConsComprobantes::llenaFilas(ado::Recordset& rs)
     if (rs.BOF() && rs.Eof())
         return true;
     FilasConsulta armador(rs, m_tipo);
-    QHash<vb::TextKey, int> imagenes; // a few keys asked once per row
+    QHash<QString, int> imagenes; // a few keys asked once per row
     controls::ListView::ListItemList::Batch filas(ListView1);
     ui::BusyGuard guarda(this);
     ui::EventPacer eventos;
@@ -191,7 +191,7 @@ bool FrmConsComprobantes::llenaFilas(ado::Recordset& rs)
     return true;
 }
 
-int FrmConsComprobantes::indiceImagen(const QString& clave, QHash<vb::TextKey, int>& imagenes)
+int FrmConsComprobantes::indiceImagen(const QString& clave, QHash<QString, int>& imagenes)
 {
     if (clave.isEmpty())
         return 0;

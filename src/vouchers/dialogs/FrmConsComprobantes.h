@@ -6,7 +6,6 @@
 #include "platform/controls/ImageList.h"
 
 #include "platform/ui/TextMeasure.h"
-#include "platform/vb/TextKey.h"
 
 #include <QDialog>
 #include <QHash>
@@ -64,7 +63,7 @@ private:
     // False when a read a row needed failed.
     bool llenaFilas(ado::Recordset& rs);
     // The image of a tag or code (0 for none), looked up once per fill.
-    int indiceImagen(const QString& clave, QHash<vb::TextKey, int>& imagenes);
+    int indiceImagen(const QString& clave, QHash<QString, int>& imagenes);
     void escribeResultado(controls::ListItem* fila);
 
     std::unique_ptr<ui::TextMeasure> m_medida;

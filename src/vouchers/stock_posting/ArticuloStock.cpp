@@ -36,22 +36,30 @@ QString cuentaOnulo(const QString& cuenta)
 void LeeArticulosDeGrilla(PosteoStock& s, MemoriaAsiento& asiento)
 {
     std::vector<QString> codigos;
-    QSet<vb::TextKey> vistos;
+    QSet<QString> vistos;
     for (int fila = 1; fila < s.grid.Rows(); ++fila) {
-        const QString codigo = Codigo25(vb::Trim(s.grid.TextMatrix(fila, ColArticulo)));
+        const QString escrito = vb::Trim(s.grid.TextMatrix(fila, ColArticulo));
+        const QString codigo = Codigo25(escrito);
         const QString clave = claveArticulo(codigo);
         if (clave.isEmpty() || vistos.contains(clave))
             continue;
         vistos.insert(clave);
         codigos.push_back(codigo);
+        // The discharge asks for the origin by the code as the grid writes
+        // it: this read answers for it only where that is the code at its
+        // width, and no row found is then an empty origin.
+        if (codigo == escrito)
+            s.procedencia.insert(escrito.toUpper(), QString());
     }
-    LeeArticulos(codigos, QStringLiteral("IDARTICULO, CUENTAPROVEEDOR, COSTO, CUENTACONTABLEC"),
+    LeeArticulos(codigos, QStringLiteral("IDARTICULO, CUENTAPROVEEDOR, COSTO, CUENTACONTABLEC, PROCEDENCIA"),
                  [&](const ado::Recordset& rs) {
                      const QString clave = claveArticulo(Campo(rs, "IDARTICULO"));
                      AnotaArticulo(asiento, rs);
                      s.cuentaArticulo.insert(clave, cuentaOnulo(vb::Trim(Campo(rs, "CUENTAPROVEEDOR"))));
                      // The cost as the entry took it: read once.
                      s.costoArticulo.insert(clave, asiento.costoDe.value(clave));
+                     if (const auto origen = s.procedencia.find(clave); origen != s.procedencia.end())
+                         *origen = Campo(rs, "PROCEDENCIA");
                  });
     asiento.articulosLeidos = true;
 }

@@ -507,7 +507,7 @@ void AnotaArticulo(MemoriaAsiento& memoria, const ado::Recordset& rs)
 
 size_t qHash(const LineaAsiento& linea, size_t seed) noexcept
 {
-    return qHash(vb::TextKey(linea.cuenta)) * 31 + qHash(vb::TextKey(linea.lado), seed);
+    return qHashMulti(seed, linea.cuenta, linea.lado);
 }
 
 std::vector<SentenciaStock> SentenciasAsientoStock(ClsCmnCptes& cmn, controls::FlexGrid& grid, QString& eMotivoStock,

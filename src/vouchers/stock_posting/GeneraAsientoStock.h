@@ -3,7 +3,6 @@
 #include "vouchers/stock_posting/SentenciaStock.h"
 
 #include "platform/vb/Currency.h"
-#include "platform/vb/TextKey.h"
 
 #include <QDate>
 #include <QHash>
@@ -65,9 +64,9 @@ struct MemoriaAsiento {
     QHash<QString, QString> ajuste;
     // By movement type and motive: a posting meets one or two.
     std::map<std::pair<short, QString>, std::pair<QString, QString>> contrapartida;
-    QHash<vb::TextKey, QString> tipoReg;
-    QHash<vb::TextKey, QString> cuentaDe;
-    QHash<vb::TextKey, vb::Currency> costoDe;
+    QHash<QString, QString> tipoReg;
+    QHash<QString, QString> cuentaDe;
+    QHash<QString, vb::Currency> costoDe;
     // Each line known to be written, with the condition its updates write.
     QHash<LineaAsiento, SentenciaStock> lineas;
     // The last date read and its literal.

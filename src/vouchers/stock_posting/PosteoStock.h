@@ -7,8 +7,6 @@
 
 #include "articles/Stock.h"
 
-#include "platform/vb/TextKey.h"
-
 #include <QHash>
 #include <QString>
 
@@ -76,13 +74,13 @@ struct PosteoStock {
     // The deposit each row left in the first pass (a transfer's way back).
     QHash<int, QString> depositoPrimeraPasada;
     // Look-ups of the call, by article.
-    QHash<vb::TextKey, QString> cuentaArticulo;
-    QHash<vb::TextKey, vb::Currency> costoArticulo;
+    QHash<QString, QString> cuentaArticulo;
+    QHash<QString, vb::Currency> costoArticulo;
     // The input voucher the last discharge run took.
     QString ultimoInsumos;
     // What the discharge reads of an article, once per posting (both runs of
-    // a transfer): its origin and its inputs (none: an empty list), by the
-    // code trimmed in capitals.
+    // a transfer): its origin (most come with the grid's article read) and
+    // its inputs (none: an empty list), by the code trimmed in capitals.
     QHash<QString, QString> procedencia;
     QHash<QString, std::vector<articles::Insumo>> insumos;
     // The article each listed input code resolves to (none: not an article),
@@ -104,7 +102,7 @@ void SentenciaMovimiento(PosteoStock& s, int fila, const RepartoFila& reparto, s
 // The supplier accounts and costs of the grid's articles, read in a few
 // look-ups; an article not found there is looked up on its own when needed.
 // The same look-ups give the rows' entries (`asiento`) the articles'
-// inventory accounts and costs.
+// inventory accounts and costs, and the discharge their origins.
 void LeeArticulosDeGrilla(PosteoStock& s, MemoriaAsiento& asiento);
 // The article's supplier account and cost, read once per call.
 QString CuentaProveedorArticulo(PosteoStock& s, const QString& articulo25);

@@ -163,10 +163,14 @@ TEST_F(DescargaInsumosTest, EachArticleIsReadOncePerPosting)
     const auto lecturas = [&](const QString& texto) {
         return plan().statements.filter(texto, Qt::CaseInsensitive).size();
     };
-    // KA, KL and A1.
-    EXPECT_EQ(lecturas(QStringLiteral("V_MA_INSUMOS")), 3);
-    // The origin: one read of the article master by code.
-    EXPECT_EQ(lecturas(QStringLiteral("TOP 1 * FROM V_MA_ARTICULOS")), 3);
+    // KA, KL and A1, each code bound to one statement text.
+    const QStringList insumos = plan().statements.filter(QStringLiteral("V_MA_INSUMOS"), Qt::CaseInsensitive);
+    EXPECT_EQ(insumos.size(), 3);
+    EXPECT_EQ(QSet<QString>(insumos.begin(), insumos.end()).size(), 1);
+    // The origin comes with the one read of the grid's articles, not a read
+    // of each article by its code.
+    EXPECT_EQ(lecturas(QStringLiteral("PROCEDENCIA")), 1);
+    EXPECT_EQ(lecturas(QStringLiteral("TOP 1 * FROM V_MA_ARTICULOS")), 0);
 }
 
 TEST_F(DescargaInsumosTest, FailedInputRowLeavesNothingOfTheVoucher)
