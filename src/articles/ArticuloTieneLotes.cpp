@@ -3,6 +3,7 @@
 #include "numbering/NumberingText.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
@@ -16,8 +17,8 @@ QString sentenciaLotes(const QString& IdArticulo, const QString& IdDeposito)
 {
     dravont2::Util& util = startup::gUtil();
     return QStringLiteral("SELECT * FROM STK_SERIES_Y_LOTES WHERE IdArticulo = '")
-        + numbering::Texto(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo))
-        + QStringLiteral("' AND CANTIDAD > 0  AND IDDEPOSITO = '") + numbering::Texto(util.FormateaCodigo(vb::Trim(IdDeposito), 4))
+        + db::TextoEnLiteral(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo))
+        + QStringLiteral("' AND CANTIDAD > 0  AND IDDEPOSITO = '") + db::TextoEnLiteral(util.FormateaCodigo(vb::Trim(IdDeposito), 4))
         + QStringLiteral("' and not nrolote is null ORDER BY NROLOTE");
 }
 

@@ -3,6 +3,7 @@
 #include "numbering/NumberingText.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
@@ -18,9 +19,9 @@ namespace {
 QString sentenciaStock(const QString& IdDeposito, const QString& IdArticulo, const QString& IdUnidad)
 {
     dravont2::Util& util = startup::gUtil();
-    const QString articulo = numbering::Texto(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo));
-    const QString unidad = numbering::Texto(util.FormateaCodigo(IdUnidad, Insumo::AnchoUnidad));
-    const QString deposito = numbering::Texto(util.FormateaCodigo(IdDeposito, 4));
+    const QString articulo = db::TextoEnLiteral(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo));
+    const QString unidad = db::TextoEnLiteral(util.FormateaCodigo(IdUnidad, Insumo::AnchoUnidad));
+    const QString deposito = db::TextoEnLiteral(util.FormateaCodigo(IdDeposito, 4));
     const bool conDeposito = !vb::Trim(IdDeposito).isEmpty();
     if (startup::gUsaStkStockUdKg) {
         if (conDeposito)

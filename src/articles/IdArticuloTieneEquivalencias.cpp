@@ -4,6 +4,7 @@
 #include "numbering/NumberingText.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
@@ -22,10 +23,10 @@ QString sentenciaEquivalencia(const QString& articulo, const QString& unidad, co
 {
     dravont2::Util& util = startup::gUtil();
     return QStringLiteral("SELECT * FROM  S_TA_EQUIV  with(nolock)  WHERE IdArticulo = '")
-        + numbering::Texto(util.FormateaCodigo(vb::Trim(articulo), Insumo::AnchoArticulo)) + QStringLiteral("' AND IDUNIDAD = '")
-        + numbering::Texto(util.FormateaCodigo(vb::Trim(unidad), Insumo::AnchoUnidad))
+        + db::TextoEnLiteral(util.FormateaCodigo(vb::Trim(articulo), Insumo::AnchoArticulo)) + QStringLiteral("' AND IDUNIDAD = '")
+        + db::TextoEnLiteral(util.FormateaCodigo(vb::Trim(unidad), Insumo::AnchoUnidad))
         + QStringLiteral("' AND IDUNIDAD_EQUIV = '")
-        + numbering::Texto(util.FormateaCodigo(vb::Trim(equivalente), Insumo::AnchoUnidad)) + QLatin1Char('\'');
+        + db::TextoEnLiteral(util.FormateaCodigo(vb::Trim(equivalente), Insumo::AnchoUnidad)) + QLatin1Char('\'');
 }
 
 double coeficienteDe(const QVariant& valor)
@@ -68,7 +69,7 @@ QString UnidadBaseArticulo(const QString& IdArticulo)
     dravont2::Util& util = startup::gUtil();
     ado::Recordset rs;
     numbering::LeeOSale(QStringLiteral("SELECT IDUNIDAD FROM V_MA_ARTICULOS WHERE IDARTICULO = '")
-                 + numbering::Texto(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo)) + QLatin1Char('\''),
+                 + db::TextoEnLiteral(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo)) + QLatin1Char('\''),
              rs);
     const QString unidad = vb::Trim(util.ValorCampo(rs[QStringLiteral("IdUnidad")]).toString());
     startup::gDB().CierraRecordset(rs);

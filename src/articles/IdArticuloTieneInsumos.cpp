@@ -3,6 +3,7 @@
 #include "numbering/NumberingText.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
@@ -28,7 +29,7 @@ std::optional<bool> IdArticuloTieneInsumos(const QString& IdArticulo, std::vecto
     bool sigue = runner.run({
         [&] {
             numbering::LeeOSale(QStringLiteral("SELECT * FROM V_MA_INSUMOS  with(nolock)  WHERE IDARTICULO = '")
-                         + numbering::Texto(util.FormateaCodigo(vb::Trim(IdArticulo), Insumo::AnchoArticulo))
+                         + db::TextoEnLiteral(util.FormateaCodigo(vb::Trim(IdArticulo), Insumo::AnchoArticulo))
                          + QLatin1Char('\''),
                      rs);
         },

@@ -1,8 +1,7 @@
 #include "articles/LecturaPrevia.h"
 
-#include "numbering/NumberingText.h"
-
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/Recordset.h"
@@ -110,7 +109,7 @@ QStringList ListasEnLiteral(const QStringList& codigos)
         for (qsizetype i = desde; i < hasta; ++i) {
             if (i > desde)
                 lista += QLatin1Char(',');
-            numbering::AgregaLiteral(lista, unicos[i]);
+            db::AgregaLiteral(lista, unicos[i]);
         }
         listas << lista;
     }

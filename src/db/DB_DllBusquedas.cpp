@@ -1,6 +1,7 @@
 // Record look-ups of the database class.
 #include "db/DB_Dll.h"
 
+#include "db/Literal.h"
 #include "db/ValueKind.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
@@ -15,11 +16,6 @@ namespace {
 using value_kind::isNumber;
 using value_kind::kDate;
 using value_kind::kText;
-
-QString doblaComillas(const QString& text)
-{
-    return QString(text).replace(QLatin1Char('\''), QStringLiteral("''"));
-}
 
 // A value of a number kind: the number it begins with, written plainly.
 QString numeroPlano(const QString& valor)
@@ -79,12 +75,12 @@ QString sentenciaDatosTabla(const QString& T, const QString& V, const QString& F
     const QString from = QStringLiteral("SELECT TOP 1 * FROM ") + T + QStringLiteral(" with(nolock)  WHERE ");
     const QString A = vb::Trim(C).isEmpty() ? QString() : QStringLiteral(" AND ");
     if (tipo == kText && usaTrim)
-        return from + QStringLiteral("LTRIM(RTRIM(") + F + QStringLiteral(")) ='") + doblaComillas(vb::Trim(V))
+        return from + QStringLiteral("LTRIM(RTRIM(") + F + QStringLiteral(")) ='") + TextoEnLiteral(vb::Trim(V))
             + QStringLiteral("' ") + A + C;
     if (tipo == kText)
-        return from + F + QStringLiteral(" ='") + doblaComillas(V) + QStringLiteral("' ") + A + C;
+        return from + F + QStringLiteral(" ='") + TextoEnLiteral(V) + QStringLiteral("' ") + A + C;
     if (tipo == kDate)
-        return from + F + QStringLiteral(" = '") + doblaComillas(vb::Trim(V)) + QStringLiteral("' ") + A + C;
+        return from + F + QStringLiteral(" = '") + TextoEnLiteral(vb::Trim(V)) + QStringLiteral("' ") + A + C;
     return from + F + QStringLiteral(" = ") + valorComoTipo(V, tipo) + A + C;
 }
 

@@ -2,6 +2,7 @@
 // database class.
 #include "db/DB_Dll.h"
 
+#include "db/Literal.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
@@ -65,7 +66,7 @@ QString DB_Dll::SQLValue(const QVariant& Valor, const QString& Tipo)
         return util().Reemplaza(regional, QStringLiteral(","), QStringLiteral("."));
     }
     if (Tipo == QLatin1String("'"))
-        return QLatin1Char('\'') + valueText(Valor).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        return Literal(valueText(Valor));
     return valueText(Valor);
 }
 

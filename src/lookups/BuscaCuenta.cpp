@@ -1,8 +1,8 @@
 #include "lookups/BuscaCuenta.h"
 
-#include "lookups/ClausulasSentencia.h"
 #include "lookups/RecordsetTrabajo.h"
 
+#include "db/Literal.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/StepRunner.h"
 #include "startup/ErrorRoutine.h"
@@ -12,20 +12,14 @@ namespace lookups {
 
 namespace {
 
-// The typed code as a literal, written as the look-up lists write one.
-QString literalTecleado(const QString& codigo)
-{
-    return QLatin1Char('\'') + TextoEnLiteral(codigo) + QLatin1Char('\'');
-}
-
 QString porCodigo(const QString& codigo)
 {
-    return QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE Codigo =  ") + literalTecleado(codigo);
+    return QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE Codigo =  ") + db::Literal(codigo);
 }
 
 QString porCodigoOpcional(const QString& codigo)
 {
-    return QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE CodigoOpcional =  ") + literalTecleado(codigo);
+    return QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE CodigoOpcional =  ") + db::Literal(codigo);
 }
 
 } // namespace

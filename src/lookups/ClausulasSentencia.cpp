@@ -135,11 +135,6 @@ QString AgregaCondicion(const QString& sql, const QString& condicion)
     return resultado + agregaEnSelect(t, desde, t.size(), condicion);
 }
 
-QString TextoEnLiteral(const QString& texto)
-{
-    return QString(texto).remove(QChar(u'\0')).replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
 QString PrefijoArticulos(const QString& sql)
 {
     // The second test wins, as it always did.

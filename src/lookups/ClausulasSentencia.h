@@ -18,10 +18,6 @@ QString TablaPrincipal(const QString& sql);
 // UNION, EXCEPT or INTERSECT gets the condition.
 QString AgregaCondicion(const QString& sql, const QString& condicion);
 
-// A typed text as it goes inside a string literal: every "'" doubled and
-// every NUL character dropped (the database would end the statement there).
-QString TextoEnLiteral(const QString& texto);
-
 // "v_ma_articulos." or "stk_ma_articulos." when the statement names that
 // view's columns so (the first wins when both occur); "" otherwise.
 QString PrefijoArticulos(const QString& sql);

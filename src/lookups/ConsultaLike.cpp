@@ -1,8 +1,8 @@
 #include "lookups/ConsultaLike.h"
 
-#include "lookups/ClausulasSentencia.h"
 #include "lookups/SentenciasArticulo.h"
 
+#include "db/Literal.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
 
@@ -17,7 +17,7 @@ bool blanco(const QString& t)
 
 QString literal(const QString& texto)
 {
-    return TextoEnLiteral(vb::Trim(texto));
+    return db::TextoEnLiteral(vb::Trim(texto));
 }
 
 // Both conditions kept whole: an OR in either cannot let rows escape the other.
@@ -132,7 +132,7 @@ QString codigoComienzaCon(const QString& columna, const QString& texto)
 {
     QStringList condiciones;
     for (const QString& forma : formas(vb::Trim(texto)))
-        condiciones.append(columna + QStringLiteral(" LIKE '") + TextoEnLiteral(forma) + QStringLiteral("%'"));
+        condiciones.append(columna + QStringLiteral(" LIKE '") + db::TextoEnLiteral(forma) + QStringLiteral("%'"));
     if (condiciones.size() == 1)
         return condiciones.first();
     return QLatin1Char('(') + condiciones.join(QStringLiteral(" OR ")) + QLatin1Char(')');

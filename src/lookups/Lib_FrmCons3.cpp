@@ -5,6 +5,7 @@
 #include "lookups/MantenimientoConsulta.h"
 #include "lookups/ClausulasSentencia.h"
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/RowListView.h"
 #include "platform/controls/Twips.h"
@@ -660,7 +661,7 @@ void Lib_FrmCons3::NuevaBusqueda(int Index)
         literal = caja->currentText() + QLatin1Char('%');
     }
     const QString condicion = prefijo + caja->property(kDataField).toString() + QStringLiteral(" like '")
-        + TextoEnLiteral(literal) + QLatin1Char('\'');
+        + db::TextoEnLiteral(literal) + QLatin1Char('\'');
     sql = AgregaCondicion(sql, condicion);
     caja->setEditText(QString());
     m_sqlActual = sql;

@@ -3,6 +3,7 @@
 #include "lookups/ClausulasSentencia.h"
 #include "lookups/ModeloArbol.h"
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/Twips.h"
 #include "platform/dravont2/Util.h"
@@ -217,7 +218,7 @@ void Lib_FrmCons3Tree::NuevaBusqueda()
 {
     vb::StepRunner(vb::OnError::Skip).run({
         [&] {
-            const QString texto = TextoEnLiteral(CmbSearch->currentText());
+            const QString texto = db::TextoEnLiteral(CmbSearch->currentText());
             sql = AgregaCondicion(sql, QStringLiteral("Descripcion like '%") + texto + QStringLiteral("%'"));
         },
         [&] { CmbSearch->setEditText(QString()); },

@@ -1,6 +1,7 @@
 #include "lookups/RecordsetTrabajo.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "numbering/NumberingText.h"
 #include "startup/ErrorRoutine.h"
 #include "startup/GlobalModule.h"
@@ -48,7 +49,7 @@ int AvisoBusqueda(const vb::VbError& error)
 QString Literal(const QString& texto)
 {
     QString sql;
-    numbering::AgregaLiteral(sql, texto);
+    db::AgregaLiteral(sql, texto);
     return sql;
 }
 

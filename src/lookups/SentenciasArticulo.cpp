@@ -1,8 +1,8 @@
 #include "lookups/SentenciasArticulo.h"
 
 #include "lookups/RecordsetTrabajo.h"
-#include "numbering/NumberingText.h"
 
+#include "db/Literal.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
 #include "startup/GlobalModule.h"
@@ -33,13 +33,13 @@ QString comparaFormas(QString sql, const QString& columna, const char* igual, co
     sql += columna;
     if (f.size() == 1) {
         sql += QLatin1String(igual);
-        numbering::AgregaLiteral(sql, f[0]);
+        db::AgregaLiteral(sql, f[0]);
         return sql;
     }
     sql += QStringLiteral(" IN (");
-    numbering::AgregaLiteral(sql, f[0]);
+    db::AgregaLiteral(sql, f[0]);
     sql += QStringLiteral(", ");
-    numbering::AgregaLiteral(sql, f[1]);
+    db::AgregaLiteral(sql, f[1]);
     sql += QLatin1Char(')');
     return sql;
 }

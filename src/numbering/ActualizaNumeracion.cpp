@@ -3,6 +3,7 @@
 #include "numbering/NumberingText.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "db/Transaccion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
@@ -72,9 +73,9 @@ void agregaControl(Registro& r, const ado::Recordset& rs)
         return;
     const vb::Currency usado = util.ValorMoneda(r.Numero) - vb::Currency::fromScaled(vb::Currency::Scale);
     r.SentenciasSQL += kCrLf + QStringLiteral(" INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('")
-        + Texto(util.FormateaCodigo(vb::Trim(r.tipo), 4)) + QStringLiteral("','")
+        + db::TextoEnLiteral(util.FormateaCodigo(vb::Trim(r.tipo), 4)) + QStringLiteral("','")
         + FormatoSucursal(util.ValorMoneda(r.Sucursal).toDouble()) + QStringLiteral("','") + FormatoNumero(usado)
-        + QStringLiteral("','") + Texto(r.Letra) + QStringLiteral("')") + kCrLf;
+        + QStringLiteral("','") + db::TextoEnLiteral(r.Letra) + QStringLiteral("')") + kCrLf;
 }
 
 // One save of the book row, in a transaction of its own unless the caller
@@ -217,7 +218,7 @@ bool ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QS
                 if (gTalonario.De(r.tipo, Sucursal) == 0)
                     eligeTalonario(r.tipo, Sucursal, Letra);
             },
-            [&] { codigo = Texto(startup::gUtil().FormateaCodigo(vb::Trim(r.tipo), 4)); },
+            [&] { codigo = db::TextoEnLiteral(startup::gUtil().FormateaCodigo(vb::Trim(r.tipo), 4)); },
         }))
         return false;
     const QString talonario = QString::number(gTalonario.De(r.tipo, Sucursal));
@@ -227,7 +228,7 @@ bool ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QS
     if (!hallado
         && !abre(QStringLiteral("TA_Comprobantes"),
                  QStringLiteral("CODIGO = '") + codigo + QStringLiteral("' AND SISTEMA = '")
-                     + Texto(vb::Trim(SistemaCpte)) + QStringLiteral("' AND TALONARIO = ") + talonario,
+                     + db::TextoEnLiteral(vb::Trim(SistemaCpte)) + QStringLiteral("' AND TALONARIO = ") + talonario,
                  false))
         return false;
     const bool registrado = hallado ? registraEnLibro(runner, r, libro, rs) : sinLibro(runner, r, codigo, rs);

@@ -2,6 +2,7 @@
 #include "numbering/ast.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
@@ -16,15 +17,15 @@ namespace {
 
 QString sentenciaUsado(const QString& TC, const QString& identificador)
 {
-    return QStringLiteral("SELECT TC,IDCOMPROBANTE From V_MV_STOCK  with(nolock) WHERE TC = '") + Texto(TC)
-        + QStringLiteral("' AND IDCOMPROBANTE = '") + Texto(identificador) + QLatin1Char('\'');
+    return QStringLiteral("SELECT TC,IDCOMPROBANTE From V_MV_STOCK  with(nolock) WHERE TC = '") + db::TextoEnLiteral(TC)
+        + QStringLiteral("' AND IDCOMPROBANTE = '") + db::TextoEnLiteral(identificador) + QLatin1Char('\'');
 }
 
 QString sentenciaUltimo(const QString& TC, const QString& Sucursal, const QString& Letra)
 {
     return QStringLiteral("SELECT MAX(IDCOMPROBANTE) AS ULTIMO From V_MV_STOCK  with(nolock) WHERE TC = '")
-        + Texto(TC) + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE, 1, 4)= '") + Texto(Sucursal)
-        + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE, 13, 1)= '") + Texto(Letra) + QLatin1Char('\'');
+        + db::TextoEnLiteral(TC) + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE, 1, 4)= '") + db::TextoEnLiteral(Sucursal)
+        + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE, 13, 1)= '") + db::TextoEnLiteral(Letra) + QLatin1Char('\'');
 }
 
 // The number after the highest identifier's (characters 5 to 12).

@@ -35,21 +35,6 @@ QString ColumnaLetra(const QString& letra, const QString& patron)
     return patron.arg(vb::Trim(letra).toUpper());
 }
 
-QString Texto(const QString& valor)
-{
-    return QString(valor).replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
-void AgregaLiteral(QString& sql, const QString& valor)
-{
-    sql += QLatin1Char('\'');
-    if (valor.contains(QLatin1Char('\'')))
-        sql += Texto(valor);
-    else
-        sql += valor;
-    sql += QLatin1Char('\'');
-}
-
 QString FormatoNumero(vb::Currency valor)
 {
     return vb::Format(valor, QStringLiteral("00000000"));

@@ -29,12 +29,6 @@ bool EsLetraValida(const QString& letra);
 // of a name: it raises error 5 instead.
 QString ColumnaLetra(const QString& letra, const QString& patron);
 
-// A value for the inside of an SQL text literal: quotes doubled.
-QString Texto(const QString& valor);
-// The value as an SQL text literal, its quotes doubled, appended to `sql`
-// (without a copy of a value that holds no quote).
-void AgregaLiteral(QString& sql, const QString& valor);
-
 // "00000000" and "0000" forms of a number (a longer value keeps its digits).
 QString FormatoNumero(vb::Currency valor);
 QString FormatoNumero(double valor);

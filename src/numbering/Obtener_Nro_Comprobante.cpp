@@ -3,6 +3,7 @@
 #include "numbering/NumberingText.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Errors.h"
 #include "platform/ado/Recordset.h"
@@ -71,20 +72,20 @@ QString condicionSucursal(const QString& Sucursal)
         return QStringLiteral("IDCOMPROBANTE >= '") + Sucursal + QStringLiteral("' AND IDCOMPROBANTE < '")
             + siguiente + QLatin1Char('\'');
     }
-    return QStringLiteral("SUBSTRING(IDCOMPROBANTE,1,4)= '") + Texto(Sucursal) + QLatin1Char('\'');
+    return QStringLiteral("SUBSTRING(IDCOMPROBANTE,1,4)= '") + db::TextoEnLiteral(Sucursal) + QLatin1Char('\'');
 }
 
 QString sentenciaGuardado(const QString& tabla, const Propuesta& p)
 {
-    return QStringLiteral("SELECT * From ") + tabla + QStringLiteral("  with(nolock)  WHERE TC = '") + Texto(p.TC)
-        + QStringLiteral("' AND IDCOMPROBANTE = '") + Texto(p.identificador()) + QLatin1Char('\'');
+    return QStringLiteral("SELECT * From ") + tabla + QStringLiteral("  with(nolock)  WHERE TC = '") + db::TextoEnLiteral(p.TC)
+        + QStringLiteral("' AND IDCOMPROBANTE = '") + db::TextoEnLiteral(p.identificador()) + QLatin1Char('\'');
 }
 
 QString sentenciaMaximo(const QString& tabla, const Propuesta& p)
 {
     return QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From ") + tabla + QStringLiteral(" WHERE TC = '")
-        + Texto(p.TC) + QStringLiteral("' AND ") + condicionSucursal(p.Sucursal)
-        + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,13,1) = '") + Texto(p.Letra) + QLatin1Char('\'');
+        + db::TextoEnLiteral(p.TC) + QStringLiteral("' AND ") + condicionSucursal(p.Sucursal)
+        + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,13,1) = '") + db::TextoEnLiteral(p.Letra) + QLatin1Char('\'');
 }
 
 // Moves the number past the highest stored identifier (its characters 5-12).
@@ -129,8 +130,8 @@ bool siguienteDeAsientos(vb::StepRunner& runner, Propuesta& p)
     return runner.run({
         [&] {
             maximo = ultimo(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From @Admin_MV_ASIENTOS with(nolock) WHERE TC = '")
-                            + Texto(p.TC) + QStringLiteral("' AND SUCURSAL= '") + Texto(p.Sucursal)
-                            + QStringLiteral("' AND LETRA = '") + Texto(p.Letra) + QLatin1Char('\''));
+                            + db::TextoEnLiteral(p.TC) + QStringLiteral("' AND SUCURSAL= '") + db::TextoEnLiteral(p.Sucursal)
+                            + QStringLiteral("' AND LETRA = '") + db::TextoEnLiteral(p.Letra) + QLatin1Char('\''));
         },
         [&] { p.Numero = siguienteA(maximo); },
         [&] {
@@ -151,9 +152,9 @@ bool verificaOrdenCompra(vb::StepRunner& runner, Propuesta& p)
             if (!guardado)
                 return;
             const QVariant maximo = ultimo(
-                QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = '") + Texto(p.TC)
-                + QStringLiteral("' AND SUCURSAL = '") + Texto(p.Sucursal) + QStringLiteral("' AND NUMERO < '")
-                + LimiteNumeracion + QStringLiteral("' AND LETRA = '") + Texto(p.Letra) + QStringLiteral("' "));
+                QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = '") + db::TextoEnLiteral(p.TC)
+                + QStringLiteral("' AND SUCURSAL = '") + db::TextoEnLiteral(p.Sucursal) + QStringLiteral("' AND NUMERO < '")
+                + LimiteNumeracion + QStringLiteral("' AND LETRA = '") + db::TextoEnLiteral(p.Letra) + QStringLiteral("' "));
             p.Numero = siguienteA(maximo);
         },
     });
@@ -167,9 +168,9 @@ bool borraControl(vb::StepRunner& runner, Propuesta& p)
     // Ignore on the failed removal leaves the row: the number is not proposed either.
     bool quitado = false;
     const bool borrado = runner.run({[&] {
-        QString sql = QStringLiteral("DELETE V_MV_CTROL_CPTE WHERE TC = '") + Texto(p.TC)
-            + QStringLiteral("' AND SUCURSAL = '") + Texto(p.Sucursal) + QStringLiteral("' AND NUMERO = '")
-            + Texto(p.Numero) + QStringLiteral("' AND LETRA = '") + Texto(p.Letra) + QLatin1Char('\'');
+        QString sql = QStringLiteral("DELETE V_MV_CTROL_CPTE WHERE TC = '") + db::TextoEnLiteral(p.TC)
+            + QStringLiteral("' AND SUCURSAL = '") + db::TextoEnLiteral(p.Sucursal) + QStringLiteral("' AND NUMERO = '")
+            + db::TextoEnLiteral(p.Numero) + QStringLiteral("' AND LETRA = '") + db::TextoEnLiteral(p.Letra) + QLatin1Char('\'');
         long afectados = 0;
         db::DB_Dll& db = startup::gDB();
         db.EjecutaConsultaSQL(sql, afectados, nullptr);

@@ -3,6 +3,7 @@
 #include "numbering/NumberingText.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
@@ -79,9 +80,9 @@ QString condicionFiltro(Seleccion& s)
 {
     QString condicion;
     if (quitaFiltro(s.Letra))
-        condicion = QStringLiteral(" AND (LETRAs LIKE('%") + Texto(s.Letra) + QStringLiteral("%')) ");
+        condicion = QStringLiteral(" AND (LETRAs LIKE('%") + db::TextoEnLiteral(s.Letra) + QStringLiteral("%')) ");
     if (quitaFiltro(s.Sucursal)) {
-        condicion = QStringLiteral(" AND A_SUC_DEFAULT = '") + Texto(s.Sucursal) + QLatin1Char('\'');
+        condicion = QStringLiteral(" AND A_SUC_DEFAULT = '") + db::TextoEnLiteral(s.Sucursal) + QLatin1Char('\'');
         ado::Recordset prueba;
         LeeOSale(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") + s.codigo + QStringLiteral("' ")
                      + condicion,
@@ -101,7 +102,7 @@ void abreTalonarios(const Seleccion& s, const QString& UNegocio, const QString& 
                  rs);
         return;
     }
-    const QString unidad = Texto(startup::gUtil().FormateaCodigo(UNegocio, 4));
+    const QString unidad = db::TextoEnLiteral(startup::gUtil().FormateaCodigo(UNegocio, 4));
     LeeOSale(QStringLiteral("SELECT * FROM V_TA_CPTE WHERE  CODIGO = '") + s.codigo
                  + QStringLiteral("' AND (UNEGOCIO = '") + unidad
                  + QStringLiteral("' OR (UNEGOCIO = '' OR UNEGOCIO is null) ) ") + condicion
@@ -192,7 +193,7 @@ std::optional<ResultadoPropuesta> EligeTalonario(const QString& TC, QString& Suc
                                                  const QString& UNegocio, QString& NroHasta)
 {
     dravont2::Util& util = startup::gUtil();
-    Seleccion s{vb::Trim(TC), Texto(util.FormateaCodigo(vb::Trim(TC), 4)), Sucursal, Numero, Letra,
+    Seleccion s{vb::Trim(TC), db::TextoEnLiteral(util.FormateaCodigo(vb::Trim(TC), 4)), Sucursal, Numero, Letra,
                 ModificaNumeracion, Fecha, NroHasta};
     QString condicion;
     ado::Recordset rs;

@@ -3,6 +3,7 @@
 #include "numbering/NumberingText.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
@@ -38,7 +39,7 @@ std::optional<QString> ObtieneTipoRegCont(const QString& TC)
     const bool completo = runner.run({
         [&] {
             LeeOSale(QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES  with(nolock)  WHERE TC = '")
-                            + Texto(util.FormateaCodigo(vb::Trim(TC))) + QLatin1Char('\''),
+                            + db::TextoEnLiteral(util.FormateaCodigo(vb::Trim(TC))) + QLatin1Char('\''),
                         rsTipo);
         },
         [&] {
@@ -49,7 +50,7 @@ std::optional<QString> ObtieneTipoRegCont(const QString& TC)
             if (respuesta)
                 return;
             LeeOSale(QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock)  WHERE CODIGO = '")
-                         + Texto(textoDe(rsTipo.value(QStringLiteral("Subdiario")))) + QLatin1Char('\''),
+                         + db::TextoEnLiteral(textoDe(rsTipo.value(QStringLiteral("Subdiario")))) + QLatin1Char('\''),
                      rsSubdiario);
         },
         [&] {

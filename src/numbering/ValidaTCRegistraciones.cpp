@@ -3,6 +3,7 @@
 #include "numbering/NumberingText.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
@@ -33,7 +34,7 @@ QString condicion(const QVariant& MesOperativo, const QVariant& Periodo, const Q
     const QString mes = QStringLiteral("MES_OPERATIVO = ") + numeral(MesOperativo);
     const QString periodo = QStringLiteral(" AND PERIODO = ") + numeral(Periodo);
     if (!tipo.isEmpty())
-        return mes + QStringLiteral(" AND TIPO_REG = '") + Texto(tipo) + QLatin1Char('\'') + periodo;
+        return mes + QStringLiteral(" AND TIPO_REG = '") + db::TextoEnLiteral(tipo) + QLatin1Char('\'') + periodo;
     return mes + QStringLiteral(" AND (TIPO_REG = '") + QChar(0xFF) + QStringLiteral("RS' OR TIPO_REG = '')")
         + periodo;
 }

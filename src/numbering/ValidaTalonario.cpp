@@ -3,6 +3,7 @@
 #include "numbering/NumberingText.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Conversion.h"
@@ -90,7 +91,7 @@ bool ValidaTalonario(const QString& TC, const QString& Sucursal, const QString& 
         Mensaje.clear();
         return true;
     }
-    const QString codigo = Texto(startup::gUtil().FormateaCodigo(vb::Trim(TC), 4));
+    const QString codigo = db::TextoEnLiteral(startup::gUtil().FormateaCodigo(vb::Trim(TC), 4));
     const bool externo = buscaTalonario(TC, codigo, Sucursal, numero, letra);
     const short talonario = gTalonario.De(TC, Sucursal);
 

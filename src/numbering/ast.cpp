@@ -3,6 +3,7 @@
 #include "numbering/NumberingText.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Conversion.h"
@@ -36,11 +37,11 @@ std::optional<bool> ExisteAsientoComprobante(const QString& TC, const QString& S
     // not see still takes its number.
     QString sql = SinBloqueo ? QStringLiteral("SELECT * FROM @Admin_MV_ASIENTOS  with(nolock)  WHERE TC = '")
                              : QStringLiteral("SELECT * FROM @Admin_MV_ASIENTOS WHERE TC = '");
-    sql += Texto(util.FormateaCodigo(TC, 4)) + QStringLiteral("' AND SUCURSAL = '") + Texto(Sucursal)
-        + QStringLiteral("' AND NUMERO = '") + Texto(Numero) + QStringLiteral("' AND LETRA = '") + Texto(Letra)
+    sql += db::TextoEnLiteral(util.FormateaCodigo(TC, 4)) + QStringLiteral("' AND SUCURSAL = '") + db::TextoEnLiteral(Sucursal)
+        + QStringLiteral("' AND NUMERO = '") + db::TextoEnLiteral(Numero) + QStringLiteral("' AND LETRA = '") + db::TextoEnLiteral(Letra)
         + QLatin1Char('\'');
     if (!Cuenta.isEmpty())
-        sql += QStringLiteral(" AND CUENTA = '") + Texto(Cuenta) + QLatin1Char('\'');
+        sql += QStringLiteral(" AND CUENTA = '") + db::TextoEnLiteral(Cuenta) + QLatin1Char('\'');
 
     ado::Recordset rs;
     const db::Lectura lectura = AbreLectura(sql, rs);

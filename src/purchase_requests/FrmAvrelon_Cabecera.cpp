@@ -13,6 +13,7 @@
 #include "vouchers/common/ClsCmnCptes.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/controls/Fenlow.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/SSTab.h"
@@ -48,11 +49,6 @@ void pintaCampo(CampoTexto* campo, const QColor& fondo, const QColor& letra)
         colores.setColor(grupo, QPalette::Text, letra);
     }
     campo->setPalette(colores);
-}
-
-QString comillas(const QString& texto)
-{
-    return QString(texto).replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 
 // A numeric text with leading zeros up to the pattern's digits; any other
@@ -298,7 +294,7 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
             [&] {
                 if (!vb::SameText(columna, u"CUENTA") || valor.isEmpty())
                     return;
-                const QString condicion = QStringLiteral("CODIGO = '") + comillas(valor)
+                const QString condicion = QStringLiteral("CODIGO = '") + db::TextoEnLiteral(valor)
                     + QStringLiteral("' AND TIPOVISTA = 'PR'");
                 hallado = leida(db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), valor, QStringLiteral("CODIGO"), &rs,
                                                  8, condicion, true));

@@ -7,6 +7,7 @@
 #include "startup/Cfg.h"
 #include "startup/GlobalModule.h"
 
+#include "db/Literal.h"
 #include "platform/controls/ListView.h"
 #include "platform/report/Reporte.h"
 #include "platform/vb/StepRunner.h"
@@ -16,15 +17,6 @@
 #include <memory>
 
 namespace purchase_requests {
-
-namespace {
-
-QString comillas(const QString& texto)
-{
-    return QString(texto).replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
-} // namespace
 
 // Every step that fails is skipped without a message.
 void FrmAvrelon::cmdImprimir_Click()
@@ -54,7 +46,7 @@ void FrmAvrelon::ImprimeSolicitudCpra(const QString& NroSolicitud)
 {
     vb::StepRunner(vb::OnError::Skip).run({[&] {
         startup::gReporte().Imprime(QStringLiteral("SolicitudCpra"), {QString()},
-                                    QStringLiteral("{SolicitudCpra.NroSolicitud}='") + comillas(NroSolicitud)
+                                    QStringLiteral("{SolicitudCpra.NroSolicitud}='") + db::TextoEnLiteral(NroSolicitud)
                                         + QLatin1Char('\''),
                                     startup::gDsnReportes, {QString(), QString(), QString(), QString()},
                                     {QString(), QString(), QString()});
@@ -69,14 +61,14 @@ void FrmAvrelon::ImprimeCotizacion()
     const std::optional<QString> id = guarda();
     if (!id)
         return;
-    const QString formula = QStringLiteral("NombreEmpresa = '") + comillas(startup::Cfg(QStringLiteral("NOMBRE")))
+    const QString formula = QStringLiteral("NombreEmpresa = '") + db::TextoEnLiteral(startup::Cfg(QStringLiteral("NOMBRE")))
         + QLatin1Char('\'');
     report::Reporte& reporte = startup::gReporte();
     reporte.Opcion2 = true;
     reporte.Opcion3 = true;
     reporte.Opcion1 = false;
     reporte.Imprime(QStringLiteral("SCOT-X"), {QString(), QString()},
-                    QStringLiteral("{C_MV_CPTE.TC} = 'SCOT' AND {C_MV_CPTE.IDCOMPROBANTE} = '") + comillas(*id)
+                    QStringLiteral("{C_MV_CPTE.TC} = 'SCOT' AND {C_MV_CPTE.IDCOMPROBANTE} = '") + db::TextoEnLiteral(*id)
                         + QLatin1Char('\''),
                     startup::gDsnReportes, {formula}, {QString(), QString(), QString()});
 }

@@ -6,6 +6,7 @@
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
@@ -17,11 +18,6 @@ namespace purchase_requests {
 namespace {
 
 constexpr int kLargoPrefijoDefecto = 4;
-
-QString comillas(const QString& texto)
-{
-    return QString(texto).replace(QLatin1Char('\''), QStringLiteral("''"));
-}
 
 // How many leading characters of a position code name its deposit: the
 // setting [Posiciones] LargoPrefijoDeposito of avrelon.ini, 4 (the width of
@@ -56,7 +52,7 @@ bool FrmAvrelon::Lctr_DarUbicacion(QString& IdArticulo, QString& IdDeposito, QSt
             return;
         const QString valor = campoRecortado(articulo, campo);
         if (!valor.isEmpty())
-            buscaPosicion(QString::fromLatin1(condicion) + comillas(valor) + QLatin1Char('\''), IdArticulo,
+            buscaPosicion(QString::fromLatin1(condicion) + db::TextoEnLiteral(valor) + QLatin1Char('\''), IdArticulo,
                           IdDeposito, IdLote, CantidadPedida, CantidadAsignada, UbicacionAsignada);
     };
     const bool leido = vb::StepRunner(vb::OnError::Report, [this](const vb::VbError& e) {
@@ -95,7 +91,7 @@ void FrmAvrelon::buscaPosicion(const QString& condicion, const QString& IdArticu
     db::DB_Dll& db = startup::gDB();
     QString sql = QStringLiteral("SELECT * FROM V_MA_POSIC WHERE ") + condicion
         + QStringLiteral("  AND Capacidad > 0 AND LTRIM(RTRIM(SUBSTRING(IDPOSICION,1,")
-        + QString::number(largoPrefijoDeposito()) + QStringLiteral("))) = '") + comillas(vb::Trim(IdDeposito))
+        + QString::number(largoPrefijoDeposito()) + QStringLiteral("))) = '") + db::TextoEnLiteral(vb::Trim(IdDeposito))
         + QStringLiteral("' ORDER BY IDPOSICION");
     ado::Recordset rs;
     if (db.AbrirRecordset(sql, rs, &db.gCnn(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified,

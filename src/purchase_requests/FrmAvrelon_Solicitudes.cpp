@@ -9,6 +9,7 @@
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Twips.h"
 #include "platform/dravont2/Util.h"
@@ -30,11 +31,6 @@ using controls::ListItem;
 using controls::ListView;
 
 const QString kTituloDetalle = QStringLiteral("Detalle de Solicitud de Compra de ");
-
-QString comillas(const QString& texto)
-{
-    return QString(texto).replace(QLatin1Char('\''), QStringLiteral("''"));
-}
 
 // A line without description is listed with an empty one: both match it.
 QString condicionDescripcion(const QString& descripcion, QVariantList& valores)
@@ -205,7 +201,7 @@ bool FrmAvrelon::CargaSolicitudes(ListView* lista, ListItem* fila)
 QString FrmAvrelon::SentenciaArticulos(ListItem* fila) const
 {
     const QString restriccion = fila ? QStringLiteral(" AND NROSOLICITUD = '")
-            + comillas(fila->SubItems(kColNroSolicitud)) + QStringLiteral("'")
+            + db::TextoEnLiteral(fila->SubItems(kColNroSolicitud)) + QStringLiteral("'")
                                      : QString();
     return QStringLiteral("SELECT SolicitudCpraDet.IdArticulo, SolicitudCpraDet.Descripcion,")
         + QStringLiteral("SUM(SolicitudCpraDet.Cantidad) AS CANTIDAD,UniMed,")

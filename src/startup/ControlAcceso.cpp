@@ -6,6 +6,7 @@
 #include "startup/TransactionScript.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/dravont2/Sistema.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
@@ -44,11 +45,6 @@ QString ahora()
     return vb::Format(win::now(), FmtFecha() + QLatin1Char(' ') + FmtHora());
 }
 
-QString literal(const QString& texto)
-{
-    return QString(texto).replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
 QString normalizado(const QString& texto)
 {
     return vb::Trim(texto).toUpper();
@@ -70,8 +66,8 @@ std::optional<QString> buscaTarea(const QString& formulario)
     db::DB_Dll& db = gDB();
     QString sql = QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ")
         + QStringLiteral(" FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave ")
-        + QStringLiteral(" WHERE (TA_TAREAS.USUARIO = '") + literal(gUsuarioLogeado)
-        + QStringLiteral(" ') AND (TA_MENU.Proceso LIKE '%") + literal(formulario) + QStringLiteral("%')");
+        + QStringLiteral(" WHERE (TA_TAREAS.USUARIO = '") + db::TextoEnLiteral(gUsuarioLogeado)
+        + QStringLiteral(" ') AND (TA_MENU.Proceso LIKE '%") + db::TextoEnLiteral(formulario) + QStringLiteral("%')");
     QString tarea;
     bool hallada = false;
     ado::Recordset rs;
@@ -115,7 +111,7 @@ QString condicionDeFila(const QString (&valores)[kColumnas])
 {
     QStringList partes;
     for (int i = 0; i < kColumnas; ++i)
-        partes << QString::fromLatin1(kColumnasAcceso[i].nombre) + QStringLiteral(" = '") + literal(valores[i])
+        partes << QString::fromLatin1(kColumnasAcceso[i].nombre) + QStringLiteral(" = '") + db::TextoEnLiteral(valores[i])
                 + QLatin1Char('\'');
     return partes.join(QStringLiteral(" AND "));
 }

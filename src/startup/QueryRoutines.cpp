@@ -3,6 +3,7 @@
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "db/ValueKind.h"
 #include "platform/ado/SqlTokenizer.h"
 #include "platform/dravont2/Util.h"
@@ -73,7 +74,7 @@ QString termino(const QString& Campo, const QString& Operador, const QString& Co
                 QString valor)
 {
     if (Comilla == QLatin1String("'"))
-        valor.replace(QLatin1Char('\''), QStringLiteral("''"));
+        valor = db::TextoEnLiteral(valor);
     return Campo + Operador + Comilla + valor + Comilla;
 }
 

@@ -1,4 +1,5 @@
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/vb/VbError.h"
 #include "support/RegionalProfile.h"
 
@@ -34,6 +35,28 @@ TEST(DbLiterals, SqlValueByMarker)
     };
     for (const Case& c : cases)
         EXPECT_EQ(db.SQLValue(c.value, c.marker), c.expected) << c.value.toString().toStdString() << " " << c.marker.toStdString();
+}
+
+// The three forms write the same literal; a text needing no change is kept.
+TEST(DbLiterals, OneWriterForEveryForm)
+{
+    const QChar nul(u'\0');
+    struct Case {
+        QString text, inside;
+    } cases[] = {
+        {QStringLiteral("O'Hara"), QStringLiteral("O''Hara")},
+        {QStringLiteral("''"), QStringLiteral("''''")},
+        {QStringLiteral("plain"), QStringLiteral("plain")},
+        {QString(), QString()},
+        {QStringLiteral("a") + nul + QStringLiteral("'b") + nul, QStringLiteral("a''b")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(db::TextoEnLiteral(c.text), c.inside) << c.text.toStdString();
+        EXPECT_EQ(db::Literal(c.text), QLatin1Char('\'') + c.inside + QLatin1Char('\'')) << c.text.toStdString();
+        QString sql = QStringLiteral("X = ");
+        db::AgregaLiteral(sql, c.text);
+        EXPECT_EQ(sql, QStringLiteral("X = ") + db::Literal(c.text));
+    }
 }
 
 TEST(DbLiterals, FieldTypeClasses)

@@ -1,6 +1,7 @@
 #include "db/DbFixture.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/vb/VbError.h"
 #include "support/Lecturas.h"
 #include "support/RegionalProfile.h"
@@ -359,6 +360,24 @@ TEST_F(DbLookups, SqlValueLiteralsRoundTrip)
     ASSERT_EQ(db.gCnn().errors().Count(), 0);
     EXPECT_EQ(affected, 1);
     EXPECT_EQ(db.DatosTabla("ARTICULOS", "D'ARC", "Precio").valor.toDouble(), 1234.5);
+}
+
+// What a literal holds is stored and found as the text, and never runs as SQL.
+TEST_F(DbLookups, WrittenLiteralsStoreTheirText)
+{
+    const QString texts[] = {QStringLiteral("D'ARC"), QStringLiteral("x'); DELETE FROM ARTICULOS; --"),
+                             QStringLiteral("''"), QStringLiteral("N") + QChar(u'\0') + QStringLiteral("UL")};
+    for (const QString& text : texts) {
+        QString insert = QStringLiteral("INSERT INTO ARTICULOS (Codigo, Nota) VALUES (") + db::Literal(text)
+            + QStringLiteral(", 'w')");
+        long affected = 0;
+        db.EjecutaConsultaSQL(insert, affected);
+        ASSERT_EQ(db.gCnn().errors().Count(), 0) << text.toStdString();
+        EXPECT_EQ(affected, 1);
+        EXPECT_EQ(db.DatosTabla("ARTICULOS", text, "Codigo", "Codigo", 8, {}, false).valor.toString(),
+                  QString(text).remove(QChar(u'\0')));
+    }
+    EXPECT_EQ(db.ExisteEnTabla("ARTICULOS", "A1"), db::Lectura::ConFilas);
 }
 
 TEST_F(DbLookups, AdministratorMarkerIsRemovedAndWrittenBack)

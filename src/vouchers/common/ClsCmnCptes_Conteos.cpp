@@ -7,6 +7,7 @@
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/StatusBar.h"
@@ -26,8 +27,8 @@ std::vector<vb::Step> leeCantLineas(const QString& TC, const QString& letra, QSt
 {
     return {
         [&] {
-            sql = QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC = '") + numbering::Texto(TC)
-                + QStringLiteral("' AND LETRA = '") + numbering::Texto(letra) + QStringLiteral("' ORDER BY ID");
+            sql = QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC = '") + db::TextoEnLiteral(TC)
+                + QStringLiteral("' AND LETRA = '") + db::TextoEnLiteral(letra) + QStringLiteral("' ORDER BY ID");
             numbering::LeeOSale(sql, rs);
         },
         [&] {

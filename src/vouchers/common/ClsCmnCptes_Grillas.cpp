@@ -2,12 +2,12 @@
 
 #include "vouchers/common/ColumnasGrilla.h"
 
-#include "numbering/NumberingText.h"
 #include "startup/AjustesCargados.h"
 #include "startup/Cfg.h"
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/dravont2/Controles.h"
@@ -57,7 +57,7 @@ std::optional<QString> sistemaDe(const QString& TC)
     dravont2::Util& util = startup::gUtil();
     const QString codigo = util.FormateaCodigo(vb::Trim(TC), 4);
     QString sql = QStringLiteral("SELECT SISTEMA FROM V_TA_CPTE with(nolock) WHERE CODIGO = '")
-        + numbering::Texto(codigo) + QLatin1Char('\'');
+        + db::TextoEnLiteral(codigo) + QLatin1Char('\'');
     ado::Recordset rs;
     const db::Lectura lectura =
         startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);

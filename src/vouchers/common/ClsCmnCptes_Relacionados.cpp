@@ -6,6 +6,7 @@
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/StepRunner.h"
@@ -19,7 +20,7 @@ namespace {
 
 QString literal(const QString& valor)
 {
-    return QLatin1Char('\'') + numbering::Texto(valor) + QLatin1Char('\'');
+    return QLatin1Char('\'') + db::TextoEnLiteral(valor) + QLatin1Char('\'');
 }
 
 // The vouchers that name TC/SucNroLetra as their origin, active ones only.

@@ -6,6 +6,7 @@
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/StepRunner.h"
@@ -25,7 +26,7 @@ bool esIgnorar(const QString& valor)
 // The code brought to its width, as an SQL text literal.
 QString codigo(const QString& valor, int ancho)
 {
-    return QLatin1Char('\'') + numbering::Texto(startup::gUtil().FormateaCodigo(valor, ancho)) + QLatin1Char('\'');
+    return QLatin1Char('\'') + db::TextoEnLiteral(startup::gUtil().FormateaCodigo(valor, ancho)) + QLatin1Char('\'');
 }
 
 QString igualA(const QString& columna, const QString& valor, int ancho)

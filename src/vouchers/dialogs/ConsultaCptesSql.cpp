@@ -4,6 +4,7 @@
 
 #include "startup/GlobalModule.h"
 
+#include "db/Literal.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
 
@@ -14,12 +15,6 @@ namespace vouchers::dialogs {
 const QString CampoRecepcion = QStringLiteral("RecepcionOC");
 
 namespace {
-
-QString literal(const QString& texto)
-{
-    QString t = texto;
-    return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
 
 // The pieces of one statement; conditions are joined with AND.
 struct Sentencia {
@@ -315,7 +310,7 @@ SentenciaConsulta ArmaSentencia(const PedidoConsulta& pedido)
     if (grupo == GrupoConsulta::OrdenesCompra || grupo == GrupoConsulta::AbiertosFP
         || grupo == GrupoConsulta::Transporte)
         p.filtro = vb::Trim(QuitaWhereInicial(p.filtro));
-    p.codigo = QStringLiteral("TC = ") + literal(startup::gUtil().FormateaCodigo(vb::Trim(pedido.Tipo.TC), 4));
+    p.codigo = QStringLiteral("TC = ") + db::Literal(startup::gUtil().FormateaCodigo(vb::Trim(pedido.Tipo.TC), 4));
     p.busqueda = CondicionBusqueda(pedido.Nombre, pedido.Numero);
     // 3. The group's statement.
     return sentenciaDelGrupo(grupo, p, pedido);

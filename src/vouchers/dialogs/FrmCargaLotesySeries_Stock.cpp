@@ -4,10 +4,10 @@
 
 #include "vouchers/common/ListaPipe.h"
 
-#include "numbering/NumberingText.h"
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/dravont2/Util.h"
@@ -76,8 +76,8 @@ int FrmCargaLotesySeries::cargaStock()
 {
     dravont2::Util& util = startup::gUtil();
     QString sql = QStringLiteral("SELECT * FROM STK_SERIES_Y_LOTES WHERE IdArticulo = '")
-        + numbering::Texto(util.FormateaCodigo(Articulo, 25)) + QStringLiteral("' AND CANTIDAD > 0 AND IDDEPOSITO = '")
-        + numbering::Texto(Deposito) + QStringLiteral("' ORDER BY NROLOTE, NROSERIE");
+        + db::TextoEnLiteral(util.FormateaCodigo(Articulo, 25)) + QStringLiteral("' AND CANTIDAD > 0 AND IDDEPOSITO = '")
+        + db::TextoEnLiteral(Deposito) + QStringLiteral("' ORDER BY NROLOTE, NROSERIE");
     ado::Recordset rs;
     if (startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true)
         == db::Lectura::Fallida)

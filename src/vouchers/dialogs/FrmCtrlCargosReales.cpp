@@ -7,6 +7,7 @@
 #include "ui_shared/PopupMenu.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Twips.h"
@@ -35,11 +36,6 @@ constexpr int ColImporte = 3;
 vb::ErrorReporter reporte(const QString& rutina)
 {
     return [rutina](const vb::VbError& e) { return startup::gUtil().MuestraError(e, {}, rutina); };
-}
-
-QString literal(const QString& texto)
-{
-    return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
 } // namespace
@@ -137,7 +133,7 @@ bool FrmCtrlCargosReales::CargarDatos()
         [&] {
             if (!leido)
                 return;
-            sql = QStringLiteral("SELECT * FROM V_MV_CARGOSAPLICADOS with(nolock) WHERE CUENTA = ") + literal(Cliente)
+            sql = QStringLiteral("SELECT * FROM V_MV_CARGOSAPLICADOS with(nolock) WHERE CUENTA = ") + db::Literal(Cliente)
                 + QStringLiteral(" AND (SALDO <> 0 OR SALDO IS NULL)");
             leido = db.AbrirRecordset(sql, rs) != db::Lectura::Fallida;
         },

@@ -9,6 +9,7 @@
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/dravont2/Util.h"
@@ -26,7 +27,7 @@ namespace {
 
 QString literal(const QString& valor)
 {
-    return QLatin1Char('\'') + numbering::Texto(valor) + QLatin1Char('\'');
+    return QLatin1Char('\'') + db::TextoEnLiteral(valor) + QLatin1Char('\'');
 }
 
 QString claveDeFila(const QString& posicion, const QString& lote, bool conLotes)

@@ -3,11 +3,11 @@
 #include "vouchers/loading/BucleArticulos.h"
 #include "vouchers/loading/CopiaGrilla.h"
 #include "vouchers/loading/LecturaCarga.h"
-#include "vouchers/loading/TextoCelda.h"
 
 #include "vouchers/common/ClsCmnCptes.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Conversion.h"
@@ -173,8 +173,8 @@ void CargaComprobante::leeAjustes()
 void CargaComprobante::leeLimiteLineas()
 {
     const OpcionesCarga& op = m_carga.op;
-    QString sql = QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC='") + sinComillas(op.CpteDestino)
-                        + QStringLiteral("' AND LETRA='") + sinComillas(op.LetraDestino)
+    QString sql = QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC='") + db::TextoEnLiteral(op.CpteDestino)
+                        + QStringLiteral("' AND LETRA='") + db::TextoEnLiteral(op.LetraDestino)
                         + QStringLiteral("' ORDER BY ID");
     ado::Recordset rs;
     if (!conFilas(startup::gDB().AbrirRecordset(sql, rs)))
@@ -189,10 +189,10 @@ void CargaComprobante::armaFiltro()
 {
     const OpcionesCarga& op = m_carga.op;
     m_prefijo = op.Compras ? QStringLiteral("C_") : QStringLiteral("V_");
-    m_filtro = QStringLiteral(" WHERE TC = '") + sinComillas(startup::gUtil().FormateaCodigo(vb::Trim(m_carga.TC), 4))
-               + QStringLiteral("' AND IDCOMPROBANTE = '") + sinComillas(vb::Trim(m_carga.SucNroLetra));
+    m_filtro = QStringLiteral(" WHERE TC = '") + db::TextoEnLiteral(startup::gUtil().FormateaCodigo(vb::Trim(m_carga.TC), 4))
+               + QStringLiteral("' AND IDCOMPROBANTE = '") + db::TextoEnLiteral(vb::Trim(m_carga.SucNroLetra));
     if (op.Compras)
-        m_filtro += QStringLiteral("' AND CUENTA = '") + sinComillas(op.Proveedor) + QLatin1Char('\'');
+        m_filtro += QStringLiteral("' AND CUENTA = '") + db::TextoEnLiteral(op.Proveedor) + QLatin1Char('\'');
     else
         m_filtro += QStringLiteral("' AND IdComplemento = ") + QString::number(vb::Trim(m_IdComplemento).toLongLong());
 }

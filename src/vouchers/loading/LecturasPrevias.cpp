@@ -3,9 +3,9 @@
 #include "vouchers/loading/Campo.h"
 #include "vouchers/loading/FilaGuardada.h"
 #include "vouchers/loading/LecturaCarga.h"
-#include "vouchers/loading/TextoCelda.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "articles/LecturaPrevia.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
@@ -52,7 +52,7 @@ void LecturasPrevias::leeAplicados()
 {
     QString sql = QStringLiteral("SELECT IDARTICULO, CantidadAplicada FROM VT_V_MV_INSUMOS_APLICACION WHERE "
                                        "(TCO_ORIGEN = 'RM' or TCO_ORIGEN = 'NP') AND IDCOMPROBANTEORIGEN = '")
-                        + sinComillas(vb::Trim(m_SucNroLetra)) + QLatin1Char('\'');
+                        + db::TextoEnLiteral(vb::Trim(m_SucNroLetra)) + QLatin1Char('\'');
     ado::Recordset rs;
     exige(startup::gDB().AbrirRecordset(sql, rs));
     QHash<QString, double> aplicados;
@@ -87,7 +87,7 @@ bool LecturasPrevias::listaConIva(const QString& IdArticulo, const QString& IdLi
         return fila != m_listas->conIva.cend() && marcaDe(*fila);
     }
     QString sql = QStringLiteral("SELECT CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE IDARTICULO = '")
-                        + sinComillas(IdArticulo) + QStringLiteral("' AND IDLISTA = '") + sinComillas(lista)
+                        + db::TextoEnLiteral(IdArticulo) + QStringLiteral("' AND IDLISTA = '") + db::TextoEnLiteral(lista)
                         + QStringLiteral("' AND TIPOLISTA = 'V'");
     ado::Recordset rs;
     return conFilas(startup::gDB().AbrirRecordset(sql, rs)) && FilaGuardada(rs).marca(QStringLiteral("CONIVA"));

@@ -3,9 +3,9 @@
 #include "vouchers/loading/AsignarDatosComprobante.h"
 #include "vouchers/loading/FilaGuardada.h"
 #include "vouchers/loading/LecturaCarga.h"
-#include "vouchers/loading/TextoCelda.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "articles/LecturaPrevia.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
@@ -28,11 +28,11 @@ RepartosComprobante::RepartosComprobante(const QString& TC, const QString& SucNr
 {
     dravont2::Util& util = startup::gUtil();
     db::DB_Dll& db = startup::gDB();
-    QString condicion = QStringLiteral("(TC = '") + sinComillas(TC) + QStringLiteral("') AND IDCOMPROBANTE = '")
-                        + sinComillas(vb::Trim(SucNroLetra)) + QLatin1Char('\'');
+    QString condicion = QStringLiteral("(TC = '") + db::TextoEnLiteral(TC) + QStringLiteral("') AND IDCOMPROBANTE = '")
+                        + db::TextoEnLiteral(vb::Trim(SucNroLetra)) + QLatin1Char('\'');
     if (IdArticulo)
         condicion += QStringLiteral(" AND IDARTICULO = '")
-                     + sinComillas(util.FormateaCodigo(vb::Trim(*IdArticulo), 25)) + QLatin1Char('\'');
+                     + db::TextoEnLiteral(util.FormateaCodigo(vb::Trim(*IdArticulo), 25)) + QLatin1Char('\'');
     ado::Recordset rs;
     QString sql = QStringLiteral("SELECT IDARTICULO, Cantidad FROM VT_V_MV_CPTEINSUMOS_CONS2  with(nolock)  WHERE ")
                   + condicion;

@@ -14,10 +14,4 @@ QString textoFecha(const QVariant& valor)
     return win::dateText(valor);
 }
 
-QString sinComillas(const QString& texto)
-{
-    QString doblado = texto;
-    return doblado.replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
 } // namespace vouchers

@@ -12,7 +12,5 @@ namespace vouchers {
 QString textoMoneda(vb::Currency valor);
 // A stored date as its regional text (win::dateText).
 QString textoFecha(const QVariant& valor);
-// The text as the inside of an SQL text literal: every single quote doubled.
-QString sinComillas(const QString& texto);
 
 } // namespace vouchers

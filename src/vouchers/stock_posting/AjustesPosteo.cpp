@@ -4,10 +4,10 @@
 #include "vouchers/stock_posting/LiteralesStock.h"
 #include "vouchers/stock_posting/PosteoStock.h"
 
-#include "numbering/NumberingText.h"
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
@@ -23,7 +23,7 @@ QString Ajuste(const QString& clave)
                                                                            : startup::gTablaConfiguracion;
     ado::Recordset rs;
     AbreLecturaPosteo(QStringLiteral("SELECT VALOR FROM ") + tabla + QStringLiteral(" with(nolock)  WHERE CLAVE = '")
-                          + numbering::Texto(vb::Trim(clave)) + QLatin1Char('\''),
+                          + db::TextoEnLiteral(vb::Trim(clave)) + QLatin1Char('\''),
                       rs);
     const QString valor =
         rs.Eof() ? QStringLiteral(" ") : startup::gUtil().ValorCampo(rs.value(QStringLiteral("VALOR"))).toString();
