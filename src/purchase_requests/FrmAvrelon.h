@@ -138,8 +138,8 @@ public:
     bool CargaArticulos(controls::ListView* lista, controls::ListItem* fila);
     bool CargaSolicitudes(controls::ListView* lista, controls::ListItem* fila);
     // The statements of the two views, as CargaArticulos and CargaSolicitudes run them;
-    // the values the request statement binds go to `valores`.
-    QString SentenciaArticulos(controls::ListItem* fila) const;
+    // the values they bind go to `valores`.
+    QString SentenciaArticulos(controls::ListItem* fila, QVariantList& valores) const;
     QString SentenciaSolicitudes(controls::ListItem* fila, QVariantList& valores) const;
     void LvwCab_ItemClick(controls::ListItem* Item);
     void LvwCab_ColumnClick(int columna);

@@ -9,7 +9,6 @@
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
-#include "db/Literal.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Twips.h"
 #include "platform/dravont2/Util.h"
@@ -198,11 +197,11 @@ bool FrmAvrelon::CargaSolicitudes(ListView* lista, ListItem* fila)
                 "ProveedorSug", "UNegocio"});
 }
 
-QString FrmAvrelon::SentenciaArticulos(ListItem* fila) const
+QString FrmAvrelon::SentenciaArticulos(ListItem* fila, QVariantList& valores) const
 {
-    const QString restriccion = fila ? QStringLiteral(" AND NROSOLICITUD = '")
-            + db::TextoEnLiteral(fila->SubItems(kColNroSolicitud)) + QStringLiteral("'")
-                                     : QString();
+    if (fila)
+        valores = {fila->SubItems(kColNroSolicitud)};
+    const QString restriccion = fila ? QStringLiteral(" AND NROSOLICITUD = ?") : QString();
     return QStringLiteral("SELECT SolicitudCpraDet.IdArticulo, SolicitudCpraDet.Descripcion,")
         + QStringLiteral("SUM(SolicitudCpraDet.Cantidad) AS CANTIDAD,UniMed,")
         + QStringLiteral("V_MA_ARTICULOS.CODIGOBARRA, V_MA_ARTICULOS.IDTIPO,")
@@ -220,11 +219,12 @@ QString FrmAvrelon::SentenciaArticulos(ListItem* fila) const
 
 bool FrmAvrelon::CargaArticulos(ListView* lista, ListItem* fila)
 {
-    const QString sentencia = SentenciaArticulos(fila);
+    QVariantList valores;
+    const QString sentencia = SentenciaArticulos(fila, valores);
     if (!startup::gDB().gOpenFlag)
         return true;
     // Only the article code is trimmed.
-    return cargaFilas(lista, sentencia, {}, {"IdArticulo", "Descripcion", "Marca", "Presentacion", "Cantidad", "unimed"},
+    return cargaFilas(lista, sentencia, valores, {"IdArticulo", "Descripcion", "Marca", "Presentacion", "Cantidad", "unimed"},
                [](int columna, const QString& texto) { return columna == kColCodigo ? vb::Trim(texto) : texto; });
 }
 

@@ -50,4 +50,19 @@ TEST_F(VentanaTest, LineWithoutDescriptionShowsItsRequests)
     EXPECT_EQ(usuarios, (QStringList{"ANA", "BETO"}));
 }
 
+// A request number is matched as it stands, a quote in it included.
+TEST_F(VentanaTest, RequestRowShowsItsOwnArticles)
+{
+    db.gestion().Execute(QStringLiteral("INSERT INTO SOLICITUDCPRA (NROSOLICITUD, FECHACARGA, USUARIO) "
+                                        "VALUES ('0001''0000009', '2024-12-15', 'EVA')"));
+    db.gestion().Execute(QStringLiteral(
+        "INSERT INTO SOLICITUDCPRADET (NROSOLICITUD, USUARIO, IDARTICULO, DESCRIPCION, CANTIDAD, UNIMED, ESTADO) "
+        "VALUES ('0001''0000009', 'EVA', 'ZZ8', 'Tuerca', 4, 'UN', 1)"));
+    FrmAvrelon& w = *ventana;
+    porUsuarios();
+    w.LvwCab_ItemClick(fila(w.LvwCab, filaCon(6, QStringLiteral("0001'0000009"))));
+    EXPECT_EQ(filas(w.LvwDet), (QStringList{"ZZ8|Tuerca|||4|UN"}));
+    EXPECT_EQ(w.lblDet->text(), QStringLiteral("Detalle de Solicitud de Compra de EVA"));
+}
+
 } // namespace
