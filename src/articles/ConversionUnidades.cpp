@@ -10,12 +10,10 @@ namespace articles {
 
 namespace {
 
-constexpr long kDivisionPorCero = 11;
-
 double divide(double cantidad, double coeficiente)
 {
     if (coeficiente == 0)
-        throw vb::VbError(kDivisionPorCero, QStringLiteral("Division by zero"));
+        throw vb::VbError(vb::errnum::DivisionByZero);
     return cantidad / coeficiente;
 }
 

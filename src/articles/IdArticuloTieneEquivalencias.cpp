@@ -17,8 +17,6 @@ namespace articles {
 
 namespace {
 
-constexpr long kUsoInvalidoDeNulo = 94;
-
 QString sentenciaEquivalencia(const QString& articulo, const QString& unidad, const QString& equivalente)
 {
     dravont2::Util& util = startup::gUtil();
@@ -32,7 +30,7 @@ QString sentenciaEquivalencia(const QString& articulo, const QString& unidad, co
 double coeficienteDe(const QVariant& valor)
 {
     if (valor.isNull())
-        throw vb::VbError(kUsoInvalidoDeNulo, QStringLiteral("Invalid use of Null"));
+        throw vb::VbError(vb::errnum::InvalidUseOfNull);
     return numbering::ValDe(valor);
 }
 

@@ -10,8 +10,6 @@ namespace db {
 
 namespace {
 
-constexpr long kErrorDeArchivo = 75;
-
 // A path as one argument of a desktop entry's Exec key.
 QString argumentoExec(const QString& ruta)
 {
@@ -55,7 +53,7 @@ QString CreaAccesoDirecto()
     const bool escrito = QDir().mkpath(carpeta) && archivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
         && archivo.write(texto.toUtf8()) >= 0 && archivo.commit();
     if (!escrito)
-        throw vb::VbError(kErrorDeArchivo, QStringLiteral("No se puede crear el acceso directo ") + ruta
+        throw vb::VbError(vb::errnum::PathFileAccessError, QStringLiteral("No se puede crear el acceso directo ") + ruta
                                                + QStringLiteral(": ") + archivo.errorString());
     QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                     | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);

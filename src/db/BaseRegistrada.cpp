@@ -19,10 +19,6 @@
 
 namespace db {
 
-namespace {
-constexpr long kErrorDeArchivo = 75; // path/file access error
-}
-
 BaseRegistrada BaseRegistrada::desdeLinea(const QString& linea)
 {
     const QStringList campos = linea.split(QLatin1Char(','));
@@ -49,7 +45,7 @@ namespace {
 
 [[noreturn]] void errorDeArchivo(const QString& accion, const QString& ruta, const QString& causa)
 {
-    throw vb::VbError(kErrorDeArchivo, accion + ruta + QStringLiteral(": ") + causa);
+    throw vb::VbError(vb::errnum::PathFileAccessError, accion + ruta + QStringLiteral(": ") + causa);
 }
 
 // The bytes of the file. Only a regular file is read: a FIFO or a device

@@ -36,7 +36,7 @@ QString clausulaWhere(const std::optional<QString>& condicion)
 
 [[noreturn]] void invalidArgument()
 {
-    throw vb::VbError(vb::errnum::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
+    throw vb::VbError(vb::errnum::InvalidProcedureCall);
 }
 
 // The text a value gives when pasted into a statement.

@@ -22,10 +22,6 @@ namespace {
 
 constexpr Qt::CaseSensitivity kIgnoreCase = Qt::CaseInsensitive;
 const QString kDateFormat = QStringLiteral("'DD/MM/YYYY'");
-// The provider's notice that a command returned no result.
-constexpr long kSinResultado = 265929;
-// The data layer's "Operation is not allowed in this context."
-constexpr long kOperacionNoPermitida = 3219;
 
 bool isNameChar(QChar c)
 {
@@ -47,7 +43,7 @@ qsizetype findWordStart(const QString& text, const QString& word, qsizetype from
 
 [[noreturn]] void invalidArgument()
 {
-    throw vb::VbError(vb::errnum::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
+    throw vb::VbError(vb::errnum::InvalidProcedureCall);
 }
 
 // The text with what stands inside parentheses blotted out (same length), so
@@ -386,7 +382,7 @@ void DB_Dll::EjecutaScriptOracle(QString& Script, long& RecordsAffected)
         throw;
     }
     ado::Errors& errors = gCnn().errors();
-    if (errors.Count() == 1 && errors.Item(0).Number == kSinResultado)
+    if (errors.Count() == 1 && errors.Item(0).Number == vb::errnum::NoResult)
         errors.Clear();
 }
 
@@ -468,7 +464,7 @@ void DB_Dll::DeshaceTransaccionScript()
     const bool delLlamador = !(HayTransaccionScript() && m_transaccionScript->propia()) && gCnn().InTransaction();
     m_transaccionScript.reset();
     if (delLlamador)
-        ado::raiseAdoError(kOperacionNoPermitida);
+        ado::raiseAdoError(vb::errnum::OperationNotAllowed);
 }
 
 } // namespace db

@@ -9,10 +9,6 @@ namespace db {
 const QString kMensajeComa = QStringLiteral(
     "No se puede registrar la conexion: el servidor, la base de datos y el usuario no pueden contener comas.");
 
-namespace {
-constexpr long kValorNoRegistrable = 5; // invalid procedure call or argument
-}
-
 QString gRutaBases;
 QString gPuertoServidor;
 
@@ -28,7 +24,7 @@ void GrabaBaseRegistrada(const QString& Nombre, const QString& Base, const QStri
     // The file has no quoting: a comma would split the line into other fields.
     for (const QString& valor : {Nombre, Base, Usuario, servidor, Alias}) {
         if (BaseRegistrada::valorNoRegistrable(valor))
-            throw vb::VbError(kValorNoRegistrable, kMensajeComa);
+            throw vb::VbError(vb::errnum::InvalidProcedureCall, kMensajeComa);
     }
     if (vb::Trim(gRutaBases).isEmpty())
         gRutaBases = ArchivoDelPrograma(QStringLiteral("BASES.TXT"));

@@ -13,11 +13,9 @@ namespace lookups {
 
 namespace {
 
-constexpr long ErrorAccesoArchivo = 75; // path/file access error
-
 vb::VbError errorAnchos(const QString& motivo)
 {
-    return vb::VbError(ErrorAccesoArchivo, QStringLiteral("No se puede usar el archivo de anchos ") + motivo,
+    return vb::VbError(vb::errnum::PathFileAccessError, QStringLiteral("No se puede usar el archivo de anchos ") + motivo,
                        QStringLiteral("AnchosConsulta"));
 }
 

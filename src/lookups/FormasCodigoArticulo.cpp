@@ -34,8 +34,6 @@ struct FilaMascara {
 
 namespace {
 
-constexpr long kDivisionPorCero = 11;
-
 using C = Cantidad;
 using I = Importe;
 constexpr std::array<FilaMascara, 15> kMascaras{{
@@ -250,7 +248,7 @@ double FormasCodigoArticulo::ValorLeido() const
 double FormasCodigoArticulo::Divide(double valor) const
 {
     if (m_divisor == 0)
-        throw vb::VbError(kDivisionPorCero, QStringLiteral("Division by zero"));
+        throw vb::VbError(vb::errnum::DivisionByZero);
     return valor / static_cast<double>(m_divisor);
 }
 

@@ -674,7 +674,7 @@ int Lib_FrmCons3::filaSeleccionada() const
 {
     const int fila = ListView1->selectedRow();
     if (fila < 0)
-        throw vb::VbError(91, QStringLiteral("No hay una fila seleccionada"));
+        throw vb::VbError(vb::errnum::ObjectNotSet, QStringLiteral("No hay una fila seleccionada"));
     return fila;
 }
 
@@ -722,7 +722,7 @@ void Lib_FrmCons3::ListView1_KeyDown(int KeyCode, int Shift, const QString& text
             [&] {
                 columna = IndiceColumna(ColumnaCantidad()) - 1;
                 if (columna < 0)
-                    throw vb::VbError(35600, QStringLiteral("La lista no tiene la columna ") + ColumnaCantidad());
+                    throw vb::VbError(vb::errnum::IndexOutOfBounds, QStringLiteral("La lista no tiene la columna ") + ColumnaCantidad());
             },
             [&] {
                 if (KeyCode == Insert && Shift != 0)

@@ -127,7 +127,7 @@ int Lib_FrmCons3Tree::padreFamilia(const ado::Fields& campos) const
     const QString codigoPadre = relativo.isNull() ? QString() : relativo.toString();
     const int padre = m_modelo->nodoDeCodigo(codigoPadre);
     if (padre < 0)
-        throw vb::VbError(35601, QStringLiteral("No se encontró el elemento: A") + codigoPadre);
+        throw vb::VbError(vb::errnum::ElementNotFound, QStringLiteral("No se encontró el elemento: A") + codigoPadre);
     return padre;
 }
 
@@ -276,7 +276,7 @@ bool Lib_FrmCons3Tree::aceptaUno()
 {
     const int nodo = ModeloArbol::nodo(TreeV->currentIndex());
     if (nodo < 0)
-        throw vb::VbError(91, QStringLiteral("No hay un elemento seleccionado"));
+        throw vb::VbError(vb::errnum::ObjectNotSet, QStringLiteral("No hay un elemento seleccionado"));
     const QString codigo = m_modelo->codigo(nodo);
     QVariant valor = QString();
     db::Lectura lectura = db::Lectura::SinFilas;

@@ -12,8 +12,6 @@ namespace lookups {
 
 namespace {
 
-constexpr long ErrorAccesoArchivo = 75; // path/file access error
-
 // The text cut or filled with blanks to exactly `largo` bytes.
 QByteArray campo(const QString& texto, int largo)
 {
@@ -30,7 +28,7 @@ QString sinMarcas(const QString& texto)
 
 vb::VbError errorArchivo(const QString& motivo)
 {
-    return vb::VbError(ErrorAccesoArchivo, QStringLiteral("No se puede usar el archivo de consultas ") + motivo,
+    return vb::VbError(vb::errnum::PathFileAccessError, QStringLiteral("No se puede usar el archivo de consultas ") + motivo,
                        QStringLiteral("MascaraConsulta"));
 }
 

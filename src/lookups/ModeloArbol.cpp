@@ -147,7 +147,7 @@ void ModeloArbol::controlaClave(const QString& claveNueva, const Nodo& nuevo)
     if (m_porClave.size() == claves) {
         const QString codigo = m_textos.text(nuevo.codigo);
         m_textos.truncate(nuevo.codigo.start);
-        throw vb::VbError(35602, QStringLiteral("La clave no es única en la colección: A") + codigo);
+        throw vb::VbError(vb::errnum::KeyNotUnique, QStringLiteral("La clave no es única en la colección: A") + codigo);
     }
     numero = cantidad();
 }

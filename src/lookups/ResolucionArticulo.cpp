@@ -20,8 +20,6 @@ namespace lookups {
 
 namespace {
 
-constexpr long kUsoInvalidoDeNull = 94;
-
 // Voucher types that take articles of any business unit.
 const QStringList& tiposSinControlUNegocio()
 {
@@ -105,7 +103,7 @@ void ResolucionArticulo::LeeDescripcion()
         return;
     const ado::Field descripcion = rs()[QStringLiteral("Descripcion")];
     if (descripcion.IsNull())
-        throw vb::VbError(kUsoInvalidoDeNull, QStringLiteral("Invalid use of Null"));
+        throw vb::VbError(vb::errnum::InvalidUseOfNull);
     m_descripcion = descripcion.Text();
 }
 

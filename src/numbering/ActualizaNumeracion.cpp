@@ -42,8 +42,6 @@ struct Libro {
     }
 };
 
-// The save of a row another station changed or removed since it was read.
-constexpr long kConflictoDeConcurrencia = -2147217864; // 0x80040E38
 // Saves tried before a conflict is shown: each retry follows another
 // station's save, so more than a few in a row is a station gone astray.
 constexpr int kIntentosDeGuardado = 3;
@@ -106,7 +104,7 @@ bool guardaContador(const Libro& libro, const QString& columna, vb::Currency num
         try {
             return guarda(rs);
         } catch (const vb::VbError& error) {
-            if (error.number() != kConflictoDeConcurrencia || intento == kIntentosDeGuardado)
+            if (error.number() != vb::errnum::RowNotFound || intento == kIntentosDeGuardado)
                 throw;
             rs.CancelUpdate();
             EditaOSale(libro.sentencia(), rs);

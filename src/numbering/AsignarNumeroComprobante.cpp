@@ -46,7 +46,7 @@ QString alAncho(const QString& texto, int ancho, const QString& que)
     const bool soloCifras = !cifras.isEmpty()
         && std::all_of(cifras.cbegin(), cifras.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (soloCifras && cifras.size() > ancho)
-        throw vb::VbError(vb::errnum::Overflow, QStringLiteral("Overflow"));
+        throw vb::VbError(vb::errnum::Overflow);
     if (!soloCifras)
         throw vb::VbError(vb::errnum::InvalidProcedureCall,
                           QStringLiteral("%1 \"%2\" del comprobante no es un número de %3 cifras")

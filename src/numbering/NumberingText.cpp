@@ -56,7 +56,7 @@ QString NumeroSiguiente(vb::Currency ultimo)
     static const vb::Currency mayor = vb::Currency::fromScaled(99999999 * vb::Currency::Scale);
     const vb::Currency siguiente = ultimo + uno;
     if (siguiente > mayor)
-        throw vb::VbError(vb::errnum::Overflow, QStringLiteral("Overflow"));
+        throw vb::VbError(vb::errnum::Overflow);
     return FormatoNumero(siguiente);
 }
 
@@ -135,7 +135,7 @@ bool VenceAntesDe(const QVariant& vence, const QString& fecha)
     const std::optional<QDate> limite = FechaDe(vence);
     const std::optional<QDate> dia = FechaDe(fecha);
     if (!limite || !dia)
-        throw vb::VbError(vb::errnum::TypeMismatch, QStringLiteral("Type mismatch"));
+        throw vb::VbError(vb::errnum::TypeMismatch);
     return *limite < *dia;
 }
 
@@ -154,20 +154,18 @@ db::Lectura AbreEdicion(QString sql, ado::Recordset& rs)
 
 namespace {
 
-// Past the numbers the database and the old runtime raise.
-constexpr long kLecturaFallida = 32760;
 const QString kOrigenLectura = QStringLiteral("Avrelon.Lectura");
 
 } // namespace
 
 vb::VbError LecturaFallida()
 {
-    return vb::VbError(kLecturaFallida, QStringLiteral("No se pudo leer la base de datos"), kOrigenLectura);
+    return vb::VbError(vb::errnum::ReadFailed, QStringLiteral("No se pudo leer la base de datos"), kOrigenLectura);
 }
 
 bool EsLecturaFallida(const vb::VbError& error)
 {
-    return error.number() == kLecturaFallida && error.source() == kOrigenLectura;
+    return error.number() == vb::errnum::ReadFailed && error.source() == kOrigenLectura;
 }
 
 void LeeOSale(QString sql, ado::Recordset& rs)

@@ -17,13 +17,12 @@ namespace numbering {
 namespace {
 
 const QString kSinSubdiario = QStringLiteral("    ");
-constexpr long kUsoInvalidoDeNulo = 94;
 
 // A Null subledger cannot be joined into the next statement.
 QString textoDe(const QVariant& subdiario)
 {
     if (subdiario.isNull() || !subdiario.isValid())
-        throw vb::VbError(kUsoInvalidoDeNulo, QStringLiteral("Invalid use of Null"));
+        throw vb::VbError(vb::errnum::InvalidUseOfNull);
     return subdiario.toString();
 }
 

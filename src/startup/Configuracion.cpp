@@ -7,6 +7,7 @@
 
 #include "db/DB_Dll.h"
 #include "platform/dravont2/Util.h"
+#include "platform/ui/Prompter.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
@@ -19,8 +20,6 @@ namespace startup {
 
 namespace {
 
-constexpr int kIgnore = 5;
-constexpr int kLeave = 3;
 constexpr long kCian = 16776960;
 
 const QString& quote()
@@ -40,13 +39,12 @@ short entero16(const QString& valor)
     return static_cast<short>(vb::CInt(vb::Val(valor)));
 }
 
-constexpr long kSinLeer = 32760;
 const QString kOrigenSinLeer = QStringLiteral("Avrelon.CargaConfiguracion");
 
 // A read of the load that failed (its box has told): the load stops there.
 vb::VbError sinLeer()
 {
-    return vb::VbError(kSinLeer, QStringLiteral("No se pudo leer la configuración"), kOrigenSinLeer);
+    return vb::VbError(vb::errnum::ReadFailed, QStringLiteral("No se pudo leer la configuración"), kOrigenSinLeer);
 }
 
 QString leida(const QString& clave)
@@ -181,7 +179,8 @@ std::optional<QString> LeeConfiguracion(db::DB_Dll& db, const QString& Clave, QS
     ado::Recordset rs;
     // Only Ignore goes on; any other answer, Retry included, leaves.
     vb::StepRunner pasos(vb::OnError::Report, [&Rutina](const vb::VbError& e) {
-        return AvisoError(e, std::nullopt, Rutina) == kIgnore ? kIgnore : kLeave;
+        return AvisoError(e, std::nullopt, Rutina) == ui::answer::vbIgnore ? ui::answer::vbIgnore
+                                                                            : ui::answer::vbAbort;
     });
     pasos.onLeave([&] {
         if (rs.State() == ado::adStateOpen)
@@ -270,7 +269,9 @@ bool CargaConfiguracion(const QString& Carpeta)
 {
     // A failing step is passed over silently, except a read that failed.
     vb::StepRunner pasos(vb::OnError::Report,
-                         [](const vb::VbError& e) { return e.source() == kOrigenSinLeer ? kLeave : kIgnore; });
+                         [](const vb::VbError& e) {
+                             return e.source() == kOrigenSinLeer ? ui::answer::vbAbort : ui::answer::vbIgnore;
+                         });
     return pasos.run(pasosIniciales(Carpeta)) && pasos.run(pasosFinales());
 }
 

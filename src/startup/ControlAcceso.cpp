@@ -24,8 +24,6 @@ namespace startup {
 
 namespace {
 
-constexpr long kSinIdentidad = 3021; // no current record
-
 // The columns of the login row and their widths in Control_Acceso: a longer
 // host, user or program name is cut, so that the row is never lost.
 struct ColumnaAcceso {
@@ -102,7 +100,7 @@ long idInsertado()
     ado::Recordset rs = gDB().gCnn().Execute(QStringLiteral("SELECT @@IDENTITY"));
     const long id = rs.Eof() ? 0 : rs.fields().Item(0).Value().toLongLong();
     if (id == 0)
-        throw vb::VbError(kSinIdentidad, QStringLiteral("La base de datos no devolvió el número de la fila insertada"));
+        throw vb::VbError(vb::errnum::BofOrEof, QStringLiteral("La base de datos no devolvió el número de la fila insertada"));
     return id;
 }
 

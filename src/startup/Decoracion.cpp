@@ -21,7 +21,6 @@ namespace startup {
 
 namespace {
 
-constexpr long kObjetoNoAdmite = 438; // object doesn't support this property or method
 constexpr int kSkinDefecto = 1;
 
 // The skin number of this workstation; the default skin when the setting
@@ -75,7 +74,7 @@ void AplicaSkin(QWidget* ventana)
 {
     auto* skin = ventana->findChild<skin::SkinFramework*>(QStringLiteral("SkinFramework1"));
     if (!skin)
-        throw vb::VbError(kObjetoNoAdmite, QStringLiteral("La ventana no tiene el componente SkinFramework1"),
+        throw vb::VbError(vb::errnum::NotSupportedByObject, QStringLiteral("La ventana no tiene el componente SkinFramework1"),
                           QStringLiteral("AplicaSkin"));
     gEstilo = numeroDeSkin();
     const ArchivosSkin archivos = ArchivosDeSkin(gEstilo, gUtil().CarpetaConBarra(win::programFolder()));

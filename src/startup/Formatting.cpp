@@ -29,12 +29,12 @@ const QString kChr10 = QStringLiteral("\n");
 
 [[noreturn]] void subscriptOutOfRange()
 {
-    throw vb::VbError(9, QStringLiteral("Subscript out of range"));
+    throw vb::VbError(vb::errnum::SubscriptOutOfRange);
 }
 
 [[noreturn]] void invalidUseOfNull()
 {
-    throw vb::VbError(94, QStringLiteral("Invalid use of Null"));
+    throw vb::VbError(vb::errnum::InvalidUseOfNull);
 }
 
 // ---- amounts ----------------------------------------------------------------
@@ -134,7 +134,7 @@ double minutesOf(const QVariant& Minutos)
         ? gUtil().ValorDoble(Minutos)
         : Minutos.toDouble(&ok);
     if (Minutos.typeId() != QMetaType::QString && !ok)
-        throw vb::VbError(13, QStringLiteral("Type mismatch"));
+        throw vb::VbError(vb::errnum::TypeMismatch);
     return value;
 }
 
@@ -169,7 +169,7 @@ QString FmtMoneda(const QString& Texto, int Decimales, bool SeparadorMiles)
     if (n == -2)
         n = 0;
     if (n < 0)
-        throw vb::VbError(5, QStringLiteral("Invalid procedure call or argument"));
+        throw vb::VbError(vb::errnum::InvalidProcedureCall);
     const QString pattern = (SeparadorMiles ? QStringLiteral("###,###,###,###0.")
                                             : QStringLiteral("############0."))
         + QString(n, QLatin1Char('0'));

@@ -26,8 +26,6 @@ namespace startup {
 
 namespace {
 
-constexpr int kIgnore = 5;
-constexpr int kLeave = 3;
 constexpr long kBlanco = 16777215;
 constexpr int kTimeOutDefecto = 360;
 
@@ -221,7 +219,7 @@ bool IniciaSesion(bool UsarIni, const QString& TextoParametros, QString& ConnStr
     // An invalid argument is passed over; any other failure ends the start-up
     // at that step, without a message.
     vb::StepRunner pasos(vb::OnError::Report, [](const vb::VbError& e) {
-        return e.number() == vb::errnum::InvalidProcedureCall ? kIgnore : kLeave;
+        return e.number() == vb::errnum::InvalidProcedureCall ? ui::answer::vbIgnore : ui::answer::vbAbort;
     });
     pasos.run({
         [&] {

@@ -14,10 +14,6 @@
 
 namespace startup {
 
-namespace {
-constexpr long kArchivoNoEncontrado = 53;
-} // namespace
-
 QString ParametrosLanzamiento(const QString& ParametroAdicional)
 {
     const db::DB_Dll& db = gDB();
@@ -29,7 +25,7 @@ qint64 LanzaPrograma(const QString& ruta, const QString& ParametroAdicional)
 {
     const qint64 pid = win::startProgramWithCommandLine(ruta, ParametrosLanzamiento(ParametroAdicional));
     if (pid <= 0)
-        throw vb::VbError(kArchivoNoEncontrado, QStringLiteral("No se encontró el archivo ") + ruta,
+        throw vb::VbError(vb::errnum::FileNotFound, QStringLiteral("No se encontró el archivo ") + ruta,
                           QStringLiteral("MenuExes"));
     return pid;
 }

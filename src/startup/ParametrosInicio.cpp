@@ -10,11 +10,9 @@ namespace startup {
 
 namespace {
 
-constexpr long kArgumentoInvalido = 5;
-
 vb::VbError lineaRechazada(const QString& motivo)
 {
-    return vb::VbError(kArgumentoInvalido, QStringLiteral("No se puede lanzar el programa: ") + motivo,
+    return vb::VbError(vb::errnum::InvalidProcedureCall, QStringLiteral("No se puede lanzar el programa: ") + motivo,
                        QStringLiteral("ArmaParametrosLanzamiento"));
 }
 

@@ -67,7 +67,7 @@ bool truthValue(const QVariant& value)
             return number != 0;
     }
     }
-    throw vb::VbError(13, QStringLiteral("Type mismatch"));
+    throw vb::VbError(vb::errnum::TypeMismatch);
 }
 
 QString termino(const QString& Campo, const QString& Operador, const QString& Comilla,
@@ -127,9 +127,9 @@ QString ArmaCondicion(const QString& Campo, const QString& Operador,
 {
     try {
         if (ListaValores.isEmpty())
-            throw vb::VbError(9, QStringLiteral("Subscript out of range"));
+            throw vb::VbError(vb::errnum::SubscriptOutOfRange);
         if (ListaValores.size() - 1 > kMaxIndex)
-            throw vb::VbError(6, QStringLiteral("Overflow"));
+            throw vb::VbError(vb::errnum::Overflow);
         QString condicion = termino(Campo, Operador, Comilla, ListaValores[0]);
         for (qsizetype i = 1; i < ListaValores.size(); ++i) {
             if (OmitirVacios && vb::Trim(ListaValores[i]).isEmpty())
@@ -158,7 +158,7 @@ QString AdaptaSQLOracle(const QString& Texto)
     const QString rest = Texto.mid(p + 3);
     const qsizetype star = rest.indexOf(QLatin1Char('*'));
     if (star < 0)
-        throw vb::VbError(5, QStringLiteral("Invalid procedure call or argument"));
+        throw vb::VbError(vb::errnum::InvalidProcedureCall);
     const QString count = rest.left(star);
     const QString tail = rest.mid(star + 1);
     const QString limite = QStringLiteral("ROWNUM <= ") + count;

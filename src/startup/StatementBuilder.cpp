@@ -13,7 +13,7 @@ namespace {
 void requireElements(const std::vector<CampoValor>& campos)
 {
     if (campos.empty())
-        throw vb::VbError(9, QStringLiteral("Subscript out of range"));
+        throw vb::VbError(vb::errnum::SubscriptOutOfRange);
 }
 
 QString nombres(const std::vector<CampoValor>& campos)

@@ -125,10 +125,10 @@ QAction* FrmMenus::CargaElemento(const QString& nombre, int indice)
 {
     const auto arreglo = m_arreglos.constFind(clave(nombre));
     if (arreglo == m_arreglos.constEnd() || indice <= 0)
-        throw vb::VbError(343, QStringLiteral("Object not an array"));
+        throw vb::VbError(vb::errnum::ObjectNotAnArray);
     QMap<int, QAction*>& elementos = m_items[clave(nombre)];
     if (elementos.contains(indice))
-        throw vb::VbError(360, QStringLiteral("Object already loaded"));
+        throw vb::VbError(vb::errnum::ObjectAlreadyLoaded);
     QMenu* menu = arreglo->menu;
     // The new element goes right after the last one loaded.
     const QList<QAction*> acciones = menu->actions();

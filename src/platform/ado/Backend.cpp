@@ -3,14 +3,13 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/odbc/OdbcBackend.h"
 #include "platform/ado/sqlite/SqliteBackend.h"
+#include "platform/vb/VbError.h"
 #include "platform/win/AppSettings.h"
 #include "platform/win/ProgramFolder.h"
 
 namespace ado {
 
 namespace {
-
-constexpr long kProviderNotFound = 3706;
 
 BackendOpener& currentOpener()
 {
@@ -97,7 +96,8 @@ std::unique_ptr<Backend> openDefaultBackend(const ConnectionRequest& request)
         return openOdbcBackend(request);
     const QString text = provider.isEmpty() ? QStringLiteral("Provider cannot be found. It may not be properly installed.")
                                             : QStringLiteral("Provider cannot be found. It may not be properly installed. (%1)").arg(provider);
-    throw ProviderFailure(kProviderNotFound, {Error{kProviderNotFound, text, QStringLiteral("ADODB.Connection"), {}, 0}});
+    throw ProviderFailure(vb::errnum::ProviderNotFound,
+                          {Error{vb::errnum::ProviderNotFound, text, QStringLiteral("ADODB.Connection"), {}, 0}});
 }
 
 } // namespace ado

@@ -387,7 +387,7 @@ Recordset Connection::OpenSchema(SchemaEnum schema, const QVariantList& criteria
         else if (schema == adSchemaColumns)
             result = b.schemaColumns(table, fourth);
         else
-            raiseAdoError(kNotSupported);
+            raiseAdoError(vb::errnum::NotSupported);
     });
     if (schema == adSchemaTables && !fourth.isEmpty()) { // TABLE_TYPE criterion
         ResultRows kept(result.rows.columnCount());

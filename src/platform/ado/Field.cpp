@@ -91,7 +91,7 @@ bool Field::IsText() const
 void Field::setValue(const QVariant& value)
 {
     if (m_data->table.isEmpty())
-        raiseAdoError(kNotSupported);
+        raiseAdoError(vb::errnum::NotSupported);
     if (m_data->editMode == adEditNone) {
         if (!m_data->atRow())
             raiseAdoError(en::BofOrEof);

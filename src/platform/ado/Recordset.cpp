@@ -205,7 +205,7 @@ void Recordset::AddNew()
 {
     finishEdit();
     if (d->table.isEmpty())
-        raiseAdoError(kNotSupported);
+        raiseAdoError(vb::errnum::NotSupported);
     d->positionBeforeAdd = d->position;
     d->buffer = Row(d->columns.size());
     d->changed = QVector<bool>(d->columns.size(), false);
@@ -241,7 +241,7 @@ void Recordset::Delete()
 {
     RecordsetData& data = open();
     if (data.table.isEmpty())
-        raiseAdoError(kNotSupported);
+        raiseAdoError(vb::errnum::NotSupported);
     if (data.editMode == adEditAdd) {
         CancelUpdate();
         return;

@@ -11,8 +11,6 @@ namespace ado {
 
 namespace {
 
-constexpr long kRowNotFound = -2147217864; // 0x80040E38
-
 struct Condition {
     QString text;
     QVariantList params;
@@ -126,7 +124,7 @@ void checkSingleRow(RecordsetData& d, const Condition& where)
     d.connection->runOnProvider([&](Backend& b) { result = b.execute(count, where.params, d.connection->CommandTimeout()); });
     const long found = result.rows.isEmpty() ? 0 : result.rows.value(0, 0).toLongLong();
     if (found == 0)
-        refuse(d, kRowNotFound, QStringLiteral("Row cannot be located for updating. Some values may have been "
+        refuse(d, vb::errnum::RowNotFound, QStringLiteral("Row cannot be located for updating. Some values may have been "
                                                "changed since it was last read."));
     if (found > 1)
         refuse(d, vb::errnum::E_FAIL, QStringLiteral("Key column information is insufficient or incorrect. "
@@ -157,7 +155,7 @@ void addChangedOriginals(RecordsetData& d, Condition& where)
 void expectOneRow(RecordsetData& d, long affected)
 {
     if (affected == 0)
-        refuse(d, kRowNotFound, QStringLiteral("Row cannot be located for updating. Some values may have been "
+        refuse(d, vb::errnum::RowNotFound, QStringLiteral("Row cannot be located for updating. Some values may have been "
                                                "changed since it was last read."));
 }
 

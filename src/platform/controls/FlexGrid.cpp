@@ -18,9 +18,9 @@ namespace {
 constexpr int kDefaultWidthTwips = 960;
 constexpr int kRowHeightPixels = 20;
 
-[[noreturn]] void invalid(long number, const char* what)
+[[noreturn]] void invalid(long number)
 {
-    throw vb::VbError(number, QString::fromLatin1(what), QStringLiteral("FlexGrid"));
+    throw vb::VbError(number, vb::errnum::text(number), QStringLiteral("FlexGrid"));
 }
 
 // The classic character code of a key, 0 for keys that are no character.
@@ -66,18 +66,18 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent)
 
 void FlexGrid::invalidRow()
 {
-    invalid(InvalidRowValue, "Invalid Row value");
+    invalid(vb::errnum::InvalidRowValue);
 }
 
 void FlexGrid::invalidCol()
 {
-    invalid(InvalidColValue, "Invalid Col value");
+    invalid(vb::errnum::InvalidColValue);
 }
 
 void FlexGrid::setRows(int rows)
 {
     if (rows < FixedRows())
-        invalid(InvalidPropertyValue, "Invalid property value");
+        invalid(vb::errnum::InvalidPropertyValue);
     m_model.setRows(rows);
     if (m_row >= rows)
         m_row = qMax(rows - 1, 0);
@@ -86,7 +86,7 @@ void FlexGrid::setRows(int rows)
 void FlexGrid::setCols(int cols)
 {
     if (cols < FixedCols())
-        invalid(InvalidPropertyValue, "Invalid property value");
+        invalid(vb::errnum::InvalidPropertyValue);
     m_model.setCols(cols);
     m_widths.resize(cols, -1);
     if (m_col >= cols)
@@ -98,7 +98,7 @@ void FlexGrid::setCols(int cols)
 void FlexGrid::setFixedRows(int rows)
 {
     if (rows < 0 || rows > Rows())
-        invalid(InvalidPropertyValue, "Invalid property value");
+        invalid(vb::errnum::InvalidPropertyValue);
     m_model.setFixedRows(rows);
     horizontalHeader()->setVisible(m_model.headerRows() > 0);
     for (int c = 0; c < Cols(); ++c)
@@ -108,7 +108,7 @@ void FlexGrid::setFixedRows(int rows)
 void FlexGrid::setFixedCols(int cols)
 {
     if (cols < 0 || cols > Cols())
-        invalid(InvalidPropertyValue, "Invalid property value");
+        invalid(vb::errnum::InvalidPropertyValue);
     m_model.setFixedCols(cols);
 }
 
@@ -199,14 +199,14 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 QString FlexGrid::TextArray(int index) const
 {
     if (Cols() == 0)
-        invalid(InvalidColValue, "Invalid Col value");
+        invalid(vb::errnum::InvalidColValue);
     return TextMatrix(index / Cols(), index % Cols());
 }
 
 void FlexGrid::setTextArray(int index, const QString& text)
 {
     if (Cols() == 0)
-        invalid(InvalidColValue, "Invalid Col value");
+        invalid(vb::errnum::InvalidColValue);
     setTextMatrix(index / Cols(), index % Cols(), text);
 }
 
@@ -280,7 +280,7 @@ void FlexGrid::setColWidth(int col, int twips)
 {
     checkCol(col);
     if (twips < 0)
-        invalid(InvalidPropertyValue, "Invalid property value");
+        invalid(vb::errnum::InvalidPropertyValue);
     m_widths[col] = twips;
     applyWidth(col);
 }

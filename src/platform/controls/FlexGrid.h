@@ -22,11 +22,6 @@ class FlexGrid : public QTableView {
     Q_OBJECT
 
 public:
-    // The grid's own error numbers, and the runtime's invalid property value.
-    static constexpr long InvalidRowValue = 30009;
-    static constexpr long InvalidColValue = 30010;
-    static constexpr long InvalidPropertyValue = 380;
-
     explicit FlexGrid(QWidget* parent = nullptr);
 
     FlexGridModel& cells() { return m_model; }

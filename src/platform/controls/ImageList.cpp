@@ -25,7 +25,7 @@ const QString& ImageList::Tag(int index) const
 void ImageList::check(int index) const
 {
     if (index < 1 || index > Count())
-        throw vb::VbError(35600, QStringLiteral("Index out of bounds"));
+        throw vb::VbError(vb::errnum::IndexOutOfBounds);
 }
 
 } // namespace controls

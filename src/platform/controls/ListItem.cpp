@@ -37,7 +37,7 @@ void ListItem::checkSubItemIndex(int index) const
 {
     const ListView* view = listView();
     if (index < 1 || !view || index >= view->columnCount())
-        throw vb::VbError(380, QStringLiteral("Invalid property value"));
+        throw vb::VbError(vb::errnum::InvalidPropertyValue);
 }
 
 QString ListItem::SubItems(int index) const

@@ -144,7 +144,7 @@ ListItem* ListView::ListItemList::AddFilled(const QStringList& texts, bool check
 std::unique_ptr<ListItem> ListView::ListItemList::filled(const QStringList& texts, bool checked, int smallIcon) const
 {
     if (texts.size() > m_view->columnCount())
-        throw vb::VbError(380, QStringLiteral("Invalid property value"));
+        throw vb::VbError(vb::errnum::InvalidPropertyValue);
     auto item = std::make_unique<ListItem>();
     item->fill(texts, m_view->smallIconPicture(smallIcon));
     item->m_smallIcon = smallIcon;
@@ -182,7 +182,7 @@ ListItem* ListView::ListItemList::insert(ListItem* item, const QString& key)
 {
     if (!key.isEmpty() && Item(key)) {
         delete item;
-        throw vb::VbError(35602, QStringLiteral("Key is not unique in collection"));
+        throw vb::VbError(vb::errnum::KeyNotUnique);
     }
     item->m_key = key;
     {
@@ -199,7 +199,7 @@ ListItem* ListView::ListItemList::Item(int index) const
 {
     m_view->applyPendingSort();
     if (index < 1 || index > m_view->topLevelItemCount())
-        throw vb::VbError(35600, QStringLiteral("Index out of bounds"));
+        throw vb::VbError(vb::errnum::IndexOutOfBounds);
     return asListItem(m_view->topLevelItem(index - 1));
 }
 
@@ -229,7 +229,7 @@ void ListView::forgetKey(const ListItem* item)
 void ListView::ListItemList::Remove(ListItem* item)
 {
     if (!item || item->treeWidget() != m_view)
-        throw vb::VbError(35601, QStringLiteral("Element not found"));
+        throw vb::VbError(vb::errnum::ElementNotFound);
     if (m_view->m_pendingCheck == item)
         m_view->m_pendingCheck = nullptr;
     if (m_view->m_pendingClick == item)
@@ -347,7 +347,7 @@ QIcon ListView::smallIconPicture(int index) const
     if (index == 0)
         return {};
     if (!m_smallIcons)
-        throw vb::VbError(35600, QStringLiteral("Index out of bounds"));
+        throw vb::VbError(vb::errnum::IndexOutOfBounds);
     return m_smallIcons->Picture(index);
 }
 

@@ -31,7 +31,7 @@ QWidget* SSTab::addTab(const QString& caption)
 void SSTab::checkTab(int tab) const
 {
     if (tab < 0 || tab >= Tabs())
-        throw vb::VbError(380, QStringLiteral("Invalid property value"));
+        throw vb::VbError(vb::errnum::InvalidPropertyValue);
 }
 
 QWidget* SSTab::page(int tab) const

@@ -15,7 +15,7 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
 int StatusBar::AddPanel(const QString& key, const QString& text)
 {
     if (!key.isEmpty() && PanelIndex(key) != 0)
-        throw vb::VbError(35602, QStringLiteral("Key is not unique in collection"));
+        throw vb::VbError(vb::errnum::KeyNotUnique);
     auto* label = new QLabel(text, this);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     addWidget(label, 1);
@@ -41,7 +41,7 @@ int StatusBar::PanelIndex(const QString& key) const
 const StatusBar::Panel& StatusBar::panel(int index) const
 {
     if (index < 1 || index > PanelCount())
-        throw vb::VbError(35600, QStringLiteral("Index out of bounds"));
+        throw vb::VbError(vb::errnum::IndexOutOfBounds);
     return m_panels[index - 1];
 }
 

@@ -10,12 +10,10 @@ namespace controls {
 
 namespace {
 
-constexpr long InvalidPropertyValue = 380;
-
 void refuseNegative(int twips)
 {
     if (twips < 0)
-        throw vb::VbError(InvalidPropertyValue, QStringLiteral("Invalid property value"));
+        throw vb::VbError(vb::errnum::InvalidPropertyValue);
 }
 
 } // namespace

@@ -62,7 +62,7 @@ QString plainNumber(QStringView text, QChar decimal, QChar group)
 
 [[noreturn]] void overflow()
 {
-    throw vb::VbError(vb::errnum::Overflow, QStringLiteral("Overflow"));
+    throw vb::VbError(vb::errnum::Overflow);
 }
 
 // A plain number text ("-1234.56789") kept with four decimals, halves to even.

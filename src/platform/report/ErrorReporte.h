@@ -6,13 +6,11 @@
 
 namespace report {
 
-// The report component's own error number, as the outside product raised
-// its errors to the caller.
-constexpr long kErrorReporte = 20500;
-
+// An error of the report component, with its own number, as the outside
+// product raised its errors to the caller.
 inline vb::VbError errorReporte(const QString& texto)
 {
-    return vb::VbError(kErrorReporte, texto, QStringLiteral("Reporte"));
+    return vb::VbError(vb::errnum::ReportFailed, texto, QStringLiteral("Reporte"));
 }
 
 } // namespace report

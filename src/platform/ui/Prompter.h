@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vb/Answer.h"
+
 #include <QString>
 
 #include <optional>
@@ -23,15 +25,7 @@ constexpr int vbDefaultButton3 = 512;
 } // namespace style
 
 // Classic answers.
-namespace answer {
-constexpr int vbOK = 1;
-constexpr int vbCancel = 2;
-constexpr int vbAbort = 3;
-constexpr int vbRetry = 4;
-constexpr int vbIgnore = 5;
-constexpr int vbYes = 6;
-constexpr int vbNo = 7;
-} // namespace answer
+namespace answer = vb::answer;
 
 // Every message box and input box of the program goes through the current
 // prompter, so tests can answer them.

@@ -108,7 +108,7 @@ double roundedInRange(double value, double low, double high)
 {
     const double r = std::nearbyint(value); // default rounding mode: halves to even
     if (!(r >= low && r <= high))
-        throw VbError(errnum::Overflow, QStringLiteral("Overflow"));
+        throw VbError(errnum::Overflow);
     return r;
 }
 
@@ -140,7 +140,7 @@ qint32 CLng(double value)
 QString plainDecimal(double value)
 {
     if (!std::isfinite(value))
-        throw VbError(errnum::Overflow, QStringLiteral("Overflow"));
+        throw VbError(errnum::Overflow);
     if (value == 0)
         return QStringLiteral("0");
     const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));

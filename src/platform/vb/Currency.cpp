@@ -16,7 +16,7 @@ __int128 scaledOf(DecimalDigits digits)
     digits.roundTo(4, true);
     const std::string whole = digits.integerPart() + digits.fractionPart(4);
     if (whole.size() > 24)
-        throw VbError(errnum::Overflow, QStringLiteral("Overflow"));
+        throw VbError(errnum::Overflow);
     __int128 value = 0;
     for (char c : whole)
         value = value * 10 + (c - '0');
@@ -28,14 +28,14 @@ __int128 scaledOf(DecimalDigits digits)
 Currency Currency::checked(__int128 value)
 {
     if (value > std::numeric_limits<qint64>::max() || value < std::numeric_limits<qint64>::min())
-        throw VbError(errnum::Overflow, QStringLiteral("Overflow"));
+        throw VbError(errnum::Overflow);
     return Currency(static_cast<qint64>(value));
 }
 
 Currency Currency::fromDouble(double value)
 {
     if (!std::isfinite(value))
-        throw VbError(errnum::Overflow, QStringLiteral("Overflow"));
+        throw VbError(errnum::Overflow);
     // A whole number well inside the range needs no digits written out.
     constexpr double kSafeWhole = 9e14;
     if (std::fabs(value) < kSafeWhole && std::trunc(value) == value)

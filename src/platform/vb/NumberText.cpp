@@ -12,7 +12,7 @@ namespace {
 
 [[noreturn]] void typeMismatch()
 {
-    throw VbError(errnum::TypeMismatch, QStringLiteral("Type mismatch"));
+    throw VbError(errnum::TypeMismatch);
 }
 
 bool isDigit(QChar c)
@@ -88,7 +88,7 @@ double CDbl(const QString& text)
     bool ok = false;
     const double value = plain.toDouble(&ok);
     if (!ok || !std::isfinite(value))
-        throw VbError(errnum::Overflow, QStringLiteral("Overflow"));
+        throw VbError(errnum::Overflow);
     return value;
 }
 

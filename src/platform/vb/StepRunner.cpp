@@ -1,12 +1,8 @@
 #include "platform/vb/StepRunner.h"
 
-namespace vb {
+#include "platform/vb/Answer.h"
 
-namespace {
-// The error box's answers that keep the routine going.
-constexpr int kRetry = 4;
-constexpr int kIgnore = 5;
-} // namespace
+namespace vb {
 
 StepRunner::StepRunner(OnError policy, ErrorReporter report)
     : m_policy(policy), m_report(std::move(report))
@@ -68,9 +64,9 @@ StepRunner::Next StepRunner::afterError(const VbError& error)
     if (m_policy == OnError::Skip)
         return Next::GoOn;
     m_lastAnswer = m_report ? m_report(error) : 0;
-    if (m_lastAnswer == kRetry)
+    if (m_lastAnswer == answer::vbRetry)
         return Next::Retry;
-    if (m_lastAnswer == kIgnore)
+    if (m_lastAnswer == answer::vbIgnore)
         return Next::GoOn;
     if (m_onLeave)
         m_onLeave();

@@ -43,7 +43,7 @@ QString complemento(const QString& valor)
 {
     static const QRegularExpression entero(QStringLiteral("^ *[-+]?[0-9]+ *$"));
     if (!entero.match(valor).hasMatch())
-        throw vb::VbError(13, QStringLiteral("Type mismatch"));
+        throw vb::VbError(vb::errnum::TypeMismatch);
     return valor;
 }
 

@@ -29,7 +29,7 @@ constexpr int kSinLimite = 32767; // a line edit's "no limit"
 
 [[noreturn]] void objetoNoAsignado()
 {
-    throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    throw vb::VbError(vb::errnum::ObjectNotSet);
 }
 
 bool activado(const char* clave)

@@ -26,7 +26,7 @@ template <typename Dialogo>
 Dialogo& dialogo(const std::unique_ptr<Dialogo>& d)
 {
     if (!d)
-        throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+        throw vb::VbError(vb::errnum::ObjectNotSet);
     return *d;
 }
 

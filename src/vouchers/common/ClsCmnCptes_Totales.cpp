@@ -153,7 +153,7 @@ void ClsCmnCptes::TotalizadorControl(controls::FlexGrid* MSFlexGrid1, controls::
     Escritor escritor(*this, MSFlexGrid4);
     auto grilla = [](controls::FlexGrid* grid) -> controls::FlexGrid& {
         if (!grid)
-            throw vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+            throw vb::VbError(vb::errnum::ObjectNotSet);
         return *grid;
     };
     vb::StepRunner(vb::OnError::Report, numbering::ReporteDe(QStringLiteral("TotalizadorControl"))).run({

@@ -25,7 +25,7 @@ template <class Dialogo>
 std::unique_ptr<Dialogo> nuevo(const char* nombre)
 {
     if (!registrada<Dialogo>())
-        throw vb::VbError(429, QStringLiteral("No hay diálogo %1 registrado").arg(QLatin1String(nombre)));
+        throw vb::VbError(vb::errnum::CannotCreateObject, QStringLiteral("No hay diálogo %1 registrado").arg(QLatin1String(nombre)));
     return registrada<Dialogo>()();
 }
 

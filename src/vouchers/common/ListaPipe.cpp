@@ -38,7 +38,7 @@ QStringView prepared(const QString& list)
 
 [[noreturn]] void invalidArgument()
 {
-    throw vb::VbError(vb::errnum::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
+    throw vb::VbError(vb::errnum::InvalidProcedureCall);
 }
 
 // Hands every closed item to `take` (which answers false to stop) until the
@@ -195,7 +195,7 @@ QString ExtraeSerieLoteConValor(QString& Serie, QString& Lote)
         if (util.ValorMoneda(cantidades[i]) <= vb::Currency())
             continue;
         if (i >= lotes.size())
-            throw vb::VbError(9, QStringLiteral("Subscript out of range"));
+            throw vb::VbError(vb::errnum::SubscriptOutOfRange);
         return lotes[i];
     }
     return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vb/VbError.h"
+
 #include <QObject>
 #include <QString>
 
@@ -28,7 +30,7 @@ struct AjustesEditor {
     // Enter on the last row gives this the focus; nullptr leaves the cell.
     QWidget* focoAlFinal = nullptr;
     // Error numbers a key's step passes over silently.
-    std::vector<long> erroresSalteados{5};
+    std::vector<long> erroresSalteados{vb::errnum::InvalidProcedureCall};
     // What "blank below" writes.
     QString blanco;
     // The column CompletaTodoIgual fills.

@@ -29,8 +29,6 @@ namespace vouchers::dialogs {
 
 namespace {
 
-// The grid's invalid column, passed over by this dialog's keys.
-constexpr long kColumnaInvalida = 30010;
 const QString kAvisoMenor = QStringLiteral("El Stock es Menor a la cantidad solicitada ");
 
 // The entry grid has one row per unit. A million rows are built and shown
@@ -53,7 +51,8 @@ FrmCargaLotesySeries::FrmCargaLotesySeries(QWidget* parent, std::unique_ptr<ui::
         CampoValida(caja);
         return CampoInvalido;
     };
-    ajustes.erroresSalteados = {5, kColumnaInvalida};
+    // The grid's invalid column is passed over by this dialog's keys too.
+    ajustes.erroresSalteados = {vb::errnum::InvalidProcedureCall, vb::errnum::InvalidColValue};
     ajustes.columnaCompleta = ColEntrada;
     CreaEditor(std::move(ajustes));
     connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });

@@ -17,6 +17,7 @@
 #include "platform/ui/BusyGuard.h"
 #include "platform/ui/EventPacer.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/Prompter.h"
 #include "platform/ui/TextMeasure.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
@@ -36,7 +37,6 @@ namespace {
 
 const QString MarcaNombre = QStringLiteral("Buscar por nombre...");
 const QString MarcaNumero = QStringLiteral("Buscar por Numero...");
-constexpr int ErrorPropiedad = 380;
 
 } // namespace
 
@@ -111,7 +111,8 @@ void FrmConsComprobantes::ConsultaCptes()
     bool leida = false;
     db::DB_Dll& db = startup::gDB();
     vb::StepRunner(vb::OnError::Report, [&db](const vb::VbError& e) {
-        return e.number() == ErrorPropiedad ? 5 : static_cast<int>(db.TratamientoErrores(e));
+        return e.number() == vb::errnum::InvalidPropertyValue ? ui::answer::vbIgnore
+                                                               : static_cast<int>(db.TratamientoErrores(e));
     }).run({
         [&] {
             ListView1->ListItems().Clear();

@@ -161,7 +161,7 @@ double FrmLoteyPosicion::enLaUnidad(const QString& unidadBase, double saldo)
     if (hallada->multiplica)
         return hallada->coeficiente * saldo;
     if (hallada->coeficiente == 0)
-        throw vb::VbError(11, QStringLiteral("Division by zero"));
+        throw vb::VbError(vb::errnum::DivisionByZero);
     return saldo / hallada->coeficiente;
 }
 
@@ -179,7 +179,7 @@ void FrmLoteyPosicion::reponeAnteriores(const QStringList& posiciones, const QSt
     std::vector<bool> tomada(static_cast<std::size_t>(g.Rows()), false);
     for (qsizetype i = 0; i + 1 < posiciones.size(); ++i) {
         if (conLotes && i >= lotes.size())
-            throw vb::VbError(9, QStringLiteral("Subscript out of range"));
+            throw vb::VbError(vb::errnum::SubscriptOutOfRange);
         const QString& cantidad = i < cantidades.size() ? cantidades[i] : QString();
         int fila = -1;
         if (posiciones[i].isEmpty()) {

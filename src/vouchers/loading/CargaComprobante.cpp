@@ -79,7 +79,7 @@ bool CargaComprobante::ejecutar()
     try {
         if (!op.Compras && !esEntero(m_IdComplemento)) {
             startup::gUtil().MuestraError(
-                vb::VbError(vb::errnum::TypeMismatch, QStringLiteral("Type mismatch"), Carga::rutina()), {},
+                vb::VbError(vb::errnum::TypeMismatch, vb::errnum::text(vb::errnum::TypeMismatch), Carga::rutina()), {},
                 Carga::rutina());
             return false;
         }

@@ -43,9 +43,6 @@ using namespace stock;
 
 const QString kEnGrilla = QStringLiteral("ELDELGRID");
 const QString kAviso = QStringLiteral("Aviso al operador");
-// The classic runtime's number for a failure of its own (no memory left,
-// an index out of range).
-constexpr long kErrorInterno = 51;
 // Characters of a movement statement, about.
 constexpr qsizetype kLargoMovimiento = 800;
 
@@ -79,7 +76,7 @@ public:
             avisa(e);
         } catch (const std::exception& e) {
             cierraCartel();
-            avisa(vb::VbError(kErrorInterno, QString::fromLocal8Bit(e.what())));
+            avisa(vb::VbError(vb::errnum::InternalError, QString::fromLocal8Bit(e.what())));
         }
         cierraCartel();
         return false;

@@ -246,7 +246,7 @@ private:
         }
         const std::optional<QDate> dia = memoria.dia;
         if (!dia)
-            throw vb::VbError(vb::errnum::TypeMismatch, QStringLiteral("Type mismatch"));
+            throw vb::VbError(vb::errnum::TypeMismatch);
         fechaLiteral = memoria.fechaLiteral;
         mes = dia->month();
         ClsCmnCptes::AsientoStock& retenido = cmn.AsientoRetenido;

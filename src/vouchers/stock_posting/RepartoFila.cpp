@@ -50,7 +50,7 @@ vb::Currency RepartoFila::parteRedondeada(vb::Currency figura, std::size_t indic
     const __int128 parte = cocienteRedondeado(static_cast<__int128>(figura.scaled()) * propia, total);
     // Items of both signs can make a share larger than the row.
     if (parte > std::numeric_limits<qint64>::max() || parte < std::numeric_limits<qint64>::min())
-        throw vb::VbError(vb::errnum::Overflow, QStringLiteral("Overflow"));
+        throw vb::VbError(vb::errnum::Overflow);
     return vb::Currency::fromScaled(static_cast<qint64>(parte));
 }
 

@@ -87,8 +87,8 @@ TEST_F(FlexGridTest, ShrinkingThenGrowingGivesEmptyCells)
     // Down to the fixed rows is allowed; below them is not.
     grid.setRows(1);
     EXPECT_EQ(grid.Rows(), 1);
-    EXPECT_EQ(errorOf([&] { grid.setRows(0); }), FlexGrid::InvalidPropertyValue);
-    EXPECT_EQ(errorOf([&] { grid.setCols(0); }), FlexGrid::InvalidPropertyValue);
+    EXPECT_EQ(errorOf([&] { grid.setRows(0); }), vb::errnum::InvalidPropertyValue);
+    EXPECT_EQ(errorOf([&] { grid.setCols(0); }), vb::errnum::InvalidPropertyValue);
 }
 
 // The current row dropped by a shrink, to below it or to exactly it, moves
@@ -289,7 +289,7 @@ TEST_F(FlexGridTest, ColumnWidthsComeBackInTwipsAsSet)
     }
     grid.setColWidth(1, 1500);
     EXPECT_EQ(grid.columnWidth(1), 100);
-    EXPECT_EQ(errorOf([&] { grid.setColWidth(1, -1); }), FlexGrid::InvalidPropertyValue);
+    EXPECT_EQ(errorOf([&] { grid.setColWidth(1, -1); }), vb::errnum::InvalidPropertyValue);
     // Clear keeps sizes and widths, empties texts and colours.
     grid.setTextArray(5, QStringLiteral("x"));
     grid.setCellBackColor(65535);
@@ -412,14 +412,14 @@ TEST_F(FlexGridTest, CellGeometryFollowsTheScroll)
 TEST_F(FlexGridTest, CellsOutsideTheGridRaiseTheGridsErrors)
 {
     const std::pair<std::function<void()>, long> casos[] = {
-        {[&] { grid.TextMatrix(-1, 0); }, FlexGrid::InvalidRowValue},
-        {[&] { grid.TextMatrix(10, 0); }, FlexGrid::InvalidRowValue},
-        {[&] { grid.setTextMatrix(0, 4, {}); }, FlexGrid::InvalidColValue},
-        {[&] { grid.setRow(10); }, FlexGrid::InvalidRowValue},
-        {[&] { grid.setCol(-1); }, FlexGrid::InvalidColValue},
-        {[&] { grid.setTopRow(10); }, FlexGrid::InvalidRowValue},
-        {[&] { grid.TextArray(40); }, FlexGrid::InvalidRowValue},
-        {[&] { grid.setColWidth(4, 10); }, FlexGrid::InvalidColValue},
+        {[&] { grid.TextMatrix(-1, 0); }, vb::errnum::InvalidRowValue},
+        {[&] { grid.TextMatrix(10, 0); }, vb::errnum::InvalidRowValue},
+        {[&] { grid.setTextMatrix(0, 4, {}); }, vb::errnum::InvalidColValue},
+        {[&] { grid.setRow(10); }, vb::errnum::InvalidRowValue},
+        {[&] { grid.setCol(-1); }, vb::errnum::InvalidColValue},
+        {[&] { grid.setTopRow(10); }, vb::errnum::InvalidRowValue},
+        {[&] { grid.TextArray(40); }, vb::errnum::InvalidRowValue},
+        {[&] { grid.setColWidth(4, 10); }, vb::errnum::InvalidColValue},
     };
     for (const auto& [accion, numero] : casos)
         EXPECT_EQ(errorOf(accion), numero);

@@ -44,7 +44,7 @@ TEST_F(UtilGrillaTest, PaintingARowLeavesItCurrent)
         cmn.PintarFila(8, grid, 255);
         ADD_FAILURE() << "a row outside the grid must reach the caller";
     } catch (const vb::VbError& e) {
-        EXPECT_EQ(e.number(), controls::FlexGrid::InvalidRowValue);
+        EXPECT_EQ(e.number(), vb::errnum::InvalidRowValue);
     }
 }
 

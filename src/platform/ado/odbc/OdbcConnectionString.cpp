@@ -14,7 +14,6 @@ namespace ado::odbc {
 
 namespace {
 
-constexpr long ProviderNotFound = 3706;
 const char* const defaultSqlServerDriver = "/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so";
 
 using Pairs = QList<QPair<QString, QString>>;
@@ -203,7 +202,7 @@ OdbcTarget odbcTarget(const ConnectionRequest& request)
         return sqlServer(pairs, request);
     if (provider.startsWith(QLatin1String("OraOLEDB"), Qt::CaseInsensitive))
         return oracle(pairs, request);
-    throw vb::VbError(ProviderNotFound,
+    throw vb::VbError(vb::errnum::ProviderNotFound,
                       provider.isEmpty()
                           ? QStringLiteral("The connection string names no provider.")
                           : QStringLiteral("Provider cannot be found: \"%1\".").arg(provider));

@@ -23,8 +23,6 @@ namespace en = vb::errnum;
 
 namespace {
 
-constexpr long kParamCountWrong = -2147217904; // 0x80040E10
-
 // Interrupts a statement that runs past the command time-out (0: no limit);
 // a busy database is waited for as long.
 class Deadline {
@@ -94,7 +92,7 @@ void readTimeZoneOnce()
 void checkParameterCount(int markers, int values, const QString& provider)
 {
     if (markers != values) {
-        throw providerFailure(kParamCountWrong,
+        throw providerFailure(en::DB_E_PARAMNOTOPTIONAL,
                               QStringLiteral("The statement has %1 parameter markers and %2 values were given.")
                                   .arg(markers).arg(values),
                               provider, QStringLiteral("07002"));
