@@ -55,7 +55,7 @@ bool ResolucionArticulo::Abre(const QString& sql)
 {
     const bool fila = m_trabajo.Abre(sql);
     if (fila)
-        m_unidadBase = rs()[QStringLiteral("UdBase")].Text();
+        m_unidadBase = rs().value(QStringLiteral("UdBase")).toString();
     return fila;
 }
 
@@ -94,17 +94,17 @@ QString ResolucionArticulo::Lista() const
 // The code becomes the row's IdArticulo, Null a null text.
 void ResolucionArticulo::TomaIdArticulo()
 {
-    m_cod = rs()[QStringLiteral("IdArticulo")].Text();
+    m_cod = rs().value(QStringLiteral("IdArticulo")).toString();
 }
 
 void ResolucionArticulo::LeeDescripcion()
 {
     if (rs().BOF() || rs().Eof())
         return;
-    const ado::Field descripcion = rs()[QStringLiteral("Descripcion")];
-    if (descripcion.IsNull())
+    const QVariant descripcion = rs().value(QStringLiteral("Descripcion"));
+    if (descripcion.isNull())
         throw vb::VbError(vb::errnum::InvalidUseOfNull);
-    m_descripcion = descripcion.Text();
+    m_descripcion = descripcion.toString();
 }
 
 // In the sales programs, an article of another business unit.

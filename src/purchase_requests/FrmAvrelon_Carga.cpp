@@ -132,18 +132,26 @@ void FrmAvrelon::cargaCotizacion(ListItem* Item)
     // Quantities repeat along a quote: each one is formatted once.
     QHash<QString, QString> cantidades;
     ado::Recordset rs = startup::gDB().gCnn().Execute(kLineasCotizacion, QVariantList{id});
-    for (; rs.State() == ado::adStateOpen && !rs.Eof(); rs.MoveNext()) {
-        const QString codigo = rs[QStringLiteral("IdArticulo")].Text();
-        const QString descripcion = rs[QStringLiteral("Descripcion")].Text();
-        const bool hallado = !rs.value(QStringLiteral("HALLADO")).isNull();
-        const QString cantidad = vb::Currency::fromDouble(rs.value(QStringLiteral("Cantidad")).toDouble())
+    if (rs.State() != ado::adStateOpen)
+        return;
+    const ado::Field campoCodigo = rs[QStringLiteral("IdArticulo")];
+    const ado::Field campoDescripcion = rs[QStringLiteral("Descripcion")];
+    const ado::Field campoHallado = rs[QStringLiteral("HALLADO")];
+    const ado::Field campoCantidad = rs[QStringLiteral("Cantidad")];
+    const ado::Field campoMarca = rs[QStringLiteral("Marca")];
+    const ado::Field campoPresentacion = rs[QStringLiteral("Presentacion")];
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString codigo = campoCodigo.Text();
+        const QString descripcion = campoDescripcion.Text();
+        const bool hallado = !campoHallado.IsNull();
+        const QString cantidad = vb::Currency::fromDouble(campoCantidad.Value().toDouble())
                                      .toString(win::regional().decimalSeparator);
         auto formateada = cantidades.constFind(cantidad);
         if (formateada == cantidades.constEnd())
             formateada = cantidades.insert(cantidad, startup::FmtMoneda(cantidad, -1, false));
         ListItem* fila = LvwArt->ListItems().AddFilled(
-            {QString(), codigo, descripcion, hallado ? vb::Trim(rs[QStringLiteral("Marca")].Text()) : QString(),
-             hallado ? rs[QStringLiteral("Presentacion")].Text() : QString(),
+            {QString(), codigo, descripcion, hallado ? vb::Trim(campoMarca.Text()) : QString(),
+             hallado ? campoPresentacion.Text() : QString(),
              *formateada},
             true);
         if (!hallado)

@@ -76,7 +76,7 @@ void leeUsuario()
         [&] {
             if (lectura != db::Lectura::ConFilas)
                 return;
-            gUNegocio = gUtil().ValorCampo(rs.value(QStringLiteral("UNegocio"))).toString();
+            gUNegocio = gUtil().ValorCampo(rs[QStringLiteral("UNegocio")]).toString();
             if (gUsaFacturaProforma)
                 gUsaFacturaProforma = rs.value(QStringLiteral("verproforma")).toBool();
         },
@@ -205,9 +205,9 @@ std::optional<QString> LeeConfiguracion(db::DB_Dll& db, const QString& Clave, QS
                     ValorAux->clear();
                 return;
             }
-            valor = gUtil().ValorCampo(rs.value(QStringLiteral("Valor"))).toString();
+            valor = gUtil().ValorCampo(rs[QStringLiteral("Valor")]).toString();
             if (ValorAux)
-                *ValorAux = gUtil().ValorCampo(rs.value(QStringLiteral("ValorAux"))).toString();
+                *ValorAux = gUtil().ValorCampo(rs[QStringLiteral("ValorAux")]).toString();
         },
         [&] { db.CierraRecordset(rs); },
     });

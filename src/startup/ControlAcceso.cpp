@@ -77,7 +77,7 @@ std::optional<QString> buscaTarea(const QString& formulario)
         [&] {
             if (lectura != db::Lectura::ConFilas)
                 return;
-            tarea = gUtil().ValorCampo(rs.value(QStringLiteral("Nombre"))).toString();
+            tarea = gUtil().ValorCampo(rs[QStringLiteral("Nombre")]).toString();
             hallada = true;
         },
         [&] { db.CierraRecordset(rs); },

@@ -49,7 +49,7 @@ std::vector<vb::Step> leeSaldo(QString& sql, ado::Recordset& rs, double& saldo)
         [&] { numbering::LeeOSale(sql, rs); },
         [&] {
             dravont2::Util& util = startup::gUtil();
-            saldo = util.ValorDoble(util.ValorCampo(rs.value(QStringLiteral("SaldoStock"))));
+            saldo = util.ValorDoble(util.ValorCampo(rs[QStringLiteral("SaldoStock")]));
         },
         [&] { startup::gDB().CierraRecordset(rs); },
     };

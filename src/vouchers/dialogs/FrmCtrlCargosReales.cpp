@@ -146,11 +146,11 @@ bool FrmCtrlCargosReales::CargarDatos()
         const bool seguir = runner.run({
             [&] { fila = ListView1->ListItems().Add(QString(), QStringLiteral("D") + vb::Trim(campo("Id").toString())); },
             // The regional short date; a charge without a date shows an empty one.
-            [&] { fila->setText(win::dateText(rs[QStringLiteral("fecha")].Value())); },
+            [&] { fila->setText(win::dateText(rs.value(QStringLiteral("fecha")))); },
             [&] { fila->setSubItems(1, vb::Trim(campo("Matricula").toString())); },
             [&] { fila->setSubItems(2, vb::Trim(campo("Concepto").toString())); },
             [&] {
-                const QVariant saldo = rs[QStringLiteral("Saldo")].Value();
+                const QVariant saldo = rs.value(QStringLiteral("Saldo"));
                 const vb::Currency importe = util.ValorMoneda(saldo.isNull() ? campo("importe") : util.ValorCampo(saldo));
                 fila->setSubItems(ColImporte, importeTexto(importe.toString(decimal)));
             },

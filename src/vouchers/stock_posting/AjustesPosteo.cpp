@@ -26,7 +26,7 @@ QString Ajuste(const QString& clave)
                           + db::TextoEnLiteral(vb::Trim(clave)) + QLatin1Char('\''),
                       rs);
     const QString valor =
-        rs.Eof() ? QStringLiteral(" ") : startup::gUtil().ValorCampo(rs.value(QStringLiteral("VALOR"))).toString();
+        rs.Eof() ? QStringLiteral(" ") : startup::gUtil().ValorCampo(rs[QStringLiteral("VALOR")]).toString();
     db.CierraRecordset(rs);
     return valor;
 }

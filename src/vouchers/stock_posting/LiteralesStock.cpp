@@ -150,7 +150,7 @@ QString SinComillas(const QString& texto)
 
 QString Campo(const ado::Recordset& rs, const char* nombre)
 {
-    return startup::gUtil().ValorCampo(rs.value(QLatin1String(nombre))).toString();
+    return startup::gUtil().ValorCampo(rs[QLatin1String(nombre)]).toString();
 }
 
 } // namespace vouchers::stock

@@ -239,7 +239,7 @@ TEST(DefinicionReporte, AColumnWithoutAWidthIsRefusedNamingTheFileAndTheColumn)
             report::DefinicionReporte::lee(carpeta.path(), QStringLiteral("prueba"));
             ADD_FAILURE() << "width " << ancho << " accepted";
         } catch (const vb::VbError& e) {
-            EXPECT_EQ(e.number(), report::kErrorReporte);
+            EXPECT_EQ(e.number(), vb::errnum::ReportFailed);
             EXPECT_TRUE(e.description().contains(QStringLiteral("Prueba.json"))) << e.description().toStdString();
             EXPECT_TRUE(e.description().contains(QStringLiteral("Cantidad"))) << e.description().toStdString();
         }
@@ -255,7 +255,7 @@ TEST_F(ReporteTest, ForbiddenSelectionOrMissingFileRunsNoStatement)
         reporte.Imprime(QStringLiteral("SCOT-X"), {}, QStringLiteral("{C_MV_CPTE.TC} = 'SCOT' OR 1=1"), QString());
         ADD_FAILURE() << "printed";
     } catch (const vb::VbError& e) {
-        EXPECT_EQ(e.number(), report::kErrorReporte);
+        EXPECT_EQ(e.number(), vb::errnum::ReportFailed);
     }
     EXPECT_THROW(reporte.Imprime(QStringLiteral("NoExiste"), {}, QString(), QString()), vb::VbError);
     EXPECT_EQ(registro.statements().size(), antes);
