@@ -11,8 +11,8 @@
 //   into 400 rows;
 // and merging timber lines alone at 2,500 and 5,000 lines, to show the merge
 // grows linearly; the plain note again at 10,000 lines (over 10,000
-// articles), to show the load grows linearly. Ratios of the medians are
-// printed after the runs.
+// articles), to show the load grows linearly. Ratios of the medians of CPU
+// time, which a loaded machine does not stretch, are printed after the runs.
 // bench-links: avrelon_vouchers_loading avrelon_vouchers_common avrelon_testkit SQLite::SQLite3 Qt6::Widgets
 
 #include "SinCajas.h"
@@ -435,9 +435,9 @@ private:
     void razon(const char* texto, const std::string& medido, const std::string& base) const
     {
         const std::string mediana = "/repeats:" + std::to_string(kRepeticiones);
-        const double divisor = time(base + mediana);
+        const double divisor = cpuTime(base + mediana);
         if (divisor > 0)
-            std::cout << texto << time(medido + mediana) / divisor << '\n';
+            std::cout << texto << cpuTime(medido + mediana) / divisor << '\n';
     }
 };
 

@@ -196,6 +196,18 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
     m_model.setText(row, col, text);
 }
 
+void FlexGrid::setNumberMatrix(int row, int col, double number)
+{
+    checkCell(row, col);
+    m_model.setNumber(row, col, number);
+}
+
+std::optional<double> FlexGrid::NumberMatrix(int row, int col) const
+{
+    checkCell(row, col);
+    return m_model.number(row, col);
+}
+
 QString FlexGrid::TextArray(int index) const
 {
     if (Cols() == 0)

@@ -4,6 +4,7 @@
 
 #include <QTableView>
 
+#include <optional>
 #include <vector>
 
 namespace controls {
@@ -53,6 +54,13 @@ public:
     // grid's rows or columns change.
     const QString& textAt(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
+    // The number's text (vb::CStr) into the cell, which keeps the number
+    // too: a reader of the number (NumberMatrix) need not read the text
+    // back, and the text is made only once someone shows or reads it.
+    void setNumberMatrix(int row, int col, double number);
+    // The number the cell was last written from; none when its text was
+    // written as a text.
+    std::optional<double> NumberMatrix(int row, int col) const;
     // Cell number i = row * Cols + col.
     QString TextArray(int index) const;
     void setTextArray(int index, const QString& text);

@@ -1,6 +1,7 @@
 #include "platform/controls/FlexGridModel.h"
 
 #include "platform/ui/Colors.h"
+#include "platform/vb/NumberText.h"
 #include "platform/win/Regional.h"
 
 #include <QBrush>
@@ -147,12 +148,32 @@ void FlexGridModel::setFixedCols(int cols)
 
 void FlexGridModel::setText(int row, int col, const QString& text)
 {
-    QString& cell = m_cells[row][col];
+    Cell& cell = m_cells[row][col];
+    const bool number = !std::isnan(cell.number);
+    cell.number = std::numeric_limits<double>::quiet_NaN();
     // A cell given the text it holds (null as null) changes nothing a view
     // shows: a long fill writes many empty cells of new rows.
-    if (cell.isNull() == text.isNull() && cell == text)
+    if (!number && cell.text.isNull() == text.isNull() && cell.text == text)
         return;
-    cell = text;
+    cell.text = text;
+    changed(row, col);
+}
+
+void FlexGridModel::setNumber(int row, int col, double number)
+{
+    Cell& cell = m_cells[row][col];
+    cell.number = number;
+    cell.text = QString();
+    changed(row, col);
+}
+
+QString FlexGridModel::numberText(double number)
+{
+    return vb::CStr(number);
+}
+
+void FlexGridModel::changed(int row, int col)
+{
     if (row >= headerRows() && m_batches > 0)
         holdBack(row, col);
     else
@@ -234,8 +255,8 @@ void FlexGridModel::clear()
 {
     // No model reset: the view would forget its column widths.
     for (auto& row : m_cells)
-        for (QString& cell : row)
-            cell.clear();
+        for (Cell& cell : row)
+            cell = Cell();
     m_colors.clear();
     m_foreColors.clear();
     if (rowCount() > 0 && m_cols > 0)
@@ -270,9 +291,9 @@ QVariant FlexGridModel::cellData(int row, int col, int role) const
 {
     switch (role) {
     case Qt::DisplayRole:
-        return m_cells[row][col];
+        return text(row, col);
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(qtAlignment(m_alignments[col], m_cells[row][col]));
+        return QVariant::fromValue(qtAlignment(m_alignments[col], text(row, col)));
     case Qt::BackgroundRole:
         if (const auto color = backColor(row, col))
             return QBrush(ui::colorFromBgr(*color));
@@ -300,9 +321,9 @@ QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || headerRows() == 0 || rows() == 0 || section >= m_cols)
         return {};
     if (role == Qt::DisplayRole)
-        return m_cells[0][section];
+        return text(0, section);
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(qtAlignment(m_alignments[section], m_cells[0][section]));
+        return QVariant::fromValue(qtAlignment(m_alignments[section], text(0, section)));
     return {};
 }
 

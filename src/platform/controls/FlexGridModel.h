@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QString>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <utility>
@@ -11,7 +13,8 @@
 
 namespace controls {
 
-// The cells of a flexible grid: rows of texts, sparse background and text colours
+// The cells of a flexible grid: rows of texts (each with the number it was
+// written from, when it was), sparse background and text colours
 // (classic BGR numbers) and column alignments. Grid rows and columns are
 // numbered from 0 as the classic control numbers them; a first fixed row is
 // shown as the view's horizontal header, so the view's rows start at the
@@ -36,9 +39,27 @@ public:
     // 1 when the first grid row is shown as the header, else 0.
     int headerRows() const { return m_fixedRows > 0 ? 1 : 0; }
 
-    // No range check here: the grid checks before it calls.
-    const QString& text(int row, int col) const { return m_cells[row][col]; }
+    // No range check here: the grid checks before it calls. The text of a
+    // cell written as a number is made when it is first asked for (shown or
+    // read), once.
+    const QString& text(int row, int col) const
+    {
+        const Cell& cell = m_cells[row][col];
+        if (cell.text.isNull() && !std::isnan(cell.number))
+            cell.text = numberText(cell.number);
+        return cell.text;
+    }
     void setText(int row, int col, const QString& text);
+    // The cell shows the number's text (vb::CStr) and keeps the number: a
+    // reader of the number need not read the text back.
+    void setNumber(int row, int col, double number);
+    // The number the cell's text was written from; none once a text was
+    // written by itself.
+    std::optional<double> number(int row, int col) const
+    {
+        const double n = m_cells[row][col].number;
+        return std::isnan(n) ? std::nullopt : std::optional<double>(n);
+    }
     std::optional<long> backColor(int row, int col) const;
     void setBackColor(int row, int col, long bgr);
     // Text colour, classic BGR; nullopt when none was set.
@@ -83,6 +104,15 @@ private:
     // the last entries.
     using Colors = std::map<std::pair<int, int>, long>;
 
+    // A number's text is never null: a null text with a number is one not
+    // made yet.
+    struct Cell {
+        mutable QString text;
+        double number = std::numeric_limits<double>::quiet_NaN(); // NaN: none
+    };
+
+    static QString numberText(double number);
+
     bool isFixed(int row, int col) const { return row < m_fixedRows || col < m_fixedCols; }
     // The grid rows the views know of.
     int announcedRows() const { return m_unannouncedFrom >= 0 ? m_unannouncedFrom : rows(); }
@@ -97,12 +127,14 @@ private:
             m_pending.setCoords(qMin(m_pending.left(), col), qMin(m_pending.top(), row), qMax(m_pending.right(), col),
                                 qMax(m_pending.bottom(), row));
     }
+    // Views told of a changed cell, at once or when the batch ends.
+    void changed(int row, int col);
     void announceText(int row, int col);
     void dropRowColors(int fromRow);
     void dropColColors(int fromCol);
     void announceBatch();
 
-    std::vector<std::vector<QString>> m_cells;
+    std::vector<std::vector<Cell>> m_cells;
     std::vector<int> m_alignments;
     Colors m_colors;
     Colors m_foreColors;

@@ -45,6 +45,19 @@ void FilaArticulo::pone(int col, const QString& texto)
     m_grid.setTextMatrix(m_fila, col, texto);
 }
 
+void FilaArticulo::poneNumero(int col, double numero)
+{
+    m_grid.setNumberMatrix(m_fila, col, numero);
+}
+
+void FilaArticulo::poneCampo(int col, const FilaGuardada& fila, Campo campo, bool recorta)
+{
+    if (const std::optional<double> numero = fila.guardado(campo))
+        poneNumero(col, *numero);
+    else
+        pone(col, recorta ? fila.recortado(campo) : fila.texto(campo));
+}
+
 void FilaArticulo::escribe()
 {
     if (m_carga.reglas.niega)
@@ -58,7 +71,7 @@ void FilaArticulo::escribe()
         },
         [&] { pone(ColUnidad, m_linea.recortado(m_dePeso ? Campo::IdUnidadBase : Campo::IdUnidad)); },
         [&] { pone(ColUnidadOrigen, m_linea.recortado(Campo::IdUnidad)); },
-        [&] { pone(ColSecuenciaOrigen, m_linea.recortado(Campo::Secuencia)); },
+        [&] { poneCampo(ColSecuenciaOrigen, m_linea, Campo::Secuencia); },
     });
     unidadesYCantidad();
     preciosLinea();
@@ -87,28 +100,28 @@ void FilaArticulo::unidadesYCantidad()
         [&] {
             const double q = m_linea.numero(cantidad);
             if (m_carga.niega) {
-                pone(ColCantidad, vb::CStr(q * -1 - m_aplicado));
+                poneNumero(ColCantidad, q * -1 - m_aplicado);
                 return;
             }
             if (m_carga.esHost(Programa::Quenzal))
-                pone(ColCantidad, vb::CStr(m_pendiente));
+                poneNumero(ColCantidad, m_pendiente);
             else if (m_dePeso)
-                pone(ColCantidad, m_linea.recortado(Campo::CantKg));
+                poneCampo(ColCantidad, m_linea, Campo::CantKg);
             else
-                pone(ColCantidad, vb::CStr(q - m_aplicado));
+                poneNumero(ColCantidad, q - m_aplicado);
             // A negative delivery note of which nothing is applied keeps its sign.
             const bool rmNegativo = m_carga.esTC(u"RM") && !m_linea.nulo(cantidad) && q < 0 && m_aplicado == 0;
-            if (startup::gUtil().ValorMoneda(celda(ColCantidad)).scaled() < 0 && !rmNegativo)
-                pone(ColCantidad, QStringLiteral("0"));
+            if (importeCelda(ColCantidad).scaled() < 0 && !rmNegativo)
+                poneNumero(ColCantidad, 0);
         },
         [&] { pone(ColUnidadEquiv, m_linea.recortado(Campo::IdUnidadBase)); },
         [&] {
             if (m_carga.esHost(Programa::Quenzal))
-                pone(ColCantidadEquiv, vb::CStr(m_pendiente));
+                poneNumero(ColCantidadEquiv, m_pendiente);
             else if (m_carga.esHost(Programa::Quistrel))
                 pone(ColCantidadEquiv, celda(ColCantidad));
             else
-                pone(ColCantidadEquiv, m_linea.recortado(Campo::CantidadUd));
+                poneCampo(ColCantidadEquiv, m_linea, Campo::CantidadUd);
         },
     });
 }
@@ -121,13 +134,13 @@ void FilaArticulo::preciosLinea()
     m_carga.pasos({
         [&] {
             if (convierte)
-                pone(ColImporte, vb::CStr(m_linea.numero(importe) * m_carga.cotizacion()));
+                poneNumero(ColImporte, m_linea.numero(importe) * m_carga.cotizacion());
             else if (m_carga.leidaCabecera.recortado(Campo::CondicionIva) == QLatin1String("1") && !m_linea.nulo(importe)
                      && !m_linea.nulo(sinIva) && m_linea.numero(importe) > m_linea.numero(sinIva)
                      && !m_carga.preciosFinales)
-                pone(ColImporte, m_linea.recortado(sinIva));
+                poneCampo(ColImporte, m_linea, sinIva);
             else
-                pone(ColImporte, m_linea.recortado(importe));
+                poneCampo(ColImporte, m_linea, importe);
         },
         [&] {
             if (m_linea.nulo(Campo::Exento) || m_linea.marca(Campo::Exento))
@@ -137,17 +150,17 @@ void FilaArticulo::preciosLinea()
             if (letra != QLatin1String("B"))
                 return;
             if (convierte)
-                pone(ColPrecioConIVA, vb::CStr(m_linea.numero(importe) * m_carga.cotizacion()));
+                poneNumero(ColPrecioConIVA, m_linea.numero(importe) * m_carga.cotizacion());
             else if (m_carga.preciosFinales)
-                pone(ColPrecioConIVA, vb::CStr(m_linea.numero(importe) - m_linea.numero(Campo::Impuestos)));
+                poneNumero(ColPrecioConIVA, m_linea.numero(importe) - m_linea.numero(Campo::Impuestos));
             else
-                pone(ColPrecioConIVA, m_linea.recortado(importe));
+                poneCampo(ColPrecioConIVA, m_linea, importe);
         },
     });
     if (m_carga.sistemaCompras)
         return;
     m_carga.pasos({
-        [&] { pone(ColPorcDto, m_linea.recortado(Campo::PorcDto)); },
+        [&] { poneCampo(ColPorcDto, m_linea, Campo::PorcDto); },
         [&] { pone(ColLista, m_linea.recortado(Campo::IdLista)); },
         [&] {
             pone(ColEnComodato, m_carga.leidaCabecera.texto(Campo::EnComodato) == QLatin1String("1") ? QStringLiteral("1")
@@ -187,11 +200,11 @@ void FilaArticulo::datosArticulo()
         [&] { pone(ColCuentaContable, recortado(Campo::CuentaContable)); },
         [&] { pone(ColCodigoProveedor, recortado(Campo::CodigoArtProveedor)); },
         [&] {
-            pone(ColIVA, m_ficha.texto(Campo::TasaIva));
-            if (startup::gUtil().ValorMoneda(celda(ColIVA)).scaled() == 0)
-                pone(ColIVA, vb::CStr(m_carga.cmn.piva()));
+            poneCampo(ColIVA, m_ficha, Campo::TasaIva, false);
+            if (importeCelda(ColIVA).scaled() == 0)
+                poneNumero(ColIVA, m_carga.cmn.piva());
         },
-        [&] { pone(ColImporteSinIVAOrigen, m_linea.recortado(Campo::ImporteSinIva)); },
+        [&] { poneCampo(ColImporteSinIVAOrigen, m_linea, Campo::ImporteSinIva); },
     });
 }
 
@@ -206,7 +219,7 @@ void FilaArticulo::coeficiente()
             pone(ColCoeficiente, QStringLiteral("1"));
         else if (!sinBase && !sinUnidad
                  && !vb::SameText(m_linea.valor(Campo::IdUnidadBase).toString(), m_linea.valor(Campo::IdUnidad).toString()))
-            pone(ColCoeficiente, m_linea.recortado(campo));
+            poneCampo(ColCoeficiente, m_linea, campo);
     }});
 }
 

@@ -2,6 +2,8 @@
 
 #include "vouchers/loading/Campo.h"
 
+#include "platform/vb/Currency.h"
+
 #include <QString>
 
 #include <memory>
@@ -57,6 +59,14 @@ private:
 
     QString celda(int col) const;
     void pone(int col, const QString& texto);
+    // Numbers go to the cell as numbers: the cell keeps the number with its
+    // text, and a later reading of the amount takes the number.
+    void poneNumero(int col, double numero);
+    // The field of `fila` into the cell: a stored number as a number, any
+    // other value as its text, trimmed unless `recorta` is false.
+    void poneCampo(int col, const FilaGuardada& fila, Campo campo, bool recorta = true);
+    // The cell's amount as Util.ValorMoneda reads its text.
+    vb::Currency importeCelda(int col) const;
 
     Carga& m_carga;
     const FilaGuardada& m_linea;

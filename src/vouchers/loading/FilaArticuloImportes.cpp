@@ -34,7 +34,23 @@ vb::Currency importe(const QString& texto)
     return startup::gUtil().ValorMoneda(texto);
 }
 
+// The amount of a number's text, from the number where it gives it exactly;
+// the text is made only when it must be read.
+template <typename Texto>
+vb::Currency importe(std::optional<double> numero, const Texto& texto)
+{
+    if (numero)
+        if (const std::optional<vb::Currency> exacta = monedaExacta(*numero))
+            return *exacta;
+    return importe(texto());
+}
+
 } // namespace
+
+vb::Currency FilaArticulo::importeCelda(int col) const
+{
+    return importe(m_grid.NumberMatrix(m_fila, col), [&] { return celda(col); });
+}
 
 void FilaArticulo::importesFila()
 {
@@ -62,7 +78,7 @@ void FilaArticulo::importesFila()
 void FilaArticulo::importesLinea()
 {
     if (m_carga.op.ConvertirMoneda) {
-        auto convertido = [&](int col, double valor) { pone(col, vb::Trim(vb::CStr(valor * m_carga.cotizacion()))); };
+        auto convertido = [&](int col, double valor) { poneNumero(col, valor * m_carga.cotizacion()); };
         m_carga.pasos({
             [&] { convertido(ColCosto, m_linea.numero(Campo::Costo)); },
             [&] { convertido(ColPrecioSinIVA, m_linea.numero(Campo::ImporteSinIva)); },
@@ -75,12 +91,15 @@ void FilaArticulo::importesLinea()
     m_carga.pasos({
         [&] {
             // A purchase line is loaded at the current cost of its stored article.
-            pone(ColCosto, m_carga.sistemaCompras ? costoArticulo() : m_linea.recortado(Campo::Costo));
+            if (m_carga.sistemaCompras)
+                pone(ColCosto, costoArticulo());
+            else
+                poneCampo(ColCosto, m_linea, Campo::Costo);
         },
-        [&] { pone(ColPrecioSinIVA, m_linea.recortado(Campo::ImporteSinIva)); },
-        [&] { pone(ColImpuestos, m_linea.recortado(Campo::Impuestos)); },
-        [&] { pone(ColITC, m_linea.recortado(Campo::ITC)); },
-        [&] { pone(ColTotal, m_linea.recortado(Campo::Total)); },
+        [&] { poneCampo(ColPrecioSinIVA, m_linea, Campo::ImporteSinIva); },
+        [&] { poneCampo(ColImpuestos, m_linea, Campo::Impuestos); },
+        [&] { poneCampo(ColITC, m_linea, Campo::ITC); },
+        [&] { poneCampo(ColTotal, m_linea, Campo::Total); },
     });
 }
 
@@ -106,14 +125,14 @@ void FilaArticulo::listaYPreciosFinales()
                                  && m_linea.numero(Campo::ImporteSinIva) == m_linea.numero(Campo::Importe);
         if (m_carga.preciosFinales && sinImpuesto
             && std::fabs(m_linea.numero(Campo::TotalFinal)) > std::fabs(m_linea.numero(Campo::Total)))
-            m_carga.pasos({[&] { pone(ColTotal, m_linea.recortado(Campo::TotalFinal)); },
+            m_carga.pasos({[&] { poneCampo(ColTotal, m_linea, Campo::TotalFinal); },
                            [&] { precioFinal(m_linea.numero(Campo::TotalFinal)); }});
         return;
     }
     if (!m_carga.preciosFinales)
         return;
     m_carga.pasos({
-        [&] { pone(ColTotal, m_linea.recortado(Campo::TotalFinal)); },
+        [&] { poneCampo(ColTotal, m_linea, Campo::TotalFinal); },
         [&] {
             const double total = m_linea.numero(Campo::Total);
             if (total <= 0)
@@ -136,8 +155,8 @@ void FilaArticulo::precioFinal(double total)
 // The line total with both per-unit taxes for the whole quantity.
 QString FilaArticulo::totalGravado() const
 {
-    const vb::Currency q = importe(celda(ColCantidad));
-    return textoMoneda(importe(celda(ColTotal)) + q * importe(celda(ColImpuestos)) + q * importe(celda(ColITC)));
+    const vb::Currency q = importeCelda(ColCantidad);
+    return textoMoneda(importeCelda(ColTotal) + q * importeCelda(ColImpuestos) + q * importeCelda(ColITC));
 }
 
 void FilaArticulo::lotesEImpuestos()
@@ -153,10 +172,11 @@ void FilaArticulo::lotesEImpuestos()
     if (!m_carga.sistemaCompras) {
         m_carga.pasos({
             [&] {
-                if (importe(m_linea.recortado(Campo::AlicIva)).scaled() > 0)
-                    pone(ColIVA, m_linea.recortado(Campo::AlicIva));
+                const Campo alicuota = Campo::AlicIva;
+                if (importe(m_linea.guardado(alicuota), [&] { return m_linea.recortado(alicuota); }).scaled() > 0)
+                    poneCampo(ColIVA, m_linea, alicuota);
             },
-            [&] { pone(ColTotalMostrado, m_carga.preciosFinales ? textoMoneda(importe(celda(ColTotal))) : totalGravado()); },
+            [&] { pone(ColTotalMostrado, m_carga.preciosFinales ? textoMoneda(importeCelda(ColTotal)) : totalGravado()); },
         });
     } else {
         m_carga.pasos({
@@ -164,8 +184,10 @@ void FilaArticulo::lotesEImpuestos()
                 const Campo lista = Campo::PrecioLista;
                 if (m_linea.nulo(lista))
                     return;
-                pone(ColPrecioLista, m_carga.op.ConvertirMoneda ? vb::CStr(m_linea.numero(lista) * m_carga.cotizacion())
-                                                                : m_linea.texto(lista));
+                if (m_carga.op.ConvertirMoneda)
+                    poneNumero(ColPrecioLista, m_linea.numero(lista) * m_carga.cotizacion());
+                else
+                    poneCampo(ColPrecioLista, m_linea, lista, false);
             },
             [&] { pone(ColTotalMostrado, totalGravado()); },
             [&] { pone(ColCodigoProveedorOrigen, m_linea.texto(Campo::CodigoArtProveedor)); },
@@ -175,7 +197,7 @@ void FilaArticulo::lotesEImpuestos()
         [&] {
             const double resto =
                 m_carga.esHost(Programa::Quenzal) ? m_pendiente : m_linea.numero(Campo::Cantidad) - m_aplicado;
-            pone(ColRestoPorAplicar, vb::Trim(vb::CStr(resto)));
+            poneNumero(ColRestoPorAplicar, resto);
         },
         [&] { pone(ColNumeroOrigen, vb::Trim(m_carga.SucNroLetra)); },
     });
@@ -199,12 +221,12 @@ void FilaArticulo::medidasMaderera()
     });
     if (medidas)
         m_carga.pasos({
-            [&] { pone(ColEspesor, m_linea.recortado(Campo::Espesor)); },
-            [&] { pone(ColAncho, m_linea.recortado(Campo::Ancho)); },
+            [&] { poneCampo(ColEspesor, m_linea, Campo::Espesor); },
+            [&] { poneCampo(ColAncho, m_linea, Campo::Ancho); },
             [&] { pone(ColUnidadOrigen, m_linea.recortado(Campo::IdUnidad)); },
             [&] {
                 if (vb::SameText(celda(ColUnidad), startup::gMadTiras))
-                    pone(ColCoeficiente, m_linea.recortado(Campo::EquivUdBase));
+                    poneCampo(ColCoeficiente, m_linea, Campo::EquivUdBase);
                 else
                     pintaBlanco(ColCoeficiente);
             },
@@ -216,9 +238,9 @@ void FilaArticulo::medidasMaderera()
         [&] { pone(ColUnidadPrecio, m_linea.recortado(Campo::UdPr)); },
         [&] {
             if (m_carga.op.ConvertirMoneda)
-                pone(ColImporteUd, vb::Trim(vb::CStr(m_linea.numero(Campo::ImporteUd) * m_carga.cotizacion())));
+                poneNumero(ColImporteUd, m_linea.numero(Campo::ImporteUd) * m_carga.cotizacion());
             else
-                pone(ColImporteUd, m_linea.recortado(Campo::ImporteUd));
+                poneCampo(ColImporteUd, m_linea, Campo::ImporteUd);
         },
         [&] {
             const int linea = m_fila;
@@ -244,12 +266,16 @@ void FilaArticulo::cierreFila()
         [&] {
             const bool pedidoEnPeso =
                 m_pedido && vb::SameText(m_linea.recortado(Campo::IdUnidadBase), vb::Trim(startup::gUnidadKG));
-            const QString bultos = m_linea.texto(pedidoEnPeso ? Campo::EquivUdBase : Campo::CantBl);
+            const Campo bultos = pedidoEnPeso ? Campo::EquivUdBase : Campo::CantBl;
             // A merged line adds its packages to the row that took it, as it added its quantity.
-            pone(ColBultos, m_fusionada ? textoMoneda(importe(celda(ColBultos)) + importe(bultos)) : bultos);
+            if (m_fusionada)
+                pone(ColBultos, textoMoneda(importeCelda(ColBultos)
+                                            + importe(m_linea.guardado(bultos), [&] { return m_linea.texto(bultos); })));
+            else
+                poneCampo(ColBultos, m_linea, bultos, false);
         },
-        [&] { pone(ColCantidadPeso, m_linea.texto(Campo::CantKg)); },
-        [&] { pone(ColCantidadVolumen, m_linea.texto(Campo::CantM3)); },
+        [&] { poneCampo(ColCantidadPeso, m_linea, Campo::CantKg, false); },
+        [&] { poneCampo(ColCantidadVolumen, m_linea, Campo::CantM3, false); },
         [&] {
             // Article marks need the article: a line whose article is gone gets none.
             if (!m_hallado || !m_carga.reglas.proforma)

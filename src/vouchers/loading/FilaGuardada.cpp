@@ -108,15 +108,42 @@ vb::Currency monedaDe(const ado::Field& campo)
             return vb::Currency::fromScaled(celda.integer * 10000);
         break;
     case ado::ResultRows::Kind::Double:
-        // Far below the point where a number's ten-decimal text could round
-        // otherwise than its shortest form.
-        if (std::abs(celda.real) < 1e9 && decimalesHasta(celda.real, 4))
-            return vb::Currency::fromScaled(std::llround(celda.real * 10000));
+        if (const std::optional<vb::Currency> exacta = monedaExacta(celda.real))
+            return *exacta;
         break;
     default:
         break;
     }
     return monedaDe(campo.Value());
+}
+
+std::optional<double> numeroGuardado(const ado::Field& campo)
+{
+    const ado::ResultRows::CellValue celda = campo.Cell();
+    switch (celda.kind) {
+    case ado::ResultRows::Kind::Int:
+    case ado::ResultRows::Kind::BigInt:
+        return double(celda.integer);
+    case ado::ResultRows::Kind::Double:
+        return celda.real;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<vb::Currency> monedaExacta(double numero)
+{
+    // Far below the point where a number's ten-decimal text, or its fifteen
+    // digits, could round otherwise than its shortest form.
+    if (!(std::abs(numero) < 1e9))
+        return std::nullopt;
+    // The number is the nearest to a decimal of four places exactly when
+    // that decimal, divided back, gives it: its shortest form then has at
+    // most four decimals, found without writing it.
+    const qint64 escalado = std::llround(numero * 10000);
+    if (double(escalado) / 10000 != numero)
+        return std::nullopt;
+    return vb::Currency::fromScaled(escalado);
 }
 
 void FilaGuardada::abierto()

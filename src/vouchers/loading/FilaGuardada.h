@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <array>
+#include <optional>
 
 namespace ado {
 class Recordset;
@@ -28,6 +29,13 @@ bool marcaDe(const QVariant& valor);
 QString textoDe(const ado::Field& campo);
 double numeroDe(const ado::Field& campo);
 vb::Currency monedaDe(const ado::Field& campo);
+// The number a field keeps as a number (an Int, BigInt or Double), whose
+// text is vb::CStr of it; none for a text, a Null or any other value.
+std::optional<double> numeroGuardado(const ado::Field& campo);
+// The amount that both the number's ten-decimal text and its vb::CStr text
+// read as, found from the number alone; none where reading a text could
+// give another amount (more than four decimals, or too large).
+std::optional<vb::Currency> monedaExacta(double numero);
 
 // The one reader of every recordset a load opens: the current row, field by
 // field, as the grids take it. A field is named by Campo (its position is
@@ -66,6 +74,8 @@ public:
     vb::Currency moneda(const Clave& clave) const { return monedaDe(campo(clave)); }
     template <typename Clave>
     bool marca(const Clave& clave) const { return marcaDe(valor(clave)); }
+    template <typename Clave>
+    std::optional<double> guardado(const Clave& clave) const { return numeroGuardado(campo(clave)); }
 
 private:
     static constexpr int kSinBuscar = -2;

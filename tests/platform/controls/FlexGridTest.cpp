@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <tuple>
 
 using controls::FlexGrid;
@@ -177,6 +179,42 @@ TEST_F(FlexGridTest, ACellChangedIsAnnouncedAndReadsBackAsWritten)
     grid.setTextMatrix(4, 2, QString());
     EXPECT_TRUE(grid.TextMatrix(4, 2).isNull());
     EXPECT_EQ(changes.size(), 4);
+}
+
+// A number written into a cell shows as its regional text and is kept as
+// the number until a text is written there; a number written over another,
+// or rows dropped and grown again, leave nothing of the old one.
+TEST_F(FlexGridTest, ANumberWrittenShowsItsTextAndKeepsTheNumber)
+{
+    testkit::SpanishRegional regional;
+    QSignalSpy changes(&grid.cells(), &QAbstractItemModel::dataChanged);
+    const std::tuple<double, const char*> casos[] = {
+        {1234.5, "1234,5"}, {-0.25, "-0,25"}, {0, "0"}, {1e15, "1E+15"}, {0.1 + 0.2, "0,3"},
+    };
+    for (const auto& [numero, texto] : casos) {
+        grid.setNumberMatrix(3, 2, numero);
+        EXPECT_EQ(grid.NumberMatrix(3, 2), std::optional<double>(numero)) << texto;
+        EXPECT_EQ(grid.cells().data(grid.cells().index(2, 2), Qt::DisplayRole).toString(), QString::fromLatin1(texto));
+        EXPECT_EQ(grid.TextMatrix(3, 2), QString::fromLatin1(texto));
+    }
+    EXPECT_EQ(changes.size(), int(std::size(casos)));
+    EXPECT_EQ(grid.cells().data(grid.cells().index(2, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignRight | Qt::AlignVCenter);
+    grid.setTextMatrix(3, 2, QStringLiteral("0,3"));
+    EXPECT_EQ(grid.NumberMatrix(3, 2), std::nullopt);
+    EXPECT_EQ(grid.TextMatrix(3, 2), QStringLiteral("0,3"));
+    EXPECT_EQ(grid.NumberMatrix(4, 2), std::nullopt) << "a cell never written";
+    grid.setNumberMatrix(4, 2, 7);
+    grid.setRows(4);
+    grid.setRows(10);
+    EXPECT_EQ(grid.NumberMatrix(4, 2), std::nullopt);
+    EXPECT_TRUE(grid.TextMatrix(4, 2).isEmpty());
+    grid.setNumberMatrix(5, 1, 8);
+    grid.Clear();
+    EXPECT_EQ(grid.NumberMatrix(5, 1), std::nullopt);
+    EXPECT_TRUE(grid.TextMatrix(5, 1).isEmpty());
+    EXPECT_EQ(errorOf([&] { grid.setNumberMatrix(10, 0, 1); }), FlexGrid::InvalidRowValue);
+    EXPECT_EQ(errorOf([&] { return grid.NumberMatrix(0, 4); }), FlexGrid::InvalidColValue);
 }
 
 // Texts written during a batch read back at once and are announced when the

@@ -3,12 +3,18 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
+#include "platform/vb/NumberText.h"
 #include "platform/vb/VbError.h"
 #include "startup/GlobalModule.h"
 #include "support/RegionalProfile.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <random>
+#include <vector>
 
 using vouchers::Campo;
 
@@ -45,6 +51,37 @@ TEST(FilaGuardadaTest, StoredNumbersReadAsTheirValueWouldRead)
             << qPrintable(valor);
         EXPECT_EQ(fila.texto(Campo::Cantidad), vouchers::textoDe(leido)) << qPrintable(valor);
     }
+}
+
+// An amount found from a number alone is the one its regional text and its
+// value both read as, and a number whose texts could read otherwise (more
+// than four decimals, too large) gets none: random numbers of zero to six
+// decimals and sizes up to 1e12, and the edges.
+TEST(FilaGuardadaTest, AnAmountFromTheNumberIsTheOneItsTextsReadAs)
+{
+    testkit::SpanishRegional regional;
+    const dravont2::Util& util = startup::gUtil();
+    std::vector<double> numeros = {0, -0.0, 0.0001, -0.0001, 0.00005, 0.1 + 0.2, 1.0005, 999999999.9999,
+                                   1e9, -1e9 + 0.5, 123456789.12345, 0.30000000000000004};
+    std::mt19937_64 azar(20261216);
+    for (int i = 0; i < 200000; ++i) {
+        const int decimales = int(azar() % 7);
+        const qint64 entero = qint64(azar() % 1000000000000000ULL) * (azar() % 2 ? 1 : -1);
+        numeros.push_back(double(entero / qint64(std::pow(10, int(azar() % 12)))) / std::pow(10, decimales));
+    }
+    int exactas = 0;
+    for (const double numero : numeros) {
+        const std::optional<vb::Currency> exacta = vouchers::monedaExacta(numero);
+        if (!exacta)
+            continue;
+        ++exactas;
+        ASSERT_EQ(exacta->scaled(), util.ValorMoneda(vb::CStr(numero)).scaled()) << numero;
+        ASSERT_EQ(exacta->scaled(), util.ValorMoneda(numero).scaled()) << numero;
+    }
+    EXPECT_GT(exactas, int(numeros.size()) / 4) << "numbers of four decimals or fewer are exact";
+    for (const double otro : {0.00005, 1.00001, 123456789.12345, 1e9, 1e300})
+        EXPECT_EQ(vouchers::monedaExacta(otro), std::nullopt) << otro;
+    EXPECT_EQ(vouchers::monedaExacta(0.1 + 0.2), std::nullopt) << "not the number nearest to 0.3";
 }
 
 // Rows of one result read through one reader keep the positions found in
