@@ -6,10 +6,11 @@
 
 namespace ado {
 
-BlockPool::BlockPool(size_t maxBytes, std::chrono::steady_clock::duration idle, Clock clock)
+BlockPool::BlockPool(size_t maxBytes, std::chrono::steady_clock::duration idle, Clock clock, Waker waker)
     : m_maxBytes(maxBytes)
     , m_idle(idle)
     , m_clock(std::move(clock))
+    , m_waker(std::move(waker))
 {
 }
 
@@ -46,6 +47,27 @@ void BlockPool::give(void* block, size_t bytes)
         dropOldest();
     m_kept.push_back(Kept{block, bytes, now});
     m_keptBytes += bytes;
+    if (!m_wakePromised)
+        wakeForOldest(now);
+}
+
+size_t BlockPool::freeIdle()
+{
+    const std::lock_guard lock(m_mutex);
+    const auto now = m_clock();
+    const size_t before = m_keptBytes;
+    m_wakePromised = false;
+    dropIdle(now);
+    if (!m_kept.empty())
+        wakeForOldest(now);
+    return before - m_keptBytes;
+}
+
+// The oldest block is the first to fall idle; a call that comes early (a
+// coarse timer) frees nothing and asks again for the rest of its time.
+void BlockPool::wakeForOldest(std::chrono::steady_clock::time_point now)
+{
+    m_wakePromised = m_waker && m_waker(m_kept.front().since + m_idle - now);
 }
 
 size_t BlockPool::keptBytes() const

@@ -2,9 +2,14 @@
 
 #include "platform/ado/BlockPool.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
 #include <cstdlib>
 #include <new>
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 namespace ado {
@@ -22,11 +27,35 @@ size_t pooledSize(size_t bytes)
     return bytes < kLargePage ? bytes : (bytes + kLargePage - 1) / kLargePage * kLargePage;
 }
 
+BlockPool& largeBlocks();
+
+// Blocks below the C library's mapping threshold (which rises as mapped
+// blocks are freed) come from its heap, where a freed one stays resident:
+// the heap's free pages are handed back to the system too.
+void freeIdleBlocks()
+{
+    if (largeBlocks().freeIdle() > 0)
+        malloc_trim(0);
+}
+
+// The idle blocks are freed from the event loop of the program's thread, so
+// memory goes back even when no result follows. Without that loop (or asked
+// from another thread) they wait for the pool's next use.
+bool freeIdleLater(std::chrono::steady_clock::duration after)
+{
+    QCoreApplication* const app = QCoreApplication::instance();
+    if (!app || app->thread() != QThread::currentThread())
+        return false;
+    QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(after), app, freeIdleBlocks);
+    return true;
+}
+
 // Never destroyed: a result held by a static object still gives its blocks
 // back at exit.
 BlockPool& largeBlocks()
 {
-    static BlockPool& pool = *new BlockPool(size_t(64) << 20, std::chrono::seconds(10));
+    static BlockPool& pool = *new BlockPool(size_t(64) << 20, std::chrono::seconds(10), std::chrono::steady_clock::now,
+                                            freeIdleLater);
     return pool;
 }
 

@@ -10,7 +10,8 @@ namespace ado {
 // large result page by page for the first time costs about a third of reading
 // it. Blocks of 128 KB or more given back are kept a while for the next
 // result that needs the same size (at most 64 MB in all, each for at most 10
-// seconds unused), so a result read again does not fault its pages in again.
+// seconds unused, freed by the event loop when no result follows), so a
+// result read again does not fault its pages in again.
 void* allocateBytes(size_t bytes);
 void releaseBytes(void* block, size_t bytes);
 

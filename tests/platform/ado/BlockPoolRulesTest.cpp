@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -127,6 +128,56 @@ TEST_F(BlockPoolRules, TheKeptByteCountStaysExactWithMixedSizes)
             std::free(pool.take(step.bytes));
         EXPECT_EQ(pool.keptBytes(), step.kept) << step.when.count() << " s";
     }
+}
+
+// With no further use of the pool, its blocks are freed when the waker calls
+// back: it is asked for the time the oldest block falls idle, once until it
+// calls, and again after each call while blocks remain; a call that comes
+// early frees nothing and asks for the rest.
+TEST_F(BlockPoolRules, AnIdlePoolIsFreedWhenItsWakerCalls)
+{
+    std::vector<std::chrono::steady_clock::duration> asked;
+    bool promise = true;
+    ado::BlockPool woken(8 * kMB, 10s, [this] { return now; }, [&](std::chrono::steady_clock::duration after) {
+        asked.push_back(after);
+        return promise;
+    });
+    using Asked = std::vector<std::chrono::steady_clock::duration>;
+    enum Op { Give, Wake };
+    const struct {
+        std::chrono::seconds when;
+        Op op;
+        size_t bytes;
+        size_t kept;
+        Asked asked;
+    } steps[] = {
+        {0s, Give, kMB, kMB, {10s}},
+        {4s, Give, 2 * kMB, 3 * kMB, {}}, // a call is promised already
+        {10s, Wake, 0, 2 * kMB, {4s}},    // the first block freed; the second falls idle at 14 s
+        {13s, Wake, 0, 2 * kMB, {1s}},    // early
+        {14s, Wake, 0, 0, {}},            // nothing left to wait for
+        {20s, Give, 2 * kMB, 2 * kMB, {10s}},
+    };
+    for (const auto& step : steps) {
+        at(step.when);
+        asked.clear();
+        const size_t before = woken.keptBytes();
+        if (step.op == Give)
+            woken.give(block(step.bytes), step.bytes);
+        else
+            EXPECT_EQ(woken.freeIdle(), before - step.kept) << step.when.count() << " s";
+        EXPECT_EQ(woken.keptBytes(), step.kept) << step.when.count() << " s";
+        EXPECT_EQ(asked, step.asked) << step.when.count() << " s";
+    }
+    // A waker that cannot promise a call is asked again by the next block.
+    promise = false;
+    woken.freeIdle();
+    asked.clear();
+    at(25s);
+    woken.give(block(kMB), kMB);
+    at(26s);
+    woken.give(block(kMB), kMB);
+    EXPECT_EQ(asked, (Asked{5s, 4s}));
 }
 
 } // namespace

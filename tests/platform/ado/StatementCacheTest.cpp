@@ -1,9 +1,13 @@
 #include "AdoFixture.h"
 
+#include "platform/ado/PreparedStatement.h"
 #include "platform/ado/sqlite/SqliteBackend.h"
 #include "platform/ado/sqlite/StatementCache.h"
 
 #include <sqlite3.h>
+
+#include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -41,6 +45,17 @@ protected:
         for (sqlite3_stmt* st = sqlite3_next_stmt(backend->handle(), nullptr); st; st = sqlite3_next_stmt(backend->handle(), st))
             ++n;
         return n;
+    }
+
+    // How many times the statement held prepared whose text holds `part` has
+    // run; 0 when there is none.
+    int runsOf(const char* part)
+    {
+        const auto* backend = dynamic_cast<ado::sqlite::SqliteBackend*>(cnn.backend());
+        for (sqlite3_stmt* st = sqlite3_next_stmt(backend->handle(), nullptr); st; st = sqlite3_next_stmt(backend->handle(), st))
+            if (std::strstr(sqlite3_sql(st), part))
+                return sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0);
+        return 0;
     }
 
     // "+" adds numbers and joins texts: which one the translation chose
@@ -108,19 +123,65 @@ TEST_F(KeptStatements, RowsWrittenBetweenRunsAreRead)
     EXPECT_EQ(rows(suma, {2}), QStringLiteral("30"));
 }
 
+// A kept read run after rows were written, in every way a write reaches the
+// database, sees them, and it is the same statement run again, not one
+// prepared anew.
+TEST_F(KeptStatements, AKeptReadSeesTheRowsWrittenSinceItsLastRun)
+{
+    const QString desde = QStringLiteral("SELECT A FROM T WHERE I >= ? ORDER BY A");
+    EXPECT_EQ(rows(desde, {2}), QString());
+    const struct {
+        const char* write;
+        bool prepared;
+        const char* expected;
+    } steps[] = {
+        {"INSERT INTO T VALUES (2, 10, 20)", false, "10"},
+        {"INSERT INTO T (I, A, B) VALUES (3, 30, 0)", false, "10;30"}, // its literals bound
+        {"INSERT INTO T VALUES (4, 40, 0)", true, "10;30;40"},
+        {"UPDATE T SET A = 11 WHERE I = 2", false, "11;30;40"},
+        {"DELETE FROM T WHERE I = 3", true, "11;40"},
+    };
+    for (const auto& step : steps) {
+        if (step.prepared)
+            ado::PreparedStatement(cnn, QString::fromUtf8(step.write)).Execute({});
+        else
+            cnn.Execute(QString::fromUtf8(step.write));
+        EXPECT_EQ(rows(desde, {2}), QString::fromUtf8(step.expected)) << step.write;
+    }
+    EXPECT_EQ(runsOf("WHERE I >="), 1 + int(std::size(steps)));
+}
+
 // Only read-only texts of one statement that returns rows are kept, 32 of
-// them at most, and a statement that writes drops them all.
+// them at most. Rows written leave them kept; a statement that may change the
+// schema drops them all, run as a text or prepared.
 TEST_F(KeptStatements, WhatIsKeptAndWhatDropsIt)
 {
     rows(suma, {1});
     rows(QStringLiteral("SELECT 1 AS A; SELECT 2 AS B"));
-    cnn.Execute(QStringLiteral("UPDATE T SET A = A WHERE I = ?"), {7});
-    EXPECT_EQ(prepared(), 0);
-    rows(suma, {1});
-    rows(QStringLiteral("SELECT I FROM T"));
-    EXPECT_EQ(prepared(), 2);
-    cnn.Execute(QStringLiteral("INSERT INTO T VALUES (3, 4, 5)"));
-    EXPECT_EQ(prepared(), 0);
+    EXPECT_EQ(prepared(), 1);
+    const struct {
+        const char* write;
+        bool prepared;
+        int kept;
+    } writes[] = {
+        {"UPDATE T SET A = A WHERE I = 7", false, 1},
+        {"INSERT INTO T VALUES (3, 4, 5)", false, 1},
+        {"DELETE FROM T WHERE I = 3", false, 1},
+        {"REPLACE INTO T VALUES (3, 4, 5)", true, 1},
+        {"  update T SET A = A WHERE I = 7", true, 1},
+        {"CREATE INDEX X ON T (A)", false, 0},
+        {"DROP INDEX X", true, 0},
+        {"CREATE TEMP TABLE Y (Z INTEGER)", false, 0},
+        {"ALTER TABLE T ADD COLUMN C INTEGER", false, 0},
+    };
+    for (const auto& w : writes) {
+        rows(suma, {1});
+        if (w.prepared)
+            ado::PreparedStatement(cnn, QString::fromUtf8(w.write)).Execute({});
+        else
+            cnn.Execute(QString::fromUtf8(w.write));
+        EXPECT_EQ(prepared(), w.kept) << w.write;
+    }
     for (int i = 0; i < 40; ++i)
         rows(QStringLiteral("SELECT I FROM T WHERE I = %1").arg(i));
     EXPECT_EQ(prepared(), 32);

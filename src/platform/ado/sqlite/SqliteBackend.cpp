@@ -118,7 +118,11 @@ struct ResetAfterRun {
 class SqlitePrepared : public Backend::Prepared {
 public:
     SqlitePrepared(const SqliteBackend& owner, StatementCache& kept, std::unique_ptr<SqliteStatement> statement)
-        : m_owner(owner), m_kept(kept), m_db(owner.handle()), m_statement(std::move(statement))
+        : m_owner(owner)
+        , m_kept(kept)
+        , m_db(owner.handle())
+        , m_statement(std::move(statement))
+        , m_changesSchema(m_statement->mayChangeSchema())
     {
     }
 
@@ -132,7 +136,7 @@ public:
         const ResetAfterRun reset{*m_statement};
         m_statement->bind(params, 0);
         const long changed = m_statement->run();
-        if (!m_statement->readOnly())
+        if (m_changesSchema)
             m_kept.clear();
         return changed;
     }
@@ -142,6 +146,7 @@ private:
     StatementCache& m_kept;
     sqlite3* m_db;
     std::unique_ptr<SqliteStatement> m_statement;
+    bool m_changesSchema;
 };
 
 } // namespace
@@ -365,6 +370,7 @@ ResultSet SqliteBackend::runText(const QString& sql, int markers, const QList<Tr
             statement->bind(params, nextParam);
             nextParam += statement->parameterCount();
             const bool readOnly = statement->readOnly();
+            const bool changesSchema = statement->mayChangeSchema();
             if (statement->columnCount() > 0 && !result.hasRows) {
                 statement->fetchAll(result);
                 result.hasRows = true;
@@ -378,10 +384,10 @@ ResultSet SqliteBackend::runText(const QString& sql, int markers, const QList<Tr
                 if (changed >= 0)
                     result.recordsAffected = std::max(result.recordsAffected, 0L) + changed;
             }
-            if (!readOnly) {
+            if (changesSchema)
                 m_kept.clear();
+            if (!readOnly)
                 stampNewFile();
-            }
         }
     }
     return result;
@@ -404,7 +410,6 @@ long SqliteBackend::runInsert(const TranslatedStatement& insert)
     const ResetAfterRun reset{statement};
     statement.bind(insert.values, 0);
     const long changed = statement.run();
-    m_kept.clear();
     stampNewFile();
     return changed;
 }

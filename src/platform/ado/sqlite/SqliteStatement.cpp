@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <optional>
 
 namespace ado::sqlite {
@@ -245,13 +246,23 @@ int bindValue(sqlite3_stmt* st, int i, const QVariant& v)
     }
 }
 
+// INSERT, UPDATE, DELETE or REPLACE: a statement that writes rows and
+// leaves the schema as it was.
+bool writesRows(sqlite3_stmt* st)
+{
+    const char* text = sqlite3_sql(st);
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+        ++text;
+    for (const char* head : {"INSERT", "UPDATE", "DELETE", "REPLACE"}) {
+        if (sqlite3_strnicmp(text, head, int(std::strlen(head))) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool changesRows(sqlite3_stmt* st)
 {
-    if (sqlite3_stmt_readonly(st) || sqlite3_column_count(st) > 0)
-        return false;
-    const QByteArray head = QByteArray(sqlite3_sql(st)).trimmed().left(7).toUpper();
-    return head.startsWith("INSERT") || head.startsWith("UPDATE") || head.startsWith("DELETE")
-        || head.startsWith("REPLACE");
+    return !sqlite3_stmt_readonly(st) && sqlite3_column_count(st) == 0 && writesRows(st);
 }
 
 } // namespace
@@ -287,6 +298,11 @@ int SqliteStatement::columnCount() const
 bool SqliteStatement::readOnly() const
 {
     return sqlite3_stmt_readonly(m_stmt) != 0;
+}
+
+bool SqliteStatement::mayChangeSchema() const
+{
+    return !readOnly() && !writesRows(m_stmt);
 }
 
 bool SqliteStatement::takeReprepared()

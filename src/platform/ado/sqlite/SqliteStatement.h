@@ -28,6 +28,9 @@ public:
     int columnCount() const;
     // Changes nothing in the database (a query, a transaction statement).
     bool readOnly() const;
+    // Writes something other than rows (CREATE, DROP, ALTER ...): what a
+    // text's translation read of the schema may no longer hold.
+    bool mayChangeSchema() const;
     // Whether SQLite read the statement again since the last call, as it
     // does when the schema changed under it.
     bool takeReprepared();
