@@ -3,7 +3,6 @@
 #include "lookups/Lib_FrmCons3.h"
 
 #include "lookups/ClausulasSentencia.h"
-#include "lookups/RecortaBlancos.h"
 #include "db/Literal.h"
 #include "platform/controls/RowListView.h"
 #include "platform/dravont2/Util.h"
@@ -20,11 +19,11 @@ QString Lib_FrmCons3::TextoCelda(int fila, int columna) const
 
 long Lib_FrmCons3::Busqueda(long Clave, const QString& QueValor)
 {
-    const QStringView buscado = recortaBlancos(QueValor);
+    const QStringView buscado = vb::TrimView(QueValor);
     const controls::RowListModel& filas = ListView1->rows();
     const int columna = Clave <= 0 ? 0 : static_cast<int>(Clave);
     for (int r = 0; r < filas.rows(); ++r)
-        if (recortaBlancos(filas.cellView(r, columna)).startsWith(buscado, Qt::CaseInsensitive))
+        if (vb::TrimView(filas.cellView(r, columna)).startsWith(buscado, Qt::CaseInsensitive))
             return r + 1;
     return 0;
 }

@@ -2,11 +2,11 @@
 // shows it, with its stock colour and its check.
 #include "lookups/Lib_FrmCons3.h"
 
-#include "lookups/RecortaBlancos.h"
 #include "platform/controls/RowListView.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/Regional.h"
 #include "startup/ErrorRoutine.h"
@@ -156,13 +156,20 @@ qint64 importeDe(const QVariant& valor)
     }
 }
 
+// A cell's UTF-8 without the blanks around it, as the classic Trim.
+QByteArrayView sinBlancos(QByteArrayView texto)
+{
+    const QUtf8StringView recortado = vb::TrimView(QUtf8StringView(texto));
+    return QByteArrayView(recortado.data(), recortado.size());
+}
+
 // Util.FormateaCodigo without a width over a cell's UTF-8: a code of digits
 // with blanks around it is trimmed and right-aligned in four places (written
 // in `espacio`); any other text is kept as it is.
 QByteArrayView codigoDeCelda(QByteArrayView texto, EspacioNumero& espacio)
 {
     constexpr qsizetype kAncho = 4;
-    const QByteArrayView codigo = recortaBlancos(texto);
+    const QByteArrayView codigo = sinBlancos(texto);
     if (codigo.isEmpty() || !std::all_of(codigo.begin(), codigo.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return texto;
     if (codigo.size() >= kAncho)
@@ -238,8 +245,9 @@ void Lib_FrmCons3::Leer(long, int)
     filas.beginFill(m_rs.RecordCount());
     // A row that fails is asked about as a whole: Retry reads it again,
     // Ignore goes on with the next one, anything else stops the reading.
-    while (!m_rs.Eof()) {
-        try {
+    // Built once: the steps run for every row.
+    const std::vector<vb::Step> fila{
+        [&] {
             for (int i = 0; i < total; ++i) {
                 const ado::Field campo = campos.Item(i);
                 if (conValor[i])
@@ -247,7 +255,7 @@ void Lib_FrmCons3::Leer(long, int)
                 textos[i] = textoDeCampo(campo, conValor[i] ? &valores[i] : nullptr, espacios[i]);
             }
             const int fila = filas.appendRow();
-            filas.setCellUtf8(fila, 0, recortaBlancos(textos[0]));
+            filas.setCellUtf8(fila, 0, sinBlancos(textos[0]));
             filas.setChecked(fila, marcadaAlCargar(valores, campoDevuelto));
             for (int i = 1; i < total; ++i)
                 filas.setCellUtf8(fila, i, codigoDeCelda(textos[i], espacios[i].codigo));
@@ -256,14 +264,15 @@ void Lib_FrmCons3::Leer(long, int)
                 if (color != controls::RowListModel::NoColor)
                     filas.setRowStyle(fila, color, true);
             }
-            m_rs.MoveNext();
-        } catch (const vb::VbError& error) {
-            const int respuesta = startup::AvisoError(error, std::nullopt, QStringLiteral("FORM_LOAD"));
-            if (respuesta == ui::answer::vbIgnore)
-                m_rs.MoveNext();
-            else if (respuesta != ui::answer::vbRetry)
-                break;
-        }
+        },
+        [&] { m_rs.MoveNext(); },
+    };
+    vb::StepRunner runner(vb::OnError::Report, [](const vb::VbError& error) {
+        return startup::AvisoError(error, std::nullopt, QStringLiteral("FORM_LOAD"));
+    });
+    while (!m_rs.Eof()) {
+        if (!runner.run(fila))
+            break;
     }
     filas.endFill();
 }
