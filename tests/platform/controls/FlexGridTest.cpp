@@ -213,8 +213,8 @@ TEST_F(FlexGridTest, ANumberWrittenShowsItsTextAndKeepsTheNumber)
     grid.Clear();
     EXPECT_EQ(grid.NumberMatrix(5, 1), std::nullopt);
     EXPECT_TRUE(grid.TextMatrix(5, 1).isEmpty());
-    EXPECT_EQ(errorOf([&] { grid.setNumberMatrix(10, 0, 1); }), FlexGrid::InvalidRowValue);
-    EXPECT_EQ(errorOf([&] { return grid.NumberMatrix(0, 4); }), FlexGrid::InvalidColValue);
+    EXPECT_EQ(errorOf([&] { grid.setNumberMatrix(10, 0, 1); }), vb::errnum::InvalidRowValue);
+    EXPECT_EQ(errorOf([&] { return grid.NumberMatrix(0, 4); }), vb::errnum::InvalidColValue);
 }
 
 // Texts written during a batch read back at once and are announced when the
