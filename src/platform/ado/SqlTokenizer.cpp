@@ -1,7 +1,5 @@
 #include "platform/ado/SqlTokenizer.h"
 
-#include <QHash>
-
 namespace ado::sql {
 
 namespace {
@@ -96,21 +94,6 @@ QString pieceOf(const QString& s, qsizetype start, qsizetype length)
     return s.mid(start, length);
 }
 
-// Texts from this length on are read as scripts of many statements.
-constexpr qsizetype kLongScript = 16 * 1024;
-
-// The text of a token, shared with every equal piece met before in `s`.
-QString sharedPieceOf(const QString& s, qsizetype start, qsizetype length, QHash<QStringView, QString>& made)
-{
-    if (length == 1)
-        return pieceOf(s, start, length);
-    const QStringView piece = QStringView(s).mid(start, length);
-    auto found = made.constFind(piece);
-    if (found == made.cend())
-        found = made.insert(piece, piece.toString());
-    return *found;
-}
-
 // The pieces of `s` handed to `piece` in order; a template, so that the
 // tokenizer's own use pays no call through a std::function per piece.
 template <typename Piece>
@@ -178,18 +161,8 @@ Tokens tokenize(const QString& s)
 {
     Tokens out;
     out.reserve(s.size() / 4 + 16); // about one token per word and blank
-    if (s.size() < kLongScript) {
-        scanPieces(s, [&](TokenKind kind, qsizetype start, qsizetype length) {
-            out.append(Token{kind, pieceOf(s, start, length), {}});
-        });
-        return out;
-    }
-    // A long script repeats its column names, values and keywords statement
-    // after statement: each distinct piece is made once and shared, instead
-    // of a string of its own for each of a million tokens.
-    QHash<QStringView, QString> made;
     scanPieces(s, [&](TokenKind kind, qsizetype start, qsizetype length) {
-        out.append(Token{kind, sharedPieceOf(s, start, length, made), {}});
+        out.append(Token{kind, pieceOf(s, start, length), {}});
     });
     return out;
 }
