@@ -82,7 +82,7 @@ void Consulta(benchmark::State& state)
     long filas = 0;
     QVariantList sinValores; // the whole list binds none
     for (auto _ : state) {
-        QString sql = porArticulos ? w.SentenciaArticulos(nullptr) : w.SentenciaSolicitudes(nullptr, sinValores);
+        QString sql = porArticulos ? w.SentenciaArticulos(nullptr, sinValores) : w.SentenciaSolicitudes(nullptr, sinValores);
         ado::Recordset rs;
         if (startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true)
             == db::Lectura::Fallida) {
