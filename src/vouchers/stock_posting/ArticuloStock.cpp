@@ -49,7 +49,7 @@ void LeeArticulosDeGrilla(PosteoStock& s, MemoriaAsiento& asiento)
         // it: this read answers for it only where that is the code at its
         // width, and no row found is then an empty origin.
         if (codigo == escrito)
-            s.procedencia.insert(vb::CaseKey(escrito), QString());
+            s.procedencia.insert(claveArticulo(escrito), QString());
     }
     LeeArticulos(codigos, QStringLiteral("IDARTICULO, CUENTAPROVEEDOR, COSTO, CUENTACONTABLEC, PROCEDENCIA"),
                  [&](const ado::Recordset& rs) {
