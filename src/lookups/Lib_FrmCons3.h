@@ -141,9 +141,9 @@ private:
         long nivel1, nivel2, nivel3, nivel4;
     };
     ColoresStock coloresDeStock() const;
-    long colorDeFila(const ColoresStock& colores, const std::vector<QVariant>& valores, int campoPunto,
+    long colorDeFila(const ColoresStock& colores, const std::vector<ado::Field>& campos, int campoPunto,
                      int campoStock) const;
-    bool marcadaAlCargar(const std::vector<QVariant>& valores, int campoDevuelto) const;
+    bool marcadaAlCargar(const std::vector<ado::Field>& campos, int campoDevuelto) const;
     int anchoColumna(int letras, const QString& titulo) const;
     void LeerAnchos();
     void GrabarAnchos();

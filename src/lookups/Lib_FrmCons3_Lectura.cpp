@@ -42,24 +42,12 @@ QByteArrayView textoDeDiezmilesimos(qint64 diezmilesimos, char separador, Espaci
 // integers; the rest in the shortest fixed form that reads back the same
 // number, when that form has at most fifteen significant digits (then it is
 // the fifteen-digit form with its trailing zeros dropped); the regional
-// decimal separator. A null view for any other value or number.
-QByteArrayView textoRapidoDeNumero(const QVariant& valor, EspacioNumero& espacio)
+// decimal separator. A null view for any other number.
+QByteArrayView textoRapidoDeDoble(double numero, EspacioNumero& espacio)
 {
     char* const fin = espacio.data() + espacio.size();
-    auto entero = [&](qint64 n) { return QByteArrayView(espacio.data(), std::to_chars(espacio.data(), fin, n).ptr); };
-    switch (valor.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return entero(valor.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        break;
-    default:
-        return {};
-    }
-    const double numero = valor.toDouble();
     if (std::abs(numero) < 1e15 && std::trunc(numero) == numero)
-        return entero(static_cast<qint64>(numero));
+        return QByteArrayView(espacio.data(), std::to_chars(espacio.data(), fin, static_cast<qint64>(numero)).ptr);
     const QChar separador = win::regional().decimalSeparator;
     if (!(std::abs(numero) >= 1e-4 && std::abs(numero) < 1e15) || separador.unicode() >= 0x80)
         return {};
@@ -80,6 +68,40 @@ QByteArrayView textoRapidoDeNumero(const QVariant& valor, EspacioNumero& espacio
             ++significativas;
     }
     return significativas <= 15 ? QByteArrayView(espacio.data(), r.ptr) : QByteArrayView();
+}
+
+QByteArrayView textoDeEntero(qint64 numero, EspacioNumero& espacio)
+{
+    return QByteArrayView(espacio.data(), std::to_chars(espacio.data(), espacio.data() + espacio.size(), numero).ptr);
+}
+
+// The same for a value; a null view for any value that is not a number.
+QByteArrayView textoRapidoDeNumero(const QVariant& valor, EspacioNumero& espacio)
+{
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return textoDeEntero(valor.toLongLong(), espacio);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return textoRapidoDeDoble(valor.toDouble(), espacio);
+    default:
+        return {};
+    }
+}
+
+// The same for a number as the recordset keeps it, without a QVariant.
+QByteArrayView textoRapidoDeCelda(const ado::ResultRows::CellValue& celda, EspacioNumero& espacio)
+{
+    switch (celda.kind) {
+    case ado::ResultRows::Kind::Int:
+    case ado::ResultRows::Kind::BigInt:
+        return textoDeEntero(celda.integer, espacio);
+    case ado::ResultRows::Kind::Double:
+        return textoRapidoDeDoble(celda.real, espacio);
+    default:
+        return {};
+    }
 }
 
 // A field's value as the list shows it: numbers with the regional decimal
@@ -128,31 +150,32 @@ struct TextoLeido {
 };
 
 // A field's text as the list shows it, as UTF-8, made without a QString for
-// texts and usual numbers.
-QByteArrayView textoDeCampo(const ado::Field& campo, const QVariant* valorLeido, TextoLeido& espacio)
+// texts and usual numbers, and without a QVariant for numbers.
+QByteArrayView textoDeCampo(const ado::Field& campo, TextoLeido& espacio)
 {
     const QByteArrayView utf8 = campo.Utf8();
     if (!utf8.isNull())
         return utf8;
-    const QVariant valor = valorLeido ? *valorLeido : campo.Value();
-    const QByteArrayView rapido = textoRapidoDeNumero(valor, espacio.numero);
+    const QByteArrayView rapido = textoRapidoDeCelda(campo.Cell(), espacio.numero);
     if (!rapido.isNull())
         return rapido;
-    espacio.otro = textoDeValor(valor).toUtf8();
+    espacio.otro = textoDeValor(campo.Value()).toUtf8();
     return espacio.otro;
 }
 
 // A field's amount in ten-thousandths, as Util.ValorMoneda keeps it:
 // numbers as they come, texts in the regional reading.
-qint64 importeDe(const QVariant& valor)
+qint64 importeDe(const ado::Field& campo)
 {
-    switch (valor.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return static_cast<qint64>(std::nearbyint(valor.toDouble() * 10000));
+    const ado::ResultRows::CellValue celda = campo.Cell();
+    switch (celda.kind) {
+    case ado::ResultRows::Kind::Double:
+        return static_cast<qint64>(std::nearbyint(celda.real * 10000));
+    case ado::ResultRows::Kind::Int:
+    case ado::ResultRows::Kind::BigInt:
+        return static_cast<qint64>(std::nearbyint(static_cast<double>(celda.integer) * 10000));
     default:
-        return dravont2::Util().ValorMoneda(dravont2::Util().ValorCampo(valor)).scaled();
+        return dravont2::Util().ValorMoneda(dravont2::Util().ValorCampo(campo.Value())).scaled();
     }
 }
 
@@ -197,13 +220,13 @@ Lib_FrmCons3::ColoresStock Lib_FrmCons3::coloresDeStock() const
     return {numero(StkNivel1), numero(StkNivel2), numero(StkNivel3), numero(StkNivel4)};
 }
 
-long Lib_FrmCons3::colorDeFila(const ColoresStock& colores, const std::vector<QVariant>& valores, int campoPunto,
+long Lib_FrmCons3::colorDeFila(const ColoresStock& colores, const std::vector<ado::Field>& campos, int campoPunto,
                                int campoStock) const
 {
     if (campoPunto < 0 || campoStock < 0)
         return controls::RowListModel::NoColor;
-    const qint64 punto = importeDe(valores[campoPunto]);
-    const qint64 stock = importeDe(valores[campoStock]);
+    const qint64 punto = importeDe(campos[campoPunto]);
+    const qint64 stock = importeDe(campos[campoStock]);
     const qint64 cero = 0;
     if (punto == cero && stock > cero)
         return colores.nivel1;
@@ -214,11 +237,11 @@ long Lib_FrmCons3::colorDeFila(const ColoresStock& colores, const std::vector<QV
     return colores.nivel4;
 }
 
-bool Lib_FrmCons3::marcadaAlCargar(const std::vector<QVariant>& valores, int campoDevuelto) const
+bool Lib_FrmCons3::marcadaAlCargar(const std::vector<ado::Field>& campos, int campoDevuelto) const
 {
     if (!CheckBoxes || campoDevuelto < 0 || ValoresDefault.isEmpty())
         return false;
-    const QVariant& valor = valores[campoDevuelto];
+    const QVariant valor = campos[campoDevuelto].Value();
     return !valor.isNull() && ValoresDefault.contains(vb::Trim(textoDeValor(valor)), Qt::CaseInsensitive);
 }
 
@@ -234,12 +257,11 @@ void Lib_FrmCons3::Leer(long, int)
     const bool colorea = m_esArticulos && vb::SameText(vb::Trim(MuestraStock), u"SI");
     const ColoresStock colores = coloresDeStock();
     controls::RowListModel& filas = ListView1->rows();
-    // The values the colour and the check need; the rest only as texts.
-    std::vector<QVariant> valores(total);
-    std::vector<char> conValor(total, 0);
-    for (const int campo : {campoPunto, campoStock, campoDevuelto})
-        if (campo >= 0)
-            conValor[campo] = 1;
+    // A field reads the current row: found once for every row.
+    std::vector<ado::Field> lista;
+    lista.reserve(static_cast<size_t>(total));
+    for (int i = 0; i < total; ++i)
+        lista.push_back(campos.Item(i));
     std::vector<TextoLeido> espacios(total);
     std::vector<QByteArrayView> textos(total);
     filas.beginFill(m_rs.RecordCount());
@@ -248,19 +270,15 @@ void Lib_FrmCons3::Leer(long, int)
     // Built once: the steps run for every row.
     const std::vector<vb::Step> fila{
         [&] {
-            for (int i = 0; i < total; ++i) {
-                const ado::Field campo = campos.Item(i);
-                if (conValor[i])
-                    valores[i] = campo.Value();
-                textos[i] = textoDeCampo(campo, conValor[i] ? &valores[i] : nullptr, espacios[i]);
-            }
+            for (int i = 0; i < total; ++i)
+                textos[i] = textoDeCampo(lista[i], espacios[i]);
             const int fila = filas.appendRow();
             filas.setCellUtf8(fila, 0, sinBlancos(textos[0]));
-            filas.setChecked(fila, marcadaAlCargar(valores, campoDevuelto));
+            filas.setChecked(fila, marcadaAlCargar(lista, campoDevuelto));
             for (int i = 1; i < total; ++i)
                 filas.setCellUtf8(fila, i, codigoDeCelda(textos[i], espacios[i].codigo));
             if (colorea) {
-                const long color = colorDeFila(colores, valores, campoPunto, campoStock);
+                const long color = colorDeFila(colores, lista, campoPunto, campoStock);
                 if (color != controls::RowListModel::NoColor)
                     filas.setRowStyle(fila, color, true);
             }

@@ -192,7 +192,7 @@ TEST_F(ListaTest, StockColoursArticleRowsInBold)
     w.StkNivel4 = 4;
     carga(filas(QStringLiteral("ID, PUNTOPEDIDO, Stock"),
                 {"'a' AS ID, 0 AS PUNTOPEDIDO, 5 AS Stock", "'b', 10, 15", "'c', 10, 4", "'d', 10, 10", "'e', 0, 0",
-                 "'f', 0, -3"},
+                 "'f', 0, -3", "'g', 2.5, 2.75", "'h', 2.5, 2.25"},
                 QStringLiteral("articulos")));
     ASSERT_TRUE(w.EsArticulos());
     std::vector<long> colores;
@@ -200,7 +200,7 @@ TEST_F(ListaTest, StockColoursArticleRowsInBold)
         colores.push_back(w.ListView1->rows().rowColor(r));
         EXPECT_TRUE(w.ListView1->rows().rowBold(r));
     }
-    EXPECT_EQ(colores, (std::vector<long>{1, 2, 3, 4, 4, 4}));
+    EXPECT_EQ(colores, (std::vector<long>{1, 2, 3, 4, 4, 4, 2, 3}));
     const QModelIndex celda = w.ListView1->rows().index(2, 1);
     EXPECT_EQ(w.ListView1->rows().data(celda, Qt::ForegroundRole).value<QBrush>().color(), QColor(3, 0, 0));
 }

@@ -66,13 +66,9 @@ void TextStore::reserve(qsizetype characters)
     m_capacity = characters;
 }
 
-char16_t* TextStore::grow(qsizetype length)
+void TextStore::enlarge(qsizetype length)
 {
-    if (m_size + length > m_capacity)
-        reserve(std::max(2 * m_capacity, m_size + length + 1024));
-    char16_t* out = m_data.get() + m_size;
-    m_size += length;
-    return out;
+    reserve(std::max(2 * m_capacity, m_size + length + 1024));
 }
 
 TextStore::Span TextStore::append(QStringView text)

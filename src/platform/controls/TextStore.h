@@ -37,7 +37,16 @@ public:
 
 private:
     // Room for `length` more characters at the end; returns where they go.
-    char16_t* grow(qsizetype length);
+    // Inline: a fill adds a text per cell and seldom needs a larger buffer.
+    char16_t* grow(qsizetype length)
+    {
+        if (m_size + length > m_capacity)
+            enlarge(length);
+        char16_t* out = m_data.get() + m_size;
+        m_size += length;
+        return out;
+    }
+    void enlarge(qsizetype length);
     Span spanFrom(qsizetype start) const
     {
         return {static_cast<quint32>(start), static_cast<quint32>(m_size - start)};
