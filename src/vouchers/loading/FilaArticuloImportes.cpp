@@ -29,9 +29,11 @@ namespace {
 
 constexpr long kBlanco = 16777215;
 
+// An empty cell (a line's Null amounts leave theirs so) is worth 0, as its
+// text reads.
 vb::Currency importe(const QString& texto)
 {
-    return startup::gUtil().ValorMoneda(texto);
+    return texto.isEmpty() ? vb::Currency() : startup::gUtil().ValorMoneda(texto);
 }
 
 // The amount of a number's text, from the number where it gives it exactly;

@@ -72,7 +72,14 @@ bool marcaDe(const QVariant& valor)
 
 QString textoDe(const ado::Field& campo)
 {
-    return campo.Cell().kind == ado::ResultRows::Kind::Text ? campo.Text() : textoDe(campo.Value());
+    switch (campo.Cell().kind) {
+    case ado::ResultRows::Kind::Null:
+        return {};
+    case ado::ResultRows::Kind::Text:
+        return campo.Text();
+    default:
+        return textoDe(campo.Value());
+    }
 }
 
 double numeroDe(const ado::Field& campo)
@@ -115,6 +122,23 @@ vb::Currency monedaDe(const ado::Field& campo)
         break;
     }
     return monedaDe(campo.Value());
+}
+
+bool marcaDe(const ado::Field& campo)
+{
+    const ado::ResultRows::CellValue celda = campo.Cell();
+    switch (celda.kind) {
+    case ado::ResultRows::Kind::Null:
+        return false;
+    case ado::ResultRows::Kind::Int:
+    case ado::ResultRows::Kind::BigInt:
+    case ado::ResultRows::Kind::Bool:
+        return celda.integer != 0;
+    case ado::ResultRows::Kind::Double:
+        return celda.real != 0;
+    default:
+        return marcaDe(campo.Value());
+    }
 }
 
 std::optional<double> numeroGuardado(const ado::Field& campo)

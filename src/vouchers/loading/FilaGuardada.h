@@ -29,6 +29,7 @@ bool marcaDe(const QVariant& valor);
 QString textoDe(const ado::Field& campo);
 double numeroDe(const ado::Field& campo);
 vb::Currency monedaDe(const ado::Field& campo);
+bool marcaDe(const ado::Field& campo);
 // The number a field keeps as a number (an Int, BigInt or Double), whose
 // text is vb::CStr of it; none for a text, a Null or any other value.
 std::optional<double> numeroGuardado(const ado::Field& campo);
@@ -73,7 +74,7 @@ public:
     template <typename Clave>
     vb::Currency moneda(const Clave& clave) const { return monedaDe(campo(clave)); }
     template <typename Clave>
-    bool marca(const Clave& clave) const { return marcaDe(valor(clave)); }
+    bool marca(const Clave& clave) const { return marcaDe(campo(clave)); }
     template <typename Clave>
     std::optional<double> guardado(const Clave& clave) const { return numeroGuardado(campo(clave)); }
 

@@ -18,10 +18,11 @@
 
 using vouchers::Campo;
 
-// A stored number reads as the number, amount and text that its value gives
-// through Util.ValorDoble, Util.ValorMoneda and the regional text, whatever
-// the recordset keeps it as: more than ten decimals are cut to ten and more
-// than four rounded in the amount, as the value's text would have them.
+// A stored number reads as the number, amount, text and flag that its value
+// gives through Util.ValorDoble, Util.ValorMoneda, the regional text and a
+// flag's reading, whatever the recordset keeps it as: more than ten decimals
+// are cut to ten and more than four rounded in the amount, as the value's
+// text would have them.
 TEST(FilaGuardadaTest, StoredNumbersReadAsTheirValueWouldRead)
 {
     testkit::SpanishRegional regional;
@@ -50,6 +51,7 @@ TEST(FilaGuardadaTest, StoredNumbersReadAsTheirValueWouldRead)
         EXPECT_EQ(importe([&] { return fila.moneda(Campo::Cantidad); }), importe([&] { return util.ValorMoneda(leido); }))
             << qPrintable(valor);
         EXPECT_EQ(fila.texto(Campo::Cantidad), vouchers::textoDe(leido)) << qPrintable(valor);
+        EXPECT_EQ(fila.marca(Campo::Cantidad), vouchers::marcaDe(leido)) << qPrintable(valor);
     }
 }
 
