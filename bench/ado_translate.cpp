@@ -99,7 +99,7 @@ void BM_TranslatePostingScript(benchmark::State& state)
                               .arg(columns).arg(i + 1).arg(i % 1000, 5, 10, QLatin1Char('0')));
     const QString text = statements.join(u'\r');
     for (auto _ : state)
-        benchmark::DoNotOptimize(ado::sqlite::SqlServerDialect().translateBindingLiterals(ado::sql::tokenize(text)));
+        benchmark::DoNotOptimize(ado::sqlite::SqlServerDialect().translateBindingLiterals(text));
     state.counters["chars"] = double(text.size());
 }
 

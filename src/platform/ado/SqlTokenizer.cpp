@@ -167,6 +167,13 @@ Tokens tokenize(const QString& s)
     return out;
 }
 
+void tokenize(const QString& s, const std::function<void(Token&&)>& take)
+{
+    scanPieces(s, [&](TokenKind kind, qsizetype start, qsizetype length) {
+        take(Token{kind, pieceOf(s, start, length), {}});
+    });
+}
+
 QString join(const Tokens& tokens)
 {
     qsizetype size = 0;

@@ -61,6 +61,9 @@ namespace ado::sql {
 using Tokens = QVector<Token>;
 
 Tokens tokenize(const QString& sql);
+// The same tokens handed to `take` in order as they are read, so that a long
+// script need not hold all of them at once.
+void tokenize(const QString& sql, const std::function<void(Token&&)>& take);
 // The pieces tokenize makes, in order, as their kind and place in `sql`,
 // without copying their texts.
 void scan(const QString& sql, const std::function<void(TokenKind, qsizetype start, qsizetype length)>& piece);

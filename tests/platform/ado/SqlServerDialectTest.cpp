@@ -169,6 +169,31 @@ TEST(SqlServerDialect, SplitsScriptsAtStatementBoundaries)
         EXPECT_EQ(translate(c.in).size(), c.statements) << c.in;
 }
 
+// Each statement keeps its own tokens whole, however far ahead the words
+// that end it lie and however many statements come before.
+TEST(SqlServerDialect, EveryStatementOfAScriptKeepsItsOwnText)
+{
+    const struct {
+        const char* in;
+        QStringList out;
+    } cases[] = {
+        {"UPDATE T SET A = 1\r\n\r\n  \t/* c */ -- d\r\nDELETE U WHERE B = 1;;\rSELECT 1",
+         {"UPDATE T SET A = 1", "DELETE FROM U WHERE B = 1", "SELECT 1"}},
+        {"UPDATE T SET A = 1 SET\r\n /* c */ NOCOUNT\r\n\r\n ON UPDATE U SET B = 2", {"UPDATE T SET A = 1", "UPDATE U SET B = 2"}},
+        {"UPDATE T SET A = 1\rBEGIN /* c */\r\n TRAN", {"UPDATE T SET A = 1", "BEGIN"}},
+        {"UPDATE T SET A = 1 SET NOCOUNT", {"UPDATE T SET A = 1 SET NOCOUNT"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(translate(c.in), c.out) << c.in;
+
+    QStringList script, expected;
+    for (int i = 0; i < 500; ++i) {
+        script.append(QStringLiteral("INSERT INTO T VALUES (%1, 'v%1')").arg(i));
+        expected.append(script.last());
+    }
+    EXPECT_EQ(SqlServerDialect().translate(script.join(u'\r')), expected);
+}
+
 TEST(SqlServerDialect, RefusesWhatItCannotTranslateFaithfully)
 {
     const QString deep = QString(SqlServerDialect::MaxNesting + 1, u'(') + u'1' + QString(SqlServerDialect::MaxNesting + 1, u')');

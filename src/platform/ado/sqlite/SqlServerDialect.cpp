@@ -42,47 +42,69 @@ TranslatedStatement translateStatement(Tokens tokens, const ColumnIsText& column
     return {sql::join(s.tokens()).trimmed(), {}};
 }
 
+// A splitter that translates each statement as it ends, into `out`.
+ScriptSplitter translatingInto(QList<TranslatedStatement>& out, qsizetype expected, const ColumnIsText& columnIsText,
+                               bool bindLiterals, qint64& reads)
+{
+    return ScriptSplitter(reads, expected, [&out, &columnIsText, bindLiterals, &reads](Tokens statement) {
+        TranslatedStatement translated = translateStatement(std::move(statement), columnIsText, bindLiterals, reads);
+        if (!translated.text.isEmpty())
+            out.append(std::move(translated));
+    });
+}
+
 } // namespace
 
 SqlServerDialect::SqlServerDialect(ColumnIsText columnIsText) : m_columnIsText(std::move(columnIsText)) {}
 
 QStringList SqlServerDialect::translate(const QString& text)
 {
-    return translate(sql::tokenize(text));
+    return texts(translateText(text, false));
 }
 
 QStringList SqlServerDialect::translate(Tokens tokens)
 {
-    QStringList out;
-    for (TranslatedStatement& statement : translateStatements(std::move(tokens), false))
-        out.append(std::move(statement.text));
-    return out;
+    return texts(translateTokens(std::move(tokens), false));
+}
+
+QList<TranslatedStatement> SqlServerDialect::translateBindingLiterals(const QString& text)
+{
+    return translateText(text, true);
 }
 
 QList<TranslatedStatement> SqlServerDialect::translateBindingLiterals(Tokens tokens)
 {
-    return translateStatements(std::move(tokens), true);
+    return translateTokens(std::move(tokens), true);
+}
+
+QStringList SqlServerDialect::texts(QList<TranslatedStatement> statements)
+{
+    QStringList out;
+    out.reserve(statements.size());
+    for (TranslatedStatement& statement : statements)
+        out.append(std::move(statement.text));
+    return out;
 }
 
 // Every statement is translated before any is returned, so a refused one
-// leaves the whole text unrun.
-QList<TranslatedStatement> SqlServerDialect::translateStatements(Tokens tokens, bool bindLiterals)
+// leaves the whole text unrun. The tokens go to the splitter as they are
+// read: a script's are never all held at once.
+QList<TranslatedStatement> SqlServerDialect::translateText(const QString& text, bool bindLiterals)
 {
     QList<TranslatedStatement> out;
-    for (const auto& [first, end] : ScriptSplitter(tokens, m_reads).split()) {
-        Tokens statement;
-        if (first == 0 && end == tokens.size()) {
-            statement = std::move(tokens); // the usual text of one statement
-        } else {
-            statement.reserve(end - first);
-            for (int i = first; i < end; ++i)
-                statement.append(std::move(tokens[i]));
-        }
-        TranslatedStatement translated =
-            translateStatement(std::move(statement), m_columnIsText, bindLiterals, m_reads);
-        if (!translated.text.isEmpty())
-            out.append(std::move(translated));
-    }
+    ScriptSplitter splitter = translatingInto(out, text.size() / 4 + 16, m_columnIsText, bindLiterals, m_reads);
+    sql::tokenize(text, [&](Token&& token) { splitter.add(std::move(token)); });
+    splitter.finish();
+    return out;
+}
+
+QList<TranslatedStatement> SqlServerDialect::translateTokens(Tokens tokens, bool bindLiterals)
+{
+    QList<TranslatedStatement> out;
+    ScriptSplitter splitter = translatingInto(out, tokens.size(), m_columnIsText, bindLiterals, m_reads);
+    for (Token& token : tokens)
+        splitter.add(std::move(token));
+    splitter.finish();
     return out;
 }
 

@@ -94,13 +94,16 @@ public:
     // number that is not a 64-bit integer is bound as its text under
     // CAST(? AS REAL), so SQLite reads it as it would the literal, and each
     // value is stored as the literal would have been.
+    QList<TranslatedStatement> translateBindingLiterals(const QString& text);
     QList<TranslatedStatement> translateBindingLiterals(sql::Tokens tokens);
 
     // Tokens read by the translations so far: the measure of their work.
     qint64 tokenReads() const { return m_reads; }
 
 private:
-    QList<TranslatedStatement> translateStatements(sql::Tokens tokens, bool bindLiterals);
+    static QStringList texts(QList<TranslatedStatement> statements);
+    QList<TranslatedStatement> translateText(const QString& text, bool bindLiterals);
+    QList<TranslatedStatement> translateTokens(sql::Tokens tokens, bool bindLiterals);
 
     ColumnIsText m_columnIsText;
     qint64 m_reads = 0;

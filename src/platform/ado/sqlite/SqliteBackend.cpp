@@ -49,11 +49,14 @@ private:
     QElapsedTimer m_timer;
 };
 
-int markerCount(const sql::Tokens& tokens)
+// Most texts, a script's always, hold no "?" at all: those are not read as
+// SQL for it.
+int markerCount(const QString& sql)
 {
+    if (!sql.contains(u'?'))
+        return 0;
     int n = 0;
-    for (const sql::Token& t : tokens)
-        n += t.kind == sql::TokenKind::Parameter ? 1 : 0;
+    sql::scan(sql, [&n](sql::TokenKind kind, qsizetype, qsizetype) { n += kind == sql::TokenKind::Parameter ? 1 : 0; });
     return n;
 }
 
@@ -310,19 +313,15 @@ ResultSet SqliteBackend::execute(const QString& sql, const QVariantList& params,
 {
     refuseNulInStatement(sql, m_provider);
     StatementCache::Kept* kept = m_kept.find(sql);
-    sql::Tokens tokens;
-    if (!kept)
-        tokens = sql::tokenize(sql);
-    const int markers = kept ? kept->markers : markerCount(tokens);
+    const int markers = kept ? kept->markers : markerCount(sql);
     checkParameterCount(markers, int(params.size()), m_provider);
     const Deadline deadline(m_db, timeoutSeconds);
     if (kept) {
         if (std::optional<ResultSet> result = runKept(*kept, params))
             return std::move(*result);
         m_kept.clear();
-        tokens = sql::tokenize(sql);
     }
-    return runText(sql, markers, translated(std::move(tokens), true), params);
+    return runText(sql, markers, translated(sql, true), params);
 }
 
 // Nothing when SQLite read the statement again; the rows read then are of
@@ -417,7 +416,7 @@ long SqliteBackend::runInsert(const TranslatedStatement& insert)
 std::unique_ptr<Backend::Prepared> SqliteBackend::prepare(const QString& sql)
 {
     refuseNulInStatement(sql, m_provider);
-    const QList<TranslatedStatement> texts = translated(sql::tokenize(sql), false);
+    const QList<TranslatedStatement> texts = translated(sql, false);
     if (texts.size() != 1)
         return Backend::prepare(sql);
     const QByteArray utf8 = texts.first().text.toUtf8();
@@ -431,7 +430,7 @@ std::unique_ptr<Backend::Prepared> SqliteBackend::prepare(const QString& sql)
 // The statements of a text in SQLite's dialect, with the literals of each
 // plain INSERT taken out to be bound if `bindLiterals`; a text the dialect
 // refuses is the server's error, and nothing of it runs.
-QList<TranslatedStatement> SqliteBackend::translated(sql::Tokens tokens, bool bindLiterals)
+QList<TranslatedStatement> SqliteBackend::translated(const QString& sql, bool bindLiterals)
 {
     QHash<QString, QHash<QString, bool>> declared; // table -> column -> text
     SqlServerDialect dialect([&](const QString& table, const QString& column) -> std::optional<bool> {
@@ -443,9 +442,9 @@ QList<TranslatedStatement> SqliteBackend::translated(sql::Tokens tokens, bool bi
     });
     try {
         if (bindLiterals)
-            return dialect.translateBindingLiterals(std::move(tokens));
+            return dialect.translateBindingLiterals(sql);
         QList<TranslatedStatement> statements;
-        for (QString& text : dialect.translate(std::move(tokens)))
+        for (QString& text : dialect.translate(sql))
             statements.append({std::move(text), {}});
         return statements;
     } catch (const DialectError& refused) {

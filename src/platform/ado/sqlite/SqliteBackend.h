@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/ado/Backend.h"
-#include "platform/ado/SqlTokenizer.h"
 #include "platform/ado/sqlite/SqlServerDialect.h"
 #include "platform/ado/sqlite/StatementCache.h"
 
@@ -53,7 +52,7 @@ private:
     ResultSet runText(const QString& sql, int markers, const QList<TranslatedStatement>& texts,
                       const QVariantList& params);
     long runInsert(const TranslatedStatement& insert);
-    QList<TranslatedStatement> translated(sql::Tokens tokens, bool bindLiterals);
+    QList<TranslatedStatement> translated(const QString& sql, bool bindLiterals);
     QHash<QString, bool> columnKinds(const QString& table);
     ResultSet runQuery(const QString& sql, const QVariantList& params = {});
 
