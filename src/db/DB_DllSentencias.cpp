@@ -16,7 +16,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 bool containsWord(const QString& text, const char* word)
 {
-    return text.contains(QLatin1String(word), Qt::CaseInsensitive);
+    return containsIgnoringCase(text, QString::fromLatin1(word));
 }
 
 } // namespace
@@ -128,7 +128,7 @@ void DB_Dll::CierraRecordset(ado::Recordset& LrcsTemp)
 void DB_Dll::QuitaMarcaAdmin(QString& SentenciaSQL)
 {
     const bool dropCreate = containsWord(SentenciaSQL, "DROP") && containsWord(SentenciaSQL, "CREATE");
-    if (!dropCreate || SentenciaSQL.contains(kAdminMarker, Qt::CaseInsensitive))
+    if (!dropCreate || containsIgnoringCase(SentenciaSQL, kAdminMarker))
         SentenciaSQL = removeOutsideLiterals(SentenciaSQL, kAdminMarker);
     else if (!containsWord(SentenciaSQL, "DELETE"))
         SentenciaSQL = SS_TSinonimos(SentenciaSQL);

@@ -96,10 +96,18 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
                            bool MuestraMensaje)
 {
     HuboError = false;
-    QString unidas;
+    // A script of thousands of statements is copied once: into its
+    // reserved text, and into Script with its head.
+    qsizetype largo = 0;
     for (const QString& s : Sentencias)
-        if (!vb::Trim(s).isEmpty())
-            unidas += kCR + s;
+        largo += kCR.size() + s.size();
+    QString unidas;
+    unidas.reserve(largo);
+    for (const QString& s : Sentencias)
+        if (!vb::Trim(s).isEmpty()) {
+            unidas += kCR;
+            unidas += s;
+        }
     if (unidas.isEmpty())
         return;
 
@@ -115,7 +123,10 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
     steps.onLeave([&] { tx.reset(); });
     const bool completo = steps.run({
         [&] {
-            Script = QStringLiteral("BEGIN TRANSACTION ") + kCR + kCR + unidas + kCR;
+            Script = QStringLiteral("BEGIN TRANSACTION ") + kCR + kCR;
+            Script.reserve(Script.size() + unidas.size() + kCR.size());
+            Script += unidas;
+            Script += kCR;
             fallo = comienza(tx);
             if (!fallo.hubo)
                 fallo = ejecuta(unidas);

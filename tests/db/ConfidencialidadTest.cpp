@@ -141,6 +141,32 @@ TEST_F(Confidentiality, StatementRoutinesRemoveMarkersOutsideLiteralsOnly)
     EXPECT_EQ(db.gCnn().errors().Count(), 0);
 }
 
+// A script that drops and creates reads through the views unless it deletes
+// too, the words found in any letter case.
+TEST_F(Confidentiality, DropAndCreateScriptsReadThroughTheViewsInAnyCase)
+{
+    dbtest::DbFixture fixture;
+    fixture.open(db);
+    db.gEsAdmin = false;
+    const ViewCase cases[] = {
+        {"DROP VIEW V\r\nCREATE VIEW V AS SELECT A FROM MA_CUENTAS",
+         "DROP VIEW V\r\nCREATE VIEW V AS SELECT A FROM SS_MA_CUENTAS"},
+        {"drop view V\r\ncreate view V as select A from MA_CUENTAS",
+         "drop view V\r\ncreate view V as select A from SS_MA_CUENTAS"},
+        {"dRoP VIEW V cReAtE VIEW V AS SELECT A FROM MA_CUENTAS", "dRoP VIEW V cReAtE VIEW V AS SELECT A FROM SS_MA_CUENTAS"},
+        {"CREATE VIEW V AS SELECT A FROM MA_CUENTAS", "CREATE VIEW V AS SELECT A FROM MA_CUENTAS"},
+        {"DROP VIEW V CREATE VIEW V AS SELECT A FROM MA_CUENTAS delete FROM MA_CUENTAS",
+         "DROP VIEW V CREATE VIEW V AS SELECT A FROM MA_CUENTAS delete FROM MA_CUENTAS"},
+    };
+    for (const ViewCase& c : cases) {
+        QString sql = QString::fromUtf8(c.input);
+        long affected = 0;
+        db.EjecutaConsultaSQL(sql, affected);
+        EXPECT_EQ(sql, QString::fromUtf8(c.expected)) << c.input;
+        db.gCnn().errors().Clear();
+    }
+}
+
 // Literals come back as they were, whatever their shape: empty, with
 // doubled quotes, non-ASCII, left open at the end, and more of them than one
 // character of their hidden form counts.
