@@ -6,6 +6,7 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
 
 namespace db {
 
@@ -16,7 +17,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 bool containsWord(const QString& text, const char* word)
 {
-    return containsIgnoringCase(text, QString::fromLatin1(word));
+    return vb::ContainsText(text, QString::fromLatin1(word));
 }
 
 } // namespace
@@ -128,7 +129,7 @@ void DB_Dll::CierraRecordset(ado::Recordset& LrcsTemp)
 void DB_Dll::QuitaMarcaAdmin(QString& SentenciaSQL)
 {
     const bool dropCreate = containsWord(SentenciaSQL, "DROP") && containsWord(SentenciaSQL, "CREATE");
-    if (!dropCreate || containsIgnoringCase(SentenciaSQL, kAdminMarker))
+    if (!dropCreate || vb::ContainsText(SentenciaSQL, kAdminMarker))
         SentenciaSQL = removeOutsideLiterals(SentenciaSQL, kAdminMarker);
     else if (!containsWord(SentenciaSQL, "DELETE"))
         SentenciaSQL = SS_TSinonimos(SentenciaSQL);

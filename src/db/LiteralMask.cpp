@@ -1,5 +1,7 @@
 #include "db/LiteralMask.h"
 
+#include "platform/vb/Strings.h"
+
 #include <algorithm>
 
 namespace db {
@@ -83,27 +85,12 @@ QString LiteralMask::restore(const QString& masked) const
 
 QString removeOutsideLiterals(const QString& sql, const QString& what)
 {
-    if (!containsIgnoringCase(sql, what))
+    if (!vb::ContainsText(sql, what))
         return sql;
     const LiteralMask mask(sql);
     QString text = mask.text();
     text.remove(what, Qt::CaseInsensitive);
     return mask.restore(text);
-}
-
-bool containsIgnoringCase(QStringView text, QStringView what)
-{
-    if (what.isEmpty() || what.front().isSurrogate())
-        return text.contains(what, Qt::CaseInsensitive);
-    const char16_t first = QChar::toCaseFolded(what.front().unicode());
-    const qsizetype last = text.size() - what.size();
-    for (qsizetype i = 0; i <= last; ++i) {
-        const char16_t c = text[i].unicode();
-        const char16_t folded = c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c) : QChar::toCaseFolded(c);
-        if (folded == first && text.sliced(i, what.size()).compare(what, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
 }
 
 } // namespace db

@@ -35,10 +35,4 @@ private:
 // letter case ignored.
 QString removeOutsideLiterals(const QString& sql, const QString& what);
 
-// Whether `text` holds `what`, letter case ignored as QString::contains
-// ignores it. The text is compared only where a character folds as the
-// first one of `what` does: a script of thousands of statements is read
-// once, a character at a time.
-bool containsIgnoringCase(QStringView text, QStringView what);
-
 } // namespace db

@@ -167,16 +167,9 @@ QByteArrayView textoDeCampo(const ado::Field& campo, TextoLeido& espacio)
 // numbers as they come, texts in the regional reading.
 qint64 importeDe(const ado::Field& campo)
 {
-    const ado::ResultRows::CellValue celda = campo.Cell();
-    switch (celda.kind) {
-    case ado::ResultRows::Kind::Double:
-        return static_cast<qint64>(std::nearbyint(celda.real * 10000));
-    case ado::ResultRows::Kind::Int:
-    case ado::ResultRows::Kind::BigInt:
-        return static_cast<qint64>(std::nearbyint(static_cast<double>(celda.integer) * 10000));
-    default:
-        return dravont2::Util().ValorMoneda(dravont2::Util().ValorCampo(campo.Value())).scaled();
-    }
+    if (const std::optional<double> numero = campo.Number())
+        return static_cast<qint64>(std::nearbyint(*numero * 10000));
+    return dravont2::Util().ValorMoneda(dravont2::Util().ValorCampo(campo.Value())).scaled();
 }
 
 // A cell's UTF-8 without the blanks around it, as the classic Trim.

@@ -65,6 +65,20 @@ ResultRows::CellValue Field::Cell() const
     return m_data->rows.cellValue(m_data->position, m_index);
 }
 
+std::optional<double> Field::Number() const
+{
+    const ResultRows::CellValue celda = Cell();
+    switch (celda.kind) {
+    case ResultRows::Kind::Int:
+    case ResultRows::Kind::BigInt:
+        return double(celda.integer);
+    case ResultRows::Kind::Double:
+        return celda.real;
+    default:
+        return std::nullopt;
+    }
+}
+
 bool Field::IsNull() const
 {
     const ResultRows::CellValue celda = Cell();

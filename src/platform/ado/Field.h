@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace ado {
 
 class RecordsetData;
@@ -35,6 +37,9 @@ public:
     // the recordset keeps them, without a QVariant; Kind::Variant while the
     // row is being edited. Raises as Value() does.
     ResultRows::CellValue Cell() const;
+    // The number the recordset keeps as a number (an Int, BigInt or Double);
+    // none for a text, a Null, a bit or a row being edited.
+    std::optional<double> Number() const;
     // Value().isNull(), without a QVariant for a value the recordset keeps
     // as a text, a number or a bit.
     bool IsNull() const;

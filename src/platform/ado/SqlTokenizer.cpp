@@ -161,9 +161,7 @@ Tokens tokenize(const QString& s)
 {
     Tokens out;
     out.reserve(s.size() / 4 + 16); // about one token per word and blank
-    scanPieces(s, [&](TokenKind kind, qsizetype start, qsizetype length) {
-        out.append(Token{kind, pieceOf(s, start, length), {}});
-    });
+    tokenize(s, [&out](Token&& token) { out.append(std::move(token)); });
     return out;
 }
 

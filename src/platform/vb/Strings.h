@@ -61,4 +61,10 @@ inline bool SameText(QStringView a, QStringView b)
     return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Whether `text` holds `what` under the same rule, as QString::contains
+// with case ignored answers. The text is compared only where a character
+// folds as the first one of `what` does: a script of thousands of
+// statements is read once, a character at a time.
+bool ContainsText(QStringView text, QStringView what);
+
 } // namespace vb

@@ -141,20 +141,6 @@ bool marcaDe(const ado::Field& campo)
     }
 }
 
-std::optional<double> numeroGuardado(const ado::Field& campo)
-{
-    const ado::ResultRows::CellValue celda = campo.Cell();
-    switch (celda.kind) {
-    case ado::ResultRows::Kind::Int:
-    case ado::ResultRows::Kind::BigInt:
-        return double(celda.integer);
-    case ado::ResultRows::Kind::Double:
-        return celda.real;
-    default:
-        return std::nullopt;
-    }
-}
-
 std::optional<vb::Currency> monedaExacta(double numero)
 {
     // Far below the point where a number's ten-decimal text, or its fifteen

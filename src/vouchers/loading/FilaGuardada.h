@@ -30,9 +30,6 @@ QString textoDe(const ado::Field& campo);
 double numeroDe(const ado::Field& campo);
 vb::Currency monedaDe(const ado::Field& campo);
 bool marcaDe(const ado::Field& campo);
-// The number a field keeps as a number (an Int, BigInt or Double), whose
-// text is vb::CStr of it; none for a text, a Null or any other value.
-std::optional<double> numeroGuardado(const ado::Field& campo);
 // The amount that both the number's ten-decimal text and its vb::CStr text
 // read as, found from the number alone; none where reading a text could
 // give another amount (more than four decimals, or too large).
@@ -76,7 +73,7 @@ public:
     template <typename Clave>
     bool marca(const Clave& clave) const { return marcaDe(campo(clave)); }
     template <typename Clave>
-    std::optional<double> guardado(const Clave& clave) const { return numeroGuardado(campo(clave)); }
+    std::optional<double> guardado(const Clave& clave) const { return campo(clave).Number(); }
 
 private:
     static constexpr int kSinBuscar = -2;

@@ -334,8 +334,7 @@ TEST(SqlServerDialect, PlainInsertsGiveTheirLiteralsAsValues)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
-        const QList<ado::sqlite::TranslatedStatement> out = SqlServerDialect().translateBindingLiterals(
-            ado::sql::tokenize(QString::fromUtf8(c.in)));
+        const QList<ado::sqlite::TranslatedStatement> out = SqlServerDialect().translateBindingLiterals(QString::fromUtf8(c.in));
         ASSERT_EQ(out.size(), 1);
         EXPECT_EQ(out.first().text, QString::fromUtf8(c.out));
         ASSERT_EQ(out.first().values.size(), c.values.size());

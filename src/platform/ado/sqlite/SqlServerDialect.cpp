@@ -42,17 +42,6 @@ TranslatedStatement translateStatement(Tokens tokens, const ColumnIsText& column
     return {sql::join(s.tokens()).trimmed(), {}};
 }
 
-// A splitter that translates each statement as it ends, into `out`.
-ScriptSplitter translatingInto(QList<TranslatedStatement>& out, qsizetype expected, const ColumnIsText& columnIsText,
-                               bool bindLiterals, qint64& reads)
-{
-    return ScriptSplitter(reads, expected, [&out, &columnIsText, bindLiterals, &reads](Tokens statement) {
-        TranslatedStatement translated = translateStatement(std::move(statement), columnIsText, bindLiterals, reads);
-        if (!translated.text.isEmpty())
-            out.append(std::move(translated));
-    });
-}
-
 } // namespace
 
 SqlServerDialect::SqlServerDialect(ColumnIsText columnIsText) : m_columnIsText(std::move(columnIsText)) {}
@@ -62,19 +51,9 @@ QStringList SqlServerDialect::translate(const QString& text)
     return texts(translateText(text, false));
 }
 
-QStringList SqlServerDialect::translate(Tokens tokens)
-{
-    return texts(translateTokens(std::move(tokens), false));
-}
-
 QList<TranslatedStatement> SqlServerDialect::translateBindingLiterals(const QString& text)
 {
     return translateText(text, true);
-}
-
-QList<TranslatedStatement> SqlServerDialect::translateBindingLiterals(Tokens tokens)
-{
-    return translateTokens(std::move(tokens), true);
 }
 
 QStringList SqlServerDialect::texts(QList<TranslatedStatement> statements)
@@ -92,18 +71,12 @@ QStringList SqlServerDialect::texts(QList<TranslatedStatement> statements)
 QList<TranslatedStatement> SqlServerDialect::translateText(const QString& text, bool bindLiterals)
 {
     QList<TranslatedStatement> out;
-    ScriptSplitter splitter = translatingInto(out, text.size() / 4 + 16, m_columnIsText, bindLiterals, m_reads);
+    ScriptSplitter splitter(m_reads, text.size() / 4 + 16, [&](Tokens statement) {
+        TranslatedStatement translated = translateStatement(std::move(statement), m_columnIsText, bindLiterals, m_reads);
+        if (!translated.text.isEmpty())
+            out.append(std::move(translated));
+    });
     sql::tokenize(text, [&](Token&& token) { splitter.add(std::move(token)); });
-    splitter.finish();
-    return out;
-}
-
-QList<TranslatedStatement> SqlServerDialect::translateTokens(Tokens tokens, bool bindLiterals)
-{
-    QList<TranslatedStatement> out;
-    ScriptSplitter splitter = translatingInto(out, tokens.size(), m_columnIsText, bindLiterals, m_reads);
-    for (Token& token : tokens)
-        splitter.add(std::move(token));
     splitter.finish();
     return out;
 }

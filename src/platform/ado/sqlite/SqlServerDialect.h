@@ -85,8 +85,6 @@ public:
 
     // Raises DialectError for a text it refuses.
     QStringList translate(const QString& text);
-    // The same, for a text already cut into tokens.
-    QStringList translate(sql::Tokens tokens);
 
     // The same, except that the literals of a plain INSERT INTO t (columns)
     // VALUES (..)[, (..)] whose values are all numbers, '..' strings or NULL
@@ -95,7 +93,6 @@ public:
     // CAST(? AS REAL), so SQLite reads it as it would the literal, and each
     // value is stored as the literal would have been.
     QList<TranslatedStatement> translateBindingLiterals(const QString& text);
-    QList<TranslatedStatement> translateBindingLiterals(sql::Tokens tokens);
 
     // Tokens read by the translations so far: the measure of their work.
     qint64 tokenReads() const { return m_reads; }
@@ -103,7 +100,6 @@ public:
 private:
     static QStringList texts(QList<TranslatedStatement> statements);
     QList<TranslatedStatement> translateText(const QString& text, bool bindLiterals);
-    QList<TranslatedStatement> translateTokens(sql::Tokens tokens, bool bindLiterals);
 
     ColumnIsText m_columnIsText;
     qint64 m_reads = 0;

@@ -1,4 +1,4 @@
-#include "db/LiteralMask.h"
+#include "platform/vb/Strings.h"
 
 #include <QRandomGenerator>
 
@@ -9,7 +9,7 @@ namespace {
 // The search answers as QString::contains does with case ignored, characters
 // that fold to an ASCII letter (the Kelvin sign, the long s) and surrogate
 // pairs included.
-TEST(ContainsIgnoringCase, AnswersAsQStringContains)
+TEST(ContainsText, AnswersAsQStringContains)
 {
     const QString characters[] = {QStringLiteral("a"),      QStringLiteral("A"),      QStringLiteral("k"),
                               QStringLiteral("\u212A"), QStringLiteral("s"),      QStringLiteral("\u017F"),
@@ -25,7 +25,7 @@ TEST(ContainsIgnoringCase, AnswersAsQStringContains)
     for (int i = 0; i < 20000; ++i) {
         const QString haystack = text(12);
         const QString needle = text(3);
-        ASSERT_EQ(db::containsIgnoringCase(haystack, needle), haystack.contains(needle, Qt::CaseInsensitive))
+        ASSERT_EQ(vb::ContainsText(haystack, needle), haystack.contains(needle, Qt::CaseInsensitive))
             << qPrintable(haystack) << " / " << qPrintable(needle);
     }
 }
