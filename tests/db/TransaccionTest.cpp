@@ -286,6 +286,7 @@ TEST_F(LostTransaction, ACommitWhoseLinkDiesAsksTheMendedLinkWhatIsStored)
         EXPECT_EQ(tx.estado(), c.estado);
         EXPECT_EQ(questions, c.questions);
         EXPECT_EQ(tx.fallo().has_value(), !c.stands);
+        EXPECT_EQ(tx.mensajes().isEmpty(), c.stands) << "a commit that stood keeps no failure's messages";
         EXPECT_EQ(prompts.boxes().size(), *c.shown ? 1u : 0u);
         EXPECT_FALSE(db.gCnn().InTransaction());
         EXPECT_EQ(ids(), c.stored);
