@@ -33,13 +33,16 @@ void Transaccion::comienza()
     }
 }
 
-bool Transaccion::confirma()
+bool Transaccion::confirma(const Comprobacion& grabada)
 {
+    // Lost before the commit: the commit never reaches the server.
+    const bool perdidaAntes = estado() == Estado::Perdida;
     switch (estado()) {
     case Estado::Confirmada:
     case Estado::Unida:
         return true;
     case Estado::Deshecha:
+    case Estado::Incierta:
         return false;
     case Estado::Perdida:
         if (!m_propia) {
@@ -55,18 +58,45 @@ bool Transaccion::confirma()
     case Estado::Abierta:
         break;
     }
+    bool enlacePerdido = false;
     try {
         m_cnn.CommitTrans();
         m_estado = Estado::Confirmada;
         return true;
     } catch (const vb::VbError& error) {
         anotaFallo(error);
+        enlacePerdido = !perdidaAntes && m_db.EsConexionPerdida(error);
     }
     deshace();
+    if (enlacePerdido && grabada && quedoGrabada(grabada))
+        return true;
     // The rollback cleared them: the caller tests the commit's own messages.
     m_cnn.errors().Assign(m_mensajes);
     if (m_aviso == Aviso::Caja)
         m_db.TratamientoErrores(*m_fallo, ui::style::vbOKOnly + ui::style::vbCritical, m_rutina);
+    return false;
+}
+
+// The link died at the commit, maybe after the server had committed: the
+// mended link tells. A question that cannot be asked leaves the outcome
+// unknown, which the box says rather than a failure.
+bool Transaccion::quedoGrabada(const Comprobacion& grabada)
+{
+    try {
+        if (grabada(m_cnn)) {
+            m_estado = Estado::Confirmada;
+            m_fallo.reset();
+            m_mensajes.clear();
+            return true;
+        }
+    } catch (const vb::VbError&) {
+        m_estado = Estado::Incierta;
+        m_fallo = vb::VbError(m_fallo->number(),
+                              QStringLiteral("Se perdió la conexión con el servidor al confirmar la grabación y no se "
+                                             "pudo comprobar si quedó grabada. Revise los datos antes de volver a "
+                                             "grabar."),
+                              m_fallo->source());
+    }
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace ado {
@@ -35,6 +36,12 @@ class DB_Dll;
 //    object was built with Aviso::Silencio, and answered false. fallo() then
 //    holds the error and mensajes() every provider message of the commit,
 //    which the connection's Errors hold again after the rollback.
+//  - owned, the link lost at the commit: the server may have committed
+//    before the link died, so the outcome is unknown here. Given the
+//    question `grabada` (does a row only this save wrote stand?), the
+//    object asks it on the mended link: yes is a commit that stood (true,
+//    no box); no is the failure above. When it cannot be asked either, the
+//    state is Incierta and the box says the outcome could not be checked.
 //  - joined: true, nothing sent; false (no box: the owner reports it at its
 //    own commit) when the caller's transaction is lost.
 // Rollback: deshace(), or leaving the scope with an owned transaction neither
@@ -53,14 +60,16 @@ class DB_Dll;
 class Transaccion {
 public:
     enum class Aviso { Caja, Silencio };
-    enum class Estado { Abierta, Unida, Confirmada, Deshecha, Perdida };
+    enum class Estado { Abierta, Unida, Confirmada, Deshecha, Perdida, Incierta };
+    // Asked on a mended link; raises vb::VbError when it cannot be answered.
+    using Comprobacion = std::function<bool(ado::Connection&)>;
 
     Transaccion(DB_Dll& db, const QString& rutina, Aviso aviso = Aviso::Caja);
     ~Transaccion();
     Transaccion(const Transaccion&) = delete;
     Transaccion& operator=(const Transaccion&) = delete;
 
-    bool confirma();
+    bool confirma(const Comprobacion& grabada = {});
     void deshace();
 
     // Perdida while the link has lost the transaction (owned or joined).
@@ -75,6 +84,7 @@ public:
 private:
     void comienza();
     void anotaFallo(const vb::VbError& error);
+    bool quedoGrabada(const Comprobacion& grabada);
 
     DB_Dll& m_db;
     ado::Connection& m_cnn;

@@ -119,6 +119,11 @@ bool FrmAvrelon::grabaCotizacion(const QString& id)
     case Resultado::Fallida:
         avisa(kSolicitudNumero + id + QStringLiteral(" no se grabó.\r\nSigue en pantalla sin grabar."));
         break;
+    case Resultado::Incierta:
+        avisa(kSolicitudNumero + id + QStringLiteral(" pudo haberse grabado: se perdió la conexión al confirmarla y "
+                                                     "no se pudo comprobar.\r\nSigue en pantalla; revise las "
+                                                     "solicitudes pendientes antes de volver a grabar."));
+        break;
     }
     return false;
 }

@@ -51,11 +51,23 @@ Resultado GuardadoCotizacion::termina(Resultado resultado)
 }
 
 // A commit that fails is rolled back and shown by the transaction itself.
-Resultado GuardadoCotizacion::confirma()
+Resultado GuardadoCotizacion::confirma(const db::Transaccion::Comprobacion& grabada)
 {
-    if (m_tx->confirma())
+    if (m_tx->confirma(grabada))
         return termina(Resultado::Hecha);
-    return termina(Resultado::Fallida);
+    return termina(m_tx->estado() == db::Transaccion::Estado::Incierta ? Resultado::Incierta : Resultado::Fallida);
+}
+
+// Asked after the link died at the commit: the header under its id with the
+// action row only this save wrote, so that another station's quote under
+// the same id is not taken for ours.
+bool GuardadoCotizacion::quedoGrabada(ado::Connection& cnn, const QString& id) const
+{
+    const ado::Recordset rs = cnn.Execute(
+        QStringLiteral("SELECT COUNT(*) AS CUANTAS FROM C_MV_CPTE WHERE TC = 'SCOT' AND IDCOMPROBANTE = ? AND EXISTS "
+                       "(SELECT 1 FROM V_MV_CPTEACCIONES WHERE TC = 'SCOT' AND IDCOMPROBANTE = ? AND ID = ?)"),
+        QVariantList{id, id, m_accion});
+    return rs.value(QStringLiteral("CUANTAS")).toLongLong() > 0;
 }
 
 Resultado GuardadoCotizacion::graba(const Cotizacion& c)
@@ -80,7 +92,7 @@ Resultado GuardadoCotizacion::graba(const Cotizacion& c)
         return termina(Resultado::Fallida);
     if (!m_articulosTomados.isEmpty())
         return devuelveTomadas(c);
-    return confirma();
+    return confirma([&](ado::Connection& cnn) { return quedoGrabada(cnn, c.id); });
 }
 
 // The quote's rows, the request lines they take and the action row; a
@@ -100,6 +112,7 @@ std::vector<vb::Step> GuardadoCotizacion::escrituras(const Cotizacion& c)
     for (const ArticuloCotizado& a : c.articulos)
         pasos.push_back([&] { tomaLineasDe(c.id, a); });
     pasos.push_back([&] { escribeAcciones(c); });
+    pasos.push_back([&] { leeAccionEscrita(c.id); });
     return pasos;
 }
 
@@ -216,6 +229,16 @@ void GuardadoCotizacion::escribeAcciones(const Cotizacion& c)
     const ado::Errors& errores = m_cnn.errors();
     if (errores.Count() > 0)
         throw vb::VbError(errores.Item(0).Number, errores.Item(0).Description, errores.Item(0).Source);
+}
+
+// The quote's newest action row is this save's: row ids only grow, and no
+// other station writes under the id while this save holds its header.
+void GuardadoCotizacion::leeAccionEscrita(const QString& id)
+{
+    m_accion = m_cnn.Execute(QStringLiteral("SELECT MAX(ID) AS ID FROM V_MV_CPTEACCIONES WHERE TC = 'SCOT' AND "
+                                            "IDCOMPROBANTE = ?"),
+                             QVariantList{id})
+                   .value(QStringLiteral("ID"));
 }
 
 // Read after the rollback: the lines of the quote that are pending no more.

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 #include <vector>
@@ -44,7 +45,8 @@ struct Cotizacion {
     FotoCotizacion cargada; // a loaded quote as stored when it was loaded: saved again only over it
 };
 
-// How a save or a cancel ended; anything but Hecha left the database as it was.
+// How a save or a cancel ended; anything but Hecha (or Incierta, which may
+// have stored it) left the database as it was.
 enum class Resultado {
     Hecha,
     NumeroOcupado, // a new quote whose id another station saved first
@@ -52,6 +54,7 @@ enum class Resultado {
     Cambiada,      // a loaded quote another station stored anew since it was loaded
     LineasTomadas, // another station took request lines the quote holds
     Fallida,       // an error the clerk saw in the error box
+    Incierta,      // the link died at the commit and the database could not be asked whether it stood
 };
 
 // The writes of a quote request, each in one transaction on the connection:
@@ -78,7 +81,8 @@ public:
 private:
     bool corre(const std::vector<vb::Step>& pasos);
     Resultado termina(Resultado resultado);
-    Resultado confirma();
+    Resultado confirma(const db::Transaccion::Comprobacion& grabada = {});
+    bool quedoGrabada(ado::Connection& cnn, const QString& id) const;
 
     // the save's steps
     std::vector<vb::Step> escrituras(const Cotizacion& c);
@@ -90,6 +94,7 @@ private:
     void insertaArticulo(const Cotizacion& c, const ArticuloCotizado& a);
     void tomaLineasDe(const QString& id, const ArticuloCotizado& a);
     void escribeAcciones(const Cotizacion& c);
+    void leeAccionEscrita(const QString& id);
     void buscaLineasTomadas(const Cotizacion& c);
 
     db::DB_Dll& m_db;
@@ -98,6 +103,7 @@ private:
     vb::ErrorReporter m_muestraError;
     std::optional<db::Transaccion> m_tx;
     EstadoCotizacion m_estado = EstadoCotizacion::Pendiente;
+    QVariant m_accion; // the id of the action row this save wrote
     QHash<QString, double> m_cantidadesGrabadas;
     QStringList m_articulosTomados;
     QHash<qint64, vb::Currency> m_lineasTomadas;

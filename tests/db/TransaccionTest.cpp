@@ -234,6 +234,66 @@ TEST_F(LostTransaction, ACommitThatFailsRollsBackAndSaysSo)
     EXPECT_EQ(ids(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
 }
 
+// The link dies at the commit: the server may have committed, so the save's
+// question is asked on the mended link, and only then. What it answers is
+// what the caller hears; when it cannot be asked the outcome is unknown.
+TEST_F(LostTransaction, ACommitWhoseLinkDiesAsksTheMendedLinkWhatIsStored)
+{
+    struct Case {
+        const char* fault;
+        std::function<void()> arm;
+        int failingOpens;
+        bool stands;
+        Transaccion::Estado estado;
+        int questions;
+        const char* shown; // no box when empty
+        QStringList stored;
+    };
+    const QString commit = QStringLiteral("COMMIT TRANSACTION");
+    const Case cases[] = {
+        {"the answer lost after the commit", [&] { plan().cutAfterText = commit; }, 0, true,
+         Transaccion::Estado::Confirmada, 1, "", {"1", "2"}},
+        {"the link dead before the commit", [&] { plan().cutAtText = commit; }, 0, false,
+         Transaccion::Estado::Deshecha, 1, "Communication link failure", {"1"}},
+        {"the answer lost and no link to ask on", [&] { plan().cutAfterText = commit; }, 100, false,
+         Transaccion::Estado::Incierta, 1, "no se pudo comprobar si quedó grabada", {"1", "2"}},
+        {"a commit the server refused", [&] { testkit::arm(plan(), {testkit::LinkFault::Kind::CommitRefused, 0, 0}); },
+         0, false, Transaccion::Estado::Deshecha, 0, "The transaction ended in the trigger", {"1"}},
+        {"a transaction lost before its commit",
+         [&] {
+             plan().cutAtText = QStringLiteral("(3)");
+             EXPECT_THROW(db.gCnn().Execute(QStringLiteral("INSERT INTO T VALUES (3)")), vb::VbError);
+         },
+         0, false, Transaccion::Estado::Deshecha, 0, "Communication link failure", {"1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ScriptedPrompter prompts;
+        if (*c.shown)
+            prompts.expect(QString::fromUtf8(c.shown), ui::answer::vbOK);
+        int questions = 0;
+        const auto stored = [&](ado::Connection& cnn) {
+            ++questions;
+            return cnn.Execute(QStringLiteral("SELECT COUNT(*) AS N FROM T WHERE ID = 2")).value(QStringLiteral("N")).toInt() > 0;
+        };
+        Transaccion tx(db, QStringLiteral("GrabaPrueba"));
+        db.gCnn().Execute(QStringLiteral("INSERT INTO T VALUES (2)"));
+        c.arm();
+        plan().failingOpens = c.failingOpens;
+        EXPECT_EQ(tx.confirma(stored), c.stands);
+        plan().failingOpens = 0;
+        testkit::disarm(plan());
+        EXPECT_EQ(tx.estado(), c.estado);
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(tx.fallo().has_value(), !c.stands);
+        EXPECT_EQ(tx.mensajes().isEmpty(), c.stands) << "a commit that stood keeps no failure's messages";
+        EXPECT_EQ(prompts.boxes().size(), *c.shown ? 1u : 0u);
+        EXPECT_FALSE(db.gCnn().InTransaction());
+        EXPECT_EQ(ids(), c.stored);
+        fixture.run(db, {QStringLiteral("DELETE FROM T WHERE ID = 2")});
+    }
+}
+
 TEST_F(LostTransaction, ASilentCommitShowsNothing)
 {
     ScriptedPrompter prompts;

@@ -19,11 +19,7 @@ class PostgresDbClass : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db.gServidor = QLatin1String(PostgresServer::serverName);
-        db.gDBName = server.database();
-        db.gUsuario = QLatin1String(PostgresServer::user);
-        db.gUserPassWord = QStringLiteral("sin uso");
-        db.OpenServerADODB(false, ado::adUseClient, QString(), false, false);
+        server.openProgram(db);
         ASSERT_TRUE(db.gOpenFlag);
         other = server.connect();
         other->Execute(QStringLiteral("CREATE TABLE articulo (id INT PRIMARY KEY, nombre VARCHAR(40))"));

@@ -1,5 +1,6 @@
 #include "PostgresServer.h"
 
+#include "db/DB_Dll.h"
 #include "platform/ado/Recordset.h"
 #include "platform/win/ProgramFolder.h"
 
@@ -16,8 +17,10 @@ namespace {
 
 const QString driver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/psqlodbca.so");
 
+} // namespace
+
 // The socket folder of the running cluster, written by scripts/pg-cluster.sh.
-QString socketFolder()
+QString PostgresServer::socketFolder()
 {
     const QString stateFile = qEnvironmentVariable("AVRELON_PG_STATE");
     QFile file(stateFile);
@@ -28,6 +31,8 @@ QString socketFolder()
     }
     return QString::fromUtf8(file.readAll()).trimmed();
 }
+
+namespace {
 
 QString uniqueDatabaseName()
 {
@@ -46,12 +51,11 @@ QString connectionStringFor(const QString& database)
 PostgresServer::PostgresServer()
     : m_previousFolder(win::programFolder()), m_database(uniqueDatabaseName())
 {
-    const QString mapping = QStringLiteral("[Servidores]\r\n%1=odbc:DRIVER=%2;Servername=%3;Port=5432;Database={db};\r\n")
-                                .arg(QLatin1String(serverName), driver, socketFolder());
     QFile ini(m_folder.filePath(QStringLiteral("avrelon.ini")));
     EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(mapping.toUtf8());
+    ini.write("[Servidores]\r\n");
     ini.close();
+    mapServer(QLatin1String(serverName), socketFolder());
     win::setProgramFolder(m_folder.path());
 
     m_admin = std::make_unique<ado::Connection>();
@@ -70,9 +74,27 @@ PostgresServer::~PostgresServer()
     win::setProgramFolder(m_previousFolder);
 }
 
+void PostgresServer::mapServer(const QString& name, const QString& folder)
+{
+    QFile ini(m_folder.filePath(QStringLiteral("avrelon.ini")));
+    EXPECT_TRUE(ini.open(QIODevice::Append));
+    ini.write(QStringLiteral("%1=odbc:DRIVER=%2;Servername=%3;Port=5432;Database={db};\r\n")
+                  .arg(name, driver, folder)
+                  .toUtf8());
+}
+
 QString PostgresServer::connectionString() const
 {
     return connectionStringFor(m_database);
+}
+
+void PostgresServer::openProgram(db::DB_Dll& db, const QString& server) const
+{
+    db.gServidor = server;
+    db.gDBName = m_database;
+    db.gUsuario = QLatin1String(user);
+    db.gUserPassWord = QStringLiteral("sin uso");
+    db.OpenServerADODB(false, ado::adUseClient, QString(), false, false);
 }
 
 std::unique_ptr<ado::Connection> PostgresServer::connect() const

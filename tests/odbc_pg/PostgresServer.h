@@ -7,6 +7,10 @@
 
 #include <memory>
 
+namespace db {
+class DB_Dll;
+}
+
 namespace pgtest {
 
 // A database of its own on the throw-away PostgreSQL cluster that the
@@ -24,8 +28,16 @@ public:
     PostgresServer& operator=(const PostgresServer&) = delete;
 
     QString database() const { return m_database; }
+    // The folder of the cluster's Unix socket.
+    static QString socketFolder();
+    // Maps one more server name of the settings file to the socket in
+    // `folder` (a proxy in front of the cluster).
+    void mapServer(const QString& name, const QString& folder);
     // The connection string the suite's database class builds for a server.
     QString connectionString() const;
+    // Opens the suite's database class on the test's database, as the
+    // program does, through the server name `server` maps.
+    void openProgram(db::DB_Dll& db, const QString& server = QLatin1String(serverName)) const;
     // A new connection of its own to the test's database.
     std::unique_ptr<ado::Connection> connect() const;
     // The server process behind a connection, and ending it from outside:

@@ -64,6 +64,7 @@ void disarm(RecordingState& state)
     state.callTexts.clear();
     state.cutBeforeCall = 0;
     state.cutAfterCall = 0;
+    state.cutAfterText.clear();
     state.refuseCall = 0;
     state.cutAtText.clear();
     state.failuresByText.remove(QStringLiteral("COMMIT TRANSACTION"));

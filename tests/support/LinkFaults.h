@@ -29,7 +29,9 @@
 // answered anything of the transaction, which begins again on a mended link.
 // Either way that save goes on and stores (standsWhole).
 // A link that dies after the commit leaves the save stored while the program
-// hears of a lost link; the table leaves that case out (kLastCallKept).
+// hears of a lost link; the table leaves that case out (kLastCallKept): a
+// save that asks the mended link what is stored is tested on its own
+// (RecordingState::cutAfterText).
 namespace testkit {
 
 struct LinkFault {

@@ -58,6 +58,8 @@ void RecordingBackend::dieAfter(const QStringList& before)
     m_catalog = inner().currentCatalog();
     m_inner.reset(); // closes the handle: the engine rolls back what was open
     ++m_state->cuts;
+    if (m_state->onCut)
+        std::exchange(m_state->onCut, {})();
     throw lostLinkFailure();
 }
 
@@ -80,9 +82,11 @@ auto RecordingBackend::counted(const QString& text, Operation operation)
         m_state->cutBeforeCall = 0;
         dieAfter({});
     }
-    if (call != m_state->cutAfterCall || dead())
+    const bool cutAfterText = !m_state->cutAfterText.isEmpty() && text.contains(m_state->cutAfterText, Qt::CaseInsensitive);
+    if ((call != m_state->cutAfterCall && !cutAfterText) || dead())
         return operation();
     m_state->cutAfterCall = 0;
+    m_state->cutAfterText.clear();
     operation();
     dieAfter({});
 }

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace testkit {
@@ -39,9 +40,14 @@ struct RecordingState {
     QStringList callTexts;         // the text of each counted call, in order (begins as "BEGIN TRANSACTION" ...)
     int cutBeforeCall = 0;
     int cutAfterCall = 0;
+    // The link dies, once, right after the first call holding this text
+    // (ignoring case, counted calls only) has run: a commit whose answer is lost.
+    QString cutAfterText;
     // The server refuses the call numbered refuseCall once (a lock time-out)
     // and the link stays up; 0 is off.
     int refuseCall = 0;
+    // Runs once, as the next link dies: what another station does meanwhile.
+    std::function<void()> onCut;
     int failingOpens = 0;          // the next N openings fail with a lost link
     QString openFailureState = QStringLiteral("08S01"); // SQL state of those failed openings
     QList<ado::Error> nextFailure; // when set, the next execute fails with these messages

@@ -34,6 +34,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace vouchers {
 
@@ -67,9 +68,11 @@ public:
         try {
             if (!s.p.GeneraSentenciaSQL)
                 transaccion.emplace(startup::gDB(), QStringLiteral("ActualizaStock"));
+            if (transaccion && transaccion->propia())
+                leeUltimoMovimiento();
             corre();
             cierraCartel();
-            return !transaccion || transaccion->confirma();
+            return !transaccion || transaccion->confirma(movimientosGrabados());
         } catch (const SalidaPosteo&) {
         } catch (const vb::VbError& e) {
             cierraCartel();
@@ -83,6 +86,30 @@ public:
     }
 
 private:
+    // Read before the posting writes: once the link dies at the commit, a
+    // movement row of the voucher above it is this posting's.
+    void leeUltimoMovimiento()
+    {
+        ado::Recordset rs;
+        AbreLecturaPosteo(QStringLiteral("SELECT MAX(ID) AS ID FROM V_MV_STOCK WHERE TC = ") + Texto(Codigo4(s.TC))
+                              + QStringLiteral(" AND IDCOMPROBANTE = ") + Texto(s.SucNroLetra),
+                          rs);
+        m_ultimoAnterior = rs.value(QStringLiteral("ID")).toLongLong();
+        startup::gDB().CierraRecordset(rs);
+    }
+
+    db::Transaccion::Comprobacion movimientosGrabados() const
+    {
+        if (!m_ultimoAnterior)
+            return {};
+        return [this](ado::Connection& cnn) {
+            const ado::Recordset rs = cnn.Execute(
+                QStringLiteral("SELECT COUNT(*) AS CUANTOS FROM V_MV_STOCK WHERE TC = ? AND IDCOMPROBANTE = ? AND ID > ?"),
+                QVariantList{Codigo4(s.TC), s.SucNroLetra, *m_ultimoAnterior});
+            return rs.value(QStringLiteral("CUANTOS")).toLongLong() > 0;
+        };
+    }
+
     void corre()
     {
         prepara();
@@ -468,6 +495,7 @@ private:
     const QString m_numero;
     const QString m_letra;
     bool m_cartel = false;
+    std::optional<qint64> m_ultimoAnterior; // the voucher's newest movement row before this posting
     ui::EventPacer m_eventos;
     bool m_loteING = false;
     bool m_loteINGOP = false;

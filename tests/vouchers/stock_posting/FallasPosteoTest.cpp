@@ -118,6 +118,44 @@ TEST_F(FallasPosteoTest, LinkDiesAtEveryStatementAnsweredIgnore)
     tabla(ui::answer::vbIgnore);
 }
 
+// The link dies at the immediate posting's commit. The server may have
+// committed first: asked on the mended link, the posting reports what is
+// stored, and a box says so when the server cannot be asked.
+TEST_F(FallasPosteoTest, LinkLostAtTheCommitReportsWhatIsStored)
+{
+    struct Caso {
+        const char* corte;
+        bool tras; // the commit ran before the link died
+        int aperturasFallidas;
+        bool posteado;
+        const char* caja; // none when empty
+    };
+    const Caso casos[] = {
+        {"the server committed and its answer was lost", true, 0, true, ""},
+        {"the link died before the commit reached the server", false, 0, false, "Communication link failure"},
+        {"the answer was lost and the server cannot be reached again", true, 100, false,
+         "no se pudo comprobar si quedó grabada"},
+    };
+    const testkit::TableSnapshot antes = foto();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.corte);
+        {
+            testkit::ScriptedPrompter operador;
+            if (*c.caja)
+                operador.expect(QString::fromUtf8(c.caja), ui::answer::vbOK);
+            (c.tras ? plan().cutAfterText : plan().cutAtText) = QStringLiteral("COMMIT TRANSACTION");
+            plan().failingOpens = c.aperturasFallidas;
+            EXPECT_EQ(postea().HayError, !c.posteado);
+            plan().failingOpens = 0;
+            EXPECT_EQ(operador.boxes().size(), *c.caja ? 1u : 0u) << cajas(operador);
+        }
+        EXPECT_EQ(movimientos(QStringLiteral("TC = 'RM'")).isEmpty(), !c.tras);
+        deshazPosteo();
+        EXPECT_EQ(foto().differenceFrom(antes), QString());
+    }
+    EXPECT_FALSE(postea().HayError);
+}
+
 // A read the server refuses (a lock time-out, a deadlock victim), left with
 // Abort: the posting stops there and nothing of it stays.
 TEST_F(FallasPosteoTest, ReadLeftWithAbortStopsThePosting)
