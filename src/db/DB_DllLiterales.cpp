@@ -6,6 +6,7 @@
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/ValueText.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/Regional.h"
 
@@ -39,21 +40,6 @@ QString clausulaWhere(const std::optional<QString>& condicion)
     throw vb::VbError(vb::errnum::InvalidProcedureCall);
 }
 
-// The text a value gives when pasted into a statement.
-QString valueText(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return win::dateText(value);
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 15).replace(QLatin1Char('.'), win::regional().decimalSeparator);
-    default:
-        return value.toString();
-    }
-}
-
 } // namespace
 
 QString DB_Dll::SQLValue(const QVariant& Valor, const QString& Tipo)
@@ -66,8 +52,8 @@ QString DB_Dll::SQLValue(const QVariant& Valor, const QString& Tipo)
         return util().Reemplaza(regional, QStringLiteral(","), QStringLiteral("."));
     }
     if (Tipo == QLatin1String("'"))
-        return Literal(valueText(Valor));
-    return valueText(Valor);
+        return Literal(vb::ValueText(Valor, vb::TextForm::Sql));
+    return vb::ValueText(Valor, vb::TextForm::Sql);
 }
 
 bool DB_Dll::adodate(const QVariant& Qtype)
