@@ -63,8 +63,8 @@ void Lib_FrmCons3::NuevaBusqueda(int Index)
         caja->setEditText(dravont2::Util().Reemplaza(caja->currentText(), QStringLiteral("*"), QStringLiteral("%")));
         literal = caja->currentText() + QLatin1Char('%');
     }
-    const QString condicion = prefijo + caja->property(kDataField).toString() + QStringLiteral(" like '")
-        + db::TextoEnLiteral(literal) + QLatin1Char('\'');
+    const QString condicion = prefijo + caja->property(kDataField).toString() + QStringLiteral(" like ")
+        + db::Literal(literal);
     sql = AgregaCondicion(sql, condicion);
     caja->setEditText(QString());
     m_sqlActual = sql;

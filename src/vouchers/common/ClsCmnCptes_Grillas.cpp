@@ -56,8 +56,8 @@ std::optional<QString> sistemaDe(const QString& TC)
 {
     dravont2::Util& util = startup::gUtil();
     const QString codigo = util.FormateaCodigo(vb::Trim(TC), 4);
-    QString sql = QStringLiteral("SELECT SISTEMA FROM V_TA_CPTE with(nolock) WHERE CODIGO = '")
-        + db::TextoEnLiteral(codigo) + QLatin1Char('\'');
+    QString sql = QStringLiteral("SELECT SISTEMA FROM V_TA_CPTE with(nolock) WHERE CODIGO = ")
+        + db::Literal(codigo);
     ado::Recordset rs;
     const db::Lectura lectura =
         startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);

@@ -173,9 +173,9 @@ void CargaComprobante::leeAjustes()
 void CargaComprobante::leeLimiteLineas()
 {
     const OpcionesCarga& op = m_carga.op;
-    QString sql = QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC='") + db::TextoEnLiteral(op.CpteDestino)
-                        + QStringLiteral("' AND LETRA='") + db::TextoEnLiteral(op.LetraDestino)
-                        + QStringLiteral("' ORDER BY ID");
+    QString sql = QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC=") + db::Literal(op.CpteDestino)
+                        + QStringLiteral(" AND LETRA=") + db::Literal(op.LetraDestino)
+                        + QStringLiteral(" ORDER BY ID");
     ado::Recordset rs;
     if (!conFilas(startup::gDB().AbrirRecordset(sql, rs)))
         m_carga.limite = Carga::kSinLimite;
@@ -189,12 +189,12 @@ void CargaComprobante::armaFiltro()
 {
     const OpcionesCarga& op = m_carga.op;
     m_prefijo = op.Compras ? QStringLiteral("C_") : QStringLiteral("V_");
-    m_filtro = QStringLiteral(" WHERE TC = '") + db::TextoEnLiteral(startup::gUtil().FormateaCodigo(vb::Trim(m_carga.TC), 4))
-               + QStringLiteral("' AND IDCOMPROBANTE = '") + db::TextoEnLiteral(vb::Trim(m_carga.SucNroLetra));
+    m_filtro = QStringLiteral(" WHERE TC = ") + db::Literal(startup::gUtil().FormateaCodigo(vb::Trim(m_carga.TC), 4))
+               + QStringLiteral(" AND IDCOMPROBANTE = ") + db::Literal(vb::Trim(m_carga.SucNroLetra));
     if (op.Compras)
-        m_filtro += QStringLiteral("' AND CUENTA = '") + db::TextoEnLiteral(op.Proveedor) + QLatin1Char('\'');
+        m_filtro += QStringLiteral(" AND CUENTA = ") + db::Literal(op.Proveedor);
     else
-        m_filtro += QStringLiteral("' AND IdComplemento = ") + QString::number(vb::Trim(m_IdComplemento).toLongLong());
+        m_filtro += QStringLiteral(" AND IdComplemento = ") + QString::number(vb::Trim(m_IdComplemento).toLongLong());
 }
 
 void CargaComprobante::abreRecordsets()
