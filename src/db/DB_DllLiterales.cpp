@@ -35,11 +35,6 @@ QString clausulaWhere(const std::optional<QString>& condicion)
     return QStringLiteral(" WHERE ") + vb::Trim(*condicion);
 }
 
-[[noreturn]] void invalidArgument()
-{
-    throw vb::VbError(vb::errnum::InvalidProcedureCall);
-}
-
 } // namespace
 
 QString DB_Dll::SQLValue(const QVariant& Valor, const QString& Tipo)
@@ -94,7 +89,7 @@ QString DB_Dll::stSTF(QString& rsName, int rnPart)
     if (rnPart != 0)
         return rsName.mid(point + 1);
     if (point < 0)
-        invalidArgument();
+        throw vb::VbError(vb::errnum::InvalidProcedureCall);
     return rsName.left(point);
 }
 
@@ -112,7 +107,7 @@ QString DB_Dll::StripConnect(const QString& rsTblName)
     if (arrow < 0)
         return rsTblName;
     if (arrow == 0)
-        invalidArgument();
+        throw vb::VbError(vb::errnum::InvalidProcedureCall);
     return rsTblName.left(arrow - 1);
 }
 
@@ -121,7 +116,7 @@ QString DB_Dll::StripBrackets(const QString& rsObjName)
     if (!rsObjName.startsWith(QLatin1Char('[')))
         return rsObjName;
     if (rsObjName.size() < 2)
-        invalidArgument();
+        throw vb::VbError(vb::errnum::InvalidProcedureCall);
     return rsObjName.mid(1, rsObjName.size() - 2).replace(QStringLiteral("]]"), QStringLiteral("]"));
 }
 

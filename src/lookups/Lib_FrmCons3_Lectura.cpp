@@ -10,6 +10,7 @@
 #include "platform/vb/ValueText.h"
 #include "platform/win/Regional.h"
 #include "startup/ErrorRoutine.h"
+#include "startup/GlobalModule.h"
 
 #include <algorithm>
 #include <array>
@@ -143,7 +144,7 @@ qint64 importeDe(const ado::Field& campo)
 {
     if (const std::optional<double> numero = campo.Number())
         return static_cast<qint64>(std::nearbyint(*numero * 10000));
-    return dravont2::Util().ValorMoneda(dravont2::Util().ValorCampo(campo.Value())).scaled();
+    return startup::gUtil().ValorMoneda(startup::gUtil().ValorCampo(campo.Value())).scaled();
 }
 
 // A cell's UTF-8 without the blanks around it, as the classic Trim.
@@ -182,7 +183,7 @@ Lib_FrmCons3::ColoresStock Lib_FrmCons3::coloresDeStock() const
 {
     auto numero = [](const QVariant& color) {
         return colorEnBlanco(color) ? controls::RowListModel::NoColor
-                                    : static_cast<long>(dravont2::Util().ValorDoble(color));
+                                    : static_cast<long>(startup::gUtil().ValorDoble(color));
     };
     return {numero(StkNivel1), numero(StkNivel2), numero(StkNivel3), numero(StkNivel4)};
 }
