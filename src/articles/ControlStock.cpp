@@ -19,23 +19,23 @@ namespace {
 QString sentenciaStock(const QString& IdDeposito, const QString& IdArticulo, const QString& IdUnidad)
 {
     dravont2::Util& util = startup::gUtil();
-    const QString articulo = db::TextoEnLiteral(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo));
-    const QString unidad = db::TextoEnLiteral(util.FormateaCodigo(IdUnidad, Insumo::AnchoUnidad));
-    const QString deposito = db::TextoEnLiteral(util.FormateaCodigo(IdDeposito, 4));
+    const QString articulo = db::Literal(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo));
+    const QString unidad = db::Literal(util.FormateaCodigo(IdUnidad, Insumo::AnchoUnidad));
+    const QString deposito = db::Literal(util.FormateaCodigo(IdDeposito, 4));
     const bool conDeposito = !vb::Trim(IdDeposito).isEmpty();
     if (startup::gUsaStkStockUdKg) {
         if (conDeposito)
-            return QStringLiteral("SELECT CantidadUd AS STOCK FROM STK_STOCK_UDKG with(nolock) WHERE IDARTICULO = '")
-                + articulo + QStringLiteral("' AND IDDEPOSITO = '") + deposito + QLatin1Char('\'');
-        return QStringLiteral("SELECT SUM(CantidadUd) AS STOCK FROM STK_STOCK_UDKG with(nolock) WHERE IDARTICULO = '")
-            + articulo + QLatin1Char('\'');
+            return QStringLiteral("SELECT CantidadUd AS STOCK FROM STK_STOCK_UDKG with(nolock) WHERE IDARTICULO = ")
+                + articulo + QStringLiteral(" AND IDDEPOSITO = ") + deposito;
+        return QStringLiteral("SELECT SUM(CantidadUd) AS STOCK FROM STK_STOCK_UDKG with(nolock) WHERE IDARTICULO = ")
+            + articulo;
     }
     if (conDeposito)
-        return QStringLiteral("SELECT STOCK AS STOCK FROM STK_SALDOS_UNIDADES with(nolock) WHERE IDARTICULO = '")
-            + articulo + QStringLiteral("' AND EQUIVALENCIA = '") + unidad + QStringLiteral("' AND IDDEPOSITO = '")
-            + deposito + QLatin1Char('\'');
-    return QStringLiteral("SELECT SUM(STOCK) AS STOCK  FROM STK_SALDOS_UNIDADES with(nolock) WHERE IDARTICULO = '")
-        + articulo + QStringLiteral("' AND EQUIVALENCIA = '") + unidad + QStringLiteral("' ");
+        return QStringLiteral("SELECT STOCK AS STOCK FROM STK_SALDOS_UNIDADES with(nolock) WHERE IDARTICULO = ")
+            + articulo + QStringLiteral(" AND EQUIVALENCIA = ") + unidad + QStringLiteral(" AND IDDEPOSITO = ")
+            + deposito;
+    return QStringLiteral("SELECT SUM(STOCK) AS STOCK  FROM STK_SALDOS_UNIDADES with(nolock) WHERE IDARTICULO = ")
+        + articulo + QStringLiteral(" AND EQUIVALENCIA = ") + unidad + QStringLiteral(" ");
 }
 
 } // namespace

@@ -20,11 +20,11 @@ namespace {
 QString sentenciaEquivalencia(const QString& articulo, const QString& unidad, const QString& equivalente)
 {
     dravont2::Util& util = startup::gUtil();
-    return QStringLiteral("SELECT * FROM  S_TA_EQUIV  with(nolock)  WHERE IdArticulo = '")
-        + db::TextoEnLiteral(util.FormateaCodigo(vb::Trim(articulo), Insumo::AnchoArticulo)) + QStringLiteral("' AND IDUNIDAD = '")
-        + db::TextoEnLiteral(util.FormateaCodigo(vb::Trim(unidad), Insumo::AnchoUnidad))
-        + QStringLiteral("' AND IDUNIDAD_EQUIV = '")
-        + db::TextoEnLiteral(util.FormateaCodigo(vb::Trim(equivalente), Insumo::AnchoUnidad)) + QLatin1Char('\'');
+    return QStringLiteral("SELECT * FROM  S_TA_EQUIV  with(nolock)  WHERE IdArticulo = ")
+        + db::Literal(util.FormateaCodigo(vb::Trim(articulo), Insumo::AnchoArticulo)) + QStringLiteral(" AND IDUNIDAD = ")
+        + db::Literal(util.FormateaCodigo(vb::Trim(unidad), Insumo::AnchoUnidad))
+        + QStringLiteral(" AND IDUNIDAD_EQUIV = ")
+        + db::Literal(util.FormateaCodigo(vb::Trim(equivalente), Insumo::AnchoUnidad));
 }
 
 double coeficienteDe(const QVariant& valor)
@@ -66,8 +66,8 @@ QString UnidadBaseArticulo(const QString& IdArticulo)
 {
     dravont2::Util& util = startup::gUtil();
     ado::Recordset rs;
-    numbering::LeeOSale(QStringLiteral("SELECT IDUNIDAD FROM V_MA_ARTICULOS WHERE IDARTICULO = '")
-                 + db::TextoEnLiteral(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo)) + QLatin1Char('\''),
+    numbering::LeeOSale(QStringLiteral("SELECT IDUNIDAD FROM V_MA_ARTICULOS WHERE IDARTICULO = ")
+                 + db::Literal(util.FormateaCodigo(IdArticulo, Insumo::AnchoArticulo)),
              rs);
     const QString unidad = vb::Trim(util.ValorCampo(rs[QStringLiteral("IdUnidad")]).toString());
     startup::gDB().CierraRecordset(rs);

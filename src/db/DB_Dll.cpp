@@ -23,7 +23,8 @@ const QString kOracleProvider = QStringLiteral("OraOLEDB.Oracle.1");
 // A wrong database password is asked for again at most this often.
 constexpr int kPasswordAttempts = 3;
 
-QString q(const QString& value)
+// A value of a connection text, quoted when it needs it.
+QString valorConexion(const QString& value)
 {
     return ado::quoteConnectionValue(value);
 }
@@ -98,11 +99,11 @@ QString DB_Dll::ArmaConnectionString() const
 {
     if (gServidor.contains(QLatin1Char('#')))
         return QStringLiteral("Provider=") + kOracleProvider + QStringLiteral(";Data Source=")
-            + q(gDBName) + QStringLiteral(";User Id=") + q(gUsuario) + QStringLiteral(";Password=")
-            + q(gUserPassWord) + QStringLiteral(";");
-    return QStringLiteral("PROVIDER=") + pSQLOLEDB() + QStringLiteral(";Server=") + q(gServidor)
-        + QStringLiteral(";Database =") + q(gDBName) + QStringLiteral(";UId=") + q(gUsuario)
-        + QStringLiteral(";Pwd=") + q(gUserPassWord) + QStringLiteral(";") + gExtended;
+            + valorConexion(gDBName) + QStringLiteral(";User Id=") + valorConexion(gUsuario)
+            + QStringLiteral(";Password=") + valorConexion(gUserPassWord) + QStringLiteral(";");
+    return QStringLiteral("PROVIDER=") + pSQLOLEDB() + QStringLiteral(";Server=") + valorConexion(gServidor)
+        + QStringLiteral(";Database =") + valorConexion(gDBName) + QStringLiteral(";UId=") + valorConexion(gUsuario)
+        + QStringLiteral(";Pwd=") + valorConexion(gUserPassWord) + QStringLiteral(";") + gExtended;
 }
 
 // The connection dialog; false (and gOpenFlag False) when it was cancelled.
@@ -286,9 +287,9 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
             return;
         QString cs = !ConnString.isEmpty()
             ? ConnString
-            : QStringLiteral("PROVIDER=") + gProveedor + QStringLiteral(";Data Source =") + q(gDBName)
-                + QStringLiteral(";") + CadenaID + QStringLiteral("=") + q(gUsuario) + QStringLiteral(";")
-                + CadenaPWD + QStringLiteral("=") + q(gUserPassWord) + QStringLiteral(";") + gExtended;
+            : QStringLiteral("PROVIDER=") + gProveedor + QStringLiteral(";Data Source =") + valorConexion(gDBName)
+                + QStringLiteral(";") + CadenaID + QStringLiteral("=") + valorConexion(gUsuario) + QStringLiteral(";")
+                + CadenaPWD + QStringLiteral("=") + valorConexion(gUserPassWord) + QStringLiteral(";") + gExtended;
         cs += clausula;
         try {
             gCnn().Open(cs, QString(), QString());
@@ -322,14 +323,14 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
 bool DB_Dll::ClausulaPassword(QString& clausula)
 {
     if (gIgnoraPassWord.toBool()) {
-        clausula = QStringLiteral("Jet OLEDB:Database Password=") + q(gUserPassWord) + QStringLiteral(";");
+        clausula = QStringLiteral("Jet OLEDB:Database Password=") + valorConexion(gUserPassWord) + QStringLiteral(";");
         return true;
     }
     const std::optional<QString> typed = ui::prompter().InputBox(
         QStringLiteral("ingrese el password:"), QStringLiteral("Password Access"), QString(), true);
     if (!typed)
         return false;
-    clausula = QStringLiteral(" Jet OLEDB:Database Password=") + q(*typed) + QStringLiteral(";");
+    clausula = QStringLiteral(" Jet OLEDB:Database Password=") + valorConexion(*typed) + QStringLiteral(";");
     return true;
 }
 

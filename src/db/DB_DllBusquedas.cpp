@@ -75,12 +75,12 @@ QString sentenciaDatosTabla(const QString& T, const QString& V, const QString& F
     const QString from = QStringLiteral("SELECT TOP 1 * FROM ") + T + QStringLiteral(" with(nolock)  WHERE ");
     const QString A = vb::Trim(C).isEmpty() ? QString() : QStringLiteral(" AND ");
     if (tipo == kText && usaTrim)
-        return from + QStringLiteral("LTRIM(RTRIM(") + F + QStringLiteral(")) ='") + TextoEnLiteral(vb::Trim(V))
-            + QStringLiteral("' ") + A + C;
+        return from + QStringLiteral("LTRIM(RTRIM(") + F + QStringLiteral(")) =") + db::Literal(vb::Trim(V))
+            + QStringLiteral(" ") + A + C;
     if (tipo == kText)
-        return from + F + QStringLiteral(" ='") + TextoEnLiteral(V) + QStringLiteral("' ") + A + C;
+        return from + F + QStringLiteral(" =") + db::Literal(V) + QStringLiteral(" ") + A + C;
     if (tipo == kDate)
-        return from + F + QStringLiteral(" = '") + TextoEnLiteral(vb::Trim(V)) + QStringLiteral("' ") + A + C;
+        return from + F + QStringLiteral(" = ") + db::Literal(vb::Trim(V)) + QStringLiteral(" ") + A + C;
     return from + F + QStringLiteral(" = ") + valorComoTipo(V, tipo) + A + C;
 }
 

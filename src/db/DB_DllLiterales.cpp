@@ -6,6 +6,7 @@
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/ValueText.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/Regional.h"
 
@@ -34,26 +35,6 @@ QString clausulaWhere(const std::optional<QString>& condicion)
     return QStringLiteral(" WHERE ") + vb::Trim(*condicion);
 }
 
-[[noreturn]] void invalidArgument()
-{
-    throw vb::VbError(vb::errnum::InvalidProcedureCall);
-}
-
-// The text a value gives when pasted into a statement.
-QString valueText(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return win::dateText(value);
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 15).replace(QLatin1Char('.'), win::regional().decimalSeparator);
-    default:
-        return value.toString();
-    }
-}
-
 } // namespace
 
 QString DB_Dll::SQLValue(const QVariant& Valor, const QString& Tipo)
@@ -66,8 +47,8 @@ QString DB_Dll::SQLValue(const QVariant& Valor, const QString& Tipo)
         return util().Reemplaza(regional, QStringLiteral(","), QStringLiteral("."));
     }
     if (Tipo == QLatin1String("'"))
-        return Literal(valueText(Valor));
-    return valueText(Valor);
+        return Literal(vb::ValueText(Valor, vb::TextForm::Sql));
+    return vb::ValueText(Valor, vb::TextForm::Sql);
 }
 
 bool DB_Dll::adodate(const QVariant& Qtype)
@@ -108,7 +89,7 @@ QString DB_Dll::stSTF(QString& rsName, int rnPart)
     if (rnPart != 0)
         return rsName.mid(point + 1);
     if (point < 0)
-        invalidArgument();
+        throw vb::VbError(vb::errnum::InvalidProcedureCall);
     return rsName.left(point);
 }
 
@@ -126,7 +107,7 @@ QString DB_Dll::StripConnect(const QString& rsTblName)
     if (arrow < 0)
         return rsTblName;
     if (arrow == 0)
-        invalidArgument();
+        throw vb::VbError(vb::errnum::InvalidProcedureCall);
     return rsTblName.left(arrow - 1);
 }
 
@@ -135,7 +116,7 @@ QString DB_Dll::StripBrackets(const QString& rsObjName)
     if (!rsObjName.startsWith(QLatin1Char('[')))
         return rsObjName;
     if (rsObjName.size() < 2)
-        invalidArgument();
+        throw vb::VbError(vb::errnum::InvalidProcedureCall);
     return rsObjName.mid(1, rsObjName.size() - 2).replace(QStringLiteral("]]"), QStringLiteral("]"));
 }
 

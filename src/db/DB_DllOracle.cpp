@@ -41,11 +41,6 @@ qsizetype findWordStart(const QString& text, const QString& word, qsizetype from
     return -1;
 }
 
-[[noreturn]] void invalidArgument()
-{
-    throw vb::VbError(vb::errnum::InvalidProcedureCall);
-}
-
 // The text with what stands inside parentheses blotted out (same length), so
 // that a clause word of a subquery is not taken for the statement's own.
 QString outsideParentheses(const QString& text)
@@ -110,7 +105,7 @@ QString rowLimit(const QString& text)
     const QString rest = vb::RTrim(text.mid(restAt));
     const qsizetype blank = outsideParentheses(rest).indexOf(QLatin1Char(' '));
     if (blank < 0)
-        invalidArgument();
+        throw vb::VbError(vb::errnum::InvalidProcedureCall);
     const QString count = rest.left(blank);
     const qsizetype bodyAt = restAt + blank + 1;
     checkRowLimit(text, outer, top, count, vb::LTrim(text.mid(bodyAt)));
@@ -184,7 +179,7 @@ QString dateLiterals(const QString& text, const LiteralMask& mask)
     for (qsizetype open = text.indexOf(QLatin1Char('\'')); open >= 0;) {
         const qsizetype close = text.indexOf(QLatin1Char('\''), open + 1);
         if (close < 0)
-            invalidArgument();
+            throw vb::VbError(vb::errnum::InvalidProcedureCall);
         const auto date = dateOf(mask.restore(text.mid(open + 1, close - open - 1)));
         if (date && !vb::RTrim(text.left(open)).endsWith(QLatin1String("TO_DATE("), kIgnoreCase)) {
             out += text.mid(copied, open - copied) + QStringLiteral("TO_DATE('")

@@ -265,7 +265,7 @@ db::Lectura Lib_FrmCons3Tree::buscaValor(const QString& tabla, const QString& co
     ado::Recordset rs;
     const db::Lectura lectura = startup::gDB().ExisteEnTabla(tabla, codigo, columna, &rs, 8, QString(), true);
     if (lectura == db::Lectura::ConFilas)
-        valor = dravont2::Util().ValorCampo(rs[CampoDevuelto]);
+        valor = startup::gUtil().ValorCampo(rs[CampoDevuelto]);
     return lectura;
 }
 

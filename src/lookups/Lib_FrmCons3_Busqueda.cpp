@@ -3,6 +3,7 @@
 #include "lookups/Lib_FrmCons3.h"
 
 #include "lookups/ClausulasSentencia.h"
+#include "startup/GlobalModule.h"
 #include "db/Literal.h"
 #include "platform/controls/RowListView.h"
 #include "platform/dravont2/Util.h"
@@ -56,15 +57,15 @@ void Lib_FrmCons3::NuevaBusqueda(int Index)
     const QString prefijo = PrefijoArticulos(sql);
     QString literal;
     if (CfgUsaConsultaLIKE) {
-        literal = QLatin1Char('%') + dravont2::Util().Reemplaza(caja->currentText(), QStringLiteral(" "),
+        literal = QLatin1Char('%') + startup::gUtil().Reemplaza(caja->currentText(), QStringLiteral(" "),
                                                                 QStringLiteral("%"))
             + QLatin1Char('%');
     } else {
-        caja->setEditText(dravont2::Util().Reemplaza(caja->currentText(), QStringLiteral("*"), QStringLiteral("%")));
+        caja->setEditText(startup::gUtil().Reemplaza(caja->currentText(), QStringLiteral("*"), QStringLiteral("%")));
         literal = caja->currentText() + QLatin1Char('%');
     }
-    const QString condicion = prefijo + caja->property(kDataField).toString() + QStringLiteral(" like '")
-        + db::TextoEnLiteral(literal) + QLatin1Char('\'');
+    const QString condicion = prefijo + caja->property(kDataField).toString() + QStringLiteral(" like ")
+        + db::Literal(literal);
     sql = AgregaCondicion(sql, condicion);
     caja->setEditText(QString());
     m_sqlActual = sql;

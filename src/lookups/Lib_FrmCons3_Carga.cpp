@@ -53,7 +53,7 @@ void Lib_FrmCons3::CargaSentencia()
         },
         [&] {
             if (vb::Trim(sql).isEmpty()) {
-                dravont2::Util().PreparaFormulario(this, 0);
+                startup::gUtil().PreparaFormulario(this, 0);
                 fin = true;
             }
         },
@@ -93,7 +93,7 @@ void Lib_FrmCons3::CargaSentencia()
         [&] { if (!fin) base.CierraRecordset(m_rs); },
         [&] { if (!fin) LeerAnchos(); },
         [&] { if (!fin) CalcularAncho(); },
-        [&] { if (!fin) dravont2::Util().PreparaFormulario(this, 0); },
+        [&] { if (!fin) startup::gUtil().PreparaFormulario(this, 0); },
     });
 }
 

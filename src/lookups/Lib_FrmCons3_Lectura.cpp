@@ -5,11 +5,12 @@
 #include "platform/controls/RowListView.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
-#include "platform/vb/Format.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/ValueText.h"
 #include "platform/win/Regional.h"
 #include "startup/ErrorRoutine.h"
+#include "startup/GlobalModule.h"
 
 #include <algorithm>
 #include <array>
@@ -104,41 +105,15 @@ QByteArrayView textoRapidoDeCelda(const ado::ResultRows::CellValue& celda, Espac
     }
 }
 
-// A field's value as the list shows it: numbers with the regional decimal
-// separator, dates in the short regional form, Null as "".
+// A field's value as the list shows it (vb::TextForm::List), usual numbers
+// without a QString.
 QString textoDeValor(const QVariant& valor)
 {
-    if (valor.isNull())
-        return {};
     EspacioNumero espacio;
     const QByteArrayView rapido = textoRapidoDeNumero(valor, espacio);
     if (!rapido.isNull())
         return QString::fromLatin1(rapido);
-    switch (valor.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double numero = valor.toDouble();
-        // Fifteen significant digits without an exponent, trailing zeros dropped.
-        QString t = std::abs(numero) >= 1e-4 && std::abs(numero) < 1e15 ? QString::number(numero, 'g', 15)
-                                                                          : QString::number(numero, 'f', 10);
-        if (t.contains(QLatin1Char('.')) && !t.contains(QLatin1Char('e'))) {
-            while (t.endsWith(QLatin1Char('0')))
-                t.chop(1);
-            if (t.endsWith(QLatin1Char('.')))
-                t.chop(1);
-        }
-        return t.replace(QLatin1Char('.'), win::regional().decimalSeparator);
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime dt = valor.toDateTime();
-        return vb::Format(dt, dt.time() == QTime(0, 0) ? QStringLiteral("dd/mm/yyyy")
-                                                        : QStringLiteral("dd/mm/yyyy hh:nn:ss"));
-    }
-    case QMetaType::QDate:
-        return vb::Format(QDateTime(valor.toDate(), QTime(0, 0)), QStringLiteral("dd/mm/yyyy"));
-    default:
-        return valor.toString();
-    }
+    return vb::ValueText(valor, vb::TextForm::List);
 }
 
 // Where a field's text is while its row is read: texts stay in the
@@ -169,7 +144,7 @@ qint64 importeDe(const ado::Field& campo)
 {
     if (const std::optional<double> numero = campo.Number())
         return static_cast<qint64>(std::nearbyint(*numero * 10000));
-    return dravont2::Util().ValorMoneda(dravont2::Util().ValorCampo(campo.Value())).scaled();
+    return startup::gUtil().ValorMoneda(startup::gUtil().ValorCampo(campo.Value())).scaled();
 }
 
 // A cell's UTF-8 without the blanks around it, as the classic Trim.
@@ -208,7 +183,7 @@ Lib_FrmCons3::ColoresStock Lib_FrmCons3::coloresDeStock() const
 {
     auto numero = [](const QVariant& color) {
         return colorEnBlanco(color) ? controls::RowListModel::NoColor
-                                    : static_cast<long>(dravont2::Util().ValorDoble(color));
+                                    : static_cast<long>(startup::gUtil().ValorDoble(color));
     };
     return {numero(StkNivel1), numero(StkNivel2), numero(StkNivel3), numero(StkNivel4)};
 }

@@ -34,7 +34,7 @@ void Lib_FrmCons3::CantidadIngresada(int fila, int columna)
     const std::optional<QString> respuesta = ui::prompter().InputBox(
         QStringLiteral("Ingrese la Cantidad del Articulo..."), QStringLiteral("Carga de Datos"),
         ListView1->rows().cell(fila, columna));
-    const double cantidad = dravont2::Util().ValorDoble(respuesta.value_or(QString()));
+    const double cantidad = startup::gUtil().ValorDoble(respuesta.value_or(QString()));
     ListView1->rows().setCell(fila, columna, vb::Format(cantidad, QStringLiteral("########0.00")));
     ListView1->rows().setChecked(fila, true);
 }
@@ -42,7 +42,7 @@ void Lib_FrmCons3::CantidadIngresada(int fila, int columna)
 void Lib_FrmCons3::CantidadSuma(int fila, int columna, double cuanto)
 {
     controls::RowListModel& filas = ListView1->rows();
-    const double cantidad = dravont2::Util().ValorDoble(filas.cell(fila, columna)) + cuanto;
+    const double cantidad = startup::gUtil().ValorDoble(filas.cell(fila, columna)) + cuanto;
     if (cantidad <= 0) {
         filas.setChecked(fila, false);
         filas.setCell(fila, columna, vb::Format(0.0, QStringLiteral("########0.00")));
@@ -176,7 +176,7 @@ void Lib_FrmCons3::InformaFaltante()
     try {
         base.gCnn().Execute(QStringLiteral("INSERT INTO V_MV_FALTANTES (FechaHora,IdArticulo,Descripcion,Usuario) "
                                            "VALUES (?,?,?,?)"),
-                            {win::now(), dravont2::Util().FormateaCodigo(codigo, 25), vb::Trim(descripcion),
+                            {win::now(), startup::gUtil().FormateaCodigo(codigo, 25), vb::Trim(descripcion),
                              base.gUsuario});
     } catch (const vb::VbError&) {
         // The connection keeps the error; the window says nothing, as before.

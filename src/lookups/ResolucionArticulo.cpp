@@ -123,79 +123,107 @@ void ResolucionArticulo::ControlaUnidadDeNegocio()
     }
 }
 
+// What the typed code says: the scale's and the prefixes' parts.
+std::vector<vb::Step> ResolucionArticulo::PasosLectura()
+{
+    return {
+        [&] { m_lector.CalculaDivisor(); },
+        [&] { m_unidadBase.clear(); },
+        [&] {
+            if (m_cod.size() <= 3)
+                m_porCodigoBarra = false;
+        },
+        [&] { m_lector.LeePrograma(); },
+        [&] { m_lector.LeePrefijoCantidad(); },
+        [&] { m_lector.LeePrefijoLote(); },
+        [&] { m_lector.LeeCodigoBalanza(); },
+        [&] { m_lector.TomaCodigoBalanza(); },
+        [&] { m_lector.LeeCantidad(); },
+        [&] { m_lector.LeeImporte(); },
+    };
+}
+
+// The article's own codes, up to the first row.
+std::vector<vb::Step> ResolucionArticulo::PasosCodigosPropios()
+{
+    return {
+        [&] {
+            m_primeraPorBarra = m_porCodigoBarra;
+            if (m_porCodigoBarra)
+                Busca(porBarraPrimero);
+            else
+                BuscaPorCodigo();
+        },
+        [&] { Busca(porBarra); },
+        [&] { BuscaConUnidad("CODIGOBARRADUN", "UD_TTE"); },
+        [&] { BuscaConUnidad("CODIGOBARRA1", "UMCB1"); },
+        [&] { BuscaConUnidad("CODIGOBARRA2", "UMCB2"); },
+        [&] { BuscaConUnidad("CODIGOBARRA3", "UMCB3"); },
+        [&] { BuscaConUnidad("CODIGOBARRA4", "UMCB4"); },
+        [&] {
+            if (m_primeraPorBarra)
+                Busca(porCodigo);
+        },
+        [&] {
+            if (m_hallado)
+                TomaIdArticulo();
+        },
+    };
+}
+
+// The supplier's codes: those of the price list first, when one is given.
+std::vector<vb::Step> ResolucionArticulo::PasosCodigosProveedor()
+{
+    return {
+        [&] { m_porProveedor = !m_hallado && !m_cuenta.isEmpty(); },
+        [&] {
+            if (m_porProveedor && !vb::Trim(m_listaPrecios).isEmpty())
+                m_listado = Abre(porLista(m_cod, Lista()));
+        },
+        [&] {
+            if (m_listado)
+                TomaIdArticulo();
+        },
+        [&] {
+            if (m_listado)
+                m_hallado = Abre(porArticuloListado(m_cod));
+        },
+        [&] {
+            if (m_porProveedor && !m_listado)
+                m_hallado = Abre(porCodigoProveedor(m_cod, m_cuenta));
+        },
+        [&] {
+            if (m_porProveedor && !m_hallado && m_cod.contains(QLatin1Char('.')))
+                m_hallado = Abre(porCodigoProveedorTecleado(m_cod, m_cuenta));
+        },
+        [&] {
+            if (m_porProveedor && m_hallado)
+                TomaIdArticulo();
+        },
+    };
+}
+
+// The answer: the row found, its description and unit.
+std::vector<vb::Step> ResolucionArticulo::PasosRespuesta()
+{
+    return {
+        [&] { m_trabajo.Devuelve(); },
+        [&] { LeeDescripcion(); },
+        [&] { ControlaUnidadDeNegocio(); },
+        [&] { m_lector.AplicaUnidadPeso(m_unidadBase); },
+    };
+}
+
 // The steps, in their order, under the common error box: 4 repeats the
 // failing step, 5 goes on, anything else leaves the resolution.
 db::Lectura ResolucionArticulo::Resuelve()
 {
-    const bool completo =
-        vb::StepRunner(vb::OnError::Report, AvisoBusqueda).run({
-            [&] { m_lector.CalculaDivisor(); },
-            [&] { m_unidadBase.clear(); },
-            [&] {
-                if (m_cod.size() <= 3)
-                    m_porCodigoBarra = false;
-            },
-            [&] { m_lector.LeePrograma(); },
-            [&] { m_lector.LeePrefijoCantidad(); },
-            [&] { m_lector.LeePrefijoLote(); },
-            [&] { m_lector.LeeCodigoBalanza(); },
-            [&] { m_lector.TomaCodigoBalanza(); },
-            [&] { m_lector.LeeCantidad(); },
-            [&] { m_lector.LeeImporte(); },
-            // The article's own codes, up to the first row.
-            [&] {
-                m_primeraPorBarra = m_porCodigoBarra;
-                if (m_porCodigoBarra)
-                    Busca(porBarraPrimero);
-                else
-                    BuscaPorCodigo();
-            },
-            [&] { Busca(porBarra); },
-            [&] { BuscaConUnidad("CODIGOBARRADUN", "UD_TTE"); },
-            [&] { BuscaConUnidad("CODIGOBARRA1", "UMCB1"); },
-            [&] { BuscaConUnidad("CODIGOBARRA2", "UMCB2"); },
-            [&] { BuscaConUnidad("CODIGOBARRA3", "UMCB3"); },
-            [&] { BuscaConUnidad("CODIGOBARRA4", "UMCB4"); },
-            [&] {
-                if (m_primeraPorBarra)
-                    Busca(porCodigo);
-            },
-            [&] {
-                if (m_hallado)
-                    TomaIdArticulo();
-            },
-            // The supplier's codes: those of the price list first, when one is given.
-            [&] { m_porProveedor = !m_hallado && !m_cuenta.isEmpty(); },
-            [&] {
-                if (m_porProveedor && !vb::Trim(m_listaPrecios).isEmpty())
-                    m_listado = Abre(porLista(m_cod, Lista()));
-            },
-            [&] {
-                if (m_listado)
-                    TomaIdArticulo();
-            },
-            [&] {
-                if (m_listado)
-                    m_hallado = Abre(porArticuloListado(m_cod));
-            },
-            [&] {
-                if (m_porProveedor && !m_listado)
-                    m_hallado = Abre(porCodigoProveedor(m_cod, m_cuenta));
-            },
-            [&] {
-                if (m_porProveedor && !m_hallado && m_cod.contains(QLatin1Char('.')))
-                    m_hallado = Abre(porCodigoProveedorTecleado(m_cod, m_cuenta));
-            },
-            [&] {
-                if (m_porProveedor && m_hallado)
-                    TomaIdArticulo();
-            },
-            [&] { m_trabajo.Devuelve(); },
-            [&] { LeeDescripcion(); },
-            [&] { ControlaUnidadDeNegocio(); },
-            [&] { m_lector.AplicaUnidadPeso(m_unidadBase); },
-        });
-    if (!completo)
+    std::vector<vb::Step> pasos;
+    for (const auto grupo : {&ResolucionArticulo::PasosLectura, &ResolucionArticulo::PasosCodigosPropios,
+                             &ResolucionArticulo::PasosCodigosProveedor, &ResolucionArticulo::PasosRespuesta})
+        for (vb::Step& paso : (this->*grupo)())
+            pasos.push_back(std::move(paso));
+    if (!vb::StepRunner(vb::OnError::Report, AvisoBusqueda).run(pasos))
         return db::Lectura::Fallida;
     return m_hallado ? db::Lectura::ConFilas : db::Lectura::SinFilas;
 }

@@ -5,10 +5,12 @@
 
 #include "db/Lectura.h"
 #include "platform/vb/Currency.h"
+#include "platform/vb/StepRunner.h"
 
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace lookups {
 
@@ -27,6 +29,10 @@ public:
     db::Lectura Resuelve();
 
 private:
+    std::vector<vb::Step> PasosLectura();
+    std::vector<vb::Step> PasosCodigosPropios();
+    std::vector<vb::Step> PasosCodigosProveedor();
+    std::vector<vb::Step> PasosRespuesta();
     bool Abre(const QString& sql);
     void Busca(QString (*sentencia)(const QString& codigo));
     void BuscaConUnidad(const char* columna, const char* unidad);

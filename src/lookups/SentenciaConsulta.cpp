@@ -1,6 +1,7 @@
 #include "lookups/SentenciaConsulta.h"
 
 #include "lookups/MascaraConsulta.h"
+#include "startup/GlobalModule.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
@@ -33,7 +34,7 @@ QString sentenciaDada(const QString& sql, QString& where)
 {
     QString sentencia = sql;
     if (contiene(sentencia, QLatin1StringView("V_MA_ARTICULOS")))
-        sentencia = dravont2::Util().ReemplazaTexto(sentencia, QStringLiteral("V_MA_ARTICULOS"),
+        sentencia = startup::gUtil().ReemplazaTexto(sentencia, QStringLiteral("V_MA_ARTICULOS"),
                                                     QStringLiteral("VT_MA_ARTICULOS"));
     if (!blanco(where)) {
         if (!contiene(where, QLatin1StringView("WHERE")))
@@ -47,7 +48,7 @@ QString sentenciaDada(const QString& sql, QString& where)
 // comma dropped, "*" when nothing is left.
 QString listaDeMascara(const MascaraConsulta& mascara)
 {
-    QString lista = vb::Trim(dravont2::Util().Reemplaza(mascara.MascaraCampos, QStringLiteral("|"),
+    QString lista = vb::Trim(startup::gUtil().Reemplaza(mascara.MascaraCampos, QStringLiteral("|"),
                                                          QStringLiteral(",")));
     if (lista.startsWith(QLatin1Char(',')))
         lista.remove(0, 1);

@@ -70,10 +70,10 @@ void agregaControl(Registro& r, const ado::Recordset& rs)
     if (!contable && !r.RegistraControl && !ordenCompra)
         return;
     const vb::Currency usado = util.ValorMoneda(r.Numero) - vb::Currency::fromScaled(vb::Currency::Scale);
-    r.SentenciasSQL += kCrLf + QStringLiteral(" INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('")
-        + db::TextoEnLiteral(util.FormateaCodigo(vb::Trim(r.tipo), 4)) + QStringLiteral("','")
+    r.SentenciasSQL += kCrLf + QStringLiteral(" INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES (")
+        + db::Literal(util.FormateaCodigo(vb::Trim(r.tipo), 4)) + QStringLiteral(",'")
         + FormatoSucursal(util.ValorMoneda(r.Sucursal).toDouble()) + QStringLiteral("','") + FormatoNumero(usado)
-        + QStringLiteral("','") + db::TextoEnLiteral(r.Letra) + QStringLiteral("')") + kCrLf;
+        + QStringLiteral("',") + db::Literal(r.Letra) + QStringLiteral(")") + kCrLf;
 }
 
 // One save of the book row, in a transaction of its own unless the caller
@@ -225,8 +225,8 @@ bool ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QS
         return false;
     if (!hallado
         && !abre(QStringLiteral("TA_Comprobantes"),
-                 QStringLiteral("CODIGO = '") + codigo + QStringLiteral("' AND SISTEMA = '")
-                     + db::TextoEnLiteral(vb::Trim(SistemaCpte)) + QStringLiteral("' AND TALONARIO = ") + talonario,
+                 QStringLiteral("CODIGO = '") + codigo + QStringLiteral("' AND SISTEMA = ")
+                     + db::Literal(vb::Trim(SistemaCpte)) + QStringLiteral(" AND TALONARIO = ") + talonario,
                  false))
         return false;
     const bool registrado = hallado ? registraEnLibro(runner, r, libro, rs) : sinLibro(runner, r, codigo, rs);

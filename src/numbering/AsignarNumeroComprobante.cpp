@@ -17,15 +17,15 @@ namespace {
 
 QString sentenciaUsado(const QString& TC, const QString& identificador)
 {
-    return QStringLiteral("SELECT TC,IDCOMPROBANTE From V_MV_STOCK  with(nolock) WHERE TC = '") + db::TextoEnLiteral(TC)
-        + QStringLiteral("' AND IDCOMPROBANTE = '") + db::TextoEnLiteral(identificador) + QLatin1Char('\'');
+    return QStringLiteral("SELECT TC,IDCOMPROBANTE From V_MV_STOCK  with(nolock) WHERE TC = ") + db::Literal(TC)
+        + QStringLiteral(" AND IDCOMPROBANTE = ") + db::Literal(identificador);
 }
 
 QString sentenciaUltimo(const QString& TC, const QString& Sucursal, const QString& Letra)
 {
-    return QStringLiteral("SELECT MAX(IDCOMPROBANTE) AS ULTIMO From V_MV_STOCK  with(nolock) WHERE TC = '")
-        + db::TextoEnLiteral(TC) + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE, 1, 4)= '") + db::TextoEnLiteral(Sucursal)
-        + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE, 13, 1)= '") + db::TextoEnLiteral(Letra) + QLatin1Char('\'');
+    return QStringLiteral("SELECT MAX(IDCOMPROBANTE) AS ULTIMO From V_MV_STOCK  with(nolock) WHERE TC = ")
+        + db::Literal(TC) + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE, 1, 4)= ") + db::Literal(Sucursal)
+        + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE, 13, 1)= ") + db::Literal(Letra);
 }
 
 // The number after the highest identifier's (characters 5 to 12).

@@ -72,20 +72,20 @@ QString condicionSucursal(const QString& Sucursal)
         return QStringLiteral("IDCOMPROBANTE >= '") + Sucursal + QStringLiteral("' AND IDCOMPROBANTE < '")
             + siguiente + QLatin1Char('\'');
     }
-    return QStringLiteral("SUBSTRING(IDCOMPROBANTE,1,4)= '") + db::TextoEnLiteral(Sucursal) + QLatin1Char('\'');
+    return QStringLiteral("SUBSTRING(IDCOMPROBANTE,1,4)= ") + db::Literal(Sucursal);
 }
 
 QString sentenciaGuardado(const QString& tabla, const Propuesta& p)
 {
-    return QStringLiteral("SELECT * From ") + tabla + QStringLiteral("  with(nolock)  WHERE TC = '") + db::TextoEnLiteral(p.TC)
-        + QStringLiteral("' AND IDCOMPROBANTE = '") + db::TextoEnLiteral(p.identificador()) + QLatin1Char('\'');
+    return QStringLiteral("SELECT * From ") + tabla + QStringLiteral("  with(nolock)  WHERE TC = ") + db::Literal(p.TC)
+        + QStringLiteral(" AND IDCOMPROBANTE = ") + db::Literal(p.identificador());
 }
 
 QString sentenciaMaximo(const QString& tabla, const Propuesta& p)
 {
-    return QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From ") + tabla + QStringLiteral(" WHERE TC = '")
-        + db::TextoEnLiteral(p.TC) + QStringLiteral("' AND ") + condicionSucursal(p.Sucursal)
-        + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,13,1) = '") + db::TextoEnLiteral(p.Letra) + QLatin1Char('\'');
+    return QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From ") + tabla + QStringLiteral(" WHERE TC = ")
+        + db::Literal(p.TC) + QStringLiteral(" AND ") + condicionSucursal(p.Sucursal)
+        + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE,13,1) = ") + db::Literal(p.Letra);
 }
 
 // Moves the number past the highest stored identifier (its characters 5-12).
@@ -129,9 +129,9 @@ bool siguienteDeAsientos(vb::StepRunner& runner, Propuesta& p)
     QVariant alto;
     return runner.run({
         [&] {
-            maximo = ultimo(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From @Admin_MV_ASIENTOS with(nolock) WHERE TC = '")
-                            + db::TextoEnLiteral(p.TC) + QStringLiteral("' AND SUCURSAL= '") + db::TextoEnLiteral(p.Sucursal)
-                            + QStringLiteral("' AND LETRA = '") + db::TextoEnLiteral(p.Letra) + QLatin1Char('\''));
+            maximo = ultimo(QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From @Admin_MV_ASIENTOS with(nolock) WHERE TC = ")
+                            + db::Literal(p.TC) + QStringLiteral(" AND SUCURSAL= ") + db::Literal(p.Sucursal)
+                            + QStringLiteral(" AND LETRA = ") + db::Literal(p.Letra));
         },
         [&] { p.Numero = siguienteA(maximo); },
         [&] {
@@ -152,9 +152,9 @@ bool verificaOrdenCompra(vb::StepRunner& runner, Propuesta& p)
             if (!guardado)
                 return;
             const QVariant maximo = ultimo(
-                QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = '") + db::TextoEnLiteral(p.TC)
-                + QStringLiteral("' AND SUCURSAL = '") + db::TextoEnLiteral(p.Sucursal) + QStringLiteral("' AND NUMERO < '")
-                + LimiteNumeracion + QStringLiteral("' AND LETRA = '") + db::TextoEnLiteral(p.Letra) + QStringLiteral("' "));
+                QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = ") + db::Literal(p.TC)
+                + QStringLiteral(" AND SUCURSAL = ") + db::Literal(p.Sucursal) + QStringLiteral(" AND NUMERO < '")
+                + LimiteNumeracion + QStringLiteral("' AND LETRA = ") + db::Literal(p.Letra) + QStringLiteral(" "));
             p.Numero = siguienteA(maximo);
         },
     });
@@ -168,9 +168,9 @@ bool borraControl(vb::StepRunner& runner, Propuesta& p)
     // Ignore on the failed removal leaves the row: the number is not proposed either.
     bool quitado = false;
     const bool borrado = runner.run({[&] {
-        QString sql = QStringLiteral("DELETE V_MV_CTROL_CPTE WHERE TC = '") + db::TextoEnLiteral(p.TC)
-            + QStringLiteral("' AND SUCURSAL = '") + db::TextoEnLiteral(p.Sucursal) + QStringLiteral("' AND NUMERO = '")
-            + db::TextoEnLiteral(p.Numero) + QStringLiteral("' AND LETRA = '") + db::TextoEnLiteral(p.Letra) + QLatin1Char('\'');
+        QString sql = QStringLiteral("DELETE V_MV_CTROL_CPTE WHERE TC = ") + db::Literal(p.TC)
+            + QStringLiteral(" AND SUCURSAL = ") + db::Literal(p.Sucursal) + QStringLiteral(" AND NUMERO = ")
+            + db::Literal(p.Numero) + QStringLiteral(" AND LETRA = ") + db::Literal(p.Letra);
         long afectados = 0;
         db::DB_Dll& db = startup::gDB();
         db.EjecutaConsultaSQL(sql, afectados, nullptr);

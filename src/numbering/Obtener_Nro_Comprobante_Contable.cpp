@@ -82,7 +82,7 @@ QString condicionFiltro(Seleccion& s)
     if (quitaFiltro(s.Letra))
         condicion = QStringLiteral(" AND (LETRAs LIKE('%") + db::TextoEnLiteral(s.Letra) + QStringLiteral("%')) ");
     if (quitaFiltro(s.Sucursal)) {
-        condicion = QStringLiteral(" AND A_SUC_DEFAULT = '") + db::TextoEnLiteral(s.Sucursal) + QLatin1Char('\'');
+        condicion = QStringLiteral(" AND A_SUC_DEFAULT = ") + db::Literal(s.Sucursal);
         ado::Recordset prueba;
         LeeOSale(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") + s.codigo + QStringLiteral("' ")
                      + condicion,

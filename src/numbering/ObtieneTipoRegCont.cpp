@@ -37,8 +37,8 @@ std::optional<QString> ObtieneTipoRegCont(const QString& TC)
     vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("ObtieneTipoRegCont$")));
     const bool completo = runner.run({
         [&] {
-            LeeOSale(QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES  with(nolock)  WHERE TC = '")
-                            + db::TextoEnLiteral(util.FormateaCodigo(vb::Trim(TC))) + QLatin1Char('\''),
+            LeeOSale(QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES  with(nolock)  WHERE TC = ")
+                            + db::Literal(util.FormateaCodigo(vb::Trim(TC))),
                         rsTipo);
         },
         [&] {
@@ -48,8 +48,8 @@ std::optional<QString> ObtieneTipoRegCont(const QString& TC)
         [&] {
             if (respuesta)
                 return;
-            LeeOSale(QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock)  WHERE CODIGO = '")
-                         + db::TextoEnLiteral(textoDe(rsTipo.value(QStringLiteral("Subdiario")))) + QLatin1Char('\''),
+            LeeOSale(QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock)  WHERE CODIGO = ")
+                         + db::Literal(textoDe(rsTipo.value(QStringLiteral("Subdiario")))),
                      rsSubdiario);
         },
         [&] {

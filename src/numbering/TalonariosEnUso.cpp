@@ -9,7 +9,7 @@ namespace numbering {
 // " 1" and "1" are one branch).
 QString TalonariosEnUso::clave(const QString& TC, const QString& Sucursal)
 {
-    return vb::Trim(TC).toUpper() + QLatin1Char('|') + QString::number(vb::Val(Sucursal), 'f', 0);
+    return vb::CaseKey(vb::Trim(TC)) + QLatin1Char('|') + QString::number(vb::Val(Sucursal), 'f', 0);
 }
 
 short TalonariosEnUso::De(const QString& TC, const QString& Sucursal) const

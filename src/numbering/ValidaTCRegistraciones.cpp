@@ -34,7 +34,7 @@ QString condicion(const QVariant& MesOperativo, const QVariant& Periodo, const Q
     const QString mes = QStringLiteral("MES_OPERATIVO = ") + numeral(MesOperativo);
     const QString periodo = QStringLiteral(" AND PERIODO = ") + numeral(Periodo);
     if (!tipo.isEmpty())
-        return mes + QStringLiteral(" AND TIPO_REG = '") + db::TextoEnLiteral(tipo) + QLatin1Char('\'') + periodo;
+        return mes + QStringLiteral(" AND TIPO_REG = ") + db::Literal(tipo) + periodo;
     return mes + QStringLiteral(" AND (TIPO_REG = '") + QChar(0xFF) + QStringLiteral("RS' OR TIPO_REG = '')")
         + periodo;
 }

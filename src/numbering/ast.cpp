@@ -35,13 +35,12 @@ std::optional<bool> ExisteAsientoComprobante(const QString& TC, const QString& S
     dravont2::Util& util = startup::gUtil();
     // The marker keeps the confidentiality view out: an entry the user may
     // not see still takes its number.
-    QString sql = SinBloqueo ? QStringLiteral("SELECT * FROM @Admin_MV_ASIENTOS  with(nolock)  WHERE TC = '")
-                             : QStringLiteral("SELECT * FROM @Admin_MV_ASIENTOS WHERE TC = '");
-    sql += db::TextoEnLiteral(util.FormateaCodigo(TC, 4)) + QStringLiteral("' AND SUCURSAL = '") + db::TextoEnLiteral(Sucursal)
-        + QStringLiteral("' AND NUMERO = '") + db::TextoEnLiteral(Numero) + QStringLiteral("' AND LETRA = '") + db::TextoEnLiteral(Letra)
-        + QLatin1Char('\'');
+    QString sql = SinBloqueo ? QStringLiteral("SELECT * FROM @Admin_MV_ASIENTOS  with(nolock)  WHERE TC = ")
+                             : QStringLiteral("SELECT * FROM @Admin_MV_ASIENTOS WHERE TC = ");
+    sql += db::Literal(util.FormateaCodigo(TC, 4)) + QStringLiteral(" AND SUCURSAL = ") + db::Literal(Sucursal)
+        + QStringLiteral(" AND NUMERO = ") + db::Literal(Numero) + QStringLiteral(" AND LETRA = ") + db::Literal(Letra);
     if (!Cuenta.isEmpty())
-        sql += QStringLiteral(" AND CUENTA = '") + db::TextoEnLiteral(Cuenta) + QLatin1Char('\'');
+        sql += QStringLiteral(" AND CUENTA = ") + db::Literal(Cuenta);
 
     ado::Recordset rs;
     const db::Lectura lectura = AbreLectura(sql, rs);

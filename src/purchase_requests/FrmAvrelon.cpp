@@ -8,6 +8,7 @@
 #include "vouchers/common/ClsCmnCptes.h"
 
 #include "db/DB_Dll.h"
+#include "platform/ado/Types.h"
 #include "platform/controls/Fenlow.h"
 #include "platform/controls/KeyCodes.h"
 #include "platform/controls/ListView.h"
@@ -29,8 +30,6 @@
 namespace purchase_requests {
 
 namespace {
-
-constexpr long kCursorCliente = 3;
 
 FrmAvrelon::FinPrograma& finPrograma()
 {
@@ -89,7 +88,7 @@ int FrmAvrelon::MuestraError(const vb::VbError& error, const QString& rutina)
 bool FrmAvrelon::Form_Load()
 {
     QString connString;
-    if (!startup::IniciaSesion(false, QString(), connString, kCursorCliente))
+    if (!startup::IniciaSesion(false, QString(), connString, ado::adUseClient))
         return false;
     vb::StepRunner(vb::OnError::Report,
                    [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("Form_Load")); })

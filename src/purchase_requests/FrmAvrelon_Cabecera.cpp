@@ -294,8 +294,8 @@ void FrmAvrelon::CampoValida(CampoTexto* campo)
             [&] {
                 if (!vb::SameText(columna, u"CUENTA") || valor.isEmpty())
                     return;
-                const QString condicion = QStringLiteral("CODIGO = '") + db::TextoEnLiteral(valor)
-                    + QStringLiteral("' AND TIPOVISTA = 'PR'");
+                const QString condicion = QStringLiteral("CODIGO = ") + db::Literal(valor)
+                    + QStringLiteral(" AND TIPOVISTA = 'PR'");
                 hallado = leida(db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), valor, QStringLiteral("CODIGO"), &rs,
                                                  8, condicion, true));
                 lblProv->setText(hallado ? startup::gUtil().ValorCampo(rs[QStringLiteral("Descripcion")]).toString()

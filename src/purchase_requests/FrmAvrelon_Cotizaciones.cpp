@@ -3,13 +3,13 @@
 #include "purchase_requests/FrmAvrelon.h"
 
 #include "purchase_requests/ColumnasListas.h"
-#include "purchase_requests/ListText.h"
 
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
 #include "platform/controls/ListView.h"
 #include "platform/dravont2/Util.h"
+#include "platform/vb/ValueText.h"
 
 namespace purchase_requests {
 
@@ -56,7 +56,7 @@ bool FrmAvrelon::cargaCotizaciones(ListView* lista, const QString& sentencia)
     db::DB_Dll& db = startup::gDB();
     dravont2::Util& util = startup::gUtil();
     auto texto = [&](const ado::Recordset& rs, const char* campo) {
-        return listText(util.ValorCampo(rs[QString::fromLatin1(campo)]));
+        return vb::ValueText(util.ValorCampo(rs[QString::fromLatin1(campo)]), vb::TextForm::List);
     };
     QString sql = sentencia;
     ado::Recordset rs;

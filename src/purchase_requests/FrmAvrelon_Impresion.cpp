@@ -46,8 +46,7 @@ void FrmAvrelon::ImprimeSolicitudCpra(const QString& NroSolicitud)
 {
     vb::StepRunner(vb::OnError::Skip).run({[&] {
         startup::gReporte().Imprime(QStringLiteral("SolicitudCpra"), {QString()},
-                                    QStringLiteral("{SolicitudCpra.NroSolicitud}='") + db::TextoEnLiteral(NroSolicitud)
-                                        + QLatin1Char('\''),
+                                    QStringLiteral("{SolicitudCpra.NroSolicitud}=") + db::Literal(NroSolicitud),
                                     startup::gDsnReportes, {QString(), QString(), QString(), QString()},
                                     {QString(), QString(), QString()});
     }});
@@ -66,7 +65,7 @@ void FrmAvrelon::ImprimeCotizacion()
     const std::optional<QString> empresa = startup::CfgLeida(QStringLiteral("NOMBRE"));
     if (!empresa)
         return;
-    const QString formula = QStringLiteral("NombreEmpresa = '") + db::TextoEnLiteral(*empresa) + QLatin1Char('\'');
+    const QString formula = QStringLiteral("NombreEmpresa = ") + db::Literal(*empresa);
     report::Reporte& reporte = startup::gReporte();
     reporte.Opcion2 = true;
     reporte.Opcion3 = true;
@@ -75,8 +74,8 @@ void FrmAvrelon::ImprimeCotizacion()
                    [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("Fenlow1_click")); })
         .run({[&] {
             reporte.Imprime(QStringLiteral("SCOT-X"), {QString(), QString()},
-                            QStringLiteral("{C_MV_CPTE.TC} = 'SCOT' AND {C_MV_CPTE.IDCOMPROBANTE} = '")
-                                + db::TextoEnLiteral(*id) + QLatin1Char('\''),
+                            QStringLiteral("{C_MV_CPTE.TC} = 'SCOT' AND {C_MV_CPTE.IDCOMPROBANTE} = ")
+                                + db::Literal(*id),
                             startup::gDsnReportes, {formula}, {QString(), QString(), QString()});
         }});
 }

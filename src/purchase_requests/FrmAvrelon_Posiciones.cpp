@@ -91,8 +91,8 @@ void FrmAvrelon::buscaPosicion(const QString& condicion, const QString& IdArticu
     db::DB_Dll& db = startup::gDB();
     QString sql = QStringLiteral("SELECT * FROM V_MA_POSIC WHERE ") + condicion
         + QStringLiteral("  AND Capacidad > 0 AND LTRIM(RTRIM(SUBSTRING(IDPOSICION,1,")
-        + QString::number(largoPrefijoDeposito()) + QStringLiteral("))) = '") + db::TextoEnLiteral(vb::Trim(IdDeposito))
-        + QStringLiteral("' ORDER BY IDPOSICION");
+        + QString::number(largoPrefijoDeposito()) + QStringLiteral("))) = ") + db::Literal(vb::Trim(IdDeposito))
+        + QStringLiteral(" ORDER BY IDPOSICION");
     ado::Recordset rs;
     if (db.AbrirRecordset(sql, rs, &db.gCnn(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified,
                           true)

@@ -3,7 +3,6 @@
 #include "purchase_requests/FrmAvrelon.h"
 
 #include "purchase_requests/ColumnasListas.h"
-#include "purchase_requests/ListText.h"
 
 #include "numbering/NumberingText.h"
 #include "startup/GlobalModule.h"
@@ -14,6 +13,7 @@
 #include "platform/dravont2/Util.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/ValueText.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -87,7 +87,7 @@ bool cargaFilas(ListView* lista, QString sentencia, const QVariantList& valores,
     for (; !rs.Eof(); rs.MoveNext()) {
         ListItem* fila = lista->ListItems().Add();
         for (int i = 0; i < static_cast<int>(columnas.size()); ++i) {
-            QString texto = listText(util.ValorCampo(columnas[i]));
+            QString texto = vb::ValueText(util.ValorCampo(columnas[i]), vb::TextForm::List);
             fila->setSubItems(i + 1, ajusta ? ajusta(i + 1, texto) : texto);
         }
     }

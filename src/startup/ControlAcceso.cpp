@@ -109,8 +109,7 @@ QString condicionDeFila(const QString (&valores)[kColumnas])
 {
     QStringList partes;
     for (int i = 0; i < kColumnas; ++i)
-        partes << QString::fromLatin1(kColumnasAcceso[i].nombre) + QStringLiteral(" = '") + db::TextoEnLiteral(valores[i])
-                + QLatin1Char('\'');
+        partes << QString::fromLatin1(kColumnasAcceso[i].nombre) + QStringLiteral(" = ") + db::Literal(valores[i]);
     return partes.join(QStringLiteral(" AND "));
 }
 

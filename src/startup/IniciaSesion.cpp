@@ -10,6 +10,7 @@
 #include "platform/dravont2/Sistema.h"
 #include "platform/dravont2/Util.h"
 #include "platform/report/Reporte.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/StepRunner.h"
@@ -26,7 +27,6 @@ namespace startup {
 
 namespace {
 
-constexpr long kBlanco = 16777215;
 constexpr int kTimeOutDefecto = 360;
 
 const QString kEstadisticas = QStringLiteral("TQ_ESTADISTICAS");
@@ -228,7 +228,7 @@ bool IniciaSesion(bool UsarIni, const QString& TextoParametros, QString& ConnStr
         },
         [] {
             gCLetra = 0;
-            gCFondo = kBlanco;
+            gCFondo = ui::kWhite;
         },
         [&] { texto = TextoParametros.isEmpty() ? lineaDeComandos() : TextoParametros; },
         [&] {

@@ -3,7 +3,7 @@
 #include "ui_shared/Lbf_CtrlDisplay.h"
 #include "ui_shared/PendingEvents.h"
 
-#include "platform/win/Regional.h"
+#include "platform/vb/ValueText.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -72,7 +72,7 @@ QString Dll_Display::TextoDeVariant(const QVariant& valor)
 {
     if (valor.isNull() || !valor.canConvert<QString>())
         return {};
-    return win::valueText(valor);
+    return vb::ValueText(valor, vb::TextForm::List);
 }
 
 } // namespace ui_shared

@@ -3,7 +3,7 @@
 #include "platform/vb/VbError.h"
 #include "support/RegionalProfile.h"
 
-#include <QDate>
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,11 @@ TEST(DbLiterals, SqlValueByMarker)
         {QVariant(), "", "NULL"},
         {QStringLiteral("x'y"), "N", "x'y"},
         {QDate(2024, 3, 7), "'", "'07/03/2024'"},
+        {QDateTime(QDate(2024, 3, 7), QTime(9, 5, 0)), "'", "'07/03/2024 09:05:00'"},
+        {0.00005, "", "5E-05"},
+        {1.5, "'", "'1,5'"},
+        {true, "", "1"},
+        {false, "'", "'0'"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(db.SQLValue(c.value, c.marker), c.expected) << c.value.toString().toStdString() << " " << c.marker.toStdString();

@@ -143,14 +143,14 @@ TEST_F(ListaTest, CellsShowEachValueAsTheListShowsIt)
         {"12345.67", "12345,67"},
         {"0.1", "0,1"},
         {"0.1 + 0.2", "0,3"},
-        {"0.00001", "0,00001"},
+        {"0.00001", "1E-05"},
         {"-0.5", "-0,5"},
         {"0.0001", "0,0001"},
         {"-1234.0625", "-1234,0625"},
         {"1.00005", "1,00005"},
         {"99999999.9999", "99999999,9999"},
         {"123456789012.5", "123456789012,5"},
-        {"1000000000000000.5", "1000000000000000,5"},
+        {"1000000000000000.5", "1E+15"},
         {"NULL", ""},
         {"' 12 '", "  12"},
         {"'007'", " 007"},
@@ -169,6 +169,22 @@ TEST_F(ListaTest, CellsShowEachValueAsTheListShowsIt)
     for (int c = 1; c <= w.ListView1->rows().columns(); ++c)
         vistos.append(w.TextoCelda(1, c));
     EXPECT_EQ(vistos, esperado);
+}
+
+// Dates follow the regional order and separators, not a fixed day-first form.
+TEST_F(ListaTest, DatesShowInTheRegionalShortDateOrder)
+{
+    win::Regional otro = win::Regional::spanish();
+    otro.shortDateOrder = QStringLiteral("mdy");
+    otro.dateSeparator = QLatin1Char('-');
+    const testkit::RegionalProfile mesPrimero(otro);
+    insert(QStringLiteral("SOLICITUDCPRA"), {{QStringLiteral("NROSOLICITUD"), QStringLiteral("S1")},
+                                             {QStringLiteral("FECHACARGA"), QStringLiteral("2024-03-05 00:00:00")},
+                                             {QStringLiteral("FECHACOMPROMETIDO"), QStringLiteral("2024-03-05 14:05:09")}});
+    carga(QStringLiteral("SELECT NROSOLICITUD, FECHACARGA, FECHACOMPROMETIDO FROM SOLICITUDCPRA WHERE NROSOLICITUD = 'S1'"));
+    ASSERT_EQ(w.ListView1->rows().rows(), 1);
+    EXPECT_EQ(w.TextoCelda(1, 2), QStringLiteral("03-05-2024"));
+    EXPECT_EQ(w.TextoCelda(1, 3), QStringLiteral("03-05-2024 14:05:09"));
 }
 
 TEST_F(ListaTest, ChecksStartFromTheDefaultValues)

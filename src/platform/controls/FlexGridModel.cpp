@@ -1,5 +1,6 @@
 #include "platform/controls/FlexGridModel.h"
 
+#include "platform/controls/AlignmentSettings.h"
 #include "platform/ui/Colors.h"
 #include "platform/vb/NumberText.h"
 #include "platform/win/Regional.h"
@@ -10,8 +11,6 @@
 namespace controls {
 
 namespace {
-
-constexpr int kGeneral = 9;
 
 // What the general alignment takes for a number: an optional sign, digits
 // (group separators among them) and the regional decimal part.
@@ -34,11 +33,11 @@ bool readsAsNumber(const QString& text)
     return digits;
 }
 
-// Classic codes: 0-2 left, 3-5 centre, 6-8 right, each top / centre / bottom;
-// 9 general: a number to the right, any other text to the left.
+// Classic codes (AlignmentSettings) run left, centre, right in threes of
+// top, centre, bottom.
 Qt::Alignment qtAlignment(int code, const QString& text)
 {
-    if (code < 0 || code >= kGeneral)
+    if (code < 0 || code >= flexAlignGeneral)
         return (readsAsNumber(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     static const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     static const Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
@@ -122,7 +121,7 @@ void FlexGridModel::setCols(int cols)
     m_cols = cols;
     for (auto& row : m_cells)
         row.resize(cols);
-    m_alignments.resize(cols, kGeneral);
+    m_alignments.resize(cols, flexAlignGeneral);
     if (cols < old)
         dropColColors(cols);
     if (cols > old)

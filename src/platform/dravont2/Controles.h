@@ -13,6 +13,8 @@ class Controles {
 public:
     static constexpr const char* kDataField = "DataField";
     static constexpr const char* kTag = "Tag";
+    // A text box's longest text when it sets no limit of its own.
+    static constexpr int kSinLimite = 32767;
 
     // Index of the field whose DataField is `columna` (letter case and
     // surrounding blanks ignored); -1 when none has it.

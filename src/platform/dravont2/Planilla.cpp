@@ -3,7 +3,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
-#include "platform/win/Regional.h"
+#include "platform/vb/ValueText.h"
 
 #include <QHeaderView>
 #include <QScreen>
@@ -56,7 +56,7 @@ QTableWidget* Planilla::MuestraTabla(const QString& tabla, const QString& conexi
     for (int fila = 0; !rs.Eof(); ++fila, rs.MoveNext()) {
         ventana->insertRow(fila);
         for (int c = 0; c < campos.Count(); ++c)
-            ventana->setItem(fila, c, new QTableWidgetItem(win::valueText(rs.fields().Item(c).Value())));
+            ventana->setItem(fila, c, new QTableWidgetItem(vb::ValueText(rs.fields().Item(c).Value(), vb::TextForm::List)));
     }
     rs.Close();
     cnn.Close();

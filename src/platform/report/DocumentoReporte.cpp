@@ -2,8 +2,8 @@
 
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Format.h"
-#include "platform/vb/NumberText.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/ValueText.h"
 
 namespace report {
 
@@ -29,18 +29,16 @@ bool esNumero(const QVariant& v)
     }
 }
 
-// A value as the report shows it: through its pattern when it has one;
-// dates and numbers in the regional form otherwise.
+// A value as the report shows it: through its pattern when it has one; as a
+// list shows it otherwise (a number keeps its own decimals: 3, 2,375).
 QString texto(const QVariant& v, const QString& formato)
 {
-    if (v.isNull())
-        return {};
-    if (esFecha(v)) {
-        const QDateTime fecha = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
-        return vb::Format(fecha, formato.isEmpty() ? QStringLiteral("dd/mm/yyyy") : formato);
-    }
-    if (esNumero(v)) // without a pattern a number keeps its own decimals: 3, 2,375
-        return formato.isEmpty() ? vb::CStr(v.toDouble()) : vb::Format(v.toDouble(), formato);
+    if (formato.isEmpty() || v.isNull())
+        return vb::ValueText(v, vb::TextForm::List);
+    if (esFecha(v))
+        return vb::Format(v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime(), formato);
+    if (esNumero(v))
+        return vb::Format(v.toDouble(), formato);
     return v.toString();
 }
 

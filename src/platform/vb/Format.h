@@ -9,12 +9,14 @@
 namespace vb {
 
 // The separators the classic Format writes for "." "," "/" and ":" in a
-// pattern: the regional ones. The regional settings install them.
+// pattern, and the order of day, month and year of the short date: the
+// regional ones. The regional settings install them.
 struct FormatSymbols {
     QChar decimal = QLatin1Char('.');
     QChar group = QLatin1Char(',');
     QChar date = QLatin1Char('/');
     QChar time = QLatin1Char(':');
+    QString dateOrder = QStringLiteral("dmy");
 };
 const FormatSymbols& formatSymbols();
 FormatSymbols setFormatSymbols(const FormatSymbols& symbols);

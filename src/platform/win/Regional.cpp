@@ -1,11 +1,10 @@
 #include "platform/win/Regional.h"
 
 #include "platform/vb/Format.h"
-#include "platform/vb/NumberText.h"
+#include "platform/vb/ValueText.h"
 
 #include <QDateTime>
 #include <QLocale>
-#include <QStringList>
 
 #include <climits>
 #include <langinfo.h>
@@ -54,7 +53,7 @@ QString orderOf(const QString& format)
 // The classic Format writes the regional separators too.
 void installFormatSymbols(const Regional& r)
 {
-    vb::setFormatSymbols({r.decimalSeparator, r.groupSeparator, r.dateSeparator, r.timeSeparator});
+    vb::setFormatSymbols({r.decimalSeparator, r.groupSeparator, r.dateSeparator, r.timeSeparator, r.shortDateOrder});
 }
 
 Regional& current()
@@ -124,36 +123,7 @@ QString dateText(const QVariant& value)
     if (value.isNull())
         return {};
     const QDateTime date = asDateTime(value);
-    if (!date.isValid())
-        return value.toString();
-    const Regional& r = regional();
-    QStringList parts;
-    for (const QChar c : r.shortDateOrder) {
-        if (c == QLatin1Char('d'))
-            parts << date.date().toString(QStringLiteral("dd"));
-        else if (c == QLatin1Char('m'))
-            parts << date.date().toString(QStringLiteral("MM"));
-        else
-            parts << date.date().toString(QStringLiteral("yyyy"));
-    }
-    QString text = parts.join(r.dateSeparator);
-    if (date.time() != QTime(0, 0))
-        text += QLatin1Char(' ') + date.time().toString(QStringLiteral("HH:mm:ss")).replace(QLatin1Char(':'), r.timeSeparator);
-    return text;
-}
-
-QString valueText(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return vb::CStr(value.toDouble());
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return dateText(value);
-    default:
-        return value.toString();
-    }
+    return date.isValid() ? vb::DateText(date) : value.toString();
 }
 
 } // namespace win

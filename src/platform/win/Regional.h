@@ -23,14 +23,10 @@ const Regional& regional();
 // Replaces the settings in force (tests); returns the previous ones.
 Regional setRegional(const Regional& settings);
 
-// A date value as the classic runtime writes it as text: the regional short
-// date, with the time when it is not midnight. A date, a date and time, or a
+// A date value as the classic runtime writes it as text (vb::DateText): the
+// regional short date, with the time when it is not midnight. A date, a date and time, or a
 // text holding one ("yyyy-MM-dd hh:mm:ss" or ISO); Null gives "" and any
 // other text comes back unchanged.
 QString dateText(const QVariant& value);
-
-// Any value as the program writes it for the clerk: numbers with decimals
-// and dates in the regional form, anything else as it stands.
-QString valueText(const QVariant& value);
 
 } // namespace win

@@ -27,8 +27,8 @@ std::vector<vb::Step> leeCantLineas(const QString& TC, const QString& letra, QSt
 {
     return {
         [&] {
-            sql = QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC = '") + db::TextoEnLiteral(TC)
-                + QStringLiteral("' AND LETRA = '") + db::TextoEnLiteral(letra) + QStringLiteral("' ORDER BY ID");
+            sql = QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC = ") + db::Literal(TC)
+                + QStringLiteral(" AND LETRA = ") + db::Literal(letra) + QStringLiteral(" ORDER BY ID");
             numbering::LeeOSale(sql, rs);
         },
         [&] {

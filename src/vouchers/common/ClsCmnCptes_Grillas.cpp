@@ -9,10 +9,12 @@
 #include "db/DB_Dll.h"
 #include "db/Literal.h"
 #include "platform/ado/Recordset.h"
+#include "platform/controls/AlignmentSettings.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/dravont2/Controles.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/TextMeasure.h"
+#include "platform/vb/ProperCase.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 
@@ -24,9 +26,6 @@ namespace vouchers {
 
 namespace {
 
-constexpr int kIzquierda = 1; // left, centred vertically
-constexpr int kSinLimite = 32767; // a line edit's "no limit"
-
 [[noreturn]] void objetoNoAsignado()
 {
     throw vb::VbError(vb::errnum::ObjectNotSet);
@@ -37,27 +36,14 @@ bool activado(const char* clave)
     return vb::SameText(startup::Cfg(QLatin1String(clave)), u"SI");
 }
 
-// Each word with its first letter in capitals and the rest in small letters.
-QString tipoTitulo(const QString& texto)
-{
-    QString result = texto.toLower();
-    bool inicio = true;
-    for (QChar& c : result) {
-        if (inicio && c.isLetter())
-            c = c.toUpper();
-        inicio = !c.isLetterOrNumber() && c != QLatin1Char('\'');
-    }
-    return result;
-}
-
 // SISTEMA of the voucher type; empty for a type without a row, nothing when
 // the read failed.
 std::optional<QString> sistemaDe(const QString& TC)
 {
     dravont2::Util& util = startup::gUtil();
     const QString codigo = util.FormateaCodigo(vb::Trim(TC), 4);
-    QString sql = QStringLiteral("SELECT SISTEMA FROM V_TA_CPTE with(nolock) WHERE CODIGO = '")
-        + db::TextoEnLiteral(codigo) + QLatin1Char('\'');
+    QString sql = QStringLiteral("SELECT SISTEMA FROM V_TA_CPTE with(nolock) WHERE CODIGO = ")
+        + db::Literal(codigo);
     ado::Recordset rs;
     const db::Lectura lectura =
         startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
@@ -135,7 +121,7 @@ void ponePropiedades(QLineEdit& texto, const QString& dataField, const QString& 
 {
     texto.setProperty(dravont2::Controles::kDataField, dataField);
     texto.setProperty(dravont2::Controles::kTag, tag);
-    texto.setMaxLength(maxLength == 0 ? kSinLimite : maxLength);
+    texto.setMaxLength(maxLength == 0 ? dravont2::Controles::kSinLimite : maxLength);
 }
 
 // The layout's conditions, worked out once per call.
@@ -194,7 +180,7 @@ public:
         for (int col : de)
             pone(col, 0);
     }
-    void izquierda(int col) { m_grid.setColAlignment(col, kIzquierda); }
+    void izquierda(int col) { m_grid.setColAlignment(col, controls::flexAlignLeftCenter); }
 
 private:
     controls::FlexGrid& m_grid;
@@ -393,7 +379,7 @@ bool ClsCmnCptes::InicializaGrids(controls::FlexGrid* MSFlexGrid1, controls::Fle
         TxtEdit->setVisible(false);
     }
     const QString nombre = vb::Trim(startup::Cfg(QStringLiteral("NombreArticulos")));
-    const QString cabecera = tipoTitulo(nombre.isEmpty() ? QStringLiteral("Código") : nombre);
+    const QString cabecera = vb::ProperCase(nombre.isEmpty() ? QStringLiteral("Código") : nombre);
     if (MSFlexGrid2) {
         Disposicion d(*MSFlexGrid2, obj);
         d.prepara(ColumnasArticulos);

@@ -18,17 +18,12 @@ namespace vouchers {
 
 namespace {
 
-QString literal(const QString& valor)
-{
-    return QLatin1Char('\'') + db::TextoEnLiteral(valor) + QLatin1Char('\'');
-}
-
 // The vouchers that name TC/SucNroLetra as their origin, active ones only.
 QString relacionados(const QString& TC, const QString& SucNroLetra)
 {
     return QStringLiteral("SELECT * FROM V_MV_CPTE with(nolock) WHERE TCORIGEN = ")
-        + literal(startup::gUtil().FormateaCodigo(vb::Trim(TC), 4))
-        + QStringLiteral(" AND COMPROBANTEORIGEN = ") + literal(vb::Trim(SucNroLetra));
+        + db::Literal(startup::gUtil().FormateaCodigo(vb::Trim(TC), 4))
+        + QStringLiteral(" AND COMPROBANTEORIGEN = ") + db::Literal(vb::Trim(SucNroLetra));
 }
 
 const QString SoloActivos = QStringLiteral(" AND ANULADA = 0");
@@ -63,7 +58,7 @@ vb::Currency ClsCmnCptes::ImporteCargosReales(const QString& Cuenta)
     vb::StepRunner(vb::OnError::Report, numbering::ReporteDe(QStringLiteral("ImporteCargosReales@"))).run({
         [&] {
             sql = QStringLiteral("SELECT SUM(SALDO) AS IMPORTE FROM V_MV_CargosAplicados WHERE CUENTA = ")
-                + literal(vb::Trim(Cuenta));
+                + db::Literal(vb::Trim(Cuenta));
             numbering::LeeOSale(sql, rs);
         },
         [&] {
@@ -86,7 +81,7 @@ void ClsCmnCptes::ControlDeCargosReales(ControlCargosReales& FrmCtrlCargosReales
 bool ClsCmnCptes::EstaRelacionadoAOtroComprobante(const QString& TC, const QString& SucNroLetra,
                                                   const QString& Complemento, bool TenerEnCuentaAnulados)
 {
-    QString sql = relacionados(TC, SucNroLetra) + QStringLiteral(" AND COMPLEMENTOORIGEN = ") + literal(Complemento);
+    QString sql = relacionados(TC, SucNroLetra) + QStringLiteral(" AND COMPLEMENTOORIGEN = ") + db::Literal(Complemento);
     if (!TenerEnCuentaAnulados)
         sql += SoloActivos;
     ado::Recordset rs;

@@ -26,7 +26,7 @@ bool esIgnorar(const QString& valor)
 // The code brought to its width, as an SQL text literal.
 QString codigo(const QString& valor, int ancho)
 {
-    return QLatin1Char('\'') + db::TextoEnLiteral(startup::gUtil().FormateaCodigo(valor, ancho)) + QLatin1Char('\'');
+    return db::Literal(startup::gUtil().FormateaCodigo(valor, ancho));
 }
 
 QString igualA(const QString& columna, const QString& valor, int ancho)

@@ -31,11 +31,6 @@ QStringView prepared(const QString& list)
     return view.startsWith(kBar) ? view.sliced(1) : view;
 }
 
-[[noreturn]] void invalidArgument()
-{
-    throw vb::VbError(vb::errnum::InvalidProcedureCall);
-}
-
 // Hands every closed item to `take` (which answers false to stop) until the
 // rest of the list is blank. Returns true when an unclosed item was reached.
 template<typename Take>
@@ -138,7 +133,7 @@ int Busca_Lotes_Series(const QString& PipeSeriesLotes, const QString& QueSerieLo
                 return !found;
             });
             if (unclosed)
-                invalidArgument();
+                throw vb::VbError(vb::errnum::InvalidProcedureCall);
         },
         [&] { result = counter; },
     });
@@ -222,14 +217,14 @@ void DescomponePosicionCantidadLote(const QString& Posicion_Lote, const QString&
             });
             ArrPosiciones.append(QString());
             if (unclosed)
-                invalidArgument();
+                throw vb::VbError(vb::errnum::InvalidProcedureCall);
         },
         [&] {
             // The quantity is everything after the first "*".
             for (; i + 1 < ArrPosiciones.size(); ++i) {
                 const qsizetype star = ArrPosiciones[i].indexOf(QLatin1Char('*'));
                 if (star < 0)
-                    invalidArgument();
+                    throw vb::VbError(vb::errnum::InvalidProcedureCall);
                 ArrCantidades.insert(i, ArrPosiciones[i].sliced(star + 1));
                 ArrPosiciones[i].truncate(star);
             }

@@ -92,18 +92,6 @@ int DialogoLotes::AnchoX(int n) const
     return m_medida->TextWidth(QString(n, QLatin1Char('X')));
 }
 
-QString DialogoLotes::NombrePropio(const QString& texto)
-{
-    QString propio = texto.toLower();
-    bool inicio = true;
-    for (QChar& c : propio) {
-        if (inicio && c.isLetter())
-            c = c.toUpper();
-        inicio = !c.isLetterOrNumber() && c != QLatin1Char('\'');
-    }
-    return propio;
-}
-
 double DialogoLotes::Lee(const QString& texto)
 {
     return startup::gUtil().ValorDoble(texto);

@@ -67,7 +67,6 @@ protected:
     int AnchoX(int n) const;
     // Width of the widest text of a column, in twips; 0 when it has none.
     int AnchoDeTextos(int col) const;
-    static QString NombrePropio(const QString& texto);
     static double Lee(const QString& texto);
 
     // Whether the sum of the quantity column equals `cantidad`, compared as

@@ -30,8 +30,6 @@ using controls::vbkey::Return;
 using controls::vbkey::Up;
 
 constexpr int kLargoTexto = 25;
-// The classic box's "no limit".
-constexpr int kSinLimite = 32767;
 // Beyond any text: the caret goes after the end.
 constexpr int kCaretAlFinal = 1000;
 
@@ -90,7 +88,7 @@ void EditorCeldas::Text_Propiedades(QLineEdit& Texto, int Col)
     Texto.setProperty(dravont2::Controles::kTag, QString());
     if (Col == m_ajustes.columnaCantidad()) {
         Texto.setProperty(dravont2::Controles::kDataField, QStringLiteral("Cantidad"));
-        Texto.setMaxLength(kSinLimite);
+        Texto.setMaxLength(dravont2::Controles::kSinLimite);
         Texto.setProperty(dravont2::Controles::kTag, QString());
     }
 }

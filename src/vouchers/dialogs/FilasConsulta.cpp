@@ -9,8 +9,8 @@
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Format.h"
-#include "platform/vb/NumberText.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/ValueText.h"
 #include "platform/win/Regional.h"
 
 #include <QDateTime>
@@ -47,21 +47,9 @@ public:
     // The value as ValorCampo reads it, as text; a text field is read
     // without a QVariant.
     QString texto(int lugar) const { return lugar < 0 ? QString() : m_rs[lugar].Text(); }
-    // An amount as the program writes numbers: the regional decimal
-    // separator, no grouping; a text stays as stored.
-    QString comoImporte(int lugar) const
-    {
-        const QVariant v = valor(lugar);
-        switch (v.typeId()) {
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-            return vb::CStr(v.toDouble());
-        default:
-            return v.toString();
-        }
-    }
+    // An amount as a list writes numbers (vb::TextForm::List); a text stays
+    // as stored.
+    QString comoImporte(int lugar) const { return vb::ValueText(valor(lugar), vb::TextForm::List); }
     // A date in the regional short form; a text that is no date stays as
     // stored.
     QString comoFechaRegional(int lugar) const

@@ -6,6 +6,7 @@
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
+#include "platform/controls/AlignmentSettings.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/dravont2/Controles.h"
 #include "platform/dravont2/Util.h"
@@ -14,6 +15,7 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/NumberText.h"
+#include "platform/vb/ProperCase.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
@@ -103,7 +105,7 @@ void FrmCargaLotesySeries::CargaDatos()
                 setWindowTitle(QStringLiteral("Números de Lote") + deposito);
             }
         },
-        [&] { lblArticulo->setText(NombrePropio(ArticuloDescripcion)); },
+        [&] { lblArticulo->setText(vb::ProperCase(ArticuloDescripcion)); },
         [&] { InicializaGrid(); },
         [&] { CargaConAviso(QStringLiteral("VerificaAnteriores"), [this] { VerificaAnteriores(); }); },
         [&] { VerificaExistenciasEnGrilla(); },
@@ -131,8 +133,8 @@ void FrmCargaLotesySeries::InicializaGrid()
             g.setColWidth(ColSerie, 0);
         if (!EsLote)
             g.setColWidth(ColLote, 0);
-        g.setColAlignment(ColSerie, 3);
-        g.setColAlignment(ColLote, 3);
+        g.setColAlignment(ColSerie, controls::flexAlignCenterTop);
+        g.setColAlignment(ColLote, controls::flexAlignCenterTop);
         return;
     }
     // The header row and one row per unit.

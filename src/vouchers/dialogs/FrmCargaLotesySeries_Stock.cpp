@@ -75,9 +75,9 @@ void FrmCargaLotesySeries::anterioresDeSalida()
 int FrmCargaLotesySeries::cargaStock()
 {
     dravont2::Util& util = startup::gUtil();
-    QString sql = QStringLiteral("SELECT * FROM STK_SERIES_Y_LOTES WHERE IdArticulo = '")
-        + db::TextoEnLiteral(util.FormateaCodigo(Articulo, 25)) + QStringLiteral("' AND CANTIDAD > 0 AND IDDEPOSITO = '")
-        + db::TextoEnLiteral(Deposito) + QStringLiteral("' ORDER BY NROLOTE, NROSERIE");
+    QString sql = QStringLiteral("SELECT * FROM STK_SERIES_Y_LOTES WHERE IdArticulo = ")
+        + db::Literal(util.FormateaCodigo(Articulo, 25)) + QStringLiteral(" AND CANTIDAD > 0 AND IDDEPOSITO = ")
+        + db::Literal(Deposito) + QStringLiteral(" ORDER BY NROLOTE, NROSERIE");
     ado::Recordset rs;
     if (startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true)
         == db::Lectura::Fallida)

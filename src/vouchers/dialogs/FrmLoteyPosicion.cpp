@@ -4,6 +4,7 @@
 
 #include "startup/GlobalModule.h"
 
+#include "platform/controls/AlignmentSettings.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Twips.h"
 #include "platform/dravont2/Controles.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/NumberText.h"
+#include "platform/vb/ProperCase.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
@@ -77,7 +79,7 @@ void FrmLoteyPosicion::CargaDatos()
             else if (EsLote)
                 setWindowTitle(QStringLiteral("Números de Lote") + deposito);
         },
-        [&] { lblArticulo->setText(NombrePropio(ArticuloDescripcion)); },
+        [&] { lblArticulo->setText(vb::ProperCase(ArticuloDescripcion)); },
         [&] { InicializaGrid(); },
         [&] { CargaConAviso(QStringLiteral("VerificaAnteriores"), [this] { VerificaAnteriores(); }); },
         [&] {
@@ -104,8 +106,8 @@ void FrmLoteyPosicion::InicializaGrid()
     g.setTextMatrix(0, ColDisponible, QStringLiteral("DISPONIBLE"));
     g.setTextMatrix(0, ColCantidad, QStringLiteral("CANT."));
     g.setRows(1);
-    g.setColAlignment(ColPosicion, 3);
-    g.setColAlignment(ColLote, 3);
+    g.setColAlignment(ColPosicion, controls::flexAlignCenterTop);
+    g.setColAlignment(ColLote, controls::flexAlignCenterTop);
 }
 
 void FrmLoteyPosicion::CmdAceptar_Click()

@@ -25,11 +25,6 @@ namespace vouchers::dialogs {
 
 namespace {
 
-QString literal(const QString& valor)
-{
-    return QLatin1Char('\'') + db::TextoEnLiteral(valor) + QLatin1Char('\'');
-}
-
 QString claveDeFila(const QString& posicion, const QString& lote, bool conLotes)
 {
     return conLotes ? vb::CaseKey(posicion) + QChar(0x1F) + vb::CaseKey(lote) : vb::CaseKey(posicion);
@@ -76,8 +71,8 @@ bool FrmLoteyPosicion::cargaSaldos(bool conLotes)
                          "ON AC_SALDOSLAYOUT.iddeposito = ma_posiciones.iddeposito "
                          "AND AC_SALDOSLAYOUT.idposicion = ma_posiciones.idposicion "
                          "WHERE AC_SALDOSLAYOUT.IDDEPOSITO = ")
-        + literal(util.FormateaCodigo(Deposito, 4)) + QStringLiteral(" AND AC_SALDOSLAYOUT.idarticulo = ")
-        + literal(util.FormateaCodigo(Articulo, 25))
+        + db::Literal(util.FormateaCodigo(Deposito, 4)) + QStringLiteral(" AND AC_SALDOSLAYOUT.idarticulo = ")
+        + db::Literal(util.FormateaCodigo(Articulo, 25))
         + QStringLiteral(" AND AC_SALDOSLAYOUT.saldo > 0 "
                          "ORDER BY AC_SALDOSLAYOUT.nrolote, ma_posiciones.ordeningreso, AC_SALDOSLAYOUT.idposicion");
     ado::Recordset rs;
@@ -108,8 +103,8 @@ bool FrmLoteyPosicion::agregaFilaDeposito()
 {
     dravont2::Util& util = startup::gUtil();
     QString sql = QStringLiteral("SELECT idunidadbase, ISNULL(SALDO, 0) AS SALDO FROM AC_SALDOSLAYOUT WHERE IDDEPOSITO = ")
-        + literal(util.FormateaCodigo(Deposito, 4)) + QStringLiteral(" AND IDARTICULO = ")
-        + literal(util.FormateaCodigo(Articulo, 25)) + QStringLiteral(" AND idposicion IS NULL");
+        + db::Literal(util.FormateaCodigo(Deposito, 4)) + QStringLiteral(" AND IDARTICULO = ")
+        + db::Literal(util.FormateaCodigo(Articulo, 25)) + QStringLiteral(" AND idposicion IS NULL");
     ado::Recordset rs;
     const db::Lectura lectura = startup::gDB().AbrirRecordset(sql, rs);
     if (lectura != db::Lectura::ConFilas)

@@ -156,6 +156,56 @@ bool BucleArticulos::preparaLinea(bool anadida)
     return true;
 }
 
+// The pending part of q, at most q; the rest is applied.
+void BucleArticulos::limitaACantidad(double q)
+{
+    if (m_pendiente > q)
+        m_pendiente = q;
+    m_aplicado = q - m_pendiente;
+}
+
+// An order or delivery note of a sale delivered in parts.
+void BucleArticulos::pendientesEntregaParcial(double q, const QString& articulo, bool reparto)
+{
+    if (!reparto) {
+        m_aplicado = aplicadoQ1(articulo);
+        return;
+    }
+    double distribuido = 0;
+    m_pendiente = m_lecturas->repartoPendiente(articulo, distribuido);
+    if (m_carga.esTC(u"RM") && q < 0 && m_pendiente == 0) {
+        m_aplicado = 0;
+        m_pendiente = q;
+    } else if (!m_carga.esHost(Programa::Quenzal)) {
+        limitaACantidad(q);
+    } else {
+        m_aplicado = distribuido;
+    }
+}
+
+// A distributed sale whose delivery notes move stock: what was prepared of
+// the line is applied, the rest pending.
+void BucleArticulos::pendientesPorPreparado(double q)
+{
+    const double prep = m_linea.numero(Campo::CantidadPreparada);
+    if (m_linea.nulo(Campo::CantidadPreparada)) {
+        m_pendiente = q;
+    } else if (m_carga.esTC(u"PR")) {
+        m_pendiente = q - prep;
+        if (m_pendiente > q)
+            m_pendiente = q;
+        m_aplicado = prep;
+    } else if (m_linea.moneda(Campo::CantidadAFacturar).scaled() > 0) {
+        m_aplicado = q - m_linea.numero(Campo::CantidadAFacturar);
+        m_pendiente = q - prep;
+    } else {
+        m_pendiente = q - prep;
+        if (m_pendiente > q)
+            m_pendiente = q;
+        m_aplicado = prep;
+    }
+}
+
 void BucleArticulos::cantidadesPendientes()
 {
     m_aplicado = 0;
@@ -165,56 +215,25 @@ void BucleArticulos::cantidadesPendientes()
     const QString tc = vb::Trim(m_carga.TC).toUpper();
     const bool ventas = !m_carga.op.Compras;
     const bool reparto = m_reparto == -1;
-    double distribuido = 0;
-    auto pendienteReparto = [&] { return m_lecturas->repartoPendiente(articulo, distribuido); };
-    auto limitaACantidad = [&] {
-        if (m_pendiente > q)
-            m_pendiente = q;
-        m_aplicado = q - m_pendiente;
+    auto pendienteReparto = [&] {
+        double distribuido = 0;
+        return m_lecturas->repartoPendiente(articulo, distribuido);
     };
 
     if ((tc == QLatin1String("NP") || tc == QLatin1String("RM")) && m_carga.entregaParcial && ventas
         && !m_carga.stockRemitos) {
-        if (!reparto) {
-            m_aplicado = aplicadoQ1(articulo);
-        } else {
-            m_pendiente = pendienteReparto();
-            if (m_carga.esTC(u"RM") && q < 0 && m_pendiente == 0) {
-                m_aplicado = 0;
-                m_pendiente = q;
-            } else if (!m_carga.esHost(Programa::Quenzal)) {
-                limitaACantidad();
-            } else {
-                m_aplicado = distribuido;
-            }
-        }
+        pendientesEntregaParcial(q, articulo, reparto);
     } else if ((tc == QLatin1String("FP") || tc == QLatin1String("FC")) && ventas) {
         m_pendiente = q;
         if (reparto) {
             m_pendiente = pendienteReparto();
-            limitaACantidad();
+            limitaACantidad(q);
         }
     } else if (ventas && reparto && !m_carga.stockRemitos) {
         m_pendiente = pendienteReparto();
         m_aplicado = q - m_pendiente;
     } else if (ventas && reparto) {
-        const double prep = m_linea.numero(Campo::CantidadPreparada);
-        if (m_linea.nulo(Campo::CantidadPreparada)) {
-            m_pendiente = q;
-        } else if (m_carga.esTC(u"PR")) {
-            m_pendiente = q - prep;
-            if (m_pendiente > q)
-                m_pendiente = q;
-            m_aplicado = prep;
-        } else if (m_linea.moneda(Campo::CantidadAFacturar).scaled() > 0) {
-            m_aplicado = q - m_linea.numero(Campo::CantidadAFacturar);
-            m_pendiente = q - prep;
-        } else {
-            m_pendiente = q - prep;
-            if (m_pendiente > q)
-                m_pendiente = q;
-            m_aplicado = prep;
-        }
+        pendientesPorPreparado(q);
     }
     if (m_carga.esHost(Programa::Quistrel) && m_carga.esTC(u"RM")
         && vb::SameText(m_carga.op.CpteDestino, u"FC"))

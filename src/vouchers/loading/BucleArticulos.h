@@ -42,6 +42,9 @@ private:
     // False when the line takes no row of its own.
     bool preparaLinea(bool anadida);
     void cantidadesPendientes();
+    void limitaACantidad(double q);
+    void pendientesEntregaParcial(double q, const QString& articulo, bool reparto);
+    void pendientesPorPreparado(double q);
     double aplicadoQ1(const QString& IdArticulo);
     void eventosPendientes();
     int ultima() const;

@@ -64,6 +64,38 @@ CargaComprobante::CargaComprobante(ClsCmnCptes& cmn, const QString& TC, const QS
 {
 }
 
+// A sales voucher's complement is a whole number; anything else is refused
+// with the type mismatch box before any read.
+bool CargaComprobante::complementoValido() const
+{
+    if (m_carga.op.Compras || esEntero(m_IdComplemento))
+        return true;
+    startup::gUtil().MuestraError(
+        vb::VbError(vb::errnum::TypeMismatch, vb::errnum::text(vb::errnum::TypeMismatch), Carga::rutina()), {},
+        Carga::rutina());
+    return false;
+}
+
+void CargaComprobante::leeSistema()
+{
+    const QVariant sistema = exigido(startup::gDB().DatosTabla(QStringLiteral("V_TA_CPTE"), m_carga.TC,
+                                                               QStringLiteral("SISTEMA"), QStringLiteral("Codigo"), 8,
+                                                               {}, true, false));
+    m_carga.sistemaCompras = vb::SameText(sistema.toString(), u"COMPRAS");
+}
+
+// The header recordset goes to the caller who asked for it, on its first row.
+void CargaComprobante::entregaCabecera()
+{
+    OpcionesCarga& op = m_carga.op;
+    if (!op.LrcsCpte)
+        return;
+    ado::Recordset& cabecera = m_carga.cabecera;
+    if (!(cabecera.BOF() && cabecera.Eof()))
+        cabecera.MoveFirst();
+    *op.LrcsCpte = std::make_unique<ado::Recordset>(std::move(cabecera));
+}
+
 bool CargaComprobante::ejecutar()
 {
     ClsCmnCptes& cmn = m_carga.cmn;
@@ -77,12 +109,8 @@ bool CargaComprobante::ejecutar()
     const controls::FlexGridModel::Batch otros(m_otros.cells());
     const CopiaGrilla antes[] = {CopiaGrilla(m_tareas), CopiaGrilla(m_articulos), CopiaGrilla(m_otros)};
     try {
-        if (!op.Compras && !esEntero(m_IdComplemento)) {
-            startup::gUtil().MuestraError(
-                vb::VbError(vb::errnum::TypeMismatch, vb::errnum::text(vb::errnum::TypeMismatch), Carga::rutina()), {},
-                Carga::rutina());
+        if (!complementoValido())
             return false;
-        }
         m_carga.pasos({
             [&] { leeAjustes(); },
             [&] { leeLimiteLineas(); },
@@ -91,12 +119,7 @@ bool CargaComprobante::ejecutar()
                 if (m_carga.SucNroLetra.left(4) == QLatin1String("9999") && m_carga.esTC(u"NP"))
                     refrescaProforma();
             },
-            [&] {
-                const QVariant sistema = exigido(startup::gDB().DatosTabla(
-                    QStringLiteral("V_TA_CPTE"), m_carga.TC, QStringLiteral("SISTEMA"), QStringLiteral("Codigo"), 8, {},
-                    true, false));
-                m_carga.sistemaCompras = vb::SameText(sistema.toString(), u"COMPRAS");
-            },
+            [&] { leeSistema(); },
             [&] { abreRecordsets(); },
             [&] {
                 if (!m_carga.sistemaCompras)
@@ -106,14 +129,7 @@ bool CargaComprobante::ejecutar()
             [&] { cargaTareas(); },
             [&] { BucleArticulos(m_carga, m_lineas, m_linea, m_articulos).ejecuta(); },
             [&] { cargaOtrosConceptos(); },
-            [&] {
-                if (!op.LrcsCpte)
-                    return;
-                ado::Recordset& cabecera = m_carga.cabecera;
-                if (!(cabecera.BOF() && cabecera.Eof()))
-                    cabecera.MoveFirst();
-                *op.LrcsCpte = std::make_unique<ado::Recordset>(std::move(cabecera));
-            },
+            [&] { entregaCabecera(); },
         });
         cierraRecordsets();
         return true;
@@ -173,9 +189,9 @@ void CargaComprobante::leeAjustes()
 void CargaComprobante::leeLimiteLineas()
 {
     const OpcionesCarga& op = m_carga.op;
-    QString sql = QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC='") + db::TextoEnLiteral(op.CpteDestino)
-                        + QStringLiteral("' AND LETRA='") + db::TextoEnLiteral(op.LetraDestino)
-                        + QStringLiteral("' ORDER BY ID");
+    QString sql = QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC=") + db::Literal(op.CpteDestino)
+                        + QStringLiteral(" AND LETRA=") + db::Literal(op.LetraDestino)
+                        + QStringLiteral(" ORDER BY ID");
     ado::Recordset rs;
     if (!conFilas(startup::gDB().AbrirRecordset(sql, rs)))
         m_carga.limite = Carga::kSinLimite;
@@ -189,12 +205,12 @@ void CargaComprobante::armaFiltro()
 {
     const OpcionesCarga& op = m_carga.op;
     m_prefijo = op.Compras ? QStringLiteral("C_") : QStringLiteral("V_");
-    m_filtro = QStringLiteral(" WHERE TC = '") + db::TextoEnLiteral(startup::gUtil().FormateaCodigo(vb::Trim(m_carga.TC), 4))
-               + QStringLiteral("' AND IDCOMPROBANTE = '") + db::TextoEnLiteral(vb::Trim(m_carga.SucNroLetra));
+    m_filtro = QStringLiteral(" WHERE TC = ") + db::Literal(startup::gUtil().FormateaCodigo(vb::Trim(m_carga.TC), 4))
+               + QStringLiteral(" AND IDCOMPROBANTE = ") + db::Literal(vb::Trim(m_carga.SucNroLetra));
     if (op.Compras)
-        m_filtro += QStringLiteral("' AND CUENTA = '") + db::TextoEnLiteral(op.Proveedor) + QLatin1Char('\'');
+        m_filtro += QStringLiteral(" AND CUENTA = ") + db::Literal(op.Proveedor);
     else
-        m_filtro += QStringLiteral("' AND IdComplemento = ") + QString::number(vb::Trim(m_IdComplemento).toLongLong());
+        m_filtro += QStringLiteral(" AND IdComplemento = ") + QString::number(vb::Trim(m_IdComplemento).toLongLong());
 }
 
 void CargaComprobante::abreRecordsets()

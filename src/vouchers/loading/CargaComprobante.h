@@ -23,6 +23,9 @@ public:
     bool ejecutar();
 
 private:
+    bool complementoValido() const;
+    void leeSistema();
+    void entregaCabecera();
     void leeAjustes();
     void leeLimiteLineas();
     void armaFiltro();

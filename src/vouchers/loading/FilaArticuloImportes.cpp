@@ -14,6 +14,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/dravont2/Util.h"
+#include "platform/ui/Colors.h"
 #include "platform/vb/Conversion.h"
 #include "platform/vb/NumberText.h"
 #include "platform/vb/Strings.h"
@@ -26,8 +27,6 @@
 namespace vouchers {
 
 namespace {
-
-constexpr long kBlanco = 16777215;
 
 // An empty cell (a line's Null amounts leave theirs so) is worth 0, as its
 // text reads.
@@ -257,7 +256,7 @@ void FilaArticulo::pintaBlanco(int col)
 {
     m_grid.setCol(col);
     m_grid.setRow(m_fila);
-    m_grid.setCellForeColor(kBlanco);
+    m_grid.setCellForeColor(ui::kWhite);
 }
 
 // Packages, weight and volume, the proforma and exempt marks; after a merge

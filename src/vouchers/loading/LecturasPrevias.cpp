@@ -51,8 +51,8 @@ double LecturasPrevias::aplicado(const QString& IdArticulo)
 void LecturasPrevias::leeAplicados()
 {
     QString sql = QStringLiteral("SELECT IDARTICULO, CantidadAplicada FROM VT_V_MV_INSUMOS_APLICACION WHERE "
-                                       "(TCO_ORIGEN = 'RM' or TCO_ORIGEN = 'NP') AND IDCOMPROBANTEORIGEN = '")
-                        + db::TextoEnLiteral(vb::Trim(m_SucNroLetra)) + QLatin1Char('\'');
+                                       "(TCO_ORIGEN = 'RM' or TCO_ORIGEN = 'NP') AND IDCOMPROBANTEORIGEN = ")
+                        + db::Literal(vb::Trim(m_SucNroLetra));
     ado::Recordset rs;
     exige(startup::gDB().AbrirRecordset(sql, rs));
     QHash<QString, double> aplicados;
@@ -86,9 +86,9 @@ bool LecturasPrevias::listaConIva(const QString& IdArticulo, const QString& IdLi
         const auto fila = m_listas->conIva.constFind(clave);
         return fila != m_listas->conIva.cend() && marcaDe(*fila);
     }
-    QString sql = QStringLiteral("SELECT CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE IDARTICULO = '")
-                        + db::TextoEnLiteral(IdArticulo) + QStringLiteral("' AND IDLISTA = '") + db::TextoEnLiteral(lista)
-                        + QStringLiteral("' AND TIPOLISTA = 'V'");
+    QString sql = QStringLiteral("SELECT CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE IDARTICULO = ")
+                        + db::Literal(IdArticulo) + QStringLiteral(" AND IDLISTA = ") + db::Literal(lista)
+                        + QStringLiteral(" AND TIPOLISTA = 'V'");
     ado::Recordset rs;
     return conFilas(startup::gDB().AbrirRecordset(sql, rs)) && FilaGuardada(rs).marca(QStringLiteral("CONIVA"));
 }

@@ -28,11 +28,11 @@ RepartosComprobante::RepartosComprobante(const QString& TC, const QString& SucNr
 {
     dravont2::Util& util = startup::gUtil();
     db::DB_Dll& db = startup::gDB();
-    QString condicion = QStringLiteral("(TC = '") + db::TextoEnLiteral(TC) + QStringLiteral("') AND IDCOMPROBANTE = '")
-                        + db::TextoEnLiteral(vb::Trim(SucNroLetra)) + QLatin1Char('\'');
+    QString condicion = QStringLiteral("(TC = ") + db::Literal(TC) + QStringLiteral(") AND IDCOMPROBANTE = ")
+                        + db::Literal(vb::Trim(SucNroLetra));
     if (IdArticulo)
-        condicion += QStringLiteral(" AND IDARTICULO = '")
-                     + db::TextoEnLiteral(util.FormateaCodigo(vb::Trim(*IdArticulo), 25)) + QLatin1Char('\'');
+        condicion += QStringLiteral(" AND IDARTICULO = ")
+                     + db::Literal(util.FormateaCodigo(vb::Trim(*IdArticulo), 25));
     ado::Recordset rs;
     QString sql = QStringLiteral("SELECT IDARTICULO, Cantidad FROM VT_V_MV_CPTEINSUMOS_CONS2  with(nolock)  WHERE ")
                   + condicion;

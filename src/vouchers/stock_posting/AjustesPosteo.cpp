@@ -22,8 +22,8 @@ QString Ajuste(const QString& clave)
     const QString tabla = vb::Trim(startup::gTablaConfiguracion).isEmpty() ? QStringLiteral("TA_CONFIGURACION")
                                                                            : startup::gTablaConfiguracion;
     ado::Recordset rs;
-    AbreLecturaPosteo(QStringLiteral("SELECT VALOR FROM ") + tabla + QStringLiteral(" with(nolock)  WHERE CLAVE = '")
-                          + db::TextoEnLiteral(vb::Trim(clave)) + QLatin1Char('\''),
+    AbreLecturaPosteo(QStringLiteral("SELECT VALOR FROM ") + tabla + QStringLiteral(" with(nolock)  WHERE CLAVE = ")
+                          + db::Literal(vb::Trim(clave)),
                       rs);
     const QString valor =
         rs.Eof() ? QStringLiteral(" ") : startup::gUtil().ValorCampo(rs[QStringLiteral("VALOR")]).toString();

@@ -110,6 +110,29 @@ TEST(LibraryWindows, PreparaFormularioCentresAWindowOfItsOwn)
     EXPECT_LE((window.frameGeometry().center() - centre).manhattanLength(), 2);
 }
 
+// The sheet writes each value as a list does: numbers as CStr, dates in the
+// regional order, flags as words.
+TEST(LibraryWindows, MuestraTablaShowsValuesAsAListDoes)
+{
+    win::Regional mesPrimero = win::Regional::spanish();
+    mesPrimero.shortDateOrder = QStringLiteral("mdy");
+    mesPrimero.dateSeparator = QLatin1Char('-');
+    const testkit::RegionalProfile regional(mesPrimero);
+    testkit::TempDatabase database;
+    ado::Connection& cnn = database.gestion();
+    cnn.Execute(QStringLiteral("CREATE TABLE PLANILLA_VALORES (CANTIDAD FLOAT, FECHA DATETIME, ANULADA BIT)"));
+    cnn.Execute(QStringLiteral("INSERT INTO PLANILLA_VALORES VALUES (0.00005, '2024-03-05 14:05:09', 1)"));
+
+    std::unique_ptr<QTableWidget> window(dravont2::Planilla().MuestraTabla(
+        QStringLiteral("PLANILLA_VALORES"), database.connectionString(), QStringLiteral("Valores")));
+    ASSERT_TRUE(window);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    ASSERT_EQ(window->rowCount(), 1);
+    EXPECT_EQ(window->item(0, 0)->text(), QStringLiteral("5E-05"));
+    EXPECT_EQ(window->item(0, 1)->text(), QStringLiteral("03-05-2024 14:05:09"));
+    EXPECT_EQ(window->item(0, 2)->text(), QStringLiteral("True"));
+}
+
 TEST(LibraryWindows, MuestraTablaShowsEveryRowReadOnly)
 {
     testkit::TempDatabase database;

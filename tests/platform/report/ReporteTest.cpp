@@ -122,28 +122,38 @@ TEST_F(ImpresionPdf, LongRequestHoldsEveryRowOnceWithTheColumnHeaderAndNumberOnE
     EXPECT_TRUE(todo.contains(QStringLiteral("zincada negra"))) << "a long description is wrapped, not cut";
 }
 
-// A site's own report whose quantity column has no pattern: each number
-// shows its own decimals in the regional form, not two fixed ones.
-TEST_F(ImpresionPdf, ANumberWithoutAPatternKeepsItsOwnDecimals)
+// A site's own report whose quantity and date columns have no pattern: each
+// number shows its own decimals in the regional form, not two fixed ones, and
+// a date the regional short date order, as the lists show them; a date
+// with a pattern keeps its time.
+TEST_F(ImpresionPdf, AValueWithoutAPatternShowsAsAListShowsIt)
 {
+    win::Regional mesPrimero = win::Regional::spanish();
+    mesPrimero.shortDateOrder = QStringLiteral("mdy");
+    mesPrimero.dateSeparator = QLatin1Char('-');
+    const testkit::RegionalProfile regional(mesPrimero);
     QFile definicion(QDir(db.folder()).filePath(QStringLiteral("Cantidades.json")));
     ASSERT_TRUE(definicion.open(QIODevice::WriteOnly));
     definicion.write(R"({
         "consultaCabecera": "SELECT NROSOLICITUD FROM SOLICITUDCPRA WHERE {seleccion}",
-        "consultaDetalle": "SELECT SOLICITUDCPRADET.IDARTICULO, SOLICITUDCPRADET.CANTIDAD FROM SOLICITUDCPRADET INNER JOIN SOLICITUDCPRA ON SOLICITUDCPRA.NROSOLICITUD = SOLICITUDCPRADET.NROSOLICITUD WHERE {seleccion} ORDER BY SOLICITUDCPRADET.ID",
+        "consultaDetalle": "SELECT SOLICITUDCPRADET.IDARTICULO, SOLICITUDCPRADET.CANTIDAD, SOLICITUDCPRA.FECHACARGA, SOLICITUDCPRA.FECHACOMPROMETIDO FROM SOLICITUDCPRADET INNER JOIN SOLICITUDCPRA ON SOLICITUDCPRA.NROSOLICITUD = SOLICITUDCPRADET.NROSOLICITUD WHERE {seleccion} ORDER BY SOLICITUDCPRADET.ID",
         "seleccionables": {"SolicitudCpra.NroSolicitud": "SOLICITUDCPRA.NROSOLICITUD"},
         "columnas": [{"titulo": "Código", "campo": "IDARTICULO", "ancho": 1800},
-                     {"titulo": "Cantidad", "campo": "CANTIDAD", "ancho": 1500, "alineacion": "derecha"}]})");
+                     {"titulo": "Cantidad", "campo": "CANTIDAD", "ancho": 1500, "alineacion": "derecha"},
+                     {"titulo": "Fecha", "campo": "FECHACARGA", "ancho": 1500},
+                     {"titulo": "Hora", "campo": "FECHACOMPROMETIDO", "ancho": 900, "formato": "hh:nn"}]})");
     definicion.close();
-    const double cantidades[] = {2.375, 3, 0.5};
-    for (int i = 0; i < 3; ++i)
+    db.gestion().Execute(QStringLiteral("UPDATE SOLICITUDCPRA SET FECHACOMPROMETIDO = '2024-12-20 09:30:00'"));
+    const double cantidades[] = {2.375, 3, 0.5, 0.00005};
+    for (int i = 0; i < 4; ++i)
         db.insert(QStringLiteral("SOLICITUDCPRADET"),
                   {{"NROSOLICITUD", "000100000045A"}, {"USUARIO", "ANA"}, {"IDARTICULO", QStringLiteral("ART%1").arg(i + 1)},
                    {"DESCRIPCION", "x"}, {"CANTIDAD", cantidades[i]}, {"UNIMED", "UN"}, {"ESTADO", 1}});
     reporte.Imprime(QStringLiteral("Cantidades"), {}, QStringLiteral("{SolicitudCpra.NroSolicitud}='000100000045A'"),
                     QString());
     const QString texto = textoPdf(reporte.UltimoArchivo);
-    for (const char* fila : {"ART1 +2,375\\n", "ART2 +3\\n", "ART3 +0,5\\n"})
+    for (const char* fila : {"ART1 +2,375 +12-13-2024 +09:30\\n", "ART2 +3 +12-13-2024 +09:30\\n",
+                             "ART3 +0,5 +12-13-2024 +09:30\\n", "ART4 +5E-05 +12-13-2024 +09:30\\n"})
         EXPECT_TRUE(texto.contains(QRegularExpression(QString::fromUtf8(fila)))) << fila << "\n" << texto.toStdString();
 }
 
