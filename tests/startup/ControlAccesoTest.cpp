@@ -200,8 +200,11 @@ TEST_F(ControlAccesoTest, TaskWithoutMenuOption)
 TEST_F(ControlAccesoTest, AliasTableOfOtherPrograms)
 {
     agregaIni("[AliasProgramas]\r\nAVRELONB=AVRELON\r\nAVRELONC=*SINTAREA\r\nAVRELOND=*NOREGISTRA\r\n");
+    // The program logged without a task has a menu option all the same.
     base.gestion().Execute(QStringLiteral("INSERT INTO TA_MENU (CLAVE, PROCESO, NOMBRE) VALUES ('C1', 'AVRELON', 'Compras')"));
+    base.gestion().Execute(QStringLiteral("INSERT INTO TA_MENU (CLAVE, PROCESO, NOMBRE) VALUES ('C2', 'AVRELONC.EXE', 'Compras')"));
     base.gestion().Execute(QStringLiteral("INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('compras', 'C1')"));
+    base.gestion().Execute(QStringLiteral("INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('compras', 'C2')"));
     ASSERT_TRUE(inicia(lineaDeLanzamiento()));
     base.gestion().Execute(QStringLiteral("DELETE FROM CONTROL_ACCESO"));
 
