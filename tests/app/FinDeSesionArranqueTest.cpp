@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -69,7 +70,10 @@ TEST(FinDeSesionArranque, ASignalDuringAStartUpBoxEndsTheBoxAndTheProgram)
         Programa programa;
         c.prepara(programa);
         programa.start(x.entorno(), c.lineaDeLanzamiento);
-        ASSERT_TRUE(x.waitForWindow(c.ventana)) << "the box was never shown";
+        ASSERT_TRUE(x.waitForWindow(c.ventana))
+            << "the box was never shown; the program "
+            << (programa.process().state() == QProcess::Running ? std::string("still runs")
+                                                                   : "ended with " + std::to_string(programa.process().exitCode()));
 
         ::kill(static_cast<pid_t>(programa.process().processId()), SIGTERM);
         ASSERT_TRUE(programa.waitForEnd()) << "the program did not end";
