@@ -79,6 +79,6 @@ void SessionEndSignals::takeSignals()
 
 void SessionEndSignals::closeIfSignalled()
 {
-    if (mSignalled && mClose && !std::exchange(mClosed, true))
+    if (mSignalled && mClose)
         mClose();
 }

@@ -29,7 +29,7 @@ public:
     // Names the close that a signal runs once the application's event loop
     // has returned (or, for one taken in the start-up, instead of running it).
     void closeWith(std::function<void()> close);
-    // Runs the close when a signal was taken, once.
+    // Runs the close when a signal was taken.
     void closeIfSignalled();
 
 private:
@@ -38,7 +38,6 @@ private:
 
     std::function<void()> mClose;
     bool mSignalled = false;
-    bool mClosed = false;
     int mPipe[2] = {-1, -1};
     QSocketNotifier* mNotifier = nullptr;
     CajasSinOperador mSinOperador;

@@ -61,11 +61,13 @@ TEST(FinDeSesion, ALogoutOrAServiceStopClosesTheProgramAndRecordsItsExit)
 // nobody will answer, and the program ends.
 TEST(FinDeSesion, AnExitTimeThatCannotBeWrittenGoesToTheErrorLogAndTheProgramEnds)
 {
+    ServidorX x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
     Programa programa;
     programa.db().estadisticas().Execute(QStringLiteral(
         "UPDATE TA_CONFIGURACION SET VALOR = '2' WHERE CLAVE = 'TimeOut'"));
-    programa.start();
-    ASSERT_TRUE(programa.waitForLogin()) << "no login row";
+    programa.start(x.entorno());
+    ASSERT_TRUE(x.waitForWindow(QStringLiteral("Administración de Solicitudes de Compra")));
 
     OtroPuesto otroPuesto(programa);
     ASSERT_TRUE(otroPuesto.bloquea());
@@ -77,7 +79,10 @@ TEST(FinDeSesion, AnExitTimeThatCannotBeWrittenGoesToTheErrorLogAndTheProgramEnd
     EXPECT_EQ(programa.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programa.process().exitCode(), 0);
     EXPECT_TRUE(programa.egreso().isNull());
-    EXPECT_TRUE(programa.logErrores().contains("Lock request time out period exceeded")) << programa.logErrores().constData();
+    // The exit time's own message, logged where its box would have been.
+    EXPECT_TRUE(programa.logErrores().contains(
+        "Rutina:  Mensaje Lock request time out period exceeded. (database is locked) Respondi\xF3 : Cancelar\r\n"))
+        << programa.logErrores().constData();
 }
 
 // Points of the main window at its opening size on a 1280x1024 screen: the
