@@ -15,7 +15,7 @@ namespace {
 // The pipe's write end for the handler; -1 while no object listens.
 volatile std::sig_atomic_t gWriteEnd = -1;
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP};
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 } // namespace
 
@@ -30,10 +30,15 @@ SessionEndSignals::SessionEndSignals()
     action.sa_flags = SA_RESTART;
     for (int signal : kSignals)
         ::sigaction(signal, &action, nullptr);
+    // Read from the first loop that turns, a box of the start-up included.
+    mNotifier = new QSocketNotifier(mPipe[0], QSocketNotifier::Read, this);
+    connect(mNotifier, &QSocketNotifier::activated, this, &SessionEndSignals::takeSignals);
 }
 
 SessionEndSignals::~SessionEndSignals()
 {
+    if (mSignalled)
+        ui::setPrompter(mPrevio);
     delete mNotifier;
     for (int signal : kSignals)
         std::signal(signal, SIG_DFL);
@@ -46,11 +51,7 @@ SessionEndSignals::~SessionEndSignals()
 
 void SessionEndSignals::closeWith(std::function<void()> close)
 {
-    if (mPipe[0] < 0)
-        return;
     mClose = std::move(close);
-    mNotifier = new QSocketNotifier(mPipe[0], QSocketNotifier::Read, this);
-    connect(mNotifier, &QSocketNotifier::activated, this, &SessionEndSignals::takeSignals);
 }
 
 void SessionEndSignals::onSignal(int /*signal*/)
@@ -72,11 +73,12 @@ void SessionEndSignals::takeSignals()
     }
     mNotifier->setEnabled(false);
     mSignalled = true;
+    mPrevio = ui::setPrompter(&mSinOperador);
     QCoreApplication::exit(0);
 }
 
 void SessionEndSignals::closeIfSignalled()
 {
-    if (std::exchange(mSignalled, false))
+    if (mSignalled && mClose)
         mClose();
 }

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "app/CajasSinOperador.h"
+
 #include <QObject>
 
 #include <functional>
 
 class QSocketNotifier;
 
-// A desktop logout (SIGHUP) or a service stop (SIGTERM) ends the session the
-// way a close does. The signal handler only writes a byte to a pipe; the event
-// loop reads it and ends every loop that runs: a box open in a handler (a
-// save's error box, say) ends with its closed answer, any box the handler
-// still opens ends at once, and the handler unwinds, rolling back what it
-// holds. Only then, with no handler left under it, does the close run and
-// release the session. The signals are caught from construction on, and one
-// that comes during the start-up waits until `closeWith` names the close: the
-// run that wrote its login row then also records its exit.
+// A desktop logout (SIGHUP), a service stop (SIGTERM) or Ctrl+C in the
+// terminal (SIGINT) ends the session the way a close does. The signal handler
+// only writes a byte to a pipe; the event loop reads it and ends every loop
+// that runs: a box open in a handler or in the start-up (a save's error box,
+// the connection dialog) ends with its closed answer, and every box opened
+// after it answers at once without being shown (its text goes to the error
+// log). The handler or the start-up unwinds, rolling back what it holds; only
+// then, with nothing left under it, does the close run and release the
+// session. The signals are caught from construction on.
 class SessionEndSignals : public QObject {
 public:
     SessionEndSignals();
@@ -22,11 +24,12 @@ public:
     SessionEndSignals(const SessionEndSignals&) = delete;
     SessionEndSignals& operator=(const SessionEndSignals&) = delete;
 
-    // From the next turn of the event loop on, a signal (or one already
-    // caught) ends the application's event loop.
+    // Whether a signal has been taken: the session is ending.
+    bool signalled() const { return mSignalled; }
+    // Names the close that a signal runs once the application's event loop
+    // has returned (or, for one taken in the start-up, instead of running it).
     void closeWith(std::function<void()> close);
-    // Once the application's event loop has returned: runs the close when a
-    // signal ended the loop, once.
+    // Runs the close when a signal was taken.
     void closeIfSignalled();
 
 private:
@@ -37,4 +40,6 @@ private:
     bool mSignalled = false;
     int mPipe[2] = {-1, -1};
     QSocketNotifier* mNotifier = nullptr;
+    CajasSinOperador mSinOperador;
+    ui::Prompter* mPrevio = nullptr;
 };

@@ -54,21 +54,25 @@ int main(int argc, char* argv[])
     vouchers::dialogs::RegistraLoteyPosicion();
     vouchers::dialogs::RegistraConsultaComprobantes();
 
-    // Caught from here on: one that comes during the load ends the session
-    // once the window is up.
+    // Caught from here on: one that comes during the start-up ends its open
+    // box and the start-up, and the program ends without showing the window.
     SessionEndSignals finDeSesion;
     purchase_requests::FrmAvrelon ventana;
-    if (!ventana.Form_Load())
-        return 1;
+    const bool cargada = ventana.Form_Load();
+    if (!cargada)
+        return finDeSesion.signalled() ? 0 : 1;
     // A logout or a service stop ends the event loop and then closes the
     // window: its unload records the exit time.
     finDeSesion.closeWith([&ventana] { ventana.close(); });
-    // Without a window manager (a bare X server) maximising does not resize:
-    // start at the screen's size.
-    ventana.setGeometry(ventana.screen()->availableGeometry());
-    ventana.showMaximized();
-    programaCierre(ventana);
-    const int estado = QApplication::exec();
+    int estado = 0;
+    if (!finDeSesion.signalled()) {
+        // Without a window manager (a bare X server) maximising does not
+        // resize: start at the screen's size.
+        ventana.setGeometry(ventana.screen()->availableGeometry());
+        ventana.showMaximized();
+        programaCierre(ventana);
+        estado = QApplication::exec();
+    }
     finDeSesion.closeIfSignalled();
     return estado;
 }

@@ -3,10 +3,10 @@
 
 #include "db/ErrorLog.h"
 #include "platform/dravont2/ErrorMessage.h"
+#include "platform/dravont2/Sistema.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
-#include "platform/win/ProgramFolder.h"
 
 namespace db {
 
@@ -24,11 +24,13 @@ void DB_Dll::setArchivoErrores(const QVariant& value)
     gLogErr = value.toString();
 }
 
+// The program folder is read-only to users on an install: each user's log
+// goes to that user's own folder.
 QString DB_Dll::RutaLogErrores()
 {
     if (!gLogErr.isEmpty())
         return gLogErr;
-    return util().CarpetaConBarra(win::programFolder()) + QStringLiteral("TQERR.LOG");
+    return dravont2::Sistema().CarpetaSistema() + QStringLiteral("/TQERR.LOG");
 }
 
 short DB_Dll::TratamientoErrores(const vb::VbError& CodErr, std::optional<int> Botones,

@@ -265,6 +265,22 @@ void GrabaCfgTQ(const QString& Clave, const QVariant& Valor, const QString& Valo
     });
 }
 
+bool ConfiguracionLegible()
+{
+    // A read of no row asks the table only whether it can be read.
+    const QString sql = QStringLiteral("SELECT VALOR FROM ta_configuracion WHERE 1 = 0");
+    try {
+        gDB().gCnn().Execute(sql);
+        return true;
+    } catch (const vb::VbError& e) {
+        ui::prompter().MsgBox(QStringLiteral("No se pudo leer la configuración del programa (tabla "
+                                             "ta_configuracion), el programa termina: ")
+                                  + e.description(),
+                              ui::style::vbCritical + ui::style::vbOKOnly);
+        return false;
+    }
+}
+
 bool CargaConfiguracion(const QString& Carpeta)
 {
     // A failing step is passed over silently, except a read that failed.

@@ -30,6 +30,10 @@ std::optional<QString> CfgTQ(const QString& Clave, QString* ValorAux = nullptr);
 void GrabaCfgTQ(const QString& Clave, const QVariant& Valor, const QString& ValorAux,
                 bool PoliticaNegocio, const QString& Grupo, bool Recortar);
 
+// Whether the configuration table of the main database can be read; when it
+// cannot, one box says that the settings could not be read, and why.
+bool ConfiguracionLegible();
+
 // Copies the settings the program keeps for the whole run, and the logged
 // user's business unit, into the global module's variables. `Carpeta` is the
 // program folder with its trailing separator. A value that cannot be taken

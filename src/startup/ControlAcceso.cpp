@@ -18,8 +18,6 @@
 #include "platform/win/Clock.h"
 #include "platform/win/ProgramFolder.h"
 
-#include <optional>
-
 namespace startup {
 
 namespace {
@@ -57,9 +55,22 @@ QString alias(const QString& programa)
     return win::appSetting(QStringLiteral("AliasProgramas"), programa);
 }
 
-// The name of the menu option of the user that runs this program; nothing
-// when it could not be read (its box has told).
-std::optional<QString> buscaTarea(const QString& formulario)
+// The task of a user without a menu option for this program.
+QString tareaSinOpcion()
+{
+    db::DB_Dll& db = gDB();
+    const QString programa = win::executableName();
+    if (vb::SameText(programa, u"TOLVARIS"))
+        return QStringLiteral("Menu Principal");
+    if (vb::SameText(db.gUsuario, db.gDBName) || vb::SameText(db.gUsuario, UsuarioSupervisor()))
+        return programa;
+    return QString();
+}
+
+// The name of the menu option of the user that runs this program. A read
+// that failed (its box has told) counts as no task: the login is still
+// recorded, under no task rather than one guessed for it.
+QString buscaTarea(const QString& formulario)
 {
     db::DB_Dll& db = gDB();
     QString sql = QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ")
@@ -72,7 +83,7 @@ std::optional<QString> buscaTarea(const QString& formulario)
     const db::Lectura lectura =
         db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
     if (lectura == db::Lectura::Fallida)
-        return std::nullopt;
+        return QString();
     vb::StepRunner(vb::OnError::Skip).run({
         [&] {
             if (lectura != db::Lectura::ConFilas)
@@ -82,14 +93,7 @@ std::optional<QString> buscaTarea(const QString& formulario)
         },
         [&] { db.CierraRecordset(rs); },
     });
-    if (hallada)
-        return tarea;
-    const QString programa = win::executableName();
-    if (vb::SameText(programa, u"TOLVARIS"))
-        return QStringLiteral("Menu Principal");
-    if (vb::SameText(db.gUsuario, db.gDBName) || vb::SameText(db.gUsuario, UsuarioSupervisor()))
-        return programa;
-    return QString();
+    return hallada ? tarea : tareaSinOpcion();
 }
 
 // The Id the database gave the row this connection inserted last (the
@@ -119,6 +123,67 @@ void avisaSinIdentidad(const vb::VbError& e)
                           ui::style::vbCritical + ui::style::vbOKOnly, QStringLiteral("Aviso al Operador!"));
 }
 
+// What the login row records, and whether it is recorded at all.
+struct LoginRow {
+    QString formulario;
+    QString tarea;
+    bool registra = true;
+    bool buscarTarea = true;
+    QString fila; // the row's values as a condition, for an exit that lacks its Id
+};
+
+// The alias table may rename the program, record it without a task, or not at all.
+void aplicaAlias(LoginRow& login)
+{
+    const QString entrada = alias(login.formulario);
+    if (vb::SameText(entrada, kNoRegistra))
+        login.registra = false;
+    else if (vb::SameText(entrada, kSinTarea))
+        login.buscarTarea = false;
+    else if (!entrada.isEmpty())
+        login.formulario = entrada;
+}
+
+// Collects the row's column/value pairs for the statement builder.
+void preparaFila(LoginRow& login)
+{
+    gFilaControlAcceso.clear();
+    gSentencias = QStringList{QString()};
+    const QString texto = QStringLiteral("'");
+    QString valores[kColumnas] = {normalizado(gSistema().NombreEquipo()), normalizado(gUsuarioLogeado),
+                                  normalizado(login.formulario), normalizado(login.tarea), ahora(), gUsuarioLogeado};
+    for (int i = 0; i < kColumnas; ++i)
+        valores[i] = valores[i].left(kColumnasAcceso[i].ancho);
+    login.fila = condicionDeFila(valores);
+    for (int i = 0; i < kColumnas; ++i)
+        AgregaCampoValor(QString::fromLatin1(kColumnasAcceso[i].nombre), valores[i], texto, i == 0);
+}
+
+// Runs the insert as a script; true when it failed (the script has told).
+bool insertaFila()
+{
+    QString condicion;
+    AgregaSentencia(gCamposSQL, gSentencias, QStringLiteral("Control_Acceso"), false, condicion, false);
+    bool huboError = true;
+    long nativo = 0;
+    QString script;
+    QString mensaje;
+    GActualizarDatoScript(gSentencias, huboError, nativo, false, false, script, mensaje, true);
+    return huboError;
+}
+
+// Keeps the inserted row's Id, or, when it cannot be read, its values.
+void tomaIdentidad(const QString& fila)
+{
+    gFilaControlAcceso = fila;
+    try {
+        gIdControlAcceso = idInsertado();
+    } catch (const vb::VbError& e) {
+        gIdControlAcceso = 0;
+        avisaSinIdentidad(e);
+    }
+}
+
 } // namespace
 
 QString UsuarioSupervisor()
@@ -129,68 +194,29 @@ QString UsuarioSupervisor()
 
 void RegistraAcceso(const QString& Formulario)
 {
-    QString formulario;
-    QString tarea;
-    bool registra = true;
-    bool buscarTarea = true;
+    LoginRow login;
     bool huboError = true;
-    QString fila;
     vb::StepRunner(vb::OnError::Skip).run({
         [&] {
-            formulario = Formulario.isEmpty() ? win::executableName() : Formulario;
+            login.formulario = Formulario.isEmpty() ? win::executableName() : Formulario;
             gUsuarioLogeado = gDB().gUsuario;
         },
+        [&] { aplicaAlias(login); },
         [&] {
-            const QString entrada = alias(formulario);
-            if (vb::SameText(entrada, kNoRegistra))
-                registra = false;
-            else if (vb::SameText(entrada, kSinTarea))
-                buscarTarea = false;
-            else if (!entrada.isEmpty())
-                formulario = entrada;
+            if (login.registra && login.buscarTarea)
+                login.tarea = buscaTarea(login.formulario);
         },
         [&] {
-            if (!registra || !buscarTarea)
-                return;
-            // No row under a task taken for another: an unread task records nothing.
-            const std::optional<QString> leida = buscaTarea(formulario);
-            registra = leida.has_value();
-            tarea = leida.value_or(QString());
+            if (login.registra)
+                preparaFila(login);
         },
         [&] {
-            if (!registra)
-                return;
-            gFilaControlAcceso.clear();
-            gSentencias = QStringList{QString()};
-            const QString texto = QStringLiteral("'");
-            QString valores[kColumnas] = {normalizado(gSistema().NombreEquipo()), normalizado(gUsuarioLogeado),
-                                          normalizado(formulario), normalizado(tarea), ahora(), gUsuarioLogeado};
-            for (int i = 0; i < kColumnas; ++i)
-                valores[i] = valores[i].left(kColumnasAcceso[i].ancho);
-            fila = condicionDeFila(valores);
-            for (int i = 0; i < kColumnas; ++i)
-                AgregaCampoValor(QString::fromLatin1(kColumnasAcceso[i].nombre), valores[i], texto, i == 0);
+            if (login.registra)
+                huboError = insertaFila();
         },
         [&] {
-            if (!registra)
-                return;
-            QString condicion;
-            AgregaSentencia(gCamposSQL, gSentencias, QStringLiteral("Control_Acceso"), false, condicion, false);
-            long nativo = 0;
-            QString script;
-            QString mensaje;
-            GActualizarDatoScript(gSentencias, huboError, nativo, false, false, script, mensaje, true);
-        },
-        [&] {
-            if (!registra || huboError)
-                return;
-            gFilaControlAcceso = fila;
-            try {
-                gIdControlAcceso = idInsertado();
-            } catch (const vb::VbError& e) {
-                gIdControlAcceso = 0;
-                avisaSinIdentidad(e);
-            }
+            if (login.registra && !huboError)
+                tomaIdentidad(login.fila);
         },
     });
 }

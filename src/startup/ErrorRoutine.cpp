@@ -5,11 +5,10 @@
 #include "db/DB_Dll.h"
 #include "db/ErrorLog.h"
 #include "platform/dravont2/ErrorMessage.h"
+#include "platform/dravont2/Sistema.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
-#include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
-#include "platform/win/SystemInfo.h"
 
 namespace startup {
 
@@ -17,12 +16,11 @@ namespace {
 constexpr int kAbortRetryIgnoreCritical = ui::style::vbAbortRetryIgnore + ui::style::vbCritical;
 }
 
+// Each user's own folder: in the shared temporary folder the first user's
+// log (mode 0600) would refuse every other user's lines.
 QString ArchivoAvisoError()
 {
-    QString carpeta = gUtil().CarpetaConBarra(vb::Trim(win::tempFolder()));
-    if (!carpeta.endsWith(QLatin1Char('/')))
-        carpeta += QLatin1Char('/');
-    return carpeta + QStringLiteral("TQERR.LOG");
+    return gSistema().CarpetaSistema() + QStringLiteral("/TQERR.LOG");
 }
 
 int AvisoError(const vb::VbError& CodErr, std::optional<int> Botones,

@@ -12,7 +12,7 @@ namespace startup {
 
 // The global module's error box: shows the error with the routine's name
 // (Abort, Retry and Ignore with the critical icon unless `Botones` says
-// otherwise), appends the answer to TQERR.LOG in the temporary folder and
+// otherwise), appends the answer to TQERR.LOG in the user's own folder and
 // returns it (as the database object's answer rule reads it: Abort where
 // the link has lost the transaction); 0, with no box and no line, for error
 // number 0.

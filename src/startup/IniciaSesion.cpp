@@ -112,9 +112,13 @@ QString conexionOracle(const Conexion& c, QString& ConnString)
 }
 
 // The report component, the lookups and the settings, for a known database.
-// False when a setting could not be read (its box has told).
-bool preparaServicios(const QString& carpeta)
+// False when the settings could not be read (a box has told).
+bool preparaServiciosEn(const QString& carpeta)
 {
+    // Unreadable, the settings would be asked for once by the lookups and
+    // again by the load: one box says so, and the start-up ends.
+    if (!ConfiguracionLegible())
+        return false;
     db::DB_Dll& db = gDB();
     gDsnReportes = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") + db.gUsuario
         + QStringLiteral("; PWD=") + db.gUserPassWord;
@@ -127,6 +131,100 @@ bool preparaServicios(const QString& carpeta)
         vb::StepRunner(vb::OnError::Skip).run({[&] { preparaConsultas()(db.gConnString, carpeta); }});
     return CargaConfiguracion(carpeta);
 }
+
+// Toolbar style of this workstation, from its section of Tolvaris.INI.
+void leeEstiloBarras()
+{
+    gSeccionIni = seccionIni();
+    const QString estilo = gIni().LeeValor(kTolvaris, gSeccionIni, QStringLiteral("FlatToolbars"), QStringLiteral("1"));
+    gFlatToolbars = QString::number(vb::Val(estilo));
+}
+
+// The start-up's steps and what they hand on to one another.
+class Arranque {
+public:
+    Arranque(bool usarIni, QString& connString, long cursor)
+        : mUsarIni(usarIni), mConnString(connString), mCursor(cursor)
+    {
+    }
+
+    void preparaCarpeta()
+    {
+        mCarpeta = gUtil().CarpetaConBarra(win::programFolder());
+        gArchivoAyuda = mCarpeta + QStringLiteral("htmlhelp/kestrum.chm");
+    }
+    void textoDeIni()
+    {
+        if (vb::Trim(texto).isEmpty() && mUsarIni)
+            texto = textoDesdeIni();
+    }
+    void leeConexion()
+    {
+        if (conectar)
+            mConexion = leeParametros(texto);
+    }
+    void eligeOracle()
+    {
+        if (conectar && mConexion.servidor.startsWith(QLatin1Char('#')))
+            mConexion.servidor = conexionOracle(mConexion, mConnString);
+    }
+    void asignaConexion()
+    {
+        if (!conectar)
+            return;
+        db::DB_Dll& db = gDB();
+        db.gUsuario = mConexion.usuario;
+        db.gDBName = mConexion.base;
+        db.gUserPassWord = mConexion.password;
+        db.gServidor = LimpiaServidor(mConexion.servidor);
+    }
+    // An empty server or user asks for the connection in the dialog.
+    void abre()
+    {
+        if (!conectar)
+            return;
+        db::DB_Dll& db = gDB();
+        const bool pide = vb::Trim(mConexion.servidor).isEmpty() || vb::Trim(mConexion.usuario).isEmpty();
+        db.OpenServerADODB(pide, mCursor, mConnString, true, true);
+        mAbierta = db.gOpenFlag;
+    }
+    void conectaEstadisticas()
+    {
+        if (conectar && mAbierta)
+            ConectaEstadisticas();
+    }
+    void ajustaConexion()
+    {
+        if (!conectar || !mAbierta)
+            return;
+        db::DB_Dll& db = gDB();
+        gUsuarioLogeado = db.gUsuario;
+        db.gCnn().setCommandTimeout(gTimeOut);
+        db.gCnn().setIsolationLevel(ado::adXactReadUncommitted);
+    }
+    void preparaServicios()
+    {
+        if (mAbierta && !gDB().gDBName.isEmpty())
+            preparada = preparaServiciosEn(mCarpeta);
+    }
+    void registraAcceso()
+    {
+        if (mAbierta && preparada)
+            RegistraAcceso(QString());
+    }
+
+    QString texto;
+    bool conectar = false;
+    bool preparada = true;
+
+private:
+    bool mUsarIni;
+    QString& mConnString;
+    long mCursor;
+    QString mCarpeta;
+    Conexion mConexion;
+    bool mAbierta = true;
+};
 
 } // namespace
 
@@ -209,83 +307,32 @@ bool IniciaSesion(bool UsarIni, const QString& TextoParametros, QString& ConnStr
         ui::prompter().MsgBox(problema, ui::style::vbCritical + ui::style::vbOKOnly);
         return false;
     }
-    db::DB_Dll& db = gDB();
-    QString carpeta;
-    QString texto;
-    Conexion c;
-    bool conectar = false;
-    bool abierta = true;
-    bool preparada = true;
+    Arranque a(UsarIni, ConnString, lCursor);
     // An invalid argument is passed over; any other failure ends the start-up
     // at that step, without a message.
     vb::StepRunner pasos(vb::OnError::Report, [](const vb::VbError& e) {
         return e.number() == vb::errnum::InvalidProcedureCall ? ui::answer::vbIgnore : ui::answer::vbAbort;
     });
     pasos.run({
-        [&] {
-            carpeta = gUtil().CarpetaConBarra(win::programFolder());
-            gArchivoAyuda = carpeta + QStringLiteral("htmlhelp/kestrum.chm");
-        },
+        [&] { a.preparaCarpeta(); },
         [] {
             gCLetra = 0;
             gCFondo = ui::kWhite;
         },
-        [&] { texto = TextoParametros.isEmpty() ? lineaDeComandos() : TextoParametros; },
-        [&] {
-            if (vb::Trim(texto).isEmpty() && UsarIni)
-                texto = textoDesdeIni();
-        },
-        [] {
-            gSeccionIni = seccionIni();
-            const QString estilo = gIni().LeeValor(kTolvaris, gSeccionIni,
-                                                   QStringLiteral("FlatToolbars"), QStringLiteral("1"));
-            gFlatToolbars = QString::number(vb::Val(estilo));
-        },
-        [&] { conectar = !db.gOpenFlag; },
-        [&] {
-            if (conectar)
-                c = leeParametros(texto);
-        },
-        [&] {
-            if (conectar && c.servidor.startsWith(QLatin1Char('#')))
-                c.servidor = conexionOracle(c, ConnString);
-        },
-        [&] {
-            if (!conectar)
-                return;
-            db.gUsuario = c.usuario;
-            db.gDBName = c.base;
-            db.gUserPassWord = c.password;
-            db.gServidor = LimpiaServidor(c.servidor);
-        },
-        [&] {
-            if (!conectar)
-                return;
-            const bool pide = vb::Trim(c.servidor).isEmpty() || vb::Trim(c.usuario).isEmpty();
-            db.OpenServerADODB(pide, lCursor, ConnString, true, true);
-            abierta = db.gOpenFlag;
-        },
-        [&] {
-            if (conectar && abierta)
-                ConectaEstadisticas();
-        },
-        [&] {
-            if (!conectar || !abierta)
-                return;
-            gUsuarioLogeado = db.gUsuario;
-            db.gCnn().setCommandTimeout(gTimeOut);
-            db.gCnn().setIsolationLevel(ado::adXactReadUncommitted);
-        },
-        [&] {
-            if (abierta && !db.gDBName.isEmpty())
-                preparada = preparaServicios(carpeta);
-        },
-        [&] {
-            if (abierta && preparada)
-                RegistraAcceso(QString());
-        },
+        [&] { a.texto = TextoParametros.isEmpty() ? lineaDeComandos() : TextoParametros; },
+        [&] { a.textoDeIni(); },
+        [] { leeEstiloBarras(); },
+        [&] { a.conectar = !gDB().gOpenFlag; },
+        [&] { a.leeConexion(); },
+        [&] { a.eligeOracle(); },
+        [&] { a.asignaConexion(); },
+        [&] { a.abre(); },
+        [&] { a.conectaEstadisticas(); },
+        [&] { a.ajustaConexion(); },
+        [&] { a.preparaServicios(); },
+        [&] { a.registraAcceso(); },
     });
-    return db.gOpenFlag && preparada;
+    return gDB().gOpenFlag && a.preparada;
 }
 
 } // namespace startup

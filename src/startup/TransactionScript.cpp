@@ -89,15 +89,10 @@ Fallo confirma(db::Transaccion& tx)
     return tomaFallo();
 }
 
-} // namespace
-
-void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long& ErrorNativo,
-                           bool Ignora2627, bool Ignora547, QString& Script, QString& Mensaje,
-                           bool MuestraMensaje)
+// The statements joined, each after a CR, blank ones left out. A script of
+// thousands of statements is copied once: into its reserved text.
+QString uneSentencias(const QStringList& Sentencias)
 {
-    HuboError = false;
-    // A script of thousands of statements is copied once: into its
-    // reserved text, and into Script with its head.
     qsizetype largo = 0;
     for (const QString& s : Sentencias)
         largo += kCR.size() + s.size();
@@ -108,6 +103,39 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
             unidas += kCR;
             unidas += s;
         }
+    return unidas;
+}
+
+// The script as it is logged: its head, then the statements.
+QString conCabeza(const QString& unidas)
+{
+    QString script = QStringLiteral("BEGIN TRANSACTION ") + kCR + kCR;
+    script.reserve(script.size() + unidas.size() + kCR.size());
+    script += unidas;
+    script += kCR;
+    return script;
+}
+
+// The message to show for a failure (empty for an ignored one, whose first
+// description alone goes back in `Mensaje`).
+QString mensajeDe(const Fallo& fallo, bool Ignora2627, bool Ignora547, QString& Mensaje)
+{
+    if ((Ignora2627 && fallo.nativo == 2627) || (Ignora547 && fallo.nativo == 547)) {
+        Mensaje = fallo.primeraDescripcion;
+        return QString();
+    }
+    Mensaje = fallo.lista;
+    return fallo.lista;
+}
+
+} // namespace
+
+void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long& ErrorNativo,
+                           bool Ignora2627, bool Ignora547, QString& Script, QString& Mensaje,
+                           bool MuestraMensaje)
+{
+    HuboError = false;
+    const QString unidas = uneSentencias(Sentencias);
     if (unidas.isEmpty())
         return;
 
@@ -123,10 +151,7 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
     steps.onLeave([&] { tx.reset(); });
     const bool completo = steps.run({
         [&] {
-            Script = QStringLiteral("BEGIN TRANSACTION ") + kCR + kCR;
-            Script.reserve(Script.size() + unidas.size() + kCR.size());
-            Script += unidas;
-            Script += kCR;
+            Script = conCabeza(unidas);
             fallo = comienza(tx);
             if (!fallo.hubo)
                 fallo = ejecuta(unidas);
@@ -140,12 +165,7 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
             if (!fallo.hubo)
                 return;
             HuboError = true;
-            mensaje = fallo.lista;
-            Mensaje = mensaje;
-            if ((Ignora2627 && fallo.nativo == 2627) || (Ignora547 && fallo.nativo == 547)) {
-                Mensaje = fallo.primeraDescripcion;
-                mensaje.clear();
-            }
+            mensaje = mensajeDe(fallo, Ignora2627, Ignora547, Mensaje);
         },
         [&] {
             if (fallo.hubo)

@@ -1,5 +1,6 @@
-// A desktop logout or a service stop ends the program as a close does: its
-// unload records the exit time of the run's login row and it ends with 0.
+// A desktop logout, a service stop or Ctrl+C in the terminal ends the program
+// as a close does: its unload records the exit time of the run's login row
+// and it ends with 0.
 #include "app/Programa.h"
 #include "app/ServidorX.h"
 
@@ -11,13 +12,34 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <memory>
 #include <sqlite3.h>
 #include <string>
 
 namespace {
 
-const int kSenales[] = {SIGTERM, SIGHUP};
+const int kSenales[] = {SIGTERM, SIGHUP, SIGINT};
+
+// Another station on the program's database, holding it for writing from
+// construction until `libera`.
+class OtroPuesto {
+public:
+    explicit OtroPuesto(Programa& programa)
+    {
+        const QByteArray ruta = QDir(programa.db().folder()).filePath(QStringLiteral("GESTION.sqlite")).toUtf8();
+        mBloquea = sqlite3_open(ruta.constData(), &mDb) == SQLITE_OK
+            && sqlite3_exec(mDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~OtroPuesto() { sqlite3_close(mDb); }
+    OtroPuesto(const OtroPuesto&) = delete;
+    OtroPuesto& operator=(const OtroPuesto&) = delete;
+
+    bool bloquea() const { return mBloquea; }
+    void libera() { sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3* mDb = nullptr;
+    bool mBloquea = false;
+};
 
 TEST(FinDeSesion, ALogoutOrAServiceStopClosesTheProgramAndRecordsItsExit)
 {
@@ -31,6 +53,36 @@ TEST(FinDeSesion, ALogoutOrAServiceStopClosesTheProgramAndRecordsItsExit)
         EXPECT_EQ(programa.process().exitCode(), 0) << "signal " << senal;
         EXPECT_FALSE(programa.egreso().isNull()) << "signal " << senal << ": no exit time";
     }
+}
+
+// Another station holds the database while the session ends: the exit
+// time's write waits for the lock as any statement does (the command
+// time-out, here 2 seconds), then goes to the user's error log, not to a box
+// nobody will answer, and the program ends.
+TEST(FinDeSesion, AnExitTimeThatCannotBeWrittenGoesToTheErrorLogAndTheProgramEnds)
+{
+    ServidorX x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    Programa programa;
+    programa.db().estadisticas().Execute(QStringLiteral(
+        "UPDATE TA_CONFIGURACION SET VALOR = '2' WHERE CLAVE = 'TimeOut'"));
+    programa.start(x.entorno());
+    ASSERT_TRUE(x.waitForWindow(QStringLiteral("Administración de Solicitudes de Compra")));
+
+    OtroPuesto otroPuesto(programa);
+    ASSERT_TRUE(otroPuesto.bloquea());
+    ::kill(static_cast<pid_t>(programa.process().processId()), SIGTERM);
+    const bool termino = programa.waitForEnd();
+    otroPuesto.libera();
+
+    ASSERT_TRUE(termino) << "the program did not end";
+    EXPECT_EQ(programa.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programa.process().exitCode(), 0);
+    EXPECT_TRUE(programa.egreso().isNull());
+    // The exit time's own message, logged where its box would have been.
+    EXPECT_TRUE(programa.logErrores().contains(
+        "Rutina:  Mensaje Lock request time out period exceeded. (database is locked) Respondi\xF3 : Cancelar\r\n"))
+        << programa.logErrores().constData();
 }
 
 // Points of the main window at its opening size on a 1280x1024 screen: the
@@ -66,15 +118,11 @@ TEST(FinDeSesion, WhileTheSavesErrorBoxIsOpenTheSaveRollsBackAndTheExitIsRecorde
         const std::string antes = cotizaciones(programa.db().gestion());
 
         // Another station holds the database for writing until the box is up.
-        sqlite3* abierta = nullptr;
-        ASSERT_EQ(sqlite3_open(QDir(programa.db().folder()).filePath(QStringLiteral("GESTION.sqlite")).toUtf8().constData(),
-                               &abierta),
-                  SQLITE_OK);
-        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> otroPuesto(abierta, &sqlite3_close);
-        ASSERT_EQ(sqlite3_exec(otroPuesto.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        OtroPuesto otroPuesto(programa);
+        ASSERT_TRUE(otroPuesto.bloquea());
         ASSERT_TRUE(x.click(kGuardar));
         const bool caja = x.waitForWindow(QStringLiteral("SQLOLEDB"));
-        sqlite3_exec(otroPuesto.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        otroPuesto.libera();
         ASSERT_TRUE(caja) << "signal " << senal << ": the save's error box was never shown";
 
         ::kill(static_cast<pid_t>(programa.process().processId()), senal);

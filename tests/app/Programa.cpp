@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QThread>
 
-namespace {
+const QString Programa::kLaunchLine = QStringLiteral("@Server=TEST;@DbName=GESTION;@Usuario=compras;@Password=;"
+                                                     "@UsuarioLogeado=compras;@Caja=1;");
 
-const QString kLaunchLine = QStringLiteral("@Server=TEST;@DbName=GESTION;@Usuario=compras;@Password=;"
-                                           "@UsuarioLogeado=compras;@Caja=1;");
+namespace {
 
 data::DemoScale pequena()
 {
@@ -37,16 +37,17 @@ Programa::~Programa()
     }
 }
 
-void Programa::start(const QProcessEnvironment& extra)
+void Programa::start(const QProcessEnvironment& extra, const QString& launchLine)
 {
     const QString programa = mDb.folder() + QStringLiteral("/avrelon");
     QFile::copy(QStringLiteral(AVRELON_PROGRAM), programa);
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    entorno.insert(QStringLiteral("XDG_STATE_HOME"), mDb.folder() + QStringLiteral("/estado"));
     entorno.insert(extra);
     mProceso.setProcessEnvironment(entorno);
     mProceso.setProcessChannelMode(QProcess::ForwardedChannels);
-    mProceso.start(programa, {kLaunchLine});
+    mProceso.start(programa, {launchLine});
     mProceso.waitForStarted();
 }
 
@@ -74,4 +75,16 @@ QVariant Programa::egreso()
 {
     ado::Recordset rs = mDb.gestion().Execute(QStringLiteral("SELECT EGRESO FROM CONTROL_ACCESO"));
     return rs.Eof() ? QVariant() : rs.value(QStringLiteral("EGRESO"));
+}
+
+int Programa::accesos()
+{
+    ado::Recordset rs = mDb.gestion().Execute(QStringLiteral("SELECT COUNT(*) AS N FROM CONTROL_ACCESO"));
+    return rs.value(QStringLiteral("N")).toInt();
+}
+
+QByteArray Programa::logErrores() const
+{
+    QFile log(mDb.folder() + QStringLiteral("/estado/avrelon/TQERR.LOG"));
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
 }

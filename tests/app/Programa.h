@@ -7,12 +7,16 @@
 
 // The program copied into a temporary program folder over a small demo
 // database, started with the suite's launch line on the offscreen platform.
+// Its user's state folder (the error log's) is a folder of the run's own.
 class Programa {
 public:
     Programa();
     ~Programa();
 
-    void start(const QProcessEnvironment& extra = {});
+    // Launch line used unless another is given.
+    static const QString kLaunchLine;
+
+    void start(const QProcessEnvironment& extra = {}, const QString& launchLine = kLaunchLine);
     // Waits until the run has written its login row; false when it never did.
     bool waitForLogin();
     // Waits for the end of the program (killing it after a minute); false when
@@ -23,6 +27,10 @@ public:
     testkit::TempDatabase& db() { return mDb; }
     // Exit time of this run's login row (null while none was recorded).
     QVariant egreso();
+    // How many login rows the access log holds.
+    int accesos();
+    // The run's error log (TQERR.LOG in its user's state folder), empty when none.
+    QByteArray logErrores() const;
 
 private:
     testkit::TempDatabase mDb;

@@ -20,25 +20,40 @@ namespace {
 
 class DbErrorBox : public ::testing::Test {
 protected:
+    // The program folder and the user's state folder, each a folder of the
+    // test's own.
     void SetUp() override
     {
         m_previousFolder = win::programFolder();
         win::setProgramFolder(dir.path());
+        m_previousState = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(estado.path()));
     }
-    void TearDown() override { win::setProgramFolder(m_previousFolder); }
-
-    QByteArray log(const QString& name = QStringLiteral("TQERR.LOG")) const
+    void TearDown() override
     {
-        QFile file(dir.filePath(name));
+        win::setProgramFolder(m_previousFolder);
+        if (m_previousState.isEmpty())
+            qunsetenv("XDG_STATE_HOME");
+        else
+            qputenv("XDG_STATE_HOME", m_previousState);
+    }
+
+    // The user's log, or a file of the test's folder by its name.
+    QByteArray log(const QString& name = {}) const
+    {
+        QFile file(name.isEmpty() ? logDelUsuario() : dir.filePath(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    QString logDelUsuario() const { return estado.filePath(QStringLiteral("avrelon/TQERR.LOG")); }
 
     QTemporaryDir dir;
+    QTemporaryDir estado;
     testkit::FixedClock clock{QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9))};
     DB_Dll db;
 
 private:
     QString m_previousFolder;
+    QByteArray m_previousState;
 };
 
 TEST_F(DbErrorBox, ShowsTheErrorAndAppendsWindows1252Lines)
@@ -72,7 +87,7 @@ TEST_F(DbErrorBox, NumberZeroShowsAndWritesNothing)
     ScriptedPrompter prompts;
     EXPECT_EQ(db.TratamientoErrores(vb::VbError(0, QStringLiteral("nada"))), 0);
     EXPECT_TRUE(prompts.boxes().empty());
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("TQERR.LOG"))));
+    EXPECT_FALSE(QFile::exists(logDelUsuario()));
 }
 
 TEST_F(DbErrorBox, ConfiguredLogFileIsUsed)
@@ -83,7 +98,7 @@ TEST_F(DbErrorBox, ConfiguredLogFileIsUsed)
     EXPECT_EQ(db.ArchivoErrores().toString(), db.gLogErr);
     db.TratamientoErrores(vb::VbError(5, QStringLiteral("x")));
     EXPECT_TRUE(log(QStringLiteral("otro.log")).endsWith("Respondi\xF3 : Ignorar\r\n"));
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("TQERR.LOG"))));
+    EXPECT_FALSE(QFile::exists(logDelUsuario()));
 }
 
 TEST_F(DbErrorBox, FailingLogWriteIsSwallowedAndLinksAreNotFollowed)

@@ -149,8 +149,9 @@ TEST_F(ControlAccesoTest, TaskComesFromTheUsersMenuOption)
 }
 
 // The task read refused by the server: one box. Retry records the row under
-// the user's task; Ignore and Abort record no row under another one.
-TEST_F(ControlAccesoTest, RefusedTaskReadRecordsNoRowUnderAnotherTask)
+// the user's task; Ignore and Abort still record the login, under no task
+// (never one guessed for it: this user's fallback would be the program).
+TEST_F(ControlAccesoTest, RefusedTaskReadRecordsTheLoginWithoutATask)
 {
     testkit::RecordingOpener grabador;
     ASSERT_TRUE(inicia(lineaDeLanzamiento(QStringLiteral("GESTION")))); // its task without a menu option: AVRELON
@@ -167,13 +168,10 @@ TEST_F(ControlAccesoTest, RefusedTaskReadRecordsNoRowUnderAnotherTask)
         testkit::disarm(grabador.state());
         EXPECT_EQ(operador.boxes().size(), 1u);
         const auto filasAcceso = accesos();
-        if (respuesta != ui::answer::vbRetry) {
-            EXPECT_TRUE(filasAcceso.empty());
-            EXPECT_EQ(gIdControlAcceso, 0);
-            continue;
-        }
         ASSERT_EQ(filasAcceso.size(), 1u);
-        EXPECT_EQ(filasAcceso[0][3].toString(), QStringLiteral("COMPRAS"));
+        EXPECT_EQ(filasAcceso[0][0].toLongLong(), gIdControlAcceso);
+        EXPECT_EQ(filasAcceso[0][3].toString(),
+                  respuesta == ui::answer::vbRetry ? QStringLiteral("COMPRAS") : QString());
     }
 }
 
@@ -202,8 +200,11 @@ TEST_F(ControlAccesoTest, TaskWithoutMenuOption)
 TEST_F(ControlAccesoTest, AliasTableOfOtherPrograms)
 {
     agregaIni("[AliasProgramas]\r\nAVRELONB=AVRELON\r\nAVRELONC=*SINTAREA\r\nAVRELOND=*NOREGISTRA\r\n");
+    // The program logged without a task has a menu option all the same.
     base.gestion().Execute(QStringLiteral("INSERT INTO TA_MENU (CLAVE, PROCESO, NOMBRE) VALUES ('C1', 'AVRELON', 'Compras')"));
+    base.gestion().Execute(QStringLiteral("INSERT INTO TA_MENU (CLAVE, PROCESO, NOMBRE) VALUES ('C2', 'AVRELONC.EXE', 'Compras')"));
     base.gestion().Execute(QStringLiteral("INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('compras', 'C1')"));
+    base.gestion().Execute(QStringLiteral("INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('compras', 'C2')"));
     ASSERT_TRUE(inicia(lineaDeLanzamiento()));
     base.gestion().Execute(QStringLiteral("DELETE FROM CONTROL_ACCESO"));
 

@@ -18,23 +18,31 @@ using namespace startup;
 
 namespace {
 
-// Points the temporary folder at a folder of the test's own.
+// Points the user's state folder and the temporary folder at folders of the
+// test's own.
 class ErrorRoutineTest : public StartupTest {
 protected:
     ErrorRoutineTest()
-        : m_previousTmp(qgetenv("TMPDIR")), m_clock(QDateTime(QDate(2024, 3, 9), QTime(17, 5, 9)))
+        : m_previousState(qgetenv("XDG_STATE_HOME")), m_previousTmp(qgetenv("TMPDIR")),
+          m_clock(QDateTime(QDate(2024, 3, 9), QTime(17, 5, 9)))
     {
-        qputenv("TMPDIR", m_dir.path().toLocal8Bit());
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_dir.path()));
+        qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
     }
     ~ErrorRoutineTest() override
     {
-        if (m_previousTmp.isEmpty())
-            qunsetenv("TMPDIR");
+        restore("XDG_STATE_HOME", m_previousState);
+        restore("TMPDIR", m_previousTmp);
+    }
+    static void restore(const char* name, const QByteArray& previous)
+    {
+        if (previous.isEmpty())
+            qunsetenv(name);
         else
-            qputenv("TMPDIR", m_previousTmp);
+            qputenv(name, previous);
     }
 
-    QString logPath() const { return m_dir.filePath(QStringLiteral("TQERR.LOG")); }
+    QString logPath() const { return m_dir.filePath(QStringLiteral("avrelon/TQERR.LOG")); }
     QByteArray logBytes() const
     {
         QFile f(logPath());
@@ -42,14 +50,22 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    QTemporaryDir m_tmp;
+    QByteArray m_previousState;
     QByteArray m_previousTmp;
     testkit::FixedClock m_clock;
     testkit::ScriptedPrompter m_prompts;
 };
 
-TEST_F(ErrorRoutineTest, LogLivesInTheTemporaryFolder)
+// In the shared temporary folder the first user's log would refuse every
+// other user's lines: each user writes to a folder of their own.
+TEST_F(ErrorRoutineTest, LogLivesInTheUsersOwnFolder)
 {
+    m_prompts.answer(ui::answer::vbIgnore);
+    AvisoError(vb::VbError(5, QStringLiteral("x")), std::nullopt, QStringLiteral("Cfg"));
     EXPECT_EQ(ArchivoAvisoError(), logPath());
+    EXPECT_TRUE(logBytes().endsWith("Respondi\xF3 : Ignorar\r\n"));
+    EXPECT_TRUE(QDir(m_tmp.path()).isEmpty());
 }
 
 TEST_F(ErrorRoutineTest, BoxTitleAndLogLinePerRoutineNumberAndAnswer)
@@ -124,6 +140,7 @@ TEST_F(ErrorRoutineTest, LogThatIsASymbolicLinkOrAFolderIsNotWritten)
         QFile f(target);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(logPath()).path()));
     ASSERT_TRUE(QFile::link(target, logPath()));
     m_prompts.answer(5);
     EXPECT_EQ(AvisoError(vb::VbError(1, QStringLiteral("uno")), std::nullopt, QStringLiteral("A")), 5);
@@ -132,7 +149,7 @@ TEST_F(ErrorRoutineTest, LogThatIsASymbolicLinkOrAFolderIsNotWritten)
     EXPECT_TRUE(f.readAll().isEmpty());
 
     QFile::remove(logPath());
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("TQERR.LOG")));
+    ASSERT_TRUE(QDir().mkpath(logPath()));
     m_prompts.answer(4);
     EXPECT_EQ(AvisoError(vb::VbError(1, QStringLiteral("uno"))), 4); // the box still answers
 }

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
+
 using namespace startup;
 
 namespace {
@@ -152,19 +154,67 @@ TEST_F(SesionTest, UnreachableMainDatabaseFailsWithoutALoginRow)
     EXPECT_TRUE(filas(base.gestion(), QStringLiteral("SELECT ID FROM CONTROL_ACCESO")).empty());
 }
 
-// A settings file too large to be one ends the start-up before any
-// connection, with one box that names the file.
-TEST_F(SesionTest, OversizedSettingsFileEndsTheStartUpSayingWhy)
+// A settings file that cannot be read ends the start-up before any
+// connection, with one box that names the file and says why: never taken for
+// an empty one, which would send the connection to a server of that name.
+TEST_F(SesionTest, UnreadableSettingsFileEndsTheStartUpSayingWhy)
 {
+    const QString ini = base.folder() + QStringLiteral("/avrelon.ini");
+    const struct {
+        const char* caso;
+        std::function<void()> prepara;
+        const char* motivo;
+    } casos[] = {
+        {"oversized", [&] { agregaIni(QByteArray(2 * 1024 * 1024, ';')); }, "mide 2097"},
+        {"missing", [&] { QFile::remove(ini); }, "no existe"},
+        {"folder",
+         [&] {
+             QFile::remove(ini);
+             QDir().mkdir(ini);
+         },
+         "no es un archivo"},
+        {"random bytes", [&] { agregaIni(QByteArray("\x00\x93\x07\xfe", 4)); }, "no es un archivo de texto"},
+    };
     // opened and written while the file can be read
     ado::Connection& gestion = base.gestion();
     const QString linea = lineaDeLanzamiento();
-    agregaIni(QByteArray(2 * 1024 * 1024, ';'));
-    prompts.expect(base.folder() + QStringLiteral("/avrelon.ini"), ui::answer::vbOK);
+    QFile original(ini);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        resetGlobalModule();
+        c.prepara();
+        testkit::ScriptedPrompter operador;
+        operador.expect(QStringLiteral("El archivo de configuración ") + ini + QStringLiteral(" no se leyó: ")
+                            + QString::fromUtf8(c.motivo),
+                        ui::answer::vbOK);
+        EXPECT_FALSE(inicia(linea));
+        EXPECT_FALSE(gDB().gOpenFlag);
+        EXPECT_EQ(operador.boxes().size(), 1u);
+        EXPECT_TRUE(filas(gestion, QStringLiteral("SELECT ID FROM CONTROL_ACCESO")).empty());
+        QDir().rmdir(ini);
+        QFile restaurado(ini);
+        ASSERT_TRUE(restaurado.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        restaurado.write(bytes);
+    }
+}
+
+// The settings table unreadable: one box says the settings could not be
+// read and why, then the start-up ends, before the lookups and the login row.
+TEST_F(SesionTest, UnreadableSettingsTableEndsTheStartUpWithOneBox)
+{
+    const QString linea = lineaDeLanzamiento();
+    base.gestion().Execute(QStringLiteral("ALTER TABLE TA_CONFIGURACION RENAME TO OTRA_CONFIGURACION"));
+    prompts.expect(QStringLiteral("No se pudo leer la configuración del programa (tabla ta_configuracion), el "
+                                  "programa termina: "),
+                   ui::answer::vbOK);
     EXPECT_FALSE(inicia(linea));
-    EXPECT_FALSE(gDB().gOpenFlag);
     EXPECT_EQ(prompts.boxes().size(), 1u);
-    EXPECT_TRUE(filas(gestion, QStringLiteral("SELECT ID FROM CONTROL_ACCESO")).empty());
+    EXPECT_TRUE(prompts.boxes()[0].prompt.contains(QStringLiteral("TA_CONFIGURACION"), Qt::CaseInsensitive));
+    EXPECT_TRUE(consultas.empty());
+    EXPECT_TRUE(filas(base.gestion(), QStringLiteral("SELECT ID FROM CONTROL_ACCESO")).empty());
 }
 
 // The connection dialog, played: records that it was asked and cancels.

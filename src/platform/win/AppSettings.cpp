@@ -85,6 +85,55 @@ QHash<QString, Section> parse(const QString& text)
     return sections;
 }
 
+// A settings file is text: control characters other than tabs and line
+// ends (and the old end-of-file mark) are what random bytes or a binary
+// file put there.
+bool esTexto(const QByteArray& bytes)
+{
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != 0x1a)
+            return false;
+    }
+    return true;
+}
+
+QString noLeido(const QString& path, const QString& motivo)
+{
+    return QStringLiteral("El archivo de configuración %1 no se leyó: %2").arg(QDir::toNativeSeparators(path), motivo);
+}
+
+// Reads the file into `cache`, or says in its problem why it was not read.
+void lee(Settings& cache, const QFileInfo& info)
+{
+    if (!info.exists()) {
+        cache.problem = noLeido(cache.path, QStringLiteral("no existe."));
+        return;
+    }
+    if (!info.isFile()) {
+        cache.problem = noLeido(cache.path, QStringLiteral("no es un archivo (hay una carpeta u otra cosa con ese nombre)."));
+        return;
+    }
+    if (cache.size > kLargestFile) {
+        cache.problem = noLeido(cache.path, QStringLiteral("mide %1 bytes y un archivo de configuración no puede pasar "
+                                                           "de %2 bytes (1 MB).")
+                                                .arg(cache.size).arg(kLargestFile));
+        return;
+    }
+    QFile file(cache.path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        cache.problem = noLeido(cache.path, file.errorString() + QLatin1Char('.'));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        cache.problem = noLeido(cache.path, file.errorString() + QLatin1Char('.'));
+    else if (!esTexto(bytes))
+        cache.problem = noLeido(cache.path, QStringLiteral("no es un archivo de texto."));
+    else
+        cache.sections = parse(decode(bytes));
+}
+
 // The settings of the file now in force, read again when the program folder
 // or the file's time stamp or size changed.
 const Settings& settings()
@@ -92,20 +141,12 @@ const Settings& settings()
     static Settings cache;
     const QString path = programFolder() + QStringLiteral("/avrelon.ini");
     const QFileInfo info(path);
-    const QDateTime modified = info.isFile() ? info.lastModified() : QDateTime();
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
     const qint64 size = info.isFile() ? info.size() : -1;
     if (cache.path == path && cache.modified == modified && cache.size == size)
         return cache;
     cache = Settings{path, modified, size, {}, {}};
-    if (size > kLargestFile) {
-        cache.problem = QStringLiteral("El archivo de configuración %1 no se leyó: mide %2 bytes y un archivo de "
-                                       "configuración no puede pasar de %3 bytes (1 MB).")
-                            .arg(QDir::toNativeSeparators(path)).arg(size).arg(kLargestFile);
-        return cache;
-    }
-    QFile file(path);
-    if (info.isFile() && file.open(QIODevice::ReadOnly))
-        cache.sections = parse(decode(file.readAll()));
+    lee(cache, info);
     return cache;
 }
 

@@ -10,9 +10,9 @@ namespace win {
 // case). Read afresh when the file or the program folder changed.
 QString appSetting(const QString& section, const QString& key, const QString& defaultValue = {});
 QStringList appSettingKeys(const QString& section);
-// Why the settings file is not read (it is larger than a settings file can
-// be), naming the file; empty when it is read or there is none. While it is
-// not read, every setting has its default.
+// Why the settings file could not be read, naming the file: it is missing,
+// not a file, unreadable, larger than a settings file can be, or not text.
+// Empty when it was read. While it is not read, every setting has its default.
 QString appSettingsProblem();
 
 } // namespace win

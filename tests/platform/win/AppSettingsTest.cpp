@@ -4,8 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -96,10 +100,47 @@ TEST_F(AppSettingsTest, AFileBeyondOneMegabyteIsRefusedNamingIt)
     EXPECT_TRUE(problem.contains(QStringLiteral("1048577 bytes"))) << qPrintable(problem);
 }
 
-TEST_F(AppSettingsTest, AFolderNamedLikeTheFileIsNoFile)
+// A file that cannot be read is not taken for an empty one: every setting
+// has its default and the reason names the file and says why.
+TEST_F(AppSettingsTest, AFileThatCannotBeReadSaysWhy)
 {
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("avrelon.ini")));
+    const QString path = m_dir.path() + QStringLiteral("/avrelon.ini");
+    const struct {
+        const char* caso;
+        std::function<void()> prepara;
+        const char* motivo;
+    } casos[] = {
+        {"missing", [] {}, "no existe"},
+        {"folder", [&] { ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("avrelon.ini"))); }, "no es un archivo"},
+        {"random bytes", [&] { write(QByteArray("[S]\r\nK=uno\r\n\x00\x93\x07\xfe\x01", 17)); },
+         "no es un archivo de texto"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QFile::remove(path);
+        QDir(m_dir.path()).rmdir(QStringLiteral("avrelon.ini"));
+        c.prepara();
+        EXPECT_EQ(win::appSetting(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("d")), QStringLiteral("d"));
+        const QString problem = win::appSettingsProblem();
+        EXPECT_TRUE(problem.startsWith(QStringLiteral("El archivo de configuración ") + path + QStringLiteral(" no se leyó: ")
+                                       + QString::fromUtf8(c.motivo)))
+            << qPrintable(problem);
+    }
+    // Tabs, line ends and the old end-of-file mark are text.
+    write("[S]\r\n\tK=uno\r\n\x1a");
+    EXPECT_EQ(win::appSetting(QStringLiteral("S"), QStringLiteral("K")), QStringLiteral("uno"));
+    EXPECT_TRUE(win::appSettingsProblem().isEmpty());
+}
+
+// Only a user other than the superuser is refused a file without read permission.
+TEST_F(AppSettingsTest, AFileWithoutReadPermissionSaysWhy)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads every file";
+    write("[S]\r\nK=uno\r\n");
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path() + QStringLiteral("/avrelon.ini"), QFileDevice::WriteOwner));
     EXPECT_EQ(win::appSetting(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_TRUE(win::appSettingsProblem().contains(QStringLiteral("no se leyó: "))) << qPrintable(win::appSettingsProblem());
 }
 
 } // namespace
