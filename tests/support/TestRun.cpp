@@ -3,6 +3,8 @@
 #include "db/ExitHook.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
@@ -37,6 +39,11 @@ void chooseTestPlatform()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The error boxes a test answers write the user's error log: a run keeps
+    // that log in a folder of its own, never in the tester's state folder.
+    static QTemporaryDir estado;
+    if (estado.isValid())
+        qputenv("XDG_STATE_HOME", QFile::encodeName(estado.path()));
 }
 
 int runAllTests(int& argc, char** argv)

@@ -4,8 +4,9 @@
 // binary that starts another application object share it.
 namespace testkit {
 
-// The offscreen platform unless the caller chose another; called before the
-// application object exists.
+// The offscreen platform unless the caller chose another, and a per-user state
+// folder (the error log's) of the run's own; called before the application
+// object exists.
 void chooseTestPlatform();
 
 // Runs every test. The program's end inside a test fails that test, and any
