@@ -269,7 +269,6 @@ private:
     QString eleccionConsulta(CampoTexto* consultado, const QString& tag);
     void consultaCotizacion();
     void validaUnaVez(CampoTexto* campo);
-    bool pasaGuardadas(const QString& sucursal, QString& numero, const QString& letra);
     CampoTexto* campo(const char* dataField) const;
     // saving
     QString idCotizacion() const;

@@ -174,6 +174,9 @@ int FrmAvrelon::IndiceCampo(const QString& campo) const
     return dravont2::Controles().IndiceCampo(campo, QList<QWidget*>(TxtFields.begin(), TxtFields.end()));
 }
 
+// The book is advanced after the save's commit, and that can fail: the
+// number it proposes may already be stored. The proposal moves past the
+// quotes stored from it on, never past the book's last number.
 void FrmAvrelon::NuevoNumeroCotizacion()
 {
     QString sucursal;
@@ -181,40 +184,10 @@ void FrmAvrelon::NuevoNumeroCotizacion()
     QString letra;
     short modifica = 0;
     mPropuestaNumero = numbering::Obtener_Nro_Comprobante(QStringLiteral("SCOT"), sucursal, numero, letra, modifica,
-                                                          true, QString(), QString());
-    if (mPropuestaNumero == numbering::ResultadoPropuesta::Propuesto && !pasaGuardadas(sucursal, numero, letra)) {
-        mPropuestaNumero = numbering::ResultadoPropuesta::NoObtenido;
-        numero.clear();
-    }
+                                                          true, QString(), QString(), QStringLiteral("C_MV_CPTE"));
     TxtFields[IndiceCampo(QStringLiteral("SUCURSAL"))]->setText(sucursal);
     TxtFields[IndiceCampo(QStringLiteral("NUMERO"))]->setText(numero);
     TxtFields[IndiceCampo(QStringLiteral("LETRA"))]->setText(letra);
-}
-
-// The book is advanced after the save's commit, and that can fail: the
-// number it proposes may already be stored. The proposal moves past the
-// quotes stored from it on. False when they could not be read (its box has
-// been shown).
-bool FrmAvrelon::pasaGuardadas(const QString& sucursal, QString& numero, const QString& letra)
-{
-    db::DB_Dll& db = startup::gDB();
-    const QString patron(numero.size(), QLatin1Char('0'));
-    for (auto n = static_cast<qint64>(vb::Val(numero));; ++n) {
-        QString sentencia = QStringLiteral("SELECT TOP 1 IDCOMPROBANTE FROM C_MV_CPTE WHERE TC = 'SCOT' "
-                                           "AND IDCOMPROBANTE = ?");
-        const QString candidato = vb::Format(n, patron);
-        ado::Recordset rs;
-        const db::Lectura lectura = db.AbrirRecordset(sentencia, rs, nullptr, ado::adOpenForwardOnly,
-                                                      ado::adLockReadOnly, ado::adCmdUnspecified, true,
-                                                      {sucursal + candidato + letra});
-        if (lectura == db::Lectura::Fallida)
-            return false;
-        db.CierraRecordset(rs);
-        if (lectura == db::Lectura::SinFilas) {
-            numero = candidato;
-            return true;
-        }
-    }
 }
 
 void FrmAvrelon::LimpiaCotizacion()
