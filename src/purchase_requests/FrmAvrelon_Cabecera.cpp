@@ -185,6 +185,9 @@ void FrmAvrelon::NuevoNumeroCotizacion()
     short modifica = 0;
     mPropuestaNumero = numbering::Obtener_Nro_Comprobante(QStringLiteral("SCOT"), sucursal, numero, letra, modifica,
                                                           true, QString(), QString(), QStringLiteral("C_MV_CPTE"));
+    // Only a proposal that stood is a number the quote can be saved under.
+    if (mPropuestaNumero != numbering::ResultadoPropuesta::Propuesto)
+        numero.clear();
     TxtFields[IndiceCampo(QStringLiteral("SUCURSAL"))]->setText(sucursal);
     TxtFields[IndiceCampo(QStringLiteral("NUMERO"))]->setText(numero);
     TxtFields[IndiceCampo(QStringLiteral("LETRA"))]->setText(letra);

@@ -189,19 +189,24 @@ TEST(ObtieneLetraComprobante, FollowsTheTwoVatConditions)
 namespace {
 
 // The proposal's control row cannot be removed: the failure is shown, and
-// no number is proposed over the row that stays.
+// no number is proposed over the row that stays, whether the box was
+// answered Abort or Ignore.
 TEST_F(NumberingTest, ControlRowThatCannotBeRemovedStopsTheProposal)
 {
     book(QStringLiteral("SCOT"), 1, QStringLiteral("X"), 1, 1, 99999999, 4);
     insert(QStringLiteral("V_MV_CTROL_CPTE"), {{"TC", "SCOT"}, {"SUCURSAL", "0001"}, {"NUMERO", "00000004"}, {"LETRA", "X"}});
     run(QStringLiteral("CREATE TRIGGER NO_BORRA BEFORE DELETE ON V_MV_CTROL_CPTE BEGIN SELECT RAISE(ABORT, 'borrado "
                        "rechazado'); END"));
-    testkit::ScriptedPrompter prompts;
-    prompts.expect(QStringLiteral("borrado rechazado"), ui::answer::vbAbort);
-    const Proposal p = propose(QStringLiteral("SCOT"));
-    EXPECT_TRUE(p.numero.isEmpty());
-    EXPECT_EQ(p.resultado, numbering::ResultadoPropuesta::NoObtenido);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM V_MV_CTROL_CPTE")).toInt(), 1);
+    for (const int respuesta : {ui::answer::vbAbort, ui::answer::vbIgnore}) {
+        SCOPED_TRACE(respuesta);
+        testkit::ScriptedPrompter prompts;
+        prompts.expect(QStringLiteral("borrado rechazado"), respuesta);
+        const Proposal p = propose(QStringLiteral("SCOT"));
+        EXPECT_TRUE(p.numero.isEmpty());
+        EXPECT_EQ(p.resultado, numbering::ResultadoPropuesta::NoObtenido);
+        EXPECT_EQ(prompts.boxes().size(), 1u);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM V_MV_CTROL_CPTE")).toInt(), 1);
+    }
 }
 
 // A book left behind by refused advances: the proposal moves past the

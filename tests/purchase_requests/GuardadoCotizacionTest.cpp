@@ -302,6 +302,25 @@ TEST_F(Guardado, AProposalNeverLeavesItsBook)
     EXPECT_EQ(q("SELECT X_ULTIMO_NRO FROM V_TA_CPTE ORDER BY TALONARIO"), (QStringList{"7", "10"}));
 }
 
+// The proposal's check of the accounting entries is refused and answered
+// Abort: the book's number was never checked, so the header holds none and
+// Guardar stores nothing until a proposal stands.
+TEST_F(Guardado, AProposalLeftUncheckedGivesTheHeaderNoNumber)
+{
+    grabacion.state().failuresByText.insert(QStringLiteral("MV_ASIENTOS"), {testkit::lockTimeOut()});
+    prompts.answerEvery(vbAbort);
+    w().LimpiaCotizacion();
+    EXPECT_EQ(w().TxtFields[1]->text(), QString());
+    preparaPorArticulos();
+    w().cmdGuardar_Click();
+    EXPECT_EQ(q("SELECT COUNT(*) FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000007X'"), (QStringList{"0"}));
+    EXPECT_TRUE(prompts.boxes().back().prompt.startsWith(QStringLiteral("No se pudo obtener el número")));
+
+    grabacion.state().failuresByText.clear();
+    w().cmdGuardar_Click();
+    EXPECT_EQ(q("SELECT CUENTA FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000007X'"), (QStringList{"P1"}));
+}
+
 TEST_F(Guardado, ANumberAnotherStationSavedFirstIsRefusedAndANewOneProposed)
 {
     preparaPorArticulos();
