@@ -246,8 +246,9 @@ private:
     // script's COMMIT or ROLLBACK ends it, which may come in a later run.
     // Declared after the connection, so it ends first.
     std::unique_ptr<Transaccion> m_transaccionScript;
-    // A box was shown while the link had lost the transaction.
-    bool m_perdidaAvisada = false;
+    // The lost transaction (its number on the connection) whose loss has
+    // had its box; none once a box is shown with no transaction lost.
+    std::optional<quint64> m_perdidaAvisada;
     std::unique_ptr<dravont2::Util> m_util;
     DB_Dll* m_main = nullptr;
 };

@@ -165,11 +165,10 @@ DatoLeido DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, 
     QString sql;
     ado::Recordset rs;
     vb::StepRunner runner(vb::OnError::Report, [&](const vb::VbError& error) {
-        if (!IgnoraError)
-            return AvisoOperador(error);
-        resultado = QString();
-        return static_cast<int>(ui::answer::vbAbort);
+        return IgnoraError ? static_cast<int>(ui::answer::vbAbort) : AvisoOperador(error);
     });
+    // A failed read gives no value; with IgnoraError an empty text, as the suite reads it.
+    const DatoLeido fallida{Lectura::Fallida, IgnoraError ? QVariant(QString()) : QVariant()};
     Lectura lectura = Lectura::Fallida;
     runner.run({
         [&] { sql = sentenciaDatosTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, UsaTrim); },
@@ -181,17 +180,23 @@ DatoLeido DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, 
     // A read that failed has been answered in its own box: nothing is read
     // from the closed recordset.
     if (lectura == Lectura::Fallida)
-        return {Lectura::Fallida, IgnoraError ? QVariant(QString()) : resultado};
+        return fallida;
     if (!gOpenFlag)
         return {lectura, resultado};
-    const bool leido = runner.run({
+    // A value that could not be read ends the read as failed, whatever the
+    // box was answered: Ignore never makes an empty text of it.
+    bool leido = false;
+    const bool cerrado = runner.run({
         [&] {
             resultado = lectura == Lectura::SinFilas ? QString()
                                                      : util().ValorCampo(rs[CampoDevuelto]).toString();
+            leido = true;
         },
         [&] { rs.Close(); },
     });
-    return {leido ? lectura : Lectura::Fallida, resultado};
+    if (!leido || !cerrado)
+        return fallida;
+    return {lectura, resultado};
 }
 
 } // namespace db

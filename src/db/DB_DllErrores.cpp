@@ -59,12 +59,15 @@ int DB_Dll::RespuestaUtil(int respuesta)
     return respuesta;
 }
 
+// Only the loss already told is kept quiet: a transaction lost later, even
+// with no box between, has its own.
 int DB_Dll::CajaDeError(const vb::VbError& error, const std::function<int()>& caja)
 {
-    if (m_perdidaAvisada && RechazadaPorPerdida(error))
+    ado::Connection& cnn = gCnn();
+    if (m_perdidaAvisada == cnn.transactionNumber() && RechazadaPorPerdida(error))
         return ui::answer::vbAbort;
     const int respuesta = caja();
-    m_perdidaAvisada = gCnn().TransactionLost();
+    m_perdidaAvisada = cnn.TransactionLost() ? std::optional(cnn.transactionNumber()) : std::nullopt;
     return RespuestaUtil(respuesta);
 }
 

@@ -217,17 +217,19 @@ bool verificaUsados(vb::StepRunner& runner, const QString& TC, QString& Sucursal
 
 ResultadoPropuesta Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
                                            short& ModificaNumeracion, bool VerificaUsados,
-                                           const QString& /*Reservado*/, const QString& UNegocio)
+                                           const QString& /*Reservado*/, const QString& UNegocio,
+                                           const QString& TablaGuardados)
 {
     if (TC.isEmpty())
         return ResultadoPropuesta::NoObtenido;
     vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("Obtener_Nro_Comprobante")));
     ResultadoPropuesta resultado = ResultadoPropuesta::NoObtenido;
+    const Guardados guardados{TablaGuardados, TC};
     const bool propuesto = runner.run({[&] {
         QString hasta = LimiteNumeracion;
         const std::optional<ResultadoPropuesta> elegido =
             EligeTalonario(AliasNumeracion(TC), Sucursal, Numero, Letra, ModificaNumeracion, QString(), UNegocio,
-                           hasta);
+                           hasta, TablaGuardados.isEmpty() ? nullptr : &guardados);
         // A selection left on an error proposes nothing: no stored number is
         // checked against it, no control row removed for it.
         if (!elegido)

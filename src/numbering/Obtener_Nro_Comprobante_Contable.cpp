@@ -31,6 +31,7 @@ struct Seleccion {
     short& ModificaNumeracion;
     const QString& Fecha;
     QString& NroHasta;
+    const Guardados* guardados;
 };
 
 bool esUno(const QString& tc, const QStringList& tipos)
@@ -126,6 +127,24 @@ void letraDelTalonario(Seleccion& s, const ado::Recordset& rs)
         s.Letra = QStringLiteral("X");
 }
 
+// The first number from `desde` to the book's last under which no voucher
+// of the type is stored; nothing when every one is.
+std::optional<double> primerLibre(const Guardados& g, const QString& sucursal, const QString& letra, double desde,
+                                  double hasta)
+{
+    const QString sql = QStringLiteral("SELECT TOP 1 IDCOMPROBANTE FROM ") + g.Tabla
+        + QStringLiteral(" WHERE TC = ? AND IDCOMPROBANTE = ?");
+    for (double n = desde; n <= hasta; ++n) {
+        ado::Recordset rs;
+        LeeOSale(sql, rs, {g.TC, sucursal + FormatoNumero(n) + letra});
+        const bool guardado = !rs.Eof();
+        startup::gDB().CierraRecordset(rs);
+        if (!guardado)
+            return n;
+    }
+    return std::nullopt;
+}
+
 Talonario evaluaTalonario(Seleccion& s, const ado::Recordset& rs)
 {
     static const QStringList porSucursal = {QStringLiteral("FC"), QStringLiteral("OT"), QStringLiteral("PR")};
@@ -144,8 +163,15 @@ Talonario evaluaTalonario(Seleccion& s, const ado::Recordset& rs)
         && vb::Val(s.Sucursal) != *sucursal)
         return Talonario::Saltado;
 
-    s.Sucursal = FormatoSucursal(sucursal.value_or(0));
-    s.Numero = *ultimo == 0 ? QStringLiteral("00000001") : FormatoNumero(*ultimo);
+    const QString sucursalLibro = FormatoSucursal(sucursal.value_or(0));
+    const double primero = *ultimo == 0 ? 1 : *ultimo;
+    const std::optional<double> numero =
+        s.guardados ? primerLibre(*s.guardados, sucursalLibro, vb::Trim(s.Letra), primero, *hasta) : primero;
+    if (!numero)
+        return Talonario::Agotado;
+
+    s.Sucursal = sucursalLibro;
+    s.Numero = FormatoNumero(*numero);
     s.NroHasta = FormatoNumero(*hasta);
     gTalonario.Asigna(s.tc, s.Sucursal, static_cast<short>(vb::CInt(ValDe(rs.value(QStringLiteral("Talonario"))))));
     const QString modifica = util.ValorCampo(rs[QStringLiteral("Modificanumeracion")]).toString();
@@ -190,11 +216,12 @@ std::optional<Talonario> recorreTalonarios(vb::StepRunner& runner, Seleccion& s,
 
 std::optional<ResultadoPropuesta> EligeTalonario(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
                                                  short& ModificaNumeracion, const QString& Fecha,
-                                                 const QString& UNegocio, QString& NroHasta)
+                                                 const QString& UNegocio, QString& NroHasta,
+                                                 const Guardados* guardados)
 {
     dravont2::Util& util = startup::gUtil();
     Seleccion s{vb::Trim(TC), db::TextoEnLiteral(util.FormateaCodigo(vb::Trim(TC), 4)), Sucursal, Numero, Letra,
-                ModificaNumeracion, Fecha, NroHasta};
+                ModificaNumeracion, Fecha, NroHasta, guardados};
     QString condicion;
     ado::Recordset rs;
     vb::StepRunner runner(vb::OnError::Report, ReporteDe(QStringLiteral("Obtener_Nro_Comprobante_Contable")));

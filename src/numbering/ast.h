@@ -27,12 +27,24 @@ inline const QString LimiteNumeracion = QStringLiteral("99999999");
 // row that could not be removed).
 enum class ResultadoPropuesta { Propuesto, TalonariosAgotados, NoObtenido };
 
+// The vouchers of a type stored in one of the program's tables (never a
+// name from outside): a book's next number moves past those stored under
+// it, inside the book's range, and a book whose numbers up to its last are
+// all stored counts as used up.
+struct Guardados {
+    QString Tabla;
+    QString TC;
+};
+
 // Next branch, number and letter of a voucher type. The type's numbering alias
 // chooses the receipt book; with VerificaUsados the number is moved past the
-// numbers already stored for the type. The seventh argument is not read.
+// numbers already stored for the type. With `TablaGuardados` the book's
+// number first moves past the type's vouchers stored there (see Guardados),
+// so the proposal never leaves a usable book's range. The seventh argument
+// is not read.
 ResultadoPropuesta Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
                              short& ModificaNumeracion, bool VerificaUsados, const QString& Reservado,
-                             const QString& UNegocio);
+                             const QString& UNegocio, const QString& TablaGuardados = QString());
 
 // The voucher type whose receipt books and numbering `TC` uses: the setting
 // "NUM_" + type when it is not blank, else `TC` as passed. A read of the
@@ -57,10 +69,12 @@ ResultadoPropuesta Obtener_Nro_Comprobante_Contable(const QString& TC, QString& 
                                       QString& Letra, short& ModificaNumeracion, const QString& Fecha,
                                       const QString& UNegocio, QString& NroHasta);
 // The same selection for a caller that must stop where it stopped: nothing
-// when it was left on an error (its box has told).
+// when it was left on an error (its box has told). With `guardados` a book
+// proposes its first number not stored there (see Guardados).
 std::optional<ResultadoPropuesta> EligeTalonario(const QString& TC, QString& Sucursal, QString& Numero, QString& Letra,
                                                  short& ModificaNumeracion, const QString& Fecha,
-                                                 const QString& UNegocio, QString& NroHasta);
+                                                 const QString& UNegocio, QString& NroHasta,
+                                                 const Guardados* guardados = nullptr);
 
 // Finds the book of the type, branch and letter whose range holds the number
 // (it becomes the type's and branch's book in use) and checks the number

@@ -6,6 +6,8 @@
 
 #include "numbering/ast.h"
 
+#include "db/Lectura.h"
+
 #include "platform/ado/Recordset.h"
 
 #include <QString>
@@ -269,7 +271,17 @@ private:
     QString eleccionConsulta(CampoTexto* consultado, const QString& tag);
     void consultaCotizacion();
     void validaUnaVez(CampoTexto* campo);
-    bool pasaGuardadas(const QString& sucursal, QString& numero, const QString& letra);
+    // The steps of a field's check (CampoValida), over what they share.
+    struct ValidacionCampo;
+    void iniciaValidacion(ValidacionCampo& v);
+    void exigeProveedor(ValidacionCampo& v);
+    void buscaCuentaTipeada(ValidacionCampo& v);
+    void validaProveedor(ValidacionCampo& v);
+    void marcaDelProveedor(const ValidacionCampo& v);
+    void validaCentroCosto(ValidacionCampo& v);
+    static void completaConCeros(const ValidacionCampo& v);
+    static void cierraLectura(ValidacionCampo& v);
+    bool leida(db::Lectura lectura);
     CampoTexto* campo(const char* dataField) const;
     // saving
     QString idCotizacion() const;

@@ -174,6 +174,9 @@ int FrmAvrelon::IndiceCampo(const QString& campo) const
     return dravont2::Controles().IndiceCampo(campo, QList<QWidget*>(TxtFields.begin(), TxtFields.end()));
 }
 
+// The book is advanced after the save's commit, and that can fail: the
+// number it proposes may already be stored. The proposal moves past the
+// quotes stored from it on, never past the book's last number.
 void FrmAvrelon::NuevoNumeroCotizacion()
 {
     QString sucursal;
@@ -181,40 +184,13 @@ void FrmAvrelon::NuevoNumeroCotizacion()
     QString letra;
     short modifica = 0;
     mPropuestaNumero = numbering::Obtener_Nro_Comprobante(QStringLiteral("SCOT"), sucursal, numero, letra, modifica,
-                                                          true, QString(), QString());
-    if (mPropuestaNumero == numbering::ResultadoPropuesta::Propuesto && !pasaGuardadas(sucursal, numero, letra)) {
-        mPropuestaNumero = numbering::ResultadoPropuesta::NoObtenido;
+                                                          true, QString(), QString(), QStringLiteral("C_MV_CPTE"));
+    // Only a proposal that stood is a number the quote can be saved under.
+    if (mPropuestaNumero != numbering::ResultadoPropuesta::Propuesto)
         numero.clear();
-    }
     TxtFields[IndiceCampo(QStringLiteral("SUCURSAL"))]->setText(sucursal);
     TxtFields[IndiceCampo(QStringLiteral("NUMERO"))]->setText(numero);
     TxtFields[IndiceCampo(QStringLiteral("LETRA"))]->setText(letra);
-}
-
-// The book is advanced after the save's commit, and that can fail: the
-// number it proposes may already be stored. The proposal moves past the
-// quotes stored from it on. False when they could not be read (its box has
-// been shown).
-bool FrmAvrelon::pasaGuardadas(const QString& sucursal, QString& numero, const QString& letra)
-{
-    db::DB_Dll& db = startup::gDB();
-    const QString patron(numero.size(), QLatin1Char('0'));
-    for (auto n = static_cast<qint64>(vb::Val(numero));; ++n) {
-        QString sentencia = QStringLiteral("SELECT TOP 1 IDCOMPROBANTE FROM C_MV_CPTE WHERE TC = 'SCOT' "
-                                           "AND IDCOMPROBANTE = ?");
-        const QString candidato = vb::Format(n, patron);
-        ado::Recordset rs;
-        const db::Lectura lectura = db.AbrirRecordset(sentencia, rs, nullptr, ado::adOpenForwardOnly,
-                                                      ado::adLockReadOnly, ado::adCmdUnspecified, true,
-                                                      {sucursal + candidato + letra});
-        if (lectura == db::Lectura::Fallida)
-            return false;
-        db.CierraRecordset(rs);
-        if (lectura == db::Lectura::SinFilas) {
-            numero = candidato;
-            return true;
-        }
-    }
 }
 
 void FrmAvrelon::LimpiaCotizacion()
@@ -253,84 +229,115 @@ bool FrmAvrelon::Datosvalidos()
     return !mErrorValidacion;
 }
 
-void FrmAvrelon::CampoValida(CampoTexto* campo)
-{
+struct FrmAvrelon::ValidacionCampo {
+    CampoTexto* campo;
     QString valor;
     QString columna;
-    db::DB_Dll& db = startup::gDB();
     ado::Recordset rs;
     std::unique_ptr<ado::Recordset> rsCuenta;
     bool hallado = false;
-    // A read that failed has had its box: the field fails without a word of
-    // its own and the check ends there.
-    const auto leida = [this](db::Lectura lectura) {
-        if (lectura == db::Lectura::Fallida) {
-            mErrorValidacion = true;
-            mLecturaFallida = true;
-            throw numbering::LecturaFallida();
-        }
-        return lectura == db::Lectura::ConFilas;
-    };
+
+    bool es(QStringView nombre) const { return vb::SameText(columna, nombre); }
+};
+
+void FrmAvrelon::CampoValida(CampoTexto* campo)
+{
+    ValidacionCampo v{campo};
     vb::StepRunner(vb::OnError::Report,
                    [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("CAMPO_VALIDA")); })
         .run({
-            [&] {
-                mErrorValidacion = false;
-                mLecturaFallida = false;
-                valor = vb::Trim(campo->text());
-                columna = vb::Trim(campo->DataField());
-            },
-            [&] {
-                if (vb::SameText(columna, u"CUENTA") && valor.isEmpty())
-                    fallaCampo(campo, QStringLiteral("Debe informar el proveedor"));
-            },
-            [&] {
-                if (!vb::SameText(columna, u"CUENTA") || valor.isEmpty())
-                    return;
-                bool porCodigoOpcional = false;
-                if (leida(lookups::BuscaCuenta(valor, rsCuenta, true, porCodigoOpcional)))
-                    campo->setText(valor);
-            },
-            [&] {
-                if (!vb::SameText(columna, u"CUENTA") || valor.isEmpty())
-                    return;
-                const QString condicion = QStringLiteral("CODIGO = ") + db::Literal(valor)
-                    + QStringLiteral(" AND TIPOVISTA = 'PR'");
-                hallado = leida(db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), valor, QStringLiteral("CODIGO"), &rs,
-                                                 8, condicion, true));
-                lblProv->setText(hallado ? startup::gUtil().ValorCampo(rs[QStringLiteral("Descripcion")]).toString()
-                                         : kSinNombre);
-                if (!hallado)
-                    fallaCampo(campo, QStringLiteral("El Proveedor Informado no Existe!!!"));
-            },
-            [&] {
-                // Passing through the field without changing the provider
-                // keeps the ticks set by hand.
-                if (vb::SameText(columna, u"CUENTA") && hallado && !mValidandoTodo
-                    && !vb::SameText(valor, mCuentaMarcada))
-                    MarcaArticulosDelProveedor(valor);
-            },
-            [&] {
-                if (!vb::SameText(columna, u"CCOSTO") || valor.isEmpty())
-                    return;
-                hallado = leida(db.ExisteEnTabla(QStringLiteral("TA_CCOSTO"), valor, QStringLiteral("CODIGO"), &rs,
-                                                 8, QString(), true));
-                lblCCosto->setText(hallado ? startup::gUtil().ValorCampo(rs[QStringLiteral("Descripcion")]).toString()
-                                           : kSinNombre);
-                if (!hallado)
-                    fallaCampo(campo, QStringLiteral("El Centro de costo Informado no Existe!!!"));
-            },
-            [&] {
-                if (vb::SameText(columna, u"SUCURSAL") && !valor.isEmpty())
-                    campo->setText(conCeros(valor, QStringLiteral("0000")));
-                else if (vb::SameText(columna, u"NUMERO") && !valor.isEmpty())
-                    campo->setText(conCeros(valor, QStringLiteral("00000000")));
-            },
-            [&] {
-                if (rs.State() != ado::adStateClosed)
-                    db.CierraRecordset(rs);
-            },
+            [&] { iniciaValidacion(v); },
+            [&] { exigeProveedor(v); },
+            [&] { buscaCuentaTipeada(v); },
+            [&] { validaProveedor(v); },
+            [&] { marcaDelProveedor(v); },
+            [&] { validaCentroCosto(v); },
+            [&] { completaConCeros(v); },
+            [&] { cierraLectura(v); },
         });
+}
+
+// A read that failed has had its box: the field fails without a word of its
+// own and the check ends there.
+bool FrmAvrelon::leida(db::Lectura lectura)
+{
+    if (lectura == db::Lectura::Fallida) {
+        mErrorValidacion = true;
+        mLecturaFallida = true;
+        throw numbering::LecturaFallida();
+    }
+    return lectura == db::Lectura::ConFilas;
+}
+
+void FrmAvrelon::iniciaValidacion(ValidacionCampo& v)
+{
+    mErrorValidacion = false;
+    mLecturaFallida = false;
+    v.valor = vb::Trim(v.campo->text());
+    v.columna = vb::Trim(v.campo->DataField());
+}
+
+void FrmAvrelon::exigeProveedor(ValidacionCampo& v)
+{
+    if (v.es(u"CUENTA") && v.valor.isEmpty())
+        fallaCampo(v.campo, QStringLiteral("Debe informar el proveedor"));
+}
+
+void FrmAvrelon::buscaCuentaTipeada(ValidacionCampo& v)
+{
+    if (!v.es(u"CUENTA") || v.valor.isEmpty())
+        return;
+    bool porCodigoOpcional = false;
+    if (leida(lookups::BuscaCuenta(v.valor, v.rsCuenta, true, porCodigoOpcional)))
+        v.campo->setText(v.valor);
+}
+
+void FrmAvrelon::validaProveedor(ValidacionCampo& v)
+{
+    if (!v.es(u"CUENTA") || v.valor.isEmpty())
+        return;
+    const QString condicion = QStringLiteral("CODIGO = ") + db::Literal(v.valor)
+        + QStringLiteral(" AND TIPOVISTA = 'PR'");
+    v.hallado = leida(startup::gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), v.valor, QStringLiteral("CODIGO"),
+                                                   &v.rs, 8, condicion, true));
+    lblProv->setText(v.hallado ? startup::gUtil().ValorCampo(v.rs[QStringLiteral("Descripcion")]).toString()
+                               : kSinNombre);
+    if (!v.hallado)
+        fallaCampo(v.campo, QStringLiteral("El Proveedor Informado no Existe!!!"));
+}
+
+// Passing through the field without changing the provider keeps the ticks
+// set by hand.
+void FrmAvrelon::marcaDelProveedor(const ValidacionCampo& v)
+{
+    if (v.es(u"CUENTA") && v.hallado && !mValidandoTodo && !vb::SameText(v.valor, mCuentaMarcada))
+        MarcaArticulosDelProveedor(v.valor);
+}
+
+void FrmAvrelon::validaCentroCosto(ValidacionCampo& v)
+{
+    if (!v.es(u"CCOSTO") || v.valor.isEmpty())
+        return;
+    v.hallado = leida(startup::gDB().ExisteEnTabla(QStringLiteral("TA_CCOSTO"), v.valor, QStringLiteral("CODIGO"),
+                                                   &v.rs, 8, QString(), true));
+    lblCCosto->setText(v.hallado ? startup::gUtil().ValorCampo(v.rs[QStringLiteral("Descripcion")]).toString()
+                                 : kSinNombre);
+    if (!v.hallado)
+        fallaCampo(v.campo, QStringLiteral("El Centro de costo Informado no Existe!!!"));
+}
+
+void FrmAvrelon::completaConCeros(const ValidacionCampo& v)
+{
+    if (v.es(u"SUCURSAL") && !v.valor.isEmpty())
+        v.campo->setText(conCeros(v.valor, QStringLiteral("0000")));
+    else if (v.es(u"NUMERO") && !v.valor.isEmpty())
+        v.campo->setText(conCeros(v.valor, QStringLiteral("00000000")));
+}
+
+void FrmAvrelon::cierraLectura(ValidacionCampo& v)
+{
+    if (v.rs.State() != ado::adStateClosed)
+        startup::gDB().CierraRecordset(v.rs);
 }
 
 void FrmAvrelon::fallaCampo(CampoTexto* campo, const QString& mensaje)

@@ -1,3 +1,5 @@
+#include "db/DbFixture.h"
+
 #include "db/DB_Dll.h"
 #include "db/ErrorLog.h"
 #include "platform/vb/VbError.h"
@@ -153,6 +155,84 @@ TEST_F(DbErrorBox, ShortWriteOnAFullDiskLeavesNoFragment)
     EXPECT_TRUE(db::ErrorLogFile(path).append(QStringLiteral("siguiente")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before + "siguiente\r\n");
+}
+
+// The gate every box passes, over a connection whose link the test kit cuts.
+class ErrorBoxGate : public ::testing::Test {
+protected:
+    void SetUp() override { fixture.open(db); }
+
+    // Begins a transaction the server has answered; then the link dies under
+    // a statement whose failure is only noted, so no box has told the loss.
+    void pierdeTransaccion()
+    {
+        db.gCnn().BeginTrans();
+        db.gCnn().Execute(QStringLiteral("SELECT 1"));
+        fixture.plan().failingExecutes = 1;
+        db.EjecutaConsultaSQL(QStringLiteral("SELECT 2"));
+        ASSERT_TRUE(db.gCnn().TransactionLost());
+    }
+
+    // What the connection answers a statement while the transaction is lost.
+    vb::VbError rechazo()
+    {
+        try {
+            db.gCnn().Execute(QStringLiteral("SELECT 3"));
+        } catch (const vb::VbError& e) {
+            return e;
+        }
+        ADD_FAILURE() << "the statement ran";
+        return vb::VbError(0, QString());
+    }
+
+    dbtest::DbFixture fixture;
+    DB_Dll db;
+};
+
+// A failure inside a transaction that still stands keeps the clerk's answer;
+// once the link lost the transaction, Retry and Ignore can mend nothing.
+TEST_F(ErrorBoxGate, OnlyALostTransactionTurnsRetryAndIgnoreIntoAbort)
+{
+    const vb::VbError fallo(vb::errnum::E_FAIL, QStringLiteral("Lock request time out period exceeded."));
+    for (const bool perdida : {false, true}) {
+        for (const int respuesta : {ui::answer::vbRetry, ui::answer::vbIgnore, ui::answer::vbAbort}) {
+            SCOPED_TRACE(std::string(perdida ? "lost, " : "standing, ") + std::to_string(respuesta));
+            if (perdida) {
+                pierdeTransaccion();
+            } else {
+                db.gCnn().BeginTrans();
+                db.gCnn().Execute(QStringLiteral("SELECT 1"));
+            }
+            ScriptedPrompter prompts;
+            prompts.answerEvery(respuesta);
+            EXPECT_EQ(db.TratamientoErrores(fallo), perdida ? ui::answer::vbAbort : respuesta);
+            EXPECT_EQ(prompts.boxes().size(), 1u);
+            db.gCnn().RollbackTrans();
+        }
+    }
+}
+
+// Each lost transaction is told once: its first refusal has a box, the
+// refusals after it none, an unrelated box between them changes nothing;
+// the next transaction lost is told again though no box came between.
+TEST_F(ErrorBoxGate, EachLostTransactionIsToldOnce)
+{
+    ScriptedPrompter prompts;
+    prompts.answerEvery(ui::answer::vbRetry);
+    const vb::VbError otro(vb::errnum::TypeMismatch);
+    EXPECT_EQ(db.TratamientoErrores(otro), ui::answer::vbRetry);
+    for (std::size_t perdida = 1; perdida <= 2; ++perdida) {
+        SCOPED_TRACE(perdida);
+        const std::size_t antes = prompts.boxes().size();
+        pierdeTransaccion();
+        EXPECT_EQ(db.TratamientoErrores(rechazo()), ui::answer::vbAbort);
+        ASSERT_EQ(prompts.boxes().size(), antes + 1);
+        EXPECT_EQ(db.TratamientoErrores(rechazo()), ui::answer::vbAbort);
+        EXPECT_EQ(db.TratamientoErrores(otro), ui::answer::vbAbort);
+        EXPECT_EQ(db.TratamientoErrores(rechazo()), ui::answer::vbAbort);
+        EXPECT_EQ(prompts.boxes().size(), antes + 2);
+        db.gCnn().RollbackTrans();
+    }
 }
 
 } // namespace

@@ -196,6 +196,24 @@ TEST_F(DbLookups, DatosTablaIgnoraErrorGivesAnEmptyTextWithoutABox)
     EXPECT_EQ(value.valor, QVariant(QString()));
 }
 
+// The row is found but its value cannot be read (no such column): whatever
+// the box is answered, the read has failed and gives no value.
+TEST_F(DbLookups, DatosTablaThatCannotReadTheValueFails)
+{
+    const std::vector<int> respuestas[] = {{ui::answer::vbIgnore}, {ui::answer::vbAbort},
+                                           {ui::answer::vbRetry, ui::answer::vbIgnore}};
+    for (const std::vector<int>& r : respuestas) {
+        SCOPED_TRACE(r.front());
+        testkit::ScriptedPrompter prompts;
+        for (const int respuesta : r)
+            prompts.answer(respuesta);
+        const db::DatoLeido dato = db.DatosTabla("ARTICULOS", "A1", "NoHay");
+        EXPECT_EQ(dato.lectura, db::Lectura::Fallida);
+        EXPECT_TRUE(dato.valor.isNull());
+        EXPECT_EQ(prompts.boxes().size(), r.size());
+    }
+}
+
 // A read the server refuses once (a lock time-out): its box is the only one,
 // Retry reads it again, and Ignore or Abort answer a failed read, with no row
 // read from the closed recordset.

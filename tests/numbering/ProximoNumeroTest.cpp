@@ -189,19 +189,70 @@ TEST(ObtieneLetraComprobante, FollowsTheTwoVatConditions)
 namespace {
 
 // The proposal's control row cannot be removed: the failure is shown, and
-// no number is proposed over the row that stays.
+// no number is proposed over the row that stays, whether the box was
+// answered Abort or Ignore.
 TEST_F(NumberingTest, ControlRowThatCannotBeRemovedStopsTheProposal)
 {
     book(QStringLiteral("SCOT"), 1, QStringLiteral("X"), 1, 1, 99999999, 4);
     insert(QStringLiteral("V_MV_CTROL_CPTE"), {{"TC", "SCOT"}, {"SUCURSAL", "0001"}, {"NUMERO", "00000004"}, {"LETRA", "X"}});
     run(QStringLiteral("CREATE TRIGGER NO_BORRA BEFORE DELETE ON V_MV_CTROL_CPTE BEGIN SELECT RAISE(ABORT, 'borrado "
                        "rechazado'); END"));
-    testkit::ScriptedPrompter prompts;
-    prompts.expect(QStringLiteral("borrado rechazado"), ui::answer::vbAbort);
-    const Proposal p = propose(QStringLiteral("SCOT"));
-    EXPECT_TRUE(p.numero.isEmpty());
-    EXPECT_EQ(p.resultado, numbering::ResultadoPropuesta::NoObtenido);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM V_MV_CTROL_CPTE")).toInt(), 1);
+    for (const int respuesta : {ui::answer::vbAbort, ui::answer::vbIgnore}) {
+        SCOPED_TRACE(respuesta);
+        testkit::ScriptedPrompter prompts;
+        prompts.expect(QStringLiteral("borrado rechazado"), respuesta);
+        const Proposal p = propose(QStringLiteral("SCOT"));
+        EXPECT_TRUE(p.numero.isEmpty());
+        EXPECT_EQ(p.resultado, numbering::ResultadoPropuesta::NoObtenido);
+        EXPECT_EQ(prompts.boxes().size(), 1u);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM V_MV_CTROL_CPTE")).toInt(), 1);
+    }
+}
+
+// A book left behind by refused advances: the proposal moves past the
+// vouchers of the type stored under it, never past the book's last number.
+// A book whose numbers are all stored is used up: the next book answers, or
+// the used-up message.
+TEST_F(NumberingTest, StoredVouchersMoveTheProposalInsideItsBook)
+{
+    using numbering::ResultadoPropuesta;
+    struct Caso {
+        const char* nombre;
+        QStringList guardados;   // "TC IDCOMPROBANTE" in C_MV_CPTE
+        bool otroLibro;          // book 2, branch 2, numbers 9 to 20
+        QString propuesta;
+        ResultadoPropuesta resultado;
+        short libro;             // the book in use for the branch proposed (0: none)
+    };
+    const Caso casos[] = {
+        {"FreeNumberStands", {"SCOT 000100000006X"}, false, "000100000007X", ResultadoPropuesta::Propuesto, 1},
+        {"OthersTypesAndLettersDoNotCount", {"OC 000100000007X", "SCOT 000100000007A", "SCOT 000200000007X"}, false,
+         "000100000007X", ResultadoPropuesta::Propuesto, 1},
+        {"StoredMovesUpToTheLastNumber", {"SCOT 000100000007X"}, false, "000100000008X",
+         ResultadoPropuesta::Propuesto, 1},
+        {"AllStoredTakesTheNextBook", {"SCOT 000100000007X", "SCOT 000100000008X"}, true, "000200000009X",
+         ResultadoPropuesta::Propuesto, 2},
+        {"AllStoredWithoutAnotherBookIsUsedUp", {"SCOT 000100000007X", "SCOT 000100000008X"}, false, "X",
+         ResultadoPropuesta::TalonariosAgotados, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        run(QStringLiteral("DELETE FROM V_TA_CPTE"));
+        run(QStringLiteral("DELETE FROM C_MV_CPTE"));
+        numbering::gTalonario.Olvida();
+        book(QStringLiteral("SCOT"), 1, QStringLiteral("X"), 1, 1, 8, 7);
+        if (c.otroLibro)
+            book(QStringLiteral("SCOT"), 2, QStringLiteral("X"), 2, 9, 20, 9);
+        for (const QString& guardado : c.guardados)
+            stored(QStringLiteral("C_MV_CPTE"), guardado.section(u' ', 0, 0), guardado.section(u' ', 1));
+        testkit::ScriptedPrompter prompts;
+        if (c.resultado == ResultadoPropuesta::TalonariosAgotados)
+            prompts.expect(QStringLiteral("Todos los talonarios del comprobante SCOT"), ui::answer::vbOK);
+        const Proposal p = propose(QStringLiteral("SCOT"), {}, {}, true, {}, QStringLiteral("C_MV_CPTE"));
+        EXPECT_EQ(p.sucursal + p.numero + p.letra, c.propuesta);
+        EXPECT_EQ(p.resultado, c.resultado);
+        EXPECT_EQ(numbering::gTalonario.De(QStringLiteral("SCOT"), p.sucursal), c.libro);
+    }
 }
 
 // The proposal says whether it gave a number: every book used up, or

@@ -100,8 +100,11 @@ TEST_F(Cabecera, CostCentreEmptyIsAcceptedUnknownIsRefusedAndStopsTheWholeCheck)
     EXPECT_FALSE(w().errorValidacion());
     EXPECT_EQ(w().lblCCosto->text(), QStringLiteral("antes"));
 
+    grabacion.state().statements.clear();
     acepta(kCCosto, QStringLiteral("ADM"));
     EXPECT_EQ(w().lblCCosto->text(), QStringLiteral("Administración"));
+    // Only the provider's field is looked up among the accounts.
+    EXPECT_TRUE(grabacion.statements().filter(QStringLiteral("MA_CUENTAS"), Qt::CaseInsensitive).isEmpty());
 
     // Unknown cost centre, valid provider: the provider's check must not clear the failure.
     w().TxtFields[kCCosto]->setText(QStringLiteral("ZZZ"));

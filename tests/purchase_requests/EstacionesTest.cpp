@@ -86,6 +86,8 @@ TEST_F(Estaciones, AQuoteWithoutItsNumberIsNotStored)
         {"UPDATE V_TA_CPTE SET X_ULTIMO_NRO = NULL", "Todos los talonarios del comprobante SCOT", vbOK, agotados, ""},
         {"CREATE TRIGGER NO_BORRA BEFORE DELETE ON V_MV_CTROL_CPTE BEGIN SELECT RAISE(ABORT, 'borrado rechazado'); END",
          "borrado rechazado", vbAbort, "", "0001"},
+        {"CREATE TRIGGER NO_BORRA BEFORE DELETE ON V_MV_CTROL_CPTE BEGIN SELECT RAISE(ABORT, 'borrado rechazado'); END",
+         "borrado rechazado", vbIgnore, "", "0001"},
     };
     reportes::copiaReportes(db.folder());
     reportes::enviaAPdf(db.folder());

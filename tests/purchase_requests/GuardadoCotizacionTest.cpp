@@ -266,6 +266,61 @@ TEST_F(Guardado, AProposalSkipsTheQuotesStoredWhenTheBookWasNotAdvanced)
         EXPECT_FALSE(caja.prompt.contains(QStringLiteral("otro puesto"))) << caja.prompt.toStdString();
 }
 
+// The book ends at 8 and 8 is already stored (an earlier save whose advance
+// was refused): once the advance after 7 is refused too, the book is used
+// up. The header says so and holds no number, a save stores nothing past the
+// book, and a new book gives the next number.
+TEST_F(Guardado, AProposalNeverLeavesItsBook)
+{
+    cnn().Execute(QStringLiteral("UPDATE V_TA_CPTE SET X_NRO_HASTA = 8"));
+    cnn().Execute(QStringLiteral("INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, CUENTA, "
+                                 "ANULADA, FINALIZADO) VALUES ('SCOT', '000100000008X', '0001', '00000008', 'X', "
+                                 "'P2', 0, 0)"));
+    cnn().Execute(QStringLiteral("CREATE TRIGGER NO_AVANZA BEFORE UPDATE ON V_TA_CPTE "
+                                 "BEGIN SELECT RAISE(ABORT, 'numeracion rechazada'); END"));
+    prompts.answerEvery(vbAbort);
+    preparaPorArticulos();
+    w().cmdGuardar_Click();
+    ASSERT_EQ(q("SELECT CUENTA FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000007X'"), (QStringList{"P1"}));
+    EXPECT_EQ(w().TxtFields[1]->text(), QString());
+    EXPECT_TRUE(prompts.boxes().back().prompt.startsWith(QStringLiteral("Todos los talonarios del comprobante SCOT")));
+
+    cnn().Execute(QStringLiteral("DROP TRIGGER NO_AVANZA"));
+    tilda(w().LvwCab, filaCon(2, QStringLiteral("Tuerca")));
+    w().TxtFields[3]->setText(QStringLiteral("ADM"));
+    eligeProveedor(QStringLiteral("P2"));
+    w().cmdGuardar_Click();
+    EXPECT_EQ(q("SELECT COUNT(*) FROM C_MV_CPTE WHERE TC = 'SCOT' AND NUMERO > '00000008'"), (QStringList{"0"}));
+    EXPECT_EQ(q("SELECT X_ULTIMO_NRO FROM V_TA_CPTE"), (QStringList{"7"}));
+    EXPECT_TRUE(prompts.boxes().back().prompt.startsWith(QStringLiteral("No se pudo obtener el número")));
+
+    cnn().Execute(QStringLiteral("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, SISTEMA, LETRAS, X_SUC_DEFAULT, "
+                                 "X_NRO_DESDE, X_NRO_HASTA, X_ULTIMO_NRO) VALUES ('SCOT', 2, 'COMPRAS', 'X', 2, 1, "
+                                 "100, 9)"));
+    w().cmdGuardar_Click();
+    EXPECT_EQ(q("SELECT CUENTA FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000200000009X'"), (QStringList{"P2"}));
+    EXPECT_EQ(q("SELECT X_ULTIMO_NRO FROM V_TA_CPTE ORDER BY TALONARIO"), (QStringList{"7", "10"}));
+}
+
+// The proposal's check of the accounting entries is refused and answered
+// Abort: the book's number was never checked, so the header holds none and
+// Guardar stores nothing until a proposal stands.
+TEST_F(Guardado, AProposalLeftUncheckedGivesTheHeaderNoNumber)
+{
+    grabacion.state().failuresByText.insert(QStringLiteral("MV_ASIENTOS"), {testkit::lockTimeOut()});
+    prompts.answerEvery(vbAbort);
+    w().LimpiaCotizacion();
+    EXPECT_EQ(w().TxtFields[1]->text(), QString());
+    preparaPorArticulos();
+    w().cmdGuardar_Click();
+    EXPECT_EQ(q("SELECT COUNT(*) FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000007X'"), (QStringList{"0"}));
+    EXPECT_TRUE(prompts.boxes().back().prompt.startsWith(QStringLiteral("No se pudo obtener el número")));
+
+    grabacion.state().failuresByText.clear();
+    w().cmdGuardar_Click();
+    EXPECT_EQ(q("SELECT CUENTA FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000007X'"), (QStringList{"P1"}));
+}
+
 TEST_F(Guardado, ANumberAnotherStationSavedFirstIsRefusedAndANewOneProposed)
 {
     preparaPorArticulos();

@@ -30,4 +30,30 @@ TEST(ContainsText, AnswersAsQStringContains)
     }
 }
 
+// The folding's edges, at the start and at the end of a match: the first and
+// last letters of both cases, and the characters that fold into a letter
+// other than their own (the Kelvin sign, the long s, the capital sharp s).
+TEST(ContainsText, FoldsTheEdgesOfTheAlphabet)
+{
+    const struct {
+        const char16_t* text;
+        const char16_t* what;
+        bool found;
+    } casos[] = {
+        {u"xaz", u"A", true},         {u"xAz", u"a", true},         {u"xzy", u"Z", true},
+        {u"xZy", u"z", true},         {u"Zeta", u"zeta", true},     {u"zeta", u"ZETA", true},
+        {u"abZ", u"bz", true},        {u"abz", u"BZ", true},        {u"\u212Aelvin", u"kelvin", true},
+        {u"kelvin", u"\u212A", true}, {u"Kelvin", u"\u212Ael", true}, {u"\u017Fol", u"SOL", true},
+        {u"sol", u"\u017F", true},    {u"\u1E9Eer", u"\u00DF", true}, {u"ma\u00DF", u"\u1E9E", true},
+        {u"masse", u"\u1E9E", false},
+    };
+    for (const auto& c : casos) {
+        const QString text = QString::fromUtf16(c.text);
+        const QString what = QString::fromUtf16(c.what);
+        EXPECT_EQ(vb::ContainsText(text, what), c.found) << qPrintable(text) << " / " << qPrintable(what);
+        EXPECT_EQ(vb::ContainsText(text, what), text.contains(what, Qt::CaseInsensitive))
+            << qPrintable(text) << " / " << qPrintable(what);
+    }
+}
+
 } // namespace
