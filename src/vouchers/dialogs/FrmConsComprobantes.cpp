@@ -1,10 +1,9 @@
 #include "vouchers/dialogs/FrmConsComprobantes.h"
 
-#include "vouchers/common/TipoEnLista.h"
-
 #include "vouchers/dialogs/ColumnasConsulta.h"
 #include "vouchers/dialogs/FilasConsulta.h"
 
+#include "numbering/TipoEnLista.h"
 #include "startup/Cfg.h"
 #include "startup/Decoracion.h"
 #include "startup/GlobalModule.h"
@@ -32,6 +31,8 @@
 #include <optional>
 
 namespace vouchers::dialogs {
+
+using numbering::TipoEnLista;
 
 namespace {
 
