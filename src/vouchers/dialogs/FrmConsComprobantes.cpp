@@ -10,6 +10,7 @@
 
 #include "db/DB_Dll.h"
 #include "platform/ado/Recordset.h"
+#include "platform/controls/KeyCodes.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Twips.h"
 #include "platform/dravont2/Util.h"
@@ -89,7 +90,7 @@ void FrmConsComprobantes::armaVentana()
     connect(CmdCancelar, &QPushButton::clicked, this, [this] { reject(); });
     connect(ListView1, &controls::ListView::DblClick, this, [this] { CmdAceptar_Click(); });
     connect(ListView1, &controls::ListView::KeyDown, this, [this](int& KeyCode, int) {
-        if (KeyCode == 13)
+        if (KeyCode == controls::vbkey::Return)
             CmdAceptar_Click();
     });
     connect(ListView1, &controls::ListView::ColumnClick, this, [this](int columna) { ordenaPor(columna); });
