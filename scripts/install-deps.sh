@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages the build and the tests need, when missing:
+# clang for the CI's second compile of every unit, valgrind for counting the
+# benchmarks' instructions (callgrind).
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool poppler-utils fonts-dejavu-core
   clang
+  valgrind
 )
 
 missing=()

@@ -115,7 +115,7 @@ QString columnaDevuelta(const Devuelto& d, const QString& tabla)
     return columna;
 }
 
-// Step 1: the columns of the table code.
+// The columns of the table code.
 void eligeColumnas(QString& Tabla, QString& CampoMostrar, QString& CampoDevuelto, QString& CampoDescripcion)
 {
     for (const Definicion& d : definiciones()) {
@@ -130,7 +130,7 @@ void eligeColumnas(QString& Tabla, QString& CampoMostrar, QString& CampoDevuelto
     }
 }
 
-// Step 2: the program folder's masks file, unless this program is one that
+// The program folder's masks file, unless this program is one that
 // never reads it.
 bool usaMascaras()
 {
@@ -149,7 +149,7 @@ QString seleccion(const QString& Tabla, const QString& CampoMostrar, const QStri
          + Tabla + QLatin1Char(' ') + Condicion;
 }
 
-// Steps 3 and 4: by table code, the plain selection for a table without a mask.
+// By table code, the plain selection for a table without a mask.
 void consultaConMascaras(const QString& Tabla, QString& CampoMostrar, QString& CampoDevuelto, QString& Condicion)
 {
     for (QStringView clientes : {u"VT_CLIENTES", u"VT_PROVEEDORES"})
@@ -164,7 +164,7 @@ void consultaConMascaras(const QString& Tabla, QString& CampoMostrar, QString& C
     Condicion = argumentos.Where;
 }
 
-// Step 5: the plain selection.
+// The plain selection.
 void consultaLibre(const QString& Tabla, QString& CampoMostrar, const QString& CampoDevuelto,
                    const QString& Condicion)
 {
@@ -192,7 +192,7 @@ void ConsultaPorTabla(QString& Tabla, QString& CampoMostrar, QString& CampoDevue
         consultaConMascaras(Tabla, CampoMostrar, CampoDevuelto, Condicion);
     else
         consultaLibre(Tabla, CampoMostrar, CampoDevuelto, Condicion);
-    // Step 7: nothing chosen, or a null value, is "".
+    // Nothing chosen, or a null value, is "".
     CampoDevuelto = gConsulta().ValorDevuelto.toString();
 }
 

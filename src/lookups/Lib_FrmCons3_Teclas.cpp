@@ -179,7 +179,7 @@ void Lib_FrmCons3::InformaFaltante()
                             {win::now(), startup::gUtil().FormateaCodigo(codigo, 25), vb::Trim(descripcion),
                              base.gUsuario});
     } catch (const vb::VbError&) {
-        // The connection keeps the error; the window says nothing, as before.
+        // The connection keeps the error; the window says nothing.
     }
 }
 

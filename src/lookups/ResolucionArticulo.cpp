@@ -2,6 +2,7 @@
 
 #include "lookups/ArticulosLeidos.h"
 #include "lookups/SentenciasArticulo.h"
+#include "numbering/TipoEnLista.h"
 #include "startup/ProgramasSuite.h"
 
 #include "platform/ado/Recordset.h"
@@ -20,16 +21,10 @@ namespace lookups {
 
 namespace {
 
-// Voucher types that take articles of any business unit.
-const QStringList& tiposSinControlUNegocio()
-{
-    static const QStringList tipos{QStringLiteral("FP"), QStringLiteral("NCFP"), QStringLiteral("NP")};
-    return tipos;
-}
-
 bool esOtraUnidadDeNegocio(ado::Recordset& rs, const QString& TipoCpte)
 {
-    if (tiposSinControlUNegocio().contains(TipoCpte, Qt::CaseInsensitive))
+    // These voucher types take articles of any business unit.
+    if (numbering::TipoEnLista(TipoCpte, {u"FP", u"NCFP", u"NP"}))
         return false;
     const QVariant tipo = rs.value(QStringLiteral("idTipo"));
     return !tipo.isNull() && !vb::SameText(tipo.toString(), startup::gUNegocio);

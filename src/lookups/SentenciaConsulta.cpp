@@ -22,7 +22,7 @@ bool blanco(const QString& texto)
     return vb::Trim(texto).isEmpty();
 }
 
-// Step 1: a condition longer than one character goes into parentheses
+// A condition longer than one character goes into parentheses
 // unless it already opens with one.
 void envuelveCondicion(QString& where)
 {
@@ -99,7 +99,7 @@ bool esUnaDe(const QString& nombre, std::initializer_list<QStringView> nombres)
     return false;
 }
 
-// Step 6.3: the columns in reverse order, the audit columns left out, the
+// The columns in reverse order, the audit columns left out, the
 // last description-like column (or the first one taken) searched.
 QString listaDeColumnas(const QString& sql, const QStringList& columnas, QString& campoBusqueda)
 {

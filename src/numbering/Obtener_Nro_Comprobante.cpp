@@ -1,6 +1,7 @@
 #include "numbering/ast.h"
 
 #include "numbering/NumberingText.h"
+#include "numbering/TipoEnLista.h"
 
 #include "db/DB_Dll.h"
 #include "db/Literal.h"
@@ -19,14 +20,10 @@ namespace numbering {
 namespace {
 
 // Types whose receipt-book proposal stands once no accounting entry has it.
-const QStringList kPropuestaFinal = {
-    QStringLiteral("OPG"), QStringLiteral("PG"), QStringLiteral("FC"),  QStringLiteral("NC"),
-    QStringLiteral("ND"),  QStringLiteral("NP"), QStringLiteral("GF"),  QStringLiteral("PR"),
-    QStringLiteral("RM"),  QStringLiteral("TK"), QStringLiteral("TKFC"), QStringLiteral("FP"),
-    QStringLiteral("IR"),  QStringLiteral("VS"), QStringLiteral("SI"),  QStringLiteral("AJP"),
-    QStringLiteral("AJN"), QStringLiteral("TRP")};
-const QStringList kTiposStock = {QStringLiteral("AJP"), QStringLiteral("AJN"), QStringLiteral("VS"),
-                                 QStringLiteral("IR")};
+const std::initializer_list<QStringView> kPropuestaFinal{u"OPG", u"PG", u"FC",   u"NC", u"ND",  u"NP",
+                                                          u"GF",  u"PR", u"RM",   u"TK", u"TKFC", u"FP",
+                                                          u"IR",  u"VS", u"SI",   u"AJP", u"AJN", u"TRP"};
+const std::initializer_list<QStringView> kTiposStock{u"AJP", u"AJN", u"VS", u"IR"};
 
 struct Propuesta {
     const QString& TC;
@@ -36,11 +33,6 @@ struct Propuesta {
 
     QString identificador() const { return Sucursal + Numero + Letra; }
 };
-
-bool esTipo(const QString& TC, QStringView tipo)
-{
-    return vb::SameText(vb::Trim(TC), tipo);
-}
 
 bool hayFila(const QString& sql)
 {
@@ -135,7 +127,7 @@ bool siguienteDeAsientos(vb::StepRunner& runner, Propuesta& p)
         },
         [&] { p.Numero = siguienteA(maximo); },
         [&] {
-            if (esTipo(p.TC, u"CBFP") && !maximo.isNull())
+            if (TipoEnLista(vb::Trim(p.TC), {u"CBFP"}) && !maximo.isNull())
                 alto = ultimo(sentenciaMaximo(QStringLiteral("V_MV_CPTE"), p));
         },
         [&] { pasaMasAlto(alto, p.Numero); },
@@ -189,10 +181,9 @@ bool borraControl(vb::StepRunner& runner, Propuesta& p)
 bool verificaUsados(vb::StepRunner& runner, const QString& TC, QString& Sucursal, QString& Numero, QString& Letra)
 {
     Propuesta p{TC, Sucursal, Numero, Letra};
-    dravont2::Util& util = startup::gUtil();
-    if (esTipo(TC, u"VJ"))
+    if (TipoEnLista(vb::Trim(TC), {u"VJ"}))
         return verificaGuardados(runner, QStringLiteral("MV_VIAJES"), p);
-    if (util.EstaEnLista(vb::Trim(TC), kTiposStock))
+    if (TipoEnLista(vb::Trim(TC), kTiposStock))
         return verificaGuardados(runner, QStringLiteral("V_MV_STOCK"), p);
     bool asentado = false;
     if (!runner.run({[&] {
@@ -206,9 +197,9 @@ bool verificaUsados(vb::StepRunner& runner, const QString& TC, QString& Sucursal
         return false;
     if (asentado)
         return siguienteDeAsientos(runner, p);
-    if (util.EstaEnLista(vb::Trim(TC), kPropuestaFinal))
+    if (TipoEnLista(vb::Trim(TC), kPropuestaFinal))
         return true;
-    if (esTipo(TC, u"OC"))
+    if (TipoEnLista(vb::Trim(TC), {u"OC"}))
         return verificaOrdenCompra(runner, p);
     return borraControl(runner, p);
 }

@@ -1,6 +1,7 @@
 #include "numbering/ast.h"
 
 #include "numbering/NumberingText.h"
+#include "numbering/TipoEnLista.h"
 
 #include "db/DB_Dll.h"
 #include "db/Literal.h"
@@ -34,11 +35,6 @@ struct Seleccion {
     const Guardados* guardados;
 };
 
-bool esUno(const QString& tc, const QStringList& tipos)
-{
-    return startup::gUtil().EstaEnLista(tc, tipos);
-}
-
 // A leading "*" marks a filter value; true when `valor` was one (the star is then removed).
 bool quitaFiltro(QString& valor)
 {
@@ -53,9 +49,7 @@ bool quitaFiltro(QString& valor)
 // that have them, when the caller gave no branch.
 void defaultsDelUsuario(Seleccion& s)
 {
-    static const QStringList tipos = {QStringLiteral("OT"), QStringLiteral("FC"), QStringLiteral("NC"),
-                                      QStringLiteral("ND")};
-    if (!esUno(s.tc, tipos) || !vb::Trim(s.Sucursal).isEmpty())
+    if (!TipoEnLista(s.tc, {u"OT", u"FC", u"NC", u"ND"}) || !vb::Trim(s.Sucursal).isEmpty())
         return;
     ado::Recordset usuario;
     const db::Lectura lectura = startup::ExisteRegistro(QStringLiteral("TA_Usuarios"), startup::gUsuarioLogeado,
@@ -147,7 +141,6 @@ std::optional<double> primerLibre(const Guardados& g, const QString& sucursal, c
 
 Talonario evaluaTalonario(Seleccion& s, const ado::Recordset& rs)
 {
-    static const QStringList porSucursal = {QStringLiteral("FC"), QStringLiteral("OT"), QStringLiteral("PR")};
     dravont2::Util& util = startup::gUtil();
     const auto columna = [&](const char* patron) {
         return rs.value(ColumnaLetra(s.Letra, QLatin1String(patron)));
@@ -159,7 +152,7 @@ Talonario evaluaTalonario(Seleccion& s, const ado::Recordset& rs)
     if (VenceAntesDe(columna("Vence%1"), s.Fecha))
         return Talonario::Saltado;
     const std::optional<double> sucursal = NumeroDe(columna("%1_SUC_DEFAULT"));
-    if (esUno(s.tc, porSucursal) && !vb::Trim(s.Sucursal).isEmpty() && sucursal
+    if (TipoEnLista(s.tc, {u"FC", u"OT", u"PR"}) && !vb::Trim(s.Sucursal).isEmpty() && sucursal
         && vb::Val(s.Sucursal) != *sucursal)
         return Talonario::Saltado;
 

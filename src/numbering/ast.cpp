@@ -1,6 +1,7 @@
 #include "numbering/ast.h"
 
 #include "numbering/NumberingText.h"
+#include "numbering/TipoEnLista.h"
 
 #include "db/DB_Dll.h"
 #include "db/Literal.h"
@@ -30,7 +31,7 @@ std::optional<bool> ExisteAsientoComprobante(const QString& TC, const QString& S
                                              const QString& Letra, QString& Asiento, const QString& Cuenta,
                                              bool SinBloqueo)
 {
-    if (vb::SameText(vb::Trim(TC), u"OC"))
+    if (TipoEnLista(vb::Trim(TC), {u"OC"}))
         return false;
     dravont2::Util& util = startup::gUtil();
     // The marker keeps the confidentiality view out: an entry the user may

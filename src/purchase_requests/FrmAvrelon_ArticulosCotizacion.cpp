@@ -11,6 +11,7 @@
 
 #include "db/DB_Dll.h"
 #include "platform/ado/Recordset.h"
+#include "platform/controls/KeyCodes.h"
 #include "platform/controls/ListView.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/BusyGuard.h"
@@ -353,7 +354,7 @@ void FrmAvrelon::LstPro_Click()
     // Choosing a line ticks its provider's articles even when the header
     // already holds that provider.
     mCuentaMarcada.clear();
-    int tecla = 13;
+    int tecla = controls::vbkey::Return;
     TxtFields_KeyDown(indice, tecla, 0);
 }
 

@@ -2,6 +2,8 @@
 // and the reset to a new quote number.
 #include "purchase_requests/FrmAvrelon.h"
 
+#include "purchase_requests/TipoCotizacion.h"
+
 #include "lookups/BuscaCuenta.h"
 #include "lookups/Def_QConsulta.h"
 #include "lookups/Lib_ClsCons3.h"
@@ -183,7 +185,7 @@ void FrmAvrelon::NuevoNumeroCotizacion()
     QString numero;
     QString letra;
     short modifica = 0;
-    mPropuestaNumero = numbering::Obtener_Nro_Comprobante(QStringLiteral("SCOT"), sucursal, numero, letra, modifica,
+    mPropuestaNumero = numbering::Obtener_Nro_Comprobante(kTipoCotizacion, sucursal, numero, letra, modifica,
                                                           true, QString(), QString(), QStringLiteral("C_MV_CPTE"));
     // Only a proposal that stood is a number the quote can be saved under.
     if (mPropuestaNumero != numbering::ResultadoPropuesta::Propuesto)
@@ -415,7 +417,7 @@ void FrmAvrelon::consultaCotizacion()
     QString numero;
     QString complemento = QStringLiteral("0");
     QString proveedor;
-    cmnCptes().ConsultaComprobante(QStringLiteral("SCOT"), numero, QString(), &complemento, &proveedor);
+    cmnCptes().ConsultaComprobante(kTipoCotizacion, numero, QString(), &complemento, &proveedor);
     if (vb::Trim(numero).isEmpty())
         return;
     campo("SUCURSAL")->setText(numero.mid(0, 4));

@@ -131,9 +131,8 @@ void FrmAvrelon::cargaCotizacion(ListItem* Item)
     // place; a code the master does not hold by itself is resolved once in.
     // Quantities repeat along a quote: each one is formatted once.
     QHash<QString, QString> cantidades;
+    // A failed read raises out of Execute, into the load's runner.
     ado::Recordset rs = startup::gDB().gCnn().Execute(kLineasCotizacion, QVariantList{id});
-    if (rs.State() != ado::adStateOpen)
-        return;
     const ado::Field campoCodigo = rs[QStringLiteral("IdArticulo")];
     const ado::Field campoDescripcion = rs[QStringLiteral("Descripcion")];
     const ado::Field campoHallado = rs[QStringLiteral("HALLADO")];

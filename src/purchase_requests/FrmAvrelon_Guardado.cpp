@@ -4,6 +4,7 @@
 
 #include "purchase_requests/ColumnasListas.h"
 #include "purchase_requests/GuardadoCotizacion.h"
+#include "purchase_requests/TipoCotizacion.h"
 
 #include "numbering/ast.h"
 #include "startup/GlobalModule.h"
@@ -156,7 +157,7 @@ void FrmAvrelon::registraNumero()
 {
     QString letra = campo("LETRA")->text();
     QString sentencia;
-    numbering::ActualizaNumeracion(QStringLiteral("SCOT"), QStringLiteral("COMPRAS"), campo("SUCURSAL")->text(),
+    numbering::ActualizaNumeracion(kTipoCotizacion, QStringLiteral("COMPRAS"), campo("SUCURSAL")->text(),
                                    QString::number(static_cast<qint64>(vb::Val(campo("NUMERO")->text())) + 1), letra,
                                    false, sentencia, false, false);
 }

@@ -1,6 +1,7 @@
 #include "purchase_requests/GuardadoCotizacion.h"
 
 #include "purchase_requests/LineasPendientes.h"
+#include "purchase_requests/TipoCotizacion.h"
 
 #include "startup/GlobalModule.h"
 #include "vouchers/common/ClsCmnCptes.h"
@@ -225,7 +226,7 @@ void GuardadoCotizacion::escribeAcciones(const Cotizacion& c)
     if (c.reGraba)
         m_cnn.Execute(QStringLiteral("DELETE V_MV_CPTEACCIONES WHERE TC = 'SCOT' AND IDCOMPROBANTE = ?"),
                       QVariantList{c.id});
-    m_cmnCptes.ActualizaBuchon(QStringLiteral("SCOT"), c.id, QStringLiteral("0"), true, false, false);
+    m_cmnCptes.ActualizaBuchon(kTipoCotizacion, c.id, QStringLiteral("0"), true, false, false);
     const ado::Errors& errores = m_cnn.errors();
     if (errores.Count() > 0)
         throw vb::VbError(errores.Item(0).Number, errores.Item(0).Description, errores.Item(0).Source);

@@ -1,5 +1,7 @@
 #include "purchase_requests/ParametroOC.h"
 
+#include "purchase_requests/TipoCotizacion.h"
+
 #include "platform/vb/Strings.h"
 
 #include <QRegularExpression>
@@ -19,7 +21,7 @@ QString valor(const QString& texto)
 QString ParametroOC(const QString& sucursal, const QString& numero, const QString& letra, const QString& cuenta,
                     const std::vector<LineaOC>& lineas)
 {
-    QString payload = QStringLiteral("SCOT") + sucursal + numero + letra + valor(cuenta);
+    QString payload = kTipoCotizacion + sucursal + numero + letra + valor(cuenta);
     for (const LineaOC& l : lineas)
         payload += valor(l.codigo) + valor(l.descripcion) + valor(l.cantidad);
     return payload + QLatin1Char('|');

@@ -34,7 +34,7 @@ bool isOracleProvider(const QString& name);
 bool choosesOracle(const QString& connectionString);
 
 // Quotes a value only when it needs it (a ";", a quote, or a blank at either
-// end), so plain values read exactly as before.
+// end), so a plain value is written as it stands.
 QString quoteConnectionValue(const QString& value);
 
 } // namespace ado

@@ -20,8 +20,8 @@ using Row = QVector<QVariant>;
 
 // The rows of a result, row after row, nine bytes per cell: numbers in
 // place, texts as UTF-8 in a shared store, date-times as day and time. The
-// QVariant is made when a cell is read; reading a whole result used to spend
-// most of its time allocating a vector per row and a value per cell. Reads
+// QVariant is made when a cell is read, so reading a whole result allocates
+// neither a vector per row nor a value per cell. Reads
 // remember the last text and the dates made per column, so codes and dates
 // that repeat do not allocate again. Not for use from two threads.
 class ResultRows {

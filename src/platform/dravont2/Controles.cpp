@@ -1,5 +1,6 @@
 #include "platform/dravont2/Controles.h"
 
+#include "platform/controls/KeyCodes.h"
 #include "platform/vb/Strings.h"
 
 #include <QApplication>
@@ -7,10 +8,6 @@
 #include <QWidget>
 
 namespace dravont2 {
-
-namespace {
-constexpr int kEnter = 13;
-}
 
 int Controles::IndiceCampo(const QString& columna, const QList<QWidget*>& campos) const
 {
@@ -25,7 +22,7 @@ int Controles::IndiceCampo(const QString& columna, const QList<QWidget*>& campos
 
 bool Controles::EsTeclaAceptar(int keyCode) const
 {
-    return keyCode == kEnter;
+    return keyCode == controls::vbkey::Return;
 }
 
 void Controles::PasaFoco(int keyCode) const

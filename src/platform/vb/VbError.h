@@ -55,6 +55,10 @@ constexpr long DB_E_TIMEOUT = -2147217871;      // 0x80040E31
 constexpr long DB_E_PARAMNOTOPTIONAL = -2147217904; // 0x80040E10 a parameter without a value
 constexpr long RowNotFound = -2147217864;       // 0x80040E38 a row changed or removed since it was read
 constexpr long NoResult = 265929;               // a provider's notice that a command returned no result
+// SQL Server's native numbers (an error's NativeError), which the SQLite
+// backend's own refusals carry as the server's would.
+constexpr long NativeSyntax = 102;              // incorrect syntax, or a form the dialect does not run
+constexpr long NativeNestedTooDeep = 191;       // nested too deeply
 
 // The classic text of `number`, as the runtime, the data layer or a control
 // words it; "Application-defined or object-defined error" for a number

@@ -210,7 +210,7 @@ void disponeTareas(controls::FlexGrid& grid, const ui::TextMeasure* obj, const C
     grid.Refresh();
 }
 
-// Steps 1 to 8: the visible columns up to the discount.
+// The visible columns up to the discount.
 void disponeArticulosPrincipales(Disposicion& d, const Condiciones& c, const QString& cabecera)
 {
     const bool stock = c.es("STOCK");
@@ -250,7 +250,7 @@ void disponeArticulosPrincipales(Disposicion& d, const Condiciones& c, const QSt
     }
 }
 
-// Steps 9 to 17: totals, taxes, flags, lots and the stock layout.
+// Totals, taxes, flags, lots and the stock layout.
 void disponeArticulosImportes(Disposicion& d, const Condiciones& c, const QString& TC)
 {
     const bool stock = c.es("STOCK");
@@ -285,7 +285,7 @@ void disponeArticulosImportes(Disposicion& d, const Condiciones& c, const QStrin
     }
 }
 
-// Steps 18 to 23: the hidden carriers and the measures mode.
+// The hidden carriers and the measures mode.
 void disponeArticulosOcultas(Disposicion& d, const Condiciones& c)
 {
     d.oculta({{ColRubroArticulo, "AuxRubroArticulo"}, {ColTipoArticulo, "AuxTipoArticulo"},

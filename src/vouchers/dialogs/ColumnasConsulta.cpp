@@ -1,10 +1,9 @@
 #include "vouchers/dialogs/ColumnasConsulta.h"
 
-#include "vouchers/common/TipoEnLista.h"
-
 #include "vouchers/dialogs/ConsultaCptesSql.h"
 
 #include "numbering/NumberingText.h"
+#include "numbering/TipoEnLista.h"
 
 #include "platform/controls/ListView.h"
 #include "platform/ui/TextMeasure.h"
@@ -16,6 +15,8 @@
 #include <QPixmap>
 
 namespace vouchers::dialogs {
+
+using numbering::TipoEnLista;
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "vouchers/dialogs/ConsultaCptesSql.h"
 
-#include "vouchers/common/TipoEnLista.h"
-
+#include "numbering/TipoEnLista.h"
 #include "startup/GlobalModule.h"
 
 #include "db/Literal.h"
@@ -11,6 +10,8 @@
 #include <QStringList>
 
 namespace vouchers::dialogs {
+
+using numbering::TipoEnLista;
 
 const QString CampoRecepcion = QStringLiteral("RecepcionOC");
 

@@ -1,7 +1,6 @@
 #include "vouchers/dialogs/FilasConsulta.h"
 
-#include "vouchers/common/TipoEnLista.h"
-
+#include "numbering/TipoEnLista.h"
 #include "startup/Formatting.h"
 #include "startup/GlobalModule.h"
 
@@ -16,6 +15,8 @@
 #include <QDateTime>
 
 namespace vouchers::dialogs {
+
+using numbering::TipoEnLista;
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include "vouchers/dialogs/FrmConsComprobantes.h"
 
-#include "vouchers/common/TipoEnLista.h"
-
 #include "vouchers/dialogs/ColumnasConsulta.h"
 #include "vouchers/dialogs/FilasConsulta.h"
 
+#include "numbering/TipoEnLista.h"
 #include "startup/Cfg.h"
 #include "startup/Decoracion.h"
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
 #include "platform/ado/Recordset.h"
+#include "platform/controls/KeyCodes.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Twips.h"
 #include "platform/dravont2/Util.h"
@@ -32,6 +32,8 @@
 #include <optional>
 
 namespace vouchers::dialogs {
+
+using numbering::TipoEnLista;
 
 namespace {
 
@@ -88,7 +90,7 @@ void FrmConsComprobantes::armaVentana()
     connect(CmdCancelar, &QPushButton::clicked, this, [this] { reject(); });
     connect(ListView1, &controls::ListView::DblClick, this, [this] { CmdAceptar_Click(); });
     connect(ListView1, &controls::ListView::KeyDown, this, [this](int& KeyCode, int) {
-        if (KeyCode == 13)
+        if (KeyCode == controls::vbkey::Return)
             CmdAceptar_Click();
     });
     connect(ListView1, &controls::ListView::ColumnClick, this, [this](int columna) { ordenaPor(columna); });

@@ -125,7 +125,6 @@ bool FrmCtrlCargosReales::CargarDatos()
     ado::Recordset rs;
     QString sql;
     controls::ListItem* fila = nullptr;
-    auto campo = [&](const char* nombre) { return util.ValorCampo(rs[QString::fromUtf8(nombre)]); };
     bool leido = false;
     std::vector<vb::Step> pasos{
         [&] {
@@ -146,19 +145,25 @@ bool FrmCtrlCargosReales::CargarDatos()
     if (!runner.run(pasos) || !leido)
         return false;
     const QChar decimal = win::regional().decimalSeparator;
+    const ado::Field id = rs[QStringLiteral("Id")];
+    const ado::Field fecha = rs[QStringLiteral("fecha")];
+    const ado::Field matricula = rs[QStringLiteral("Matricula")];
+    const ado::Field concepto = rs[QStringLiteral("Concepto")];
+    const ado::Field saldo = rs[QStringLiteral("Saldo")];
+    const ado::Field importe = rs[QStringLiteral("importe")];
+    const ado::Field observaciones = rs[QStringLiteral("Observaciones")];
     for (; !rs.Eof(); rs.MoveNext()) {
         const bool seguir = runner.run({
-            [&] { fila = ListView1->ListItems().Add(QString(), QStringLiteral("D") + vb::Trim(campo("Id").toString())); },
+            [&] { fila = ListView1->ListItems().Add(QString(), QStringLiteral("D") + vb::Trim(id.Text())); },
             // The regional short date; a charge without a date shows an empty one.
-            [&] { fila->setText(win::dateText(rs.value(QStringLiteral("fecha")))); },
-            [&] { fila->setSubItems(ColMatricula, vb::Trim(campo("Matricula").toString())); },
-            [&] { fila->setSubItems(ColConcepto, vb::Trim(campo("Concepto").toString())); },
+            [&] { fila->setText(win::dateText(fecha.Value())); },
+            [&] { fila->setSubItems(ColMatricula, vb::Trim(matricula.Text())); },
+            [&] { fila->setSubItems(ColConcepto, vb::Trim(concepto.Text())); },
             [&] {
-                const QVariant saldo = rs.value(QStringLiteral("Saldo"));
-                const vb::Currency importe = util.ValorMoneda(saldo.isNull() ? campo("importe") : util.ValorCampo(saldo));
-                fila->setSubItems(ColImporte, importeTexto(importe.toString(decimal)));
+                const vb::Currency monto = util.ValorMoneda(util.ValorCampo(saldo.IsNull() ? importe : saldo));
+                fila->setSubItems(ColImporte, importeTexto(monto.toString(decimal)));
             },
-            [&] { fila->setSubItems(ColObservaciones, vb::Trim(campo("Observaciones").toString())); },
+            [&] { fila->setSubItems(ColObservaciones, vb::Trim(observaciones.Text())); },
         });
         if (!seguir)
             return true;

@@ -48,11 +48,9 @@ FrmLoteyPosicion::FrmLoteyPosicion(QWidget* parent, std::unique_ptr<ui::TextMeas
     ajustes.proponer = [this] { ProponerCantidades(); };
     CreaEditor(std::move(ajustes));
     connect(CmdAceptar, &QPushButton::clicked, this, [this] {
-        try {
-            CmdAceptar_Click();
-        } catch (const vb::VbError& error) {
-            startup::gDB().TratamientoErrores(error, std::nullopt, QStringLiteral("CmdAceptar_Click"));
-        }
+        vb::StepRunner(vb::OnError::Report, [](const vb::VbError& error) {
+            return int(startup::gDB().TratamientoErrores(error, std::nullopt, QStringLiteral("CmdAceptar_Click")));
+        }).run({[this] { CmdAceptar_Click(); }});
     });
 }
 

@@ -19,6 +19,7 @@
 
 #include <QHash>
 
+#include <optional>
 #include <vector>
 
 namespace vouchers::dialogs {
@@ -79,13 +80,17 @@ bool FrmLoteyPosicion::cargaSaldos(bool conLotes)
     if (startup::gDB().AbrirRecordset(sql, rs) == db::Lectura::Fallida)
         return false;
     std::vector<QStringList> filas;
+    const ado::Field campoUnidad = rs[QStringLiteral("idunidadbase")];
+    const ado::Field campoSaldo = rs[QStringLiteral("disponible")];
+    const ado::Field campoPosicion = rs[QStringLiteral("idposicion")];
+    const std::optional<ado::Field> campoLote =
+        conLotes ? std::optional<ado::Field>(rs[QStringLiteral("nrolote")]) : std::nullopt;
     try {
         for (; !rs.Eof(); rs.MoveNext()) {
-            const QString unidad = util.ValorCampo(rs[QStringLiteral("idunidadbase")]).toString();
-            const double saldo = util.ValorCampo(rs[QStringLiteral("disponible")]).toDouble();
-            filas.push_back({vb::Trim(util.ValorCampo(rs[QStringLiteral("idposicion")]).toString()),
-                             conLotes ? vb::Trim(util.ValorCampo(rs[QStringLiteral("nrolote")]).toString()) : QString(),
-                             IUNIDAD, vb::CStr(enLaUnidad(unidad, saldo)), QStringLiteral("0")});
+            const std::optional<double> numero = campoSaldo.Number();
+            const double saldo = numero ? *numero : campoSaldo.Value().toDouble();
+            filas.push_back({vb::Trim(campoPosicion.Text()), campoLote ? vb::Trim(campoLote->Text()) : QString(),
+                             IUNIDAD, vb::CStr(enLaUnidad(campoUnidad.Text(), saldo)), QStringLiteral("0")});
         }
     } catch (...) {
         // The rows read so far stay.

@@ -1,6 +1,5 @@
 #include "vouchers/stock_posting/DescargaInsumos.h"
 
-#include "vouchers/common/TipoEnLista.h"
 #include "vouchers/stock_posting/LecturaPosteo.h"
 
 #include "vouchers/common/ColumnasGrilla.h"
@@ -10,6 +9,7 @@
 
 #include "lookups/BuscaArticulo.h"
 #include "numbering/NumberingText.h"
+#include "numbering/TipoEnLista.h"
 #include "articles/Stock.h"
 #include "numbering/ast.h"
 #include "startup/Formatting.h"
@@ -25,6 +25,8 @@
 #include <vector>
 
 namespace vouchers::stock {
+
+using numbering::TipoEnLista;
 
 namespace {
 

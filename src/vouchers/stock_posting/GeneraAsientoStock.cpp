@@ -1,6 +1,5 @@
 #include "vouchers/stock_posting/GeneraAsientoStock.h"
 
-#include "vouchers/common/TipoEnLista.h"
 #include "vouchers/stock_posting/LecturaArticulos.h"
 
 #include "vouchers/common/ClsCmnCptes.h"
@@ -12,6 +11,7 @@
 #include "vouchers/stock_posting/SignoComprobante.h"
 
 #include "numbering/NumberingText.h"
+#include "numbering/TipoEnLista.h"
 #include "numbering/ast.h"
 #include "startup/GlobalModule.h"
 
@@ -31,6 +31,8 @@
 #include <map>
 
 namespace vouchers {
+
+using numbering::TipoEnLista;
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "vouchers/stock_posting/SignoComprobante.h"
 
-#include "vouchers/common/TipoEnLista.h"
 #include "vouchers/stock_posting/LecturaPosteo.h"
 
 #include "vouchers/common/ClsCmnCptes.h"
 #include "vouchers/stock_posting/LiteralesStock.h"
 
 #include "numbering/NumberingText.h"
+#include "numbering/TipoEnLista.h"
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
@@ -17,6 +17,8 @@
 #include "platform/vb/Strings.h"
 
 namespace vouchers {
+
+using numbering::TipoEnLista;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "support/RecordingBackend.h"
 #include "support/RegionalProfile.h"
 #include "support/TempDatabase.h"
+#include "support/TestData.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +45,7 @@ inline int paginasPdf(const QString& pdf)
 // Puts the shipped report files into a program folder.
 inline void copiaReportes(const QString& carpeta)
 {
-    const QDir origen(qEnvironmentVariable("AVRELON_TEST_DATA") + QStringLiteral("/reports"));
+    const QDir origen(testkit::testDataFolder() + QStringLiteral("/reports"));
     for (const QString& f : origen.entryList({QStringLiteral("*.json")}, QDir::Files))
         QFile::copy(origen.filePath(f), QDir(carpeta).filePath(f));
 }

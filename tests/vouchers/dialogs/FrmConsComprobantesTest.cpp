@@ -12,6 +12,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QTimer>
 
@@ -306,6 +307,20 @@ TEST_F(FrmConsComprobantesTest, AmountsAndDatesShowInTheRegionalFormAndSortByVal
         return 0;
     });
     EXPECT_TRUE(m_prompts.boxes().empty());
+}
+
+// Enter in the list accepts the selected voucher; another key does not.
+TEST_F(FrmConsComprobantesTest, EnterInTheListAcceptsTheSelectedVoucher)
+{
+    cpte(QStringLiteral("SCOT"), QStringLiteral("0001-00000001"), QStringLiteral("Alfa"));
+    const QString r = consulta(QStringLiteral("SCOT"), [&](FrmConsComprobantes& d) {
+        d.ListView1->setSelectedItem(d.ListView1->ListItems().Item(1));
+        QTest::keyClick(d.ListView1, Qt::Key_Space);
+        EXPECT_EQ(d.result(), QDialog::Rejected) << "a key other than Enter accepted";
+        QTest::keyClick(d.ListView1, Qt::Key_Return);
+        return d.result();
+    });
+    EXPECT_EQ(r, QStringLiteral("0001-00000001"));
 }
 
 TEST_F(FrmConsComprobantesTest, CancelAndTheCloseBoxHandBackNothing)

@@ -1,12 +1,12 @@
 #include "StockFixture.h"
 
-#include "vouchers/common/TipoEnLista.h"
+#include "numbering/TipoEnLista.h"
 #include "vouchers/stock_posting/LiteralesStock.h"
 
 #include <QHash>
 
 using vouchers::ParametrosStock;
-using vouchers::TipoEnLista;
+using numbering::TipoEnLista;
 
 namespace {
 

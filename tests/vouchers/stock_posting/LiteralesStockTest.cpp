@@ -1,4 +1,4 @@
-#include "vouchers/common/TipoEnLista.h"
+#include "numbering/TipoEnLista.h"
 #include "vouchers/stock_posting/LiteralesStock.h"
 
 #include "startup/GlobalModule.h"
@@ -10,7 +10,7 @@
 
 using vouchers::stock::Codigo25;
 using vouchers::stock::Codigo4;
-using vouchers::TipoEnLista;
+using numbering::TipoEnLista;
 using vouchers::stock::EsCodigo;
 
 namespace {

@@ -59,16 +59,16 @@ Mapped commandFailure(const QString& message, int extended)
         return {en::DB_E_ERRORSINCOMMAND, QStringLiteral("42000"), 195,
                 QStringLiteral("'%1' is not a recognized built-in function name.").arg(after(message, QStringLiteral(":")))};
     if (message.contains(QLatin1String("parser stack overflow")) || message.startsWith(QLatin1String("Expression tree is too large")))
-        return {en::DB_E_ERRORSINCOMMAND, QStringLiteral("42000"), 191,
+        return {en::DB_E_ERRORSINCOMMAND, QStringLiteral("42000"), en::NativeNestedTooDeep,
                 QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up "
                                "into smaller queries. (%1)").arg(message)};
     static const QRegularExpression near(QStringLiteral("^near \"(.*)\": syntax error$"));
     const auto m = near.match(message);
     if (m.hasMatch())
-        return {en::DB_E_ERRORSINCOMMAND, QStringLiteral("42000"), 102,
+        return {en::DB_E_ERRORSINCOMMAND, QStringLiteral("42000"), en::NativeSyntax,
                 QStringLiteral("Incorrect syntax near '%1'.").arg(m.captured(1))};
     if (message.contains(QLatin1String("syntax error")) || message.contains(QLatin1String("incomplete input")))
-        return {en::DB_E_ERRORSINCOMMAND, QStringLiteral("42000"), 102,
+        return {en::DB_E_ERRORSINCOMMAND, QStringLiteral("42000"), en::NativeSyntax,
                 QStringLiteral("Incorrect syntax (%1).").arg(message)};
     if (message.startsWith(QLatin1String("cannot commit - no transaction")))
         return {en::DB_E_ERRORSINCOMMAND, QStringLiteral("25000"), 3902,

@@ -2,6 +2,7 @@
 
 #include "platform/ado/sqlite/SqlServerDialect.h"
 #include "platform/ado/sqlite/dialect/Refusals.h"
+#include "platform/vb/VbError.h"
 
 #include <algorithm>
 #include <utility>
@@ -83,7 +84,7 @@ void ScriptSplitter::take(int i)
     }
     const Token& tok = m_all[i];
     if (tok.isSymbol(QLatin1StringView("(")) && ++m_depth > SqlServerDialect::MaxNesting)
-        throw DialectError(kTooDeepNative, kTooDeep.arg(SqlServerDialect::MaxNesting));
+        throw DialectError(vb::errnum::NativeNestedTooDeep, kTooDeep.arg(SqlServerDialect::MaxNesting));
     if (tok.isSymbol(QLatin1StringView(")")))
         --m_depth;
     if (m_depth == 0 && tok.isSymbol(QLatin1StringView(";")) && !inTriggerBody()) {

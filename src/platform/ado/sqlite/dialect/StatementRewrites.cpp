@@ -2,6 +2,7 @@
 
 #include "platform/ado/sqlite/SqlServerDialect.h"
 #include "platform/ado/sqlite/dialect/Refusals.h"
+#include "platform/vb/VbError.h"
 
 namespace ado::sqlite::dialect {
 
@@ -94,7 +95,7 @@ std::optional<QString> controlStatement(const Statement& s)
     if (head.isWord(QLatin1StringView("ROLLBACK"))) {
         const int name = tran ? s.nextSig(second) : -1;
         if (name >= 0) {
-            throw DialectError(kSyntaxNative, QStringLiteral(
+            throw DialectError(vb::errnum::NativeSyntax, QStringLiteral(
                 "Cannot roll back %1: a rollback to a savepoint or a named transaction is not supported here; "
                 "nothing was run. Write ROLLBACK TRANSACTION without a name.").arg(s.at(name).text));
         }
@@ -137,7 +138,7 @@ void topToLimit(Statement& s)
         if (percent >= 0 && s.at(percent).isWord(QLatin1StringView("PERCENT"))) {
             // TOP 100 PERCENT keeps every row (views write it to allow ORDER BY)
             if (!isHundred(s.at(count))) {
-                throw DialectError(kSyntaxNative, QStringLiteral(
+                throw DialectError(vb::errnum::NativeSyntax, QStringLiteral(
                     "TOP %1 PERCENT is not supported here: only TOP 100 PERCENT (every row).").arg(s.at(count).text));
             }
             s.erase(top, percent);

@@ -2,6 +2,7 @@
 
 #include "platform/ado/sqlite/SqlServerDialect.h"
 #include "platform/ado/sqlite/dialect/Refusals.h"
+#include "platform/vb/VbError.h"
 
 #include <QHash>
 #include <QStringList>
@@ -74,7 +75,7 @@ std::optional<QString> stylePattern(const Token& type, const QString& style)
         return c >= u'0' && c <= u'9';
     });
     if (!integer)
-        throw DialectError(kSyntaxNative, QStringLiteral(
+        throw DialectError(vb::errnum::NativeSyntax, QStringLiteral(
             "CONVERT to %1 with style %2 is not supported here; nothing was run. A style is an integer constant.")
                                              .arg(type.text, style));
     const TypeKind kind = kindOfType(type);
@@ -84,7 +85,7 @@ std::optional<QString> stylePattern(const Token& type, const QString& style)
         return std::nullopt;
     if (kind == TypeKind::Text && dateStylePatterns().contains(style))
         return dateStylePatterns().value(style);
-    throw DialectError(kSyntaxNative, QStringLiteral(
+    throw DialectError(vb::errnum::NativeSyntax, QStringLiteral(
         "CONVERT to %1 with style %2 is not supported here; nothing was run. Supported styles: the date styles "
         "23, 101-105, 108, 110-112, 120 and 121 (8, 20, 21) to a text type, none to another type.")
                                          .arg(type.text, style));
