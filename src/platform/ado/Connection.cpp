@@ -119,6 +119,13 @@ void Connection::runOnProvider(const std::function<void(Backend&)>& operation)
     }
 }
 
+void Connection::prepareOnProvider(const std::function<void(Backend&)>& operation)
+{
+    const bool beginUnanswered = d->beginUnanswered;
+    runOnProvider(operation);
+    d->beginUnanswered = beginUnanswered;
+}
+
 // A lost link marks the link dead and loses the transaction it held; the
 // provider ending the transaction by itself loses it too, so that the rest of
 // a save never runs outside it.

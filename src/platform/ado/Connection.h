@@ -99,6 +99,10 @@ public:
     // as vb::VbError, a lost link as the one lost-link failure (LinkLost).
     // Raises 3709 when the connection is closed.
     void runOnProvider(const std::function<void(Backend&)>& operation);
+    // As runOnProvider, for an operation no server need answer (a statement
+    // read for later runs, which a driver may keep to itself until its first
+    // run): a transaction with no statement answered yet stays so.
+    void prepareOnProvider(const std::function<void(Backend&)>& operation);
 
 private:
     void runOnLink(const std::function<void(Backend&)>& operation);
