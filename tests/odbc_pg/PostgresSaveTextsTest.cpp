@@ -1,5 +1,6 @@
 // Saves whose texts the server reads otherwise than a plain statement: a
-// first statement prepared for many runs.
+// first statement prepared for many runs, and transaction words the other
+// server writes its own way.
 #include "PostgresServer.h"
 
 #include "db/DB_Dll.h"
@@ -55,6 +56,34 @@ TEST_F(PostgresSave, AFirstPreparedStatementAfterTheIdleSessionEndedStands)
     EXPECT_EQ(db.gCnn().errors().Count(), 0);
     EXPECT_TRUE(tx.confirma());
     EXPECT_EQ(stored(), QStringLiteral("1uno,2dos,3tres"));
+}
+
+// A save that fails after a text holding a rollback to a savepoint, or the
+// word ROLLBACK inside a literal the server reads whole, is rolled back: the
+// next save's commit stores its own rows only.
+TEST_F(PostgresSave, ANextSaveNeverCommitsTheRowsOfAFailedOne)
+{
+    const char* texts[] = {
+        "SAVEPOINT s; INSERT INTO articulo VALUES (3, 'tres'); ROLLBACK TO SAVEPOINT s",
+        "UPDATE articulo SET nombre = $$ ROLLBACK $$ WHERE id = 2",
+        "UPDATE articulo SET nombre = $x$ it's; ROLLBACK $x$ WHERE id = 2",
+        "UPDATE articulo SET nombre = E'it\\'s; ROLLBACK' WHERE id = 2",
+    };
+    testkit::ScriptedPrompter prompts;   // any box fails the test
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        {
+            db::Transaccion failed(db, QStringLiteral("Guardar"));
+            db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO articulo VALUES (2, 'dos')"));
+            db.EjecutaConsultaSQL(QString::fromUtf8(text));
+            ASSERT_EQ(db.gCnn().errors().Count(), 0);
+        } // the save fails here and rolls back
+        db::Transaccion next(db, QStringLiteral("Guardar"));
+        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO articulo VALUES (9, 'nueve')"));
+        EXPECT_TRUE(next.confirma());
+        EXPECT_EQ(stored(), QStringLiteral("1uno,9nueve"));
+        other->Execute(QStringLiteral("DELETE FROM articulo WHERE id <> 1"));
+    }
 }
 
 } // namespace
