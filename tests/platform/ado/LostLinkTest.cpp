@@ -3,6 +3,7 @@
 // something of it.
 #include "AdoFixture.h"
 
+#include "platform/ado/LostLink.h"
 #include "platform/ado/PreparedStatement.h"
 #include "support/RecordingBackend.h"
 
@@ -64,6 +65,24 @@ TEST_F(LostLink, TheStateDecidesAndEveryLostLinkReadsTheSame)
         link.Execute(QStringLiteral("SELECT 1"));
         EXPECT_EQ(recorder.state().attempts, openings + (c.lost ? 1 : 0)) << "a lost link is mended, no other";
         EXPECT_FALSE(link.LinkLost());
+    }
+}
+
+// The one rule itself: a connection never made (08001) or refused by the
+// server (08004) is no link lost; one that broke is.
+TEST(LostLinkRule, TheStateSaysWhetherTheLinkWasLost)
+{
+    const struct {
+        const char* state;
+        bool lost;
+    } cases[] = {
+        {"08001", false}, {"08004", false}, {"08003", true}, {"08007", true}, {"08S01", true},
+        {"57P01", true},  {"57P02", true},  {"57P03", false}, {"42000", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        const ado::Error message{vb::errnum::E_FAIL, QStringLiteral("told"), QStringLiteral("ODBC"),
+                                 QLatin1String(c.state), 0};
+        EXPECT_EQ(ado::reportsLostLink(message), c.lost) << c.state;
     }
 }
 
