@@ -11,8 +11,8 @@ bool isWordChar(QChar c)
 
 // Index just past a quoted piece that starts at `i` with `open` and ends with
 // `close`; a doubled closing character stands for itself. An unterminated
-// piece runs to the end of the text; `closed` tells which.
-qsizetype skipQuoted(QStringView s, qsizetype i, QChar close, bool* closed = nullptr)
+// piece runs to the end of the text.
+qsizetype skipQuoted(QStringView s, qsizetype i, QChar close)
 {
     ++i;
     while (i < s.size()) {
@@ -21,8 +21,6 @@ qsizetype skipQuoted(QStringView s, qsizetype i, QChar close, bool* closed = nul
                 i += 2;
                 continue;
             }
-            if (closed)
-                *closed = true;
             return i + 1;
         }
         ++i;
@@ -169,12 +167,6 @@ void scanPieces(const QString& s, Piece&& piece)
         } else if ((c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'') {
             i = skipQuoted(s, i + 1, u'\'');
             kind = TokenKind::String;
-        } else if ((c == u'E' || c == u'e') && i + 1 < n && s[i + 1] == u'\'') {
-            i = skipEscaped(s, i + 1);
-            kind = TokenKind::String;
-        } else if (const qsizetype tagEnd = c == u'$' ? dollarTagEnd(s, i) : i; tagEnd > i) {
-            i = skipDollarQuoted(s, i, tagEnd);
-            kind = TokenKind::String;
         } else if (c == u'"' || c == u'`') {
             i = skipQuoted(s, i, c);
             kind = TokenKind::QuotedName;
@@ -195,6 +187,15 @@ void scanPieces(const QString& s, Piece&& piece)
             while (i < n && isWordChar(s[i]))
                 ++i;
             kind = TokenKind::Word;
+            // a lone E before a quote opens an E'..' literal; a word that
+            // starts with a dollar tag, a dollar-quoted text
+            if (i < n && s[i] == u'\'' && i - start == 1 && (c.unicode() | 0x20) == u'e') {
+                i = skipEscaped(s, i);
+                kind = TokenKind::String;
+            } else if (c == u'$' && dollarTagEnd(s, start) > start) {
+                i = skipDollarQuoted(s, start, dollarTagEnd(s, start));
+                kind = TokenKind::String;
+            }
         } else if (c == u'?') {
             ++i;
             kind = TokenKind::Parameter;
@@ -296,22 +297,26 @@ QString nameOf(const Token& token)
 
 LiteralParts literalParts(QStringView t)
 {
-    bool closed = false;
-    qsizetype opening = 0;
-    qsizetype tag = 0;
-    if (t.startsWith(u'$')) {
-        tag = dollarTagEnd(t, 0);
-        opening = tag;
+    const char16_t first = t.isEmpty() ? 0 : t[0].unicode();
+    if (first == u'$') {
+        const qsizetype tag = dollarTagEnd(t, 0);
+        bool closed = false;
         skipDollarQuoted(t, 0, tag, &closed);
-    } else {
-        opening = t.startsWith(u'\'') ? 1 : 2;
-        if (t.startsWith(u'E') || t.startsWith(u'e'))
-            skipEscaped(t, 1, &closed);
-        else
-            skipQuoted(t, opening - 1, u'\'', &closed);
-        tag = closed ? 1 : 0;
+        return {tag, t.size() - tag - (closed ? tag : 0), closed ? tag : 0};
     }
-    const qsizetype closing = closed ? tag : 0;
+    const qsizetype opening = first == u'\'' ? 1 : 2;
+    bool closed = false;
+    if ((first | 0x20) == u'e') {
+        skipEscaped(t, 1, &closed);
+    } else {
+        // the tokenizer ended it at its closing quote, or ran to the end of
+        // the text: closed when its text ends in an odd run of quotes
+        qsizetype run = 0;
+        while (run < t.size() - opening && t[t.size() - 1 - run] == u'\'')
+            ++run;
+        closed = run % 2 == 1;
+    }
+    const qsizetype closing = closed ? 1 : 0;
     return {opening, t.size() - opening - closing, closing};
 }
 
@@ -319,13 +324,18 @@ QString literalText(QStringView t)
 {
     const LiteralParts parts = literalParts(t);
     const QStringView inside = t.sliced(parts.opening, parts.inside);
-    if (t.startsWith(u'$'))
+    const char16_t first = t.isEmpty() ? 0 : t[0].unicode();
+    if (first == u'$')
         return inside.toString();
+    if ((first | 0x20) != u'e') {
+        // most literals hold no quote: one copy, no search and replace
+        QString out = inside.toString();
+        return inside.contains(u'\'') ? out.replace(QLatin1String("''"), QLatin1String("'")) : out;
+    }
     QString out;
     out.reserve(inside.size());
-    const bool escapes = t.startsWith(u'E') || t.startsWith(u'e');
     for (qsizetype i = 0; i < inside.size();) {
-        if (escapes && inside[i] == u'\\' && i + 1 < inside.size()) {
+        if (inside[i] == u'\\' && i + 1 < inside.size()) {
             i = unescape(inside, i + 1, out);
             continue;
         }

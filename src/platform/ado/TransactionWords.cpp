@@ -38,20 +38,18 @@ bool mayMention(const QString& sql)
                 return true;
             continue;
         }
-        if (i > 0 && asciiWordChar(sql[i - 1].unicode()))
-            continue;
-        bool found = false;
+        const char* word = nullptr;
         switch (c | 0x20) {
-        case 'a': found = is(i, QLatin1StringView("ABORT")); break;
-        case 'b': found = is(i, QLatin1StringView("BEGIN")); break;
-        case 'c': found = is(i, QLatin1StringView("COMMIT")); break;
-        case 'e': found = is(i, QLatin1StringView("END")); break;
-        case 'p': found = is(i, QLatin1StringView("PREPARE")); break;
-        case 'r': found = is(i, QLatin1StringView("ROLLBACK")); break;
-        case 's': found = is(i, QLatin1StringView("START")); break;
-        default: break;
+        case 'a': word = "ABORT"; break;
+        case 'b': word = "BEGIN"; break;
+        case 'c': word = "COMMIT"; break;
+        case 'e': word = "END"; break;
+        case 'p': word = "PREPARE"; break;
+        case 'r': word = "ROLLBACK"; break;
+        case 's': word = "START"; break;
+        default: continue;
         }
-        if (found)
+        if ((i == 0 || !asciiWordChar(sql[i - 1].unicode())) && is(i, QLatin1StringView(word)))
             return true;
     }
     return false;
