@@ -4,6 +4,7 @@
 // link is gone from a failure whose message says nothing of the link.
 #include "AdoFixture.h"
 
+#include "platform/ado/PreparedStatement.h"
 #include "support/RecordingBackend.h"
 
 #include <utility>
@@ -22,6 +23,9 @@ public:
 
     ado::ResultSet execute(const QString& sql, const QVariantList& params, int timeoutSeconds) override
     {
+        // the server runs a condition the SQLite engine does not know
+        if (sql.startsWith(QLatin1String("IF ")))
+            return {};
         m_gone = m_gone || std::exchange(m_quietDeath, false);
         if (m_gone) {
             const ado::Error told = testkit::serverError(0, QStringLiteral("HY000"),
@@ -151,6 +155,48 @@ TEST_F(BeginAgain, OnlyATransactionBegunFromNoneTakesANewNumber)
     link.Execute(QStringLiteral("INSERT INTO T VALUES (2)"));
     EXPECT_EQ(link.transactionNumber(), none + 2);
     link.Execute(QStringLiteral("COMMIT TRANSACTION"));
+    EXPECT_EQ(rows(), 1);
+}
+
+// A text that ran, but whose rollback may or may not have run, leaves the
+// server's transaction unknown: the transaction is lost for its owner to roll
+// back, and the next statement runs on a new link.
+TEST_F(BeginAgain, ARollbackThatMayNotHaveRunLosesTheTransaction)
+{
+    link.BeginTrans();
+    link.Execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    link.Execute(QStringLiteral("IF @@ERROR <> 0 ROLLBACK TRAN"));
+    EXPECT_TRUE(link.TransactionLost());
+    EXPECT_EQ(errorOf([&] { link.Execute(QStringLiteral("INSERT INTO T VALUES (2)")); }), en::E_FAIL);
+    link.RollbackTrans();
+    const int before = opens;
+    link.Execute(QStringLiteral("SELECT 1"));
+    EXPECT_EQ(opens, before + 1);
+    EXPECT_EQ(rows(), 0);
+}
+
+// A script that opened a transaction before one of its statements failed
+// leaves it open for its owner.
+TEST_F(BeginAgain, AFailingScriptThatBeganATransactionLeavesItOpen)
+{
+    EXPECT_NE(errorOf([&] { link.Execute(QStringLiteral("BEGIN TRANSACTION\rINSERT INTO MISSING VALUES (1)")); }), 0);
+    EXPECT_TRUE(link.InTransaction());
+    link.RollbackTrans();
+    EXPECT_FALSE(link.InTransaction());
+}
+
+// A statement prepared in a transaction that has ended is not read again on
+// a link mended since: it belongs to a link that is gone.
+TEST_F(BeginAgain, AStatementOfAnEndedTransactionIsRefusedOnAMendedLink)
+{
+    link.BeginTrans();
+    ado::PreparedStatement insert(link, QStringLiteral("INSERT INTO T VALUES (?)"));
+    insert.Execute({1});
+    link.CommitTrans();
+    state->failingExecutes = 1;
+    EXPECT_EQ(errorOf([&] { link.Execute(QStringLiteral("SELECT 1")); }), en::E_FAIL);
+    link.Execute(QStringLiteral("SELECT 1"));
+    EXPECT_EQ(errorOf([&] { insert.Execute({2}); }), en::ConnectionUnusable);
     EXPECT_EQ(rows(), 1);
 }
 

@@ -92,6 +92,7 @@ TEST(TransactionWords, WordsThatMayNotRunOrMayNotEndTheTransactionAreUncertain)
         {"CREATE PROCEDURE P AS BEGIN TRAN", true},
         {"PREPARE TRANSACTION 'x'", true},
         {"SELECT CASE WHEN A = 1 THEN 2 ELSE 3 END FROM T ROLLBACK", false},
+        {"IF @a = 1 BEGIN UPDATE T SET A = 1 END COMMIT", false},
     };
     for (const Caso& caso : casos)
         EXPECT_EQ(TransactionWords(QString::fromLatin1(caso.texto)).uncertain(), caso.incierto) << caso.texto;
