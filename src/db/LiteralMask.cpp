@@ -1,5 +1,6 @@
 #include "db/LiteralMask.h"
 
+#include "platform/ado/SqlTokenizer.h"
 #include "platform/vb/Strings.h"
 
 #include <algorithm>
@@ -14,6 +15,15 @@ constexpr char16_t kHigh = 0xE000;
 constexpr char16_t kLow = 0xE800;
 constexpr int kBase = 0x800;
 
+// A comment's text, hidden as a literal's is: a table it names is no table
+// read.
+ado::sql::LiteralParts commentParts(QStringView comment)
+{
+    const bool closed = comment.startsWith(u"/*") && comment.size() >= 4 && comment.endsWith(u"*/");
+    const qsizetype closing = closed ? 2 : 0;
+    return {2, comment.size() - 2 - closing, closing};
+}
+
 bool isToken(QChar high, QChar low)
 {
     return high.unicode() >= kHigh && high.unicode() < kHigh + kBase && low.unicode() >= kLow
@@ -22,39 +32,31 @@ bool isToken(QChar high, QChar low)
 
 } // namespace
 
+// The statement is read by the SQL tokenizer, so that an apostrophe inside a
+// quoted name or a comment never opens a literal.
 LiteralMask::LiteralMask(const QString& sql) : m_sql(sql)
 {
+    using ado::sql::TokenKind;
     m_text.reserve(sql.size());
-    const qsizetype n = sql.size();
-    for (qsizetype i = 0; i < n;) {
-        const qsizetype quote = sql.indexOf(QLatin1Char('\''), i);
-        if (quote < 0) {
-            m_text += QStringView(sql).sliced(i);
-            break;
-        }
-        m_text += QStringView(sql).sliced(i, quote - i);
-        // A literal runs to the next apostrophe that is not doubled; one left
-        // open runs to the end of the text.
-        qsizetype j = quote + 1;
-        while (j < n) {
-            if (sql[j] == QLatin1Char('\'')) {
-                if (j + 1 < n && sql[j + 1] == QLatin1Char('\'')) {
-                    j += 2;
-                    continue;
-                }
-                break;
-            }
-            ++j;
-        }
-        m_text += QLatin1Char('\'');
-        if (j > quote + 1) {
-            appendToken(m_contents.size());
-            m_contents.append({quote + 1, j - quote - 1});
-        }
-        if (j < n)
-            m_text += QLatin1Char('\'');
-        i = j + 1;
+    ado::sql::scan(sql, [&](TokenKind kind, qsizetype start, qsizetype length) {
+        const QStringView piece = QStringView(sql).sliced(start, length);
+        if (kind == TokenKind::String)
+            hide(start, piece, ado::sql::literalParts(piece));
+        else if (kind == TokenKind::Comment)
+            hide(start, piece, commentParts(piece));
+        else
+            m_text += piece;
+    });
+}
+
+void LiteralMask::hide(qsizetype start, QStringView piece, const ado::sql::LiteralParts& parts)
+{
+    m_text += piece.first(parts.opening);
+    if (parts.inside > 0) {
+        appendToken(m_contents.size());
+        m_contents.append({start + parts.opening, parts.inside});
     }
+    m_text += piece.last(parts.closing);
 }
 
 void LiteralMask::appendToken(qsizetype index)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ado/SqlTokenizer.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,9 +10,10 @@
 namespace db {
 
 // The statement rewriters work on the text with the inside of every string
-// literal hidden, so that a value typed by a user ('LAPTOP ', 'MV_ASIENTOS ',
-// '1/2') is never taken for SQL. The quotes stay visible: an empty literal
-// '' still reads as two apostrophes.
+// literal and every comment hidden, so that a value typed by a user
+// ('LAPTOP ', 'MV_ASIENTOS ', '1/2') or a remark is never taken for SQL. The
+// quotes and comment marks stay visible: an empty literal '' still reads as
+// two apostrophes.
 //
 //   LiteralMask mask(sql);
 //   QString text = mask.text();      // rewrite this
@@ -24,6 +27,7 @@ public:
     QString restore(const QString& masked) const;
 
 private:
+    void hide(qsizetype start, QStringView piece, const ado::sql::LiteralParts& parts);
     void appendToken(qsizetype index);
 
     QString m_sql;                                  // the text as given

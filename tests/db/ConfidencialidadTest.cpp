@@ -84,6 +84,21 @@ TEST_F(Confidentiality, NonAdministratorReadsTheViewsInTheirContexts)
     });
 }
 
+// An apostrophe inside a quoted name or a comment opens no literal, and a
+// comment names no table: what follows is still read as SQL, so a
+// non-administrator reads the confidential table through its view.
+TEST_F(Confidentiality, QuotedNamesAndCommentsHideNothingFromTheViews)
+{
+    expectRewrites(db, {
+        {"SELECT [O'K] FROM MA_CUENTAS", "SELECT [O'K] FROM SS_MA_CUENTAS"},
+        {"SELECT \"a'b\" FROM MA_CUENTAS WHERE A = 'x'", "SELECT \"a'b\" FROM SS_MA_CUENTAS WHERE A = 'x'"},
+        {"SELECT A -- it's\r\nFROM MA_CUENTAS", "SELECT A -- it's\r\nFROM SS_MA_CUENTAS"},
+        {"SELECT A /* it's */ FROM MA_CUENTAS WHERE B = N'O''K'", "SELECT A /* it's */ FROM SS_MA_CUENTAS WHERE B = N'O''K'"},
+        {"SELECT * FROM MA_CUENTAS -- MV_ASIENTOS", "SELECT * FROM SS_MA_CUENTAS -- MV_ASIENTOS"},
+        {"SELECT * FROM MA_CUENTAS /* MA_CUENTAS */", "SELECT * FROM SS_MA_CUENTAS /* MA_CUENTAS */"},
+    });
+}
+
 // The family tree look-up reads the families through the view and keeps
 // its marked copy whole.
 TEST_F(Confidentiality, FamilyTreeStatementReadsTheFamiliesView)

@@ -119,6 +119,13 @@ void Connection::runOnProvider(const std::function<void(Backend&)>& operation)
     }
 }
 
+void Connection::prepareOnProvider(const std::function<void(Backend&)>& operation)
+{
+    const bool beginUnanswered = d->beginUnanswered;
+    runOnProvider(operation);
+    d->beginUnanswered = beginUnanswered;
+}
+
 // A lost link marks the link dead and loses the transaction it held; the
 // provider ending the transaction by itself loses it too, so that the rest of
 // a save never runs outside it.
@@ -266,31 +273,54 @@ Recordset Connection::Execute(const QString& commandText, long* recordsAffected,
 Recordset Connection::Execute(const QString& commandText, const QVariantList& params, long* recordsAffected)
 {
     const sql::TransactionWords words(commandText);
+    const int depth = d->transactionDepth;
     // A text that ends or nests transactions itself may have done so before
     // its link died: it never runs twice.
-    if (words.depthAfter(d->transactionDepth) != d->transactionDepth)
+    if (words.depthAfter(depth) != depth || words.uncertain())
         d->beginUnanswered = false;
     ResultSet result;
-    runOnProvider([&](Backend& b) {
-        try {
-            result = b.execute(commandText, params, d->commandTimeout);
-        } catch (...) {
-            // a failing script may have opened a transaction before it failed;
-            // a refused rollback leaves none open
-            if (words.depthAfter(d->transactionDepth) > d->transactionDepth)
-                d->setTransactionDepth(d->transactionDepth + 1);
-            else if (words.rollsBack())
-                d->transactionDepth = 0;
-            throw;
-        }
-    });
-    d->setTransactionDepth(words.depthAfter(d->transactionDepth));
+    try {
+        runOnProvider([&](Backend& b) {
+            try {
+                result = b.execute(commandText, params, d->commandTimeout);
+            } catch (...) {
+                // a failing script may have opened a transaction before it failed;
+                // a refused rollback leaves none open
+                if (words.depthAfter(d->transactionDepth) > d->transactionDepth)
+                    d->setTransactionDepth(d->transactionDepth + 1);
+                else if (words.rollsBack())
+                    d->transactionDepth = 0;
+                throw;
+            }
+        });
+    } catch (const vb::VbError&) {
+        if (words.uncertain())
+            distrustLink(depth);
+        throw;
+    }
+    if (words.uncertain())
+        distrustLink(depth);
+    else
+        d->setTransactionDepth(words.depthAfter(d->transactionDepth));
     if (recordsAffected)
         *recordsAffected = result.recordsAffected;
     Recordset rs;
     if (result.hasRows)
         rs.attach(this, commandText, new RecordsetData(std::move(result), adLockReadOnly));
     return rs;
+}
+
+// A text whose transaction words cannot be followed leaves the server's
+// nesting unknown, and a commit on that link could store work the program
+// believes undone: the link ends before the next statement (the server drops
+// whatever it held with it), and a transaction open before the text is lost
+// for its owner to roll back.
+void Connection::distrustLink(int depthBefore)
+{
+    if (depthBefore > 0)
+        d->transactionLost = true;
+    d->transactionDepth = 0;
+    d->linkDead = true;
 }
 
 long Connection::BeginTrans()

@@ -69,7 +69,10 @@ public:
     // and the statement runs there. A link that died with no transaction
     // open or lost is mended by the next operation: opened again with the
     // credentials, isolation level and database of the last opening, the
-    // command time-out kept.
+    // command time-out kept. A text whose transaction words cannot be read
+    // with certainty (one under a condition, say) ends its link, and loses
+    // the transaction open before it: the server may still hold a
+    // transaction the program believes ended.
     bool TransactionLost() const;
     // The one rule for a lost link: the failure now in Errors is the link
     // to the server lost (a lost transaction's refusal, and a link that could
@@ -99,11 +102,16 @@ public:
     // as vb::VbError, a lost link as the one lost-link failure (LinkLost).
     // Raises 3709 when the connection is closed.
     void runOnProvider(const std::function<void(Backend&)>& operation);
+    // As runOnProvider, for an operation no server need answer (a statement
+    // read for later runs, which a driver may keep to itself until its first
+    // run): a transaction with no statement answered yet stays so.
+    void prepareOnProvider(const std::function<void(Backend&)>& operation);
 
 private:
     void runOnLink(const std::function<void(Backend&)>& operation);
     void mendLink();
     void beginAgain(int depth);
+    void distrustLink(int depthBefore);
 
     struct Impl;
     std::unique_ptr<Impl> d;

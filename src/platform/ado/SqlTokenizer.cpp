@@ -12,7 +12,7 @@ bool isWordChar(QChar c)
 // Index just past a quoted piece that starts at `i` with `open` and ends with
 // `close`; a doubled closing character stands for itself. An unterminated
 // piece runs to the end of the text.
-qsizetype skipQuoted(const QString& s, qsizetype i, QChar close)
+qsizetype skipQuoted(QStringView s, qsizetype i, QChar close)
 {
     ++i;
     while (i < s.size()) {
@@ -26,6 +26,54 @@ qsizetype skipQuoted(const QString& s, qsizetype i, QChar close)
         ++i;
     }
     return i;
+}
+
+// Index just past an E'..' literal whose quote is at `i`: a backslash takes
+// the next character as it is, so \' does not close it.
+qsizetype skipEscaped(QStringView s, qsizetype i, bool* closed = nullptr)
+{
+    ++i;
+    while (i < s.size()) {
+        if (s[i] == u'\\') {
+            i += 2;
+        } else if (s[i] == u'\'') {
+            if (i + 1 < s.size() && s[i + 1] == u'\'') {
+                i += 2;
+                continue;
+            }
+            if (closed)
+                *closed = true;
+            return i + 1;
+        } else {
+            ++i;
+        }
+    }
+    return s.size();
+}
+
+// Index just past the tag of a dollar quote at `i` ("$$" or "$name$"), or `i`
+// when none starts there: "$1" and "$PARTITION" are no tag.
+qsizetype dollarTagEnd(QStringView s, qsizetype i)
+{
+    qsizetype j = i + 1;
+    if (j < s.size() && (s[j].isLetter() || s[j] == u'_')) {
+        while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == u'_'))
+            ++j;
+    }
+    return j < s.size() && s[j] == u'$' ? j + 1 : i;
+}
+
+// Index just past a dollar-quoted text whose tag runs from `i` to `tagEnd`:
+// it ends at the same tag, nothing inside it is escaped.
+qsizetype skipDollarQuoted(QStringView s, qsizetype i, qsizetype tagEnd, bool* closed = nullptr)
+{
+    const QStringView tag = s.sliced(i, tagEnd - i);
+    const qsizetype end = s.indexOf(tag, tagEnd);
+    if (end < 0)
+        return s.size();
+    if (closed)
+        *closed = true;
+    return end + tag.size();
 }
 
 // Index just past the block comment at `i`. Block comments nest, as on the
@@ -139,6 +187,15 @@ void scanPieces(const QString& s, Piece&& piece)
             while (i < n && isWordChar(s[i]))
                 ++i;
             kind = TokenKind::Word;
+            // a lone E before a quote opens an E'..' literal; a word that
+            // starts with a dollar tag, a dollar-quoted text
+            if (i < n && s[i] == u'\'' && i - start == 1 && (c.unicode() | 0x20) == u'e') {
+                i = skipEscaped(s, i);
+                kind = TokenKind::String;
+            } else if (c == u'$' && dollarTagEnd(s, start) > start) {
+                i = skipDollarQuoted(s, start, dollarTagEnd(s, start));
+                kind = TokenKind::String;
+            }
         } else if (c == u'?') {
             ++i;
             kind = TokenKind::Parameter;
@@ -148,6 +205,48 @@ void scanPieces(const QString& s, Piece&& piece)
         }
         piece(kind, start, i - start);
     }
+}
+
+// The value of a backslash escape of an E'..' literal that starts at `i`
+// (just past the backslash), added to `out`; answers the index past it.
+qsizetype unescape(QStringView s, qsizetype i, QString& out)
+{
+    const char16_t c = s[i].unicode();
+    static const QLatin1StringView named("b\bf\fn\nr\rt\t");
+    for (qsizetype k = 0; k < named.size(); k += 2) {
+        if (c == char16_t(named[k].unicode())) {
+            out += named[k + 1];
+            return i + 1;
+        }
+    }
+    const auto digit = [](QChar ch) {
+        const char16_t u = ch.unicode();
+        if (u >= u'0' && u <= u'9')
+            return int(u - u'0');
+        const char16_t lower = u | 0x20;
+        return lower >= u'a' && lower <= u'f' ? int(lower - u'a') + 10 : 99;
+    };
+    const auto number = [&](qsizetype from, qsizetype most, int base) {
+        char32_t code = 0;
+        qsizetype end = from;
+        while (end < s.size() && end - from < most && digit(s[end]) < base)
+            code = code * char32_t(base) + char32_t(digit(s[end++]));
+        if (end == from)
+            return qsizetype(-1);
+        out += QString::fromUcs4(&code, 1);
+        return end;
+    };
+    qsizetype end = -1;
+    if (c == u'x')
+        end = number(i + 1, 2, 16);
+    else if (c == u'u' || c == u'U')
+        end = number(i + 1, c == u'u' ? 4 : 8, 16);
+    else if (c >= u'0' && c <= u'7')
+        end = number(i, 3, 8);
+    if (end >= 0)
+        return end;
+    out += s[i];
+    return i + 1;
 }
 
 } // namespace
@@ -194,6 +293,57 @@ QString nameOf(const Token& token)
     QString inner = token.text.mid(1, token.text.size() - 2);
     inner.replace(QString(2, close), QString(close));
     return inner;
+}
+
+LiteralParts literalParts(QStringView t)
+{
+    const char16_t first = t.isEmpty() ? 0 : t[0].unicode();
+    if (first == u'$') {
+        const qsizetype tag = dollarTagEnd(t, 0);
+        bool closed = false;
+        skipDollarQuoted(t, 0, tag, &closed);
+        return {tag, t.size() - tag - (closed ? tag : 0), closed ? tag : 0};
+    }
+    const qsizetype opening = first == u'\'' ? 1 : 2;
+    bool closed = false;
+    if ((first | 0x20) == u'e') {
+        skipEscaped(t, 1, &closed);
+    } else {
+        // the tokenizer ended it at its closing quote, or ran to the end of
+        // the text: closed when its text ends in an odd run of quotes
+        qsizetype run = 0;
+        while (run < t.size() - opening && t[t.size() - 1 - run] == u'\'')
+            ++run;
+        closed = run % 2 == 1;
+    }
+    const qsizetype closing = closed ? 1 : 0;
+    return {opening, t.size() - opening - closing, closing};
+}
+
+QString literalText(QStringView t)
+{
+    const LiteralParts parts = literalParts(t);
+    const QStringView inside = t.sliced(parts.opening, parts.inside);
+    const char16_t first = t.isEmpty() ? 0 : t[0].unicode();
+    if (first == u'$')
+        return inside.toString();
+    if ((first | 0x20) != u'e') {
+        // most literals hold no quote: one copy, no search and replace
+        QString out = inside.toString();
+        return inside.contains(u'\'') ? out.replace(QLatin1String("''"), QLatin1String("'")) : out;
+    }
+    QString out;
+    out.reserve(inside.size());
+    for (qsizetype i = 0; i < inside.size();) {
+        if (inside[i] == u'\\' && i + 1 < inside.size()) {
+            i = unescape(inside, i + 1, out);
+            continue;
+        }
+        out += inside[i];
+        // a doubled quote stands for one
+        i += inside[i] == u'\'' && i + 1 < inside.size() && inside[i + 1] == u'\'' ? 2 : 1;
+    }
+    return out;
 }
 
 } // namespace ado::sql

@@ -14,7 +14,8 @@ enum class TokenKind {
     Newline,    // white space holding a CR or LF
     Word,       // keyword or plain name (letters, digits, _ @ # $)
     QuotedName, // "name", [name] or `name`
-    String,     // 'text' with doubled quotes inside, or N'text'
+    String,     // 'text' with doubled quotes inside, N'text', E'text' with
+                // backslash escapes, or $$text$$ / $tag$text$tag$
     Number,
     Parameter,  // ?
     Symbol,     // operators and punctuation (one token per symbol)
@@ -71,5 +72,17 @@ QString join(const Tokens& tokens);
 
 // The name inside a quoted name or the word itself.
 QString nameOf(const Token& token);
+
+// Where a string literal's text lies between its opening (', N', E' or a
+// dollar tag) and its closing, which one left open at the end of the text
+// does not have.
+struct LiteralParts {
+    qsizetype opening = 0;
+    qsizetype inside = 0;
+    qsizetype closing = 0;
+};
+LiteralParts literalParts(QStringView literal);
+// The text a string literal stands for.
+QString literalText(QStringView literal);
 
 } // namespace ado::sql

@@ -1,24 +1,36 @@
 #include "platform/ado/TransactionWords.h"
 
 #include "platform/ado/SqlTokenizer.h"
+#include "platform/ado/SqlWords.h"
+
+#include <QStringList>
 
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 namespace ado::sql {
 
 namespace {
 
-// Whether the text may hold BEGIN, COMMIT or ROLLBACK at all, in one look at
-// each character: most texts name none, and need not be read as SQL. A
+bool asciiWordChar(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z') || c == u'_';
+}
+
+// Whether the text may hold a word that moves the nesting at all, in one look
+// at each character: most texts name none, and need not be read as SQL. A
 // character outside ASCII that compares equal to one of their letters
 // regardless of case (the Kelvin sign, the dotted and dotless I) sends the
 // text to the full reading.
 bool mayMention(const QString& sql)
 {
-    const auto is = [&](qsizetype at, QLatin1StringView word) {
-        return QStringView(sql).mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
-    };
     const qsizetype n = sql.size();
+    const auto is = [&](qsizetype at, QLatin1StringView word) {
+        const qsizetype end = at + word.size();
+        return (end >= n || !asciiWordChar(sql[end].unicode()))
+            && QStringView(sql).mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = sql[i].unicode();
         if (c >= 0x80) {
@@ -26,24 +38,248 @@ bool mayMention(const QString& sql)
                 return true;
             continue;
         }
+        const char* word = nullptr;
         switch (c | 0x20) {
-        case 'b':
-            if (is(i, QLatin1StringView("BEGIN")))
-                return true;
-            break;
-        case 'c':
-            if (is(i, QLatin1StringView("COMMIT")))
-                return true;
-            break;
-        case 'r':
-            if (is(i, QLatin1StringView("ROLLBACK")))
-                return true;
-            break;
-        default:
-            break;
+        case 'a': word = "ABORT"; break;
+        case 'b': word = "BEGIN"; break;
+        case 'c': word = "COMMIT"; break;
+        case 'e': word = "END"; break;
+        case 'p': word = "PREPARE"; break;
+        case 'r': word = "ROLLBACK"; break;
+        case 's': word = "START"; break;
+        default: continue;
         }
+        if ((i == 0 || !asciiWordChar(sql[i - 1].unicode())) && is(i, QLatin1StringView(word)))
+            return true;
     }
     return false;
+}
+
+enum class Move { Open, Close, RollBack };
+
+// One reading of a text's words, statement by statement. A statement starts
+// the text or follows a ";": the words of the other server (a bare BEGIN or
+// END, ABORT, START TRANSACTION) count only there, where no block or CASE of
+// this one can stand.
+class Reader {
+public:
+    explicit Reader(const QString& sql);
+    void read();
+
+    std::vector<Move> moves;
+    bool uncertain = false;
+
+private:
+    struct Piece {
+        TokenKind kind;
+        QStringView text;
+    };
+
+    bool word(size_t at, const char* text) const;
+    bool wordIn(size_t at, std::initializer_list<const char*> words) const;
+    bool symbol(size_t at, char16_t c) const;
+    bool startsStatement(size_t at) const;
+    bool endsStatement(size_t at) const;
+    QString nameAt(size_t at) const;
+    void move(Move m);
+    void readWord(size_t at);
+    void readBegin(size_t at);
+    void readEnd(size_t at);
+    void readRollback(size_t at);
+    void readCommit(size_t at);
+    void readDynamic(const Piece& literal);
+    bool readBlockOrCondition(size_t at);
+
+    std::vector<Piece> m_pieces;
+    QStringList m_saved;   // savepoints this text made
+    QStringList m_begun;   // transactions this text began by name
+    std::vector<bool> m_blocks; // open BEGIN..END blocks: whether each runs only on a condition
+    int m_cases = 0;
+    int m_parens = 0;
+    bool m_awaitingGoverned = false; // after IF, WHILE or ELSE: the next statement runs on a condition
+    bool m_governed = false;         // this word heads that statement
+    bool m_dynamic = false;          // EXEC or DO seen: a literal may run as SQL
+    bool m_body = false;             // a routine's body: its words run later, if ever
+};
+
+Reader::Reader(const QString& sql)
+{
+    scan(sql, [&](TokenKind kind, qsizetype start, qsizetype length) {
+        if (kind != TokenKind::Space && kind != TokenKind::Newline && kind != TokenKind::Comment)
+            m_pieces.push_back({kind, QStringView(sql).sliced(start, length)});
+    });
+}
+
+bool Reader::word(size_t at, const char* text) const
+{
+    if (at >= m_pieces.size() || m_pieces[at].kind != TokenKind::Word)
+        return false;
+    return m_pieces[at].text.compare(QLatin1StringView(text), Qt::CaseInsensitive) == 0;
+}
+
+bool Reader::wordIn(size_t at, std::initializer_list<const char*> words) const
+{
+    return std::any_of(words.begin(), words.end(), [&](const char* w) { return word(at, w); });
+}
+
+bool Reader::symbol(size_t at, char16_t c) const
+{
+    return at < m_pieces.size() && m_pieces[at].kind == TokenKind::Symbol && m_pieces[at].text.size() == 1
+        && m_pieces[at].text[0] == c;
+}
+
+bool Reader::startsStatement(size_t at) const
+{
+    return at == 0 || symbol(at - 1, u';');
+}
+
+bool Reader::endsStatement(size_t at) const
+{
+    return at >= m_pieces.size() || symbol(at, u';');
+}
+
+// The name at `at` when one stands there (not a word that starts the next
+// statement), else an empty text.
+QString Reader::nameAt(size_t at) const
+{
+    if (at >= m_pieces.size())
+        return {};
+    const Token token{m_pieces[at].kind, m_pieces[at].text.toString(), {}};
+    return isName(token) ? nameOf(token) : QString();
+}
+
+void Reader::move(Move m)
+{
+    moves.push_back(m);
+    const bool inConditionalBlock = !m_blocks.empty() && m_blocks.back();
+    if (m_governed || inConditionalBlock || m_body)
+        uncertain = true;
+}
+
+void Reader::read()
+{
+    for (size_t at = 0; at < m_pieces.size(); ++at) {
+        const Piece& piece = m_pieces[at];
+        if (piece.kind == TokenKind::String && m_dynamic)
+            readDynamic(piece);
+        else if (symbol(at, u'('))
+            ++m_parens;
+        else if (symbol(at, u')'))
+            m_parens = std::max(0, m_parens - 1);
+        else if (piece.kind == TokenKind::Word)
+            readWord(at);
+    }
+}
+
+void Reader::readWord(size_t at)
+{
+    m_governed = m_awaitingGoverned && m_parens == 0
+        && wordIn(at, {"SELECT", "INSERT", "UPDATE", "DELETE", "BEGIN", "COMMIT", "ROLLBACK", "SAVE", "EXEC",
+                       "EXECUTE", "SET", "PRINT", "RETURN", "DROP", "CREATE", "ALTER", "TRUNCATE", "DECLARE",
+                       "MERGE", "IF", "WHILE", "RAISERROR", "THROW", "GOTO", "BREAK", "CONTINUE", "WAITFOR"});
+    if (m_governed)
+        m_awaitingGoverned = false;
+    if (readBlockOrCondition(at))
+        return;
+    if (word(at, "BEGIN"))
+        readBegin(at);
+    else if (word(at, "COMMIT"))
+        readCommit(at);
+    else if (word(at, "ROLLBACK"))
+        readRollback(at);
+    else if (word(at, "END"))
+        readEnd(at);
+    else if (word(at, "START") && startsStatement(at) && word(at + 1, "TRANSACTION"))
+        move(Move::Open);
+    else if (word(at, "ABORT") && startsStatement(at))
+        move(Move::RollBack);
+    else if (word(at, "PREPARE") && word(at + 1, "TRANSACTION")) {
+        // the transaction leaves the session, kept by the server
+        move(Move::RollBack);
+        uncertain = true;
+    } else if (wordIn(at, {"SAVE", "SAVEPOINT"})) {
+        const size_t name = word(at, "SAVE") && wordIn(at + 1, {"TRAN", "TRANSACTION"}) ? at + 2 : at + 1;
+        m_saved.append(nameAt(name));
+    }
+}
+
+// The words that say where the others run: IF, WHILE, ELSE, CASE, EXEC, DO,
+// a routine's definition.
+bool Reader::readBlockOrCondition(size_t at)
+{
+    if (wordIn(at, {"IF", "WHILE"}) || (word(at, "ELSE") && m_cases == 0))
+        m_awaitingGoverned = true;
+    else if (word(at, "CASE"))
+        ++m_cases;
+    else if (wordIn(at, {"EXEC", "EXECUTE"}) || (word(at, "DO") && startsStatement(at)))
+        m_dynamic = true;
+    else if (wordIn(at, {"PROCEDURE", "PROC", "FUNCTION", "TRIGGER"}) && at > 0 && wordIn(at - 1, {"CREATE", "ALTER"}))
+        m_body = true;
+    else
+        return false;
+    return true;
+}
+
+void Reader::readBegin(size_t at)
+{
+    if (wordIn(at + 1, {"TRAN", "TRANSACTION"})) {
+        m_begun.append(nameAt(at + 2));
+        move(Move::Open);
+    } else if (wordIn(at + 1, {"WORK", "DISTRIBUTED"})) {
+        move(Move::Open);
+    } else if (startsStatement(at)
+               && (endsStatement(at + 1) || wordIn(at + 1, {"ISOLATION", "READ", "NOT", "DEFERRABLE"}))) {
+        move(Move::Open);
+    } else {
+        // a block; BEGIN CATCH runs only on a failure
+        const bool inConditionalBlock = !m_blocks.empty() && m_blocks.back();
+        m_blocks.push_back(m_governed || inConditionalBlock || word(at + 1, "CATCH"));
+    }
+}
+
+void Reader::readEnd(size_t at)
+{
+    if (m_cases > 0 && !wordIn(at + 1, {"TRY", "CATCH"}))
+        --m_cases;
+    else if (!m_blocks.empty())
+        m_blocks.pop_back();
+    else if (startsStatement(at))
+        move(Move::Close);
+}
+
+void Reader::readCommit(size_t at)
+{
+    if (word(at + 1, "PREPARED"))
+        return; // another, prepared transaction
+    move(Move::Close);
+    const size_t next = wordIn(at + 1, {"TRAN", "TRANSACTION", "WORK"}) ? at + 2 : at + 1;
+    if (word(next, "AND") && word(next + 1, "CHAIN"))
+        move(Move::Open);
+}
+
+void Reader::readRollback(size_t at)
+{
+    const bool tran = wordIn(at + 1, {"TRAN", "TRANSACTION"});
+    const size_t next = tran || word(at + 1, "WORK") ? at + 2 : at + 1;
+    if (wordIn(next, {"PREPARED", "TO"}))
+        return; // another, prepared transaction, or back to a savepoint
+    const QString name = tran ? nameAt(next) : QString();
+    if (!name.isEmpty() && m_saved.contains(name, Qt::CaseInsensitive))
+        return;
+    move(Move::RollBack);
+    if (!name.isEmpty() && !m_begun.contains(name, Qt::CaseInsensitive))
+        uncertain = true;
+    if (word(next, "AND") && word(next + 1, "CHAIN"))
+        move(Move::Open);
+}
+
+// A literal run as SQL (EXEC('...'), DO $$...$$) whose words move the nesting
+// cannot be followed from here.
+void Reader::readDynamic(const Piece& literal)
+{
+    const TransactionWords inner(literalText(literal.text));
+    if (inner.uncertain() || inner.rollsBack() || inner.depthAfter(0) != 0 || inner.depthAfter(1) != 1)
+        uncertain = true;
 }
 
 } // namespace
@@ -61,28 +297,22 @@ int TransactionWords::depthAfter(int depth) const
 
 void TransactionWords::read(const QString& sql)
 {
-    bool afterBegin = false;
-    scan(sql, [&](TokenKind kind, qsizetype start, qsizetype length) {
-        if (kind == TokenKind::Space || kind == TokenKind::Newline || kind == TokenKind::Comment)
-            return;
-        const auto isWord = [&](const char* word) {
-            return kind == TokenKind::Word
-                && QStringView(sql).mid(start, length).compare(QLatin1StringView(word), Qt::CaseInsensitive) == 0;
-        };
-        if (afterBegin && (isWord("TRAN") || isWord("TRANSACTION"))) {
+    Reader reader(sql);
+    reader.read();
+    m_uncertain = reader.uncertain;
+    for (const Move m : reader.moves) {
+        if (m == Move::Open) {
             ++m_shift;
             ++m_floor;
-        }
-        afterBegin = isWord("BEGIN");
-        if (isWord("COMMIT")) {
+        } else if (m == Move::Close) {
             --m_shift;
             m_floor = std::max(0, m_floor - 1);
-        } else if (isWord("ROLLBACK")) {
+        } else {
             m_rollsBack = true;
             m_shift = 0;
             m_floor = 0;
         }
-    });
+    }
 }
 
 } // namespace ado::sql

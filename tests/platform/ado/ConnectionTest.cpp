@@ -143,6 +143,33 @@ TEST_F(Connection, TransactionWordsCountOnlyAsSql)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
 }
 
+// A rollback to a name the text did not save may end the transaction or go
+// back to a savepoint only: the server's nesting is unknown. The transaction
+// is lost for its owner to roll back, and the link ends, taking along
+// whatever the server still held; with none open, only the link ends.
+TEST_F(Connection, ATextWhoseTransactionWordsCannotBeFollowedEndsItsLink)
+{
+    cnn.Execute(QStringLiteral("CREATE TABLE T (A INT)"));
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "inside a transaction" : "outside");
+        cnn.Execute(QStringLiteral("DELETE FROM T"));
+        if (open)
+            cnn.BeginTrans();
+        cnn.Execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+        const quint64 link = cnn.linkNumber();
+        EXPECT_NE(errorOf([&] { cnn.Execute(QStringLiteral("ROLLBACK TRAN s")); }), 0);
+        EXPECT_EQ(cnn.TransactionLost(), open);
+        EXPECT_EQ(cnn.InTransaction(), open);
+        if (open) {
+            EXPECT_EQ(errorOf([&] { cnn.Execute(QStringLiteral("INSERT INTO T VALUES (2)")); }), en::E_FAIL);
+            cnn.RollbackTrans();
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), open ? 0 : 1);
+        EXPECT_EQ(cnn.linkNumber(), link + 1);
+        EXPECT_FALSE(cnn.InTransaction());
+    }
+}
+
 TEST_F(Connection, CommandTimeoutInterruptsALongStatement)
 {
     cnn.setCommandTimeout(1);

@@ -3,6 +3,8 @@
 // something of it.
 #include "AdoFixture.h"
 
+#include "platform/ado/LostLink.h"
+#include "platform/ado/PreparedStatement.h"
 #include "support/RecordingBackend.h"
 
 namespace en = vb::errnum;
@@ -66,11 +68,31 @@ TEST_F(LostLink, TheStateDecidesAndEveryLostLinkReadsTheSame)
     }
 }
 
+// The one rule itself: a connection never made (08001) or refused by the
+// server (08004) is no link lost; one that broke is.
+TEST(LostLinkRule, TheStateSaysWhetherTheLinkWasLost)
+{
+    const struct {
+        const char* state;
+        bool lost;
+    } cases[] = {
+        {"08001", false}, {"08004", false}, {"08003", true}, {"08007", true}, {"08S01", true},
+        {"57P01", true},  {"57P02", true},  {"57P03", false}, {"42000", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        const ado::Error message{vb::errnum::E_FAIL, QStringLiteral("told"), QStringLiteral("ODBC"),
+                                 QLatin1String(c.state), 0};
+        EXPECT_EQ(ado::reportsLostLink(message), c.lost) << c.state;
+    }
+}
+
 // A begin that only switches autocommit off never reaches the server: a
 // link found dead before any statement of the transaction was answered lost
 // nothing, and the transaction begins again on a mended link. Once the
 // server has answered one, the transaction is lost with the link; so is one
-// whose statement ends transactions itself, which may have done so.
+// whose statement ends transactions itself, which may have done so. A
+// statement prepared for the transaction reached no server either: it is
+// read again on the mended link.
 TEST_F(LostLink, ATransactionIsLostOnlyOnceTheServerHadAnsweredItsWork)
 {
     const QString insert = QStringLiteral("INSERT INTO T VALUES (2)");
@@ -80,12 +102,15 @@ TEST_F(LostLink, ATransactionIsLostOnlyOnceTheServerHadAnsweredItsWork)
         int failingOpens;
         QString statement;
         bool stands;
+        bool prepared = false;
     };
     const Case cases[] = {
         {"dead before the first statement", false, 0, insert, true},
         {"dead after a statement was answered", true, 0, insert, false},
         {"dead before the first statement, the server still away", false, 1, insert, false},
         {"dead before a first statement that commits", false, 0, insert + QStringLiteral("\rCOMMIT TRANSACTION"), false},
+        {"dead before the first statement, prepared", false, 0, insert, true, true},
+        {"dead after a statement was answered, prepared", true, 0, insert, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,9 +119,13 @@ TEST_F(LostLink, ATransactionIsLostOnlyOnceTheServerHadAnsweredItsWork)
         link.BeginTrans();
         if (c.answeredBefore)
             link.Execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+        std::unique_ptr<ado::PreparedStatement> prepared;
+        if (c.prepared)
+            prepared = std::make_unique<ado::PreparedStatement>(link, c.statement);
         recorder.failNextExecutes(1);
         recorder.failNextOpens(c.failingOpens);
-        EXPECT_EQ(errorOf([&] { link.Execute(c.statement); }), c.stands ? 0 : en::E_FAIL);
+        EXPECT_EQ(errorOf([&] { prepared ? prepared->Execute({}) : static_cast<void>(link.Execute(c.statement)); }),
+                  c.stands ? 0 : en::E_FAIL);
         EXPECT_EQ(link.TransactionLost(), !c.stands);
         EXPECT_EQ(link.LinkLost(), !c.stands);
         if (c.stands) {

@@ -182,6 +182,15 @@ TEST(SqlServerDialect, EveryStatementOfAScriptKeepsItsOwnText)
         {"UPDATE T SET A = 1 SET\r\n /* c */ NOCOUNT\r\n\r\n ON UPDATE U SET B = 2", {"UPDATE T SET A = 1", "UPDATE U SET B = 2"}},
         {"UPDATE T SET A = 1\rBEGIN /* c */\r\n TRAN", {"UPDATE T SET A = 1", "BEGIN"}},
         {"UPDATE T SET A = 1 SET NOCOUNT", {"UPDATE T SET A = 1 SET NOCOUNT"}},
+        // an INSERT's VALUES is its body: a SELECT on the next line is a statement of its own
+        {"INSERT INTO T (A) VALUES (1)\r\nSELECT A FROM T", {"INSERT INTO T (A) VALUES (1)", "SELECT A FROM T"}},
+        // a lone UNION at the end of a line joins the SELECT after it
+        {"SELECT A FROM T UNION\r\nSELECT A FROM U", {"SELECT A FROM T UNION\r\nSELECT A FROM U"}},
+        {"SELECT A FROM T\r\nUNION\r\nSELECT A FROM U", {"SELECT A FROM T\r\nUNION\r\nSELECT A FROM U"}},
+        // a statement starts after the ";" that ended the one before
+        {"UPDATE T SET A = 1;DELETE U", {"UPDATE T SET A = 1", "DELETE FROM U"}},
+        {"SELECT 1;\rSELECT 2;SELECT 3", {"SELECT 1", "SELECT 2", "SELECT 3"}},
+        {"UPDATE T SET A = 1;COMMIT", {"UPDATE T SET A = 1", "COMMIT"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(translate(c.in), c.out) << c.in;

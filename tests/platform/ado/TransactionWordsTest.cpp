@@ -8,7 +8,8 @@ using ado::sql::TransactionWords;
 
 // One reading of a script answers for any nesting it starts from, as if its
 // words were followed one by one: a COMMIT never takes the nesting below
-// none, a ROLLBACK ends every level, and only the words as SQL count.
+// none, a ROLLBACK ends every level, a rollback to a savepoint ends none, and
+// only the words as SQL count, whichever server's words they are.
 TEST(TransactionWords, AScriptMovesTheNestingAsItsWordsDoInTurn)
 {
     struct Caso {
@@ -29,12 +30,72 @@ TEST(TransactionWords, AScriptMovesTheNestingAsItsWordsDoInTurn)
         {"BEGIN END", 1, 1, false},
         {"SELECT 'BEGIN TRAN', [COMMIT] -- ROLLBACK", 1, 1, false},
         {"SELECT 1 /* ROLLBACK */ BEGIN\rTRAN", 0, 1, false},
+        // savepoints
+        {"ROLLBACK TO SAVEPOINT s", 1, 1, false},
+        {"rollback work to s", 2, 2, false},
+        {"SAVE TRAN s\rINSERT INTO T VALUES (1)\rROLLBACK TRAN s", 1, 1, false},
+        {"SAVE TRANSACTION [punto uno] ROLLBACK TRANSACTION [PUNTO UNO]", 1, 1, false},
+        {"SAVEPOINT s; ROLLBACK TRANSACTION TO SAVEPOINT s; RELEASE SAVEPOINT s", 1, 1, false},
+        {"BEGIN TRAN t1 INSERT INTO T VALUES (1) ROLLBACK TRAN t1", 0, 0, true},
+        {"ROLLBACK TRAN\rINSERT INTO T VALUES (1)", 2, 0, true},
+        // the other server's words
+        {"START TRANSACTION; INSERT INTO T VALUES (1)", 0, 1, false},
+        {"BEGIN; INSERT INTO T VALUES (1); END;", 0, 0, false},
+        {"begin work", 0, 1, false},
+        {"BEGIN ISOLATION LEVEL SERIALIZABLE", 0, 1, false},
+        {"BEGIN", 0, 1, false},
+        {"INSERT INTO T VALUES (1); ABORT", 1, 0, true},
+        {"END TRANSACTION", 1, 0, false},
+        {"COMMIT AND CHAIN", 1, 1, false},
+        {"ROLLBACK AND CHAIN", 2, 1, true},
+        {"COMMIT PREPARED 'x'", 1, 1, false},
+        // words that are no transaction's
+        {"SELECT CASE WHEN A = 1 THEN 2 ELSE 3 END FROM T; END", 1, 0, false},
+        {"UPDATE T SET START = 1, ABORT = 2 WHERE PENDIENTE = 'END'", 1, 1, false},
+        {"BEGIN TRY INSERT INTO T VALUES (1) END TRY", 1, 1, false},
+        {"BEGIN UPDATE T SET A = 1; END", 1, 1, false},
+        {"INSERT INTO T VALUES ($$ ROLLBACK $$)", 1, 1, false},
+        {"INSERT INTO T VALUES ($x$ it's $y$ ROLLBACK $x$)", 1, 1, false},
+        {"INSERT INTO T VALUES (E'it\\'s; ROLLBACK')", 1, 1, false},
+        {"INSERT INTO T VALUES (e'a\\\\'); ROLLBACK", 1, 0, true},
+        {"SELECT $1 FROM T; COMMIT", 1, 0, false},
     };
     for (const Caso& caso : casos) {
         const TransactionWords palabras(QString::fromLatin1(caso.texto));
         EXPECT_EQ(palabras.depthAfter(caso.antes), caso.despues) << caso.texto;
         EXPECT_EQ(palabras.rollsBack(), caso.deshace) << caso.texto;
+        EXPECT_FALSE(palabras.uncertain()) << caso.texto;
     }
+}
+
+// Where the words may or may not run, or roll back to a name this text did
+// not make, the nesting after the text cannot be known from it.
+TEST(TransactionWords, WordsThatMayNotRunOrMayNotEndTheTransactionAreUncertain)
+{
+    struct Caso {
+        const char* texto;
+        bool incierto;
+    };
+    const Caso casos[] = {
+        {"IF @@ERROR <> 0\r\n ROLLBACK TRAN", true},
+        {"IF NOT EXISTS (SELECT 1 FROM T) AND @a = 1 COMMIT", true},
+        {"IF EXISTS (SELECT 1 FROM T) DELETE FROM T\rBEGIN TRAN", false},
+        {"IF @a = 1 BEGIN UPDATE T SET A = 1 COMMIT END", true},
+        {"IF @a = 1 UPDATE T SET A = 1 ELSE ROLLBACK", true},
+        {"WHILE @a > 0 BEGIN TRAN", true},
+        {"BEGIN TRY INSERT INTO T VALUES (1) END TRY BEGIN CATCH ROLLBACK END CATCH", true},
+        {"ROLLBACK TRAN s", true},
+        {"ROLLBACK TRANSACTION @nombre", true},
+        {"EXEC('ROLLBACK')", true},
+        {"EXEC sp_executesql N'SELECT ''COMMIT'''", false},
+        {"DO $$BEGIN COMMIT; END$$", true},
+        {"CREATE PROCEDURE P AS BEGIN TRAN", true},
+        {"PREPARE TRANSACTION 'x'", true},
+        {"SELECT CASE WHEN A = 1 THEN 2 ELSE 3 END FROM T ROLLBACK", false},
+        {"IF @a = 1 BEGIN UPDATE T SET A = 1 END COMMIT", false},
+    };
+    for (const Caso& caso : casos)
+        EXPECT_EQ(TransactionWords(QString::fromLatin1(caso.texto)).uncertain(), caso.incierto) << caso.texto;
 }
 
 // The Kelvin sign compares equal to K regardless of case: the reading that

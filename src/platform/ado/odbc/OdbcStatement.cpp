@@ -243,22 +243,26 @@ void OdbcStatement::readRows(ResultSet& result, QList<Error>& errors)
     }
 }
 
-void OdbcStatement::readValue(SQLUSMALLINT column, DataTypeEnum type, ResultRows& into)
+// A value of a fixed size into `value`; a Null goes into `into` at once.
+template <typename T>
+bool OdbcStatement::readFixed(SQLUSMALLINT column, SQLSMALLINT cType, T& value, ResultRows& into)
 {
     SQLLEN indicator = 0;
-    auto fixed = [&](SQLSMALLINT cType, void* target, SQLLEN size) {
-        check(SQLGetData(handle(), column, cType, target, size, &indicator), "read a value");
-        if (indicator == SQL_NULL_DATA)
-            into.addNull();
-        return indicator != SQL_NULL_DATA;
-    };
+    check(SQLGetData(handle(), column, cType, &value, sizeof value, &indicator), "read a value");
+    if (indicator == SQL_NULL_DATA)
+        into.addNull();
+    return indicator != SQL_NULL_DATA;
+}
+
+void OdbcStatement::readValue(SQLUSMALLINT column, DataTypeEnum type, ResultRows& into)
+{
     switch (type) {
     case adTinyInt:
     case adSmallInt:
     case adInteger:
     case adBigInt: {
         SQLBIGINT v = 0;
-        if (fixed(SQL_C_SBIGINT, &v, sizeof v))
+        if (readFixed(column, SQL_C_SBIGINT, v, into))
             type == adBigInt ? into.addBigInt(v) : into.addInt(int(v));
         return;
     }
@@ -268,48 +272,56 @@ void OdbcStatement::readValue(SQLUSMALLINT column, DataTypeEnum type, ResultRows
     case adDecimal:
     case adCurrency: {
         double v = 0;
-        if (fixed(SQL_C_DOUBLE, &v, sizeof v))
+        if (readFixed(column, SQL_C_DOUBLE, v, into))
             into.addDouble(v);
         return;
     }
     case adBoolean: {
         unsigned char v = 0;
-        if (fixed(SQL_C_BIT, &v, sizeof v))
+        if (readFixed(column, SQL_C_BIT, v, into))
             into.addBool(v != 0);
         return;
     }
-    case adDBDate: {
+    case adDBDate:
+    case adDBTime:
+    case adDBTimeStamp:
+        readMoment(column, type, into);
+        return;
+    default:
+        readLong(column, type, into);
+        return;
+    }
+}
+
+void OdbcStatement::readMoment(SQLUSMALLINT column, DataTypeEnum type, ResultRows& into)
+{
+    if (type == adDBDate) {
         SQL_DATE_STRUCT v{};
-        if (fixed(SQL_C_TYPE_DATE, &v, sizeof v))
+        if (readFixed(column, SQL_C_TYPE_DATE, v, into))
             into.addVariant(QDate(v.year, v.month, v.day));
-        return;
-    }
-    case adDBTime: {
+    } else if (type == adDBTime) {
         SQL_TIME_STRUCT v{};
-        if (fixed(SQL_C_TYPE_TIME, &v, sizeof v))
+        if (readFixed(column, SQL_C_TYPE_TIME, v, into))
             into.addVariant(QTime(v.hour, v.minute, v.second));
-        return;
-    }
-    case adDBTimeStamp: {
+    } else {
         SQL_TIMESTAMP_STRUCT v{};
-        if (fixed(SQL_C_TYPE_TIMESTAMP, &v, sizeof v))
+        if (readFixed(column, SQL_C_TYPE_TIMESTAMP, v, into))
             into.addDateTime(QDate(v.year, v.month, v.day),
                              QTime(v.hour, v.minute, v.second, int(v.fraction / 1000000u)));
-        return;
     }
-    case adBinary:
-    case adVarBinary:
-    case adLongVarBinary: {
-        const std::optional<QByteArray> bytes = readBytes(column, SQL_C_BINARY);
-        bytes ? into.addVariant(*bytes) : into.addNull();
-        return;
-    }
-    default: {
-        const std::optional<QByteArray> bytes = readBytes(column, SQL_C_CHAR);
-        bytes ? into.addText(*bytes) : into.addNull();
-        return;
-    }
-    }
+}
+
+// Binary data as bytes, anything else as text.
+void OdbcStatement::readLong(SQLUSMALLINT column, DataTypeEnum type, ResultRows& into)
+{
+    const bool binary = type == adBinary || type == adVarBinary || type == adLongVarBinary;
+    const std::optional<QByteArray> bytes = readBytes(column, binary ? SQL_C_BINARY : SQL_C_CHAR);
+    if (!bytes)
+        into.addNull();
+    else if (binary)
+        into.addVariant(*bytes);
+    else
+        into.addText(*bytes);
 }
 
 // Text and binary data in pieces: a long value arrives in several calls.

@@ -41,6 +41,12 @@ private:
     void readRows(ResultSet& result, QList<Error>& errors);
     QVector<ColumnInfo> describeColumns(SQLSMALLINT count);
     void readValue(SQLUSMALLINT column, DataTypeEnum type, ResultRows& into);
+    template <typename T>
+    bool readFixed(SQLUSMALLINT column, SQLSMALLINT cType, T& value, ResultRows& into);
+    // A date, a time or a timestamp.
+    void readMoment(SQLUSMALLINT column, DataTypeEnum type, ResultRows& into);
+    // Text or binary data, read in pieces.
+    void readLong(SQLUSMALLINT column, DataTypeEnum type, ResultRows& into);
     std::optional<QByteArray> readBytes(SQLUSMALLINT column, SQLSMALLINT cType);
     bool appendErrors(QList<Error>& errors);
     void check(SQLRETURN rc, const char* what);

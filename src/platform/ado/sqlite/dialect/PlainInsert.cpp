@@ -25,14 +25,6 @@ bool plainNumber(const QString& text)
     return points <= 1;
 }
 
-// The text of a '..' literal, '' read as one quote. A literal the tokenizer
-// left open runs to the end of the text, so no row of a plain INSERT closes
-// after it: every literal read here is closed.
-QString unquoted(const QString& literal)
-{
-    return literal.mid(1, literal.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
-}
-
 // The value SQLite gives a literal: an integer that fits 64 bits as that
 // integer, a '..' string as its text, NULL as null; any other number as
 // its text, which the statement casts to REAL (SQLite reads it then as it
@@ -43,7 +35,7 @@ std::optional<QVariant> literalValue(const Tokens& tokens, const PlainInsert::Li
     const Token& t = tokens[literal.at];
     switch (t.kind) {
     case TokenKind::String:
-        return QVariant(unquoted(t.text));
+        return QVariant(sql::literalText(t.text));
     case TokenKind::Word:
         return QVariant();
     case TokenKind::Number: {

@@ -49,7 +49,7 @@ void normalizeNames(Statement& s)
             QString name = sql::nameOf(tok);
             name.replace(u'"', QLatin1String("\"\""));
             tok.text = u'"' + name + u'"';
-        } else if (tok.kind == TokenKind::String && !tok.text.startsWith(u'\'')) {
+        } else if (tok.kind == TokenKind::String && (tok.text.startsWith(u'N') || tok.text.startsWith(u'n'))) {
             tok.text.remove(0, 1); // N'..'
             // 'a'N'b' are two literals; 'a''b' would be one
             if (i > 0 && s.at(i - 1).kind == TokenKind::String)

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/ado/SqlTokenizer.h"
-
-#include <initializer_list>
+#include "platform/ado/SqlWords.h"
 
 namespace ado::sqlite::dialect {
 
@@ -10,18 +9,13 @@ namespace ado::sqlite::dialect {
 using sql::Token;
 using sql::TokenKind;
 using sql::Tokens;
-
-bool inList(const Token& t, std::initializer_list<const char*> words);
+using sql::inList;
+using sql::isKeyword;
+using sql::isName;
 
 // =, <, >, <>, <=, >=, !=, !< and !>, read by their characters: every
 // literal of a long IN list asks about the commas beside it.
 bool isComparison(const Token& t);
-
-// Words that begin a statement or a clause, so never a transaction name or
-// a table alias.
-bool isKeyword(const Token& t);
-
-bool isName(const Token& t);
 
 bool isTableHint(const Token& t);
 
