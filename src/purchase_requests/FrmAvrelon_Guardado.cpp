@@ -251,13 +251,18 @@ void FrmAvrelon::cmdAnular_Click()
                               ui::style::vbYesNo + ui::style::vbQuestion, QStringLiteral("ATENCIÓN"))
         != ui::answer::vbYes)
         return;
+    const std::optional<FotoCotizacion> cargada =
+        vb::SameText(mCotizacionCargada, id) ? std::optional(mFotoCargada) : std::nullopt;
     GuardadoCotizacion guardado(startup::gDB(), cmnCptes(), errorDeGrabacion());
-    switch (guardado.anula(id)) {
+    switch (guardado.anula(id, cargada)) {
     case Resultado::Hecha:
         dejaSinCotizacionActiva();
         break;
     case Resultado::NoPendiente:
         rechazaNoPendiente(id, guardado.estado(), QStringLiteral("no se anuló"));
+        break;
+    case Resultado::Cambiada:
+        recargaCambiada(id, QStringLiteral("no se anuló"));
         break;
     default:
         avisa(kSolicitudNumero + id + QStringLiteral(" no se anuló."));
