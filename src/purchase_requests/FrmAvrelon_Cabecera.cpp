@@ -220,6 +220,12 @@ bool FrmAvrelon::pasaGuardadas(const QString& sucursal, QString& numero, const Q
 void FrmAvrelon::LimpiaCotizacion()
 {
     NuevoNumeroCotizacion();
+    vaciaCabecera();
+}
+
+// The header and the buttons of a new quote, its number aside.
+void FrmAvrelon::vaciaCabecera()
+{
     lblCCosto->setText(kSinNombre);
     lblProv->setText(kSinNombre);
     for (const char* campo : {"cuenta", "ccosto"}) {
