@@ -7,10 +7,10 @@ namespace purchase_requests {
 
 namespace {
 
-// Each row of the statement as one text, its values apart.
-QStringList filas(ado::Connection& cnn, const QString& sql, const QString& id)
+// Each row of the statement, its values as texts.
+QList<QStringList> filas(ado::Connection& cnn, const QString& sql, const QString& id)
 {
-    QStringList out;
+    QList<QStringList> out;
     ado::Recordset rs = cnn.Execute(sql, QVariantList{id});
     for (; !rs.Eof(); rs.MoveNext()) {
         QStringList valores;
@@ -18,25 +18,40 @@ QStringList filas(ado::Connection& cnn, const QString& sql, const QString& id)
             const QVariant valor = rs.fields().Item(c).Value();
             valores << (valor.isNull() ? QStringLiteral("<null>") : valor.toString());
         }
-        out << valores.join(QChar(0x1F));
+        out << valores;
     }
     return out;
 }
+
+// A row as one text, its values apart.
+QString junta(const QStringList& valores)
+{
+    return valores.join(QChar(0x1F));
+}
+
+// The header's columns before its state (ANULADA, FINALIZADO).
+constexpr int kColumnasCabecera = 4;
 
 } // namespace
 
 FotoCotizacion FotoCotizacion::lee(ado::Connection& cnn, const QString& id)
 {
     FotoCotizacion foto;
-    foto.m_cabecera = filas(cnn,
-                            QStringLiteral("SELECT CUENTA, NOMBRE, FECHA, CCOSTO, ANULADA, FINALIZADO FROM C_MV_CPTE "
-                                           "WHERE TC = 'SCOT' AND IDCOMPROBANTE = ?"),
-                            id);
-    foto.m_articulos = filas(cnn,
-                             QStringLiteral("SELECT CUENTA, IDARTICULO, DESCRIPCION, CANTIDAD FROM C_MV_CPTEINSUMOS "
-                                            "WHERE TC = 'SCOT' AND IDCOMPROBANTE = ? "
-                                            "ORDER BY IDARTICULO, DESCRIPCION, CANTIDAD, CUENTA"),
-                             id);
+    for (const QStringList& valores :
+         filas(cnn,
+               QStringLiteral("SELECT CUENTA, NOMBRE, FECHA, CCOSTO, ANULADA, FINALIZADO FROM C_MV_CPTE "
+                              "WHERE TC = 'SCOT' AND IDCOMPROBANTE = ?"),
+               id)) {
+        foto.m_cabecera << junta(valores.mid(0, kColumnasCabecera));
+        foto.m_estado << junta(valores.mid(kColumnasCabecera));
+    }
+    for (const QStringList& valores :
+         filas(cnn,
+               QStringLiteral("SELECT CUENTA, IDARTICULO, DESCRIPCION, CANTIDAD FROM C_MV_CPTEINSUMOS "
+                              "WHERE TC = 'SCOT' AND IDCOMPROBANTE = ? "
+                              "ORDER BY IDARTICULO, DESCRIPCION, CANTIDAD, CUENTA"),
+               id))
+        foto.m_articulos << junta(valores);
     return foto;
 }
 

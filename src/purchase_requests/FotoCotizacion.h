@@ -18,9 +18,16 @@ public:
     static FotoCotizacion lee(ado::Connection& cnn, const QString& id);
 
     bool operator==(const FotoCotizacion& otra) const = default;
+    // The same header and article rows, whatever the state of each: the
+    // cancel compares the quote it has just marked cancelled.
+    bool mismaCotizacion(const FotoCotizacion& otra) const
+    {
+        return m_cabecera == otra.m_cabecera && m_articulos == otra.m_articulos;
+    }
 
 private:
     QStringList m_cabecera;
+    QStringList m_estado;
     QStringList m_articulos;
 };
 

@@ -83,6 +83,11 @@ int FrmAvrelon::MuestraError(const vb::VbError& error, const QString& rutina)
     return startup::gUtil().MuestraError(error, QVariant(), rutina);
 }
 
+int FrmAvrelon::reintentaOSale(const vb::VbError& error, const QString& rutina)
+{
+    return MuestraError(error, rutina) == ui::answer::vbRetry ? int(ui::answer::vbRetry) : int(ui::answer::vbAbort);
+}
+
 // ---- load -------------------------------------------------------------------
 
 bool FrmAvrelon::Form_Load()

@@ -120,7 +120,8 @@ public:
     void picNivel2_MouseUp(int Button, int Shift, int X, int Y);
 
     // ---- request browser ------------------------------------------------------
-    void ArmaVistas();
+    // False when the upper list could not be read (its box has been shown).
+    bool ArmaVistas();
     void ColumnasArticulos(controls::ListView* lista);
     void ColumnasSolicitudes(controls::ListView* lista);
     // Rows of the view, restricted to `fila` of the other view when given;
@@ -251,6 +252,9 @@ private:
     // database class's one error box (so a lost transaction answers Abort):
     // the answer decides retry (4), next step (5) or leave.
     int MuestraError(const vb::VbError& error, const QString& rutina);
+    // The same box for a routine that goes on past no failure: Retry, or
+    // leave (Ignore is taken as Abort).
+    int reintentaOSale(const vb::VbError& error, const QString& rutina);
     void fallaCampo(CampoTexto* campo, const QString& mensaje);
     // quote builder
     // False when an error left the merge (a failed read): the row is to be unticked.
@@ -289,8 +293,9 @@ private:
     std::optional<QString> guarda();
     bool tieneNumero();
     bool grabaCotizacion(const QString& id);
-    void refrescaTrasGrabar();
-    void registraNumero();
+    void refrescaTrasGrabar(const QString& id);
+    // False when the number could not be recorded (its box has been shown).
+    bool registraNumero();
     vouchers::ClsCmnCptes& cmnCptes();
     // hand-off and positions
     std::vector<LineaOC> lineasMarcadas();
@@ -320,7 +325,17 @@ private:
     void rechazaNoPendiente(const QString& id, EstadoCotizacion estado, const QString& consecuencia);
     void recargaSinTomadas(const QString& id, const GuardadoCotizacion& guardado);
     void recargaCambiada(const QString& id, const QString& consecuencia);
-    void dejaSinCotizacionActiva();
+    // False when a read of the lists or of the new number failed.
+    bool dejaSinCotizacionActiva();
+    // after an action: the window read again, step by step; false when a
+    // step's read failed, which ends the reading (FrmAvrelon_Relectura.cpp)
+    bool relee(const std::vector<std::function<bool()>>& pasos);
+    bool numeroNuevo();
+    bool cotizacionLimpia();
+    void dejaCotizacionNueva();
+    void vaciaCabecera();
+    // What the action did to quote `id` (`hecho`) stands, but the lists were left unread.
+    void avisaListasSinActualizar(const QString& id, const QString& hecho);
     // hand-off: false (and the clerk told) when the quote is no longer pending
     // or another station stored it anew
     bool cotizacionVigente();

@@ -198,6 +198,12 @@ void FrmAvrelon::NuevoNumeroCotizacion()
 void FrmAvrelon::LimpiaCotizacion()
 {
     NuevoNumeroCotizacion();
+    vaciaCabecera();
+}
+
+// The header and the buttons of a new quote, its number aside.
+void FrmAvrelon::vaciaCabecera()
+{
     lblCCosto->setText(kSinNombre);
     lblProv->setText(kSinNombre);
     for (const char* campo : {"cuenta", "ccosto"}) {

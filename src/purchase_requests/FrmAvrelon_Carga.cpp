@@ -72,8 +72,7 @@ void FrmAvrelon::LvwPen_ItemCheck(ListItem* Item)
 void FrmAvrelon::activaCotizacion(ListItem* Item)
 {
     const bool cargada = vb::StepRunner(vb::OnError::Report, [this](const vb::VbError& e) {
-                             const int respuesta = MuestraError(e, QStringLiteral("LvwPen_ItemCheck"));
-                             return respuesta == ui::answer::vbRetry ? respuesta : int(ui::answer::vbAbort);
+                             return reintentaOSale(e, QStringLiteral("LvwPen_ItemCheck"));
                          }).run({
             [&] { cargaCotizacion(Item); },
             [&] {

@@ -69,7 +69,7 @@ std::optional<QString> FrmAvrelon::guarda()
     const QString id = idCotizacion();
     if (!grabaCotizacion(id))
         return std::nullopt;
-    refrescaTrasGrabar();
+    refrescaTrasGrabar(id);
     return id;
 }
 
@@ -103,7 +103,6 @@ bool FrmAvrelon::grabaCotizacion(const QString& id)
     GuardadoCotizacion guardado(startup::gDB(), cmnCptes(), errorDeGrabacion());
     switch (guardado.graba(cotizacionDeLaVentana(id))) {
     case Resultado::Hecha:
-        registraNumero();
         return true;
     case Resultado::NumeroOcupado:
         rechazaNumeroOcupado(id);
@@ -153,13 +152,14 @@ Cotizacion FrmAvrelon::cotizacionDeLaVentana(const QString& id)
 }
 
 // The number is recorded as used outside the transaction, after the commit.
-void FrmAvrelon::registraNumero()
+bool FrmAvrelon::registraNumero()
 {
     QString letra = campo("LETRA")->text();
     QString sentencia;
-    numbering::ActualizaNumeracion(kTipoCotizacion, QStringLiteral("COMPRAS"), campo("SUCURSAL")->text(),
-                                   QString::number(static_cast<qint64>(vb::Val(campo("NUMERO")->text())) + 1), letra,
-                                   false, sentencia, false, false);
+    return numbering::ActualizaNumeracion(
+        kTipoCotizacion, QStringLiteral("COMPRAS"), campo("SUCURSAL")->text(),
+        QString::number(static_cast<qint64>(vb::Val(campo("NUMERO")->text())) + 1), letra, false, sentencia, false,
+        false);
 }
 
 // Another station saved this number first: it stays used, the header moves
@@ -222,29 +222,46 @@ void FrmAvrelon::recargaCambiada(const QString& id, const QString& consecuencia)
         });
 }
 
-// After the commit: a failure drawing the lists can no longer undo the save.
-void FrmAvrelon::refrescaTrasGrabar()
+// After the commit: the number recorded and the window read again. A
+// failure there can no longer undo the save. A number left unrecorded has
+// had its box and the lists are read all the same; a read that fails after
+// it ends the reading with its own box, else the clerk is told the quote
+// is stored.
+void FrmAvrelon::refrescaTrasGrabar(const QString& id)
 {
-    vb::StepRunner(vb::OnError::Report, errorDeGrabacion())
-        .run({
-            [this] { CargaCotizacionesPendientes(); },
-            [this] { NuevoNumeroCotizacion(); },
-            [this] { QuitaArticulosMarcados(); },
-            [this] { mProcedencia.podaMarcas(); },
-            [this] { ArmaVistas(); },
-            [this] { LimpiaCotizacion(); },
-        });
+    const bool registrado = registraNumero();
+    if (!relee({
+            [this] { return CargaCotizacionesPendientes(); },
+            [this] { return numeroNuevo(); },
+            [this] {
+                QuitaArticulosMarcados();
+                mProcedencia.podaMarcas();
+                return true;
+            },
+            [this] { return ArmaVistas(); },
+            [this] { return cotizacionLimpia(); },
+        })
+        && registrado)
+        avisaListasSinActualizar(id, QStringLiteral("se grabó"));
 }
 
-void FrmAvrelon::dejaSinCotizacionActiva()
+bool FrmAvrelon::dejaSinCotizacionActiva()
 {
-    vb::StepRunner(vb::OnError::Report, errorDeGrabacion())
-        .run({
-            [this] { CargaCotizacionesPendientes(); },
-            [this] { QuitaArticulosMarcados(); },
-            [this] { LimpiaCotizacion(); },
-            [this] { CargaCotizacionesAnuladas(); },
-        });
+    return relee({
+        [this] { return CargaCotizacionesPendientes(); },
+        [this] {
+            QuitaArticulosMarcados();
+            return true;
+        },
+        [this] { return cotizacionLimpia(); },
+        [this] { return CargaCotizacionesAnuladas(); },
+    });
+}
+
+void FrmAvrelon::avisaListasSinActualizar(const QString& id, const QString& hecho)
+{
+    avisa(kSolicitudNumero + id + QLatin1Char(' ') + hecho
+          + QStringLiteral(".\r\nNo se pudieron actualizar las listas."));
 }
 
 void FrmAvrelon::cmdAnular_Click()
@@ -257,13 +274,19 @@ void FrmAvrelon::cmdAnular_Click()
                               ui::style::vbYesNo + ui::style::vbQuestion, QStringLiteral("ATENCIÓN"))
         != ui::answer::vbYes)
         return;
+    const std::optional<FotoCotizacion> cargada =
+        vb::SameText(mCotizacionCargada, id) ? std::optional(mFotoCargada) : std::nullopt;
     GuardadoCotizacion guardado(startup::gDB(), cmnCptes(), errorDeGrabacion());
-    switch (guardado.anula(id)) {
+    switch (guardado.anula(id, cargada)) {
     case Resultado::Hecha:
-        dejaSinCotizacionActiva();
+        if (!dejaSinCotizacionActiva())
+            avisaListasSinActualizar(id, QStringLiteral("se anuló"));
         break;
     case Resultado::NoPendiente:
         rechazaNoPendiente(id, guardado.estado(), QStringLiteral("no se anuló"));
+        break;
+    case Resultado::Cambiada:
+        recargaCambiada(id, QStringLiteral("no se anuló"));
         break;
     default:
         avisa(kSolicitudNumero + id + QStringLiteral(" no se anuló."));

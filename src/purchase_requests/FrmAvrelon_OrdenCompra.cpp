@@ -54,14 +54,22 @@ void FrmAvrelon::cmdOC_Click()
                                                  campo("LETRA")->text(), campo("CUENTA")->text(), lineasMarcadas()));
     if (pid <= 0 || !esperaFinDe(pid))
         return;
-    CargaCotizacionesPendientes();
-    QuitaArticulosMarcados();
-    LimpiaCotizacion();
+    const QString id = idCotizacion();
+    if (!relee({
+            [this] { return CargaCotizacionesPendientes(); },
+            [this] {
+                QuitaArticulosMarcados();
+                return true;
+            },
+            [this] { return cotizacionLimpia(); },
+        }))
+        avisaListasSinActualizar(id, QStringLiteral("se entregó para la orden de compra"));
 }
 
 // Read right before the start: a quote another station cancelled, or one the
 // purchase-voucher program finished meanwhile, is not handed on again; one
-// another station stored anew is shown as it stands, and not handed on.
+// another station stored anew is shown as it stands, and not handed on. A
+// read that fails ends the check, whatever the answer.
 bool FrmAvrelon::cotizacionVigente()
 {
     const QString id = idCotizacion();
@@ -69,7 +77,7 @@ bool FrmAvrelon::cotizacionVigente()
     std::optional<EstadoCotizacion> estado;
     std::optional<bool> comoSeCargo;
     vb::StepRunner(vb::OnError::Report,
-                   [this](const vb::VbError& e) { return MuestraError(e, QStringLiteral("cmdOC_Click")); })
+                   [this](const vb::VbError& e) { return reintentaOSale(e, QStringLiteral("cmdOC_Click")); })
         .run({
             [&] { estado = estadoCotizacion(startup::gDB().gCnn(), id); },
             [&] {

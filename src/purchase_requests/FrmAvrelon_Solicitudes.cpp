@@ -97,14 +97,16 @@ bool cargaFilas(ListView* lista, QString sentencia, const QVariantList& valores,
 
 } // namespace
 
-void FrmAvrelon::ArmaVistas()
+bool FrmAvrelon::ArmaVistas()
 {
     optArticulos->setEnabled(true);
     optUsuarios->setEnabled(true);
     columnasDeVista(LvwCab, true);
     columnasDeVista(LvwDet, false);
-    if (cargaDeVista(LvwCab, true, nullptr))
-        RestauraMarcas();
+    if (!cargaDeVista(LvwCab, true, nullptr))
+        return false;
+    RestauraMarcas();
+    return true;
 }
 
 // The view by articles puts the article set on the upper list and the

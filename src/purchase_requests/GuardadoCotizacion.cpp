@@ -126,10 +126,13 @@ Resultado GuardadoCotizacion::devuelveTomadas(const Cotizacion& c)
 }
 
 // Only a pending quote is cancelled: one finished or cancelled meanwhile is
-// left as it is.
-Resultado GuardadoCotizacion::anula(const QString& id)
+// left as it is, and so is one another station stored anew since the window
+// loaded it. The cancel's own statement takes the row first, so the quote is
+// compared as it stands until the commit.
+Resultado GuardadoCotizacion::anula(const QString& id, const std::optional<FotoCotizacion>& cargada)
 {
     long anuladas = 0;
+    bool comoSeCargo = true;
     if (!corre({
             [&] { m_tx.emplace(m_db, QString()); },
             [&] {
@@ -140,11 +143,15 @@ Resultado GuardadoCotizacion::anula(const QString& id)
             [&] {
                 if (anuladas == 0)
                     m_estado = estadoCotizacion(m_cnn, id);
+                else if (cargada)
+                    comoSeCargo = FotoCotizacion::lee(m_cnn, id).mismaCotizacion(*cargada);
             },
         }))
         return termina(Resultado::Fallida);
     if (anuladas == 0)
         return termina(Resultado::NoPendiente);
+    if (!comoSeCargo)
+        return termina(Resultado::Cambiada);
     return confirma();
 }
 

@@ -69,7 +69,8 @@ public:
     GuardadoCotizacion(db::DB_Dll& db, vouchers::ClsCmnCptes& cmnCptes, vb::ErrorReporter muestraError);
 
     Resultado graba(const Cotizacion& cotizacion);
-    Resultado anula(const QString& id);
+    // `cargada`: the quote as the window loaded it, when it loaded this one.
+    Resultado anula(const QString& id, const std::optional<FotoCotizacion>& cargada);
 
     // After NoPendiente: what the quote became.
     EstadoCotizacion estado() const { return m_estado; }

@@ -258,6 +258,49 @@ TEST_F(Estaciones, AReSaveDoesNotUndoAnotherStationsChangeToTheLoadedQuote)
     }
 }
 
+// Station A loaded the quote; station B stored it anew for another provider.
+// A's cancel compares the stored quote with A's copy inside its own
+// transaction: B's quote stays stored and pending, A is told and shown it as
+// it stands, and A's next cancel cancels what A now sees.
+TEST_F(Estaciones, ACancelLeavesAQuoteAnotherStationStoredAnew)
+{
+    const QString id = QStringLiteral("000100000001X");
+    w().CargaCotizacionesPendientes();
+    carga(id);
+    for (const char* sql :
+         {"DELETE FROM C_MV_CPTEINSUMOS WHERE IDCOMPROBANTE = '000100000001X'",
+          "DELETE FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000001X'",
+          "INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, CUENTA, NOMBRE, FECHA, CCOSTO) "
+          "VALUES ('SCOT', '000100000001X', 'P2', 'Proveedor Dos', '2024-12-16', '1   ')",
+          "INSERT INTO C_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, CUENTA, IDARTICULO, DESCRIPCION, CANTIDAD) "
+          "VALUES ('SCOT', '000100000001X', 'P2', 'ART3', 'Tuerca', 7)"})
+        cnn().Execute(QString::fromUtf8(sql));
+    const QStringList deB = foto();
+    grabacion.state().callTexts.clear();
+    prompts.expect(QStringLiteral("Confirma la anulación"), vbYes)
+        .expect(id + QStringLiteral(" fue modificada en otro puesto desde que se cargó; no se anuló."), vbOK);
+    w().cmdAnular->click();
+
+    EXPECT_EQ(foto(), deB);
+    // The comparison reads inside the cancel's transaction, after the cancel took the row.
+    const QStringList& llamadas = grabacion.state().callTexts;
+    const QStringList anulacion = llamadas.mid(llamadas.indexOf(QStringLiteral("BEGIN TRANSACTION")), 5);
+    ASSERT_EQ(anulacion.size(), 5);
+    EXPECT_TRUE(anulacion[1].contains(QStringLiteral("SET ANULADA = 1")));
+    EXPECT_TRUE(anulacion[3].contains(QStringLiteral("FROM C_MV_CPTEINSUMOS")));
+    EXPECT_EQ(anulacion[4], QStringLiteral("ROLLBACK TRANSACTION"));
+    EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000001"));
+    EXPECT_EQ(w().TxtFields[4]->text(), QStringLiteral("P2"));
+    EXPECT_EQ(w().lblProv->text(), QStringLiteral("Proveedor Dos"));
+    EXPECT_EQ(filas(w().LvwArt), (QStringList{"xART3|Tuerca|Luminar|BOLSA|7,00|"}));
+    ASSERT_TRUE(w().cmdAnular->isEnabled());
+
+    prompts.expect(QStringLiteral("Confirma la anulación"), vbYes);
+    w().cmdAnular->click();
+    EXPECT_EQ(q("SELECT CUENTA, ANULADA FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000001X'"),
+              (QStringList{"P2|true"}));
+}
+
 // A header or a commit that fails stops the save whatever the answer: the
 // database stays as it was, the clerk is told, and the quote stays on screen
 // to be saved again.

@@ -115,9 +115,11 @@ TEST_F(FallasGuardado, ALoadedQuoteSavedAgain)
     recorre([&] { return guardado().graba(cargada(foto)); }, [&] { foto = leida(); });
 }
 
+// The cancel compares the quote with the one loaded inside its transaction.
 TEST_F(FallasGuardado, ACancel)
 {
-    recorre([&] { return guardado().anula(QStringLiteral("000100000001X")); },
+    const auto foto = purchase_requests::FotoCotizacion::lee(cnn(), QStringLiteral("000100000001X"));
+    recorre([&] { return guardado().anula(QStringLiteral("000100000001X"), foto); },
             [&] { cnn().Execute(QStringLiteral("UPDATE C_MV_CPTE SET ANULADA = 0 WHERE IDCOMPROBANTE = '000100000001X'")); });
 }
 

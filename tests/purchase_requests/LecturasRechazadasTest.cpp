@@ -54,6 +54,15 @@ protected:
         return 1;
     }
 
+    // The rows of C_MV_CPTE holding `id`, read outside the recorded
+    // connections, which a lasting refusal refuses too.
+    QStringList cabeceraDe(const char* id)
+    {
+        return testkit::TableSnapshot(db.connectionString(), {QStringLiteral("C_MV_CPTE")})
+            .rows(QStringLiteral("C_MV_CPTE"))
+            .filter(QLatin1Char('|') + QString::fromLatin1(id) + QLatin1Char('|'));
+    }
+
     // The exact text of the statement the check of `tabla` sends.
     QString sentenciaDe(const char* tabla)
     {
@@ -114,6 +123,27 @@ TEST_F(LecturasRechazadas, LoadingAPendingQuote)
     // After a failed load the window has no active quote: a new number, nothing loaded.
     EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000007"));
     EXPECT_FALSE(w().cmdAnular->isEnabled());
+}
+
+// A refusal that lasts from each statement of the load on: the load's box
+// and, once answered, at most the box of the clean-up's first read.
+TEST_F(LecturasRechazadas, LoadingAPendingQuoteWhileARefusalLasts)
+{
+    testkit::runLastingRefusalTable({
+        .state = grabacion.state(),
+        .run =
+            [&] {
+                Confirma si(QStringLiteral("como la solicitud activa."));
+                tilda(w().LvwPen, filaPendiente(QStringLiteral("000100000001X")));
+                return w().cmdAnular->isEnabled();
+            },
+        .reset = [&] { w().Inicializa(); },
+        .tables = [&] { return testkit::TableSnapshot(db.connectionString(), {QStringLiteral("C_MV_CPTE")}); },
+    });
+    // No half-loaded quote stays active, and the next save asks for its number.
+    EXPECT_TRUE(filas(w().LvwArt).filter(QStringLiteral("Sin ficha")).isEmpty());
+    EXPECT_FALSE(w().cmdAnular->isEnabled());
+    EXPECT_TRUE(w().TxtFields[1]->text().isEmpty());
 }
 
 // The loaded quote cancelled: what runs after its commit (the lists, a new
@@ -181,36 +211,47 @@ protected:
     }
 
     QStringList anulada() { return q("SELECT ANULADA FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000001X'"); }
+
+    // Cancelling the loaded quote, laid out again before each case; it
+    // succeeded when the quote is stored cancelled (read outside the
+    // recorded connections).
+    testkit::RefusedPath anulacion()
+    {
+        cargaPendiente();
+        creaServiciosComunes(
+            [&] {
+                Confirma si(QStringLiteral("Confirma la anulación"));
+                w().cmdAnular_Click();
+            },
+            [&] { desanula(); });
+        return {
+            .state = grabacion.state(),
+            .run =
+                [this] {
+                    Confirma si(QStringLiteral("Confirma la anulación"));
+                    w().cmdAnular_Click();
+                    const QStringList fila = cabeceraDe("000100000001X");
+                    return fila.size() == 1 && fila[0].split(QLatin1Char('|')).value(9) == QLatin1String("true");
+                },
+            .reset =
+                [this] {
+                    desanula();
+                    cargaPendiente();
+                },
+            .tables = [this] { return tablas(); },
+        };
+    }
 };
 
 TEST_F(EscriturasRechazadas, CancellingTheLoadedQuote)
 {
-    cargaPendiente();
-    creaServiciosComunes(
-        [&] {
-            Confirma si(QStringLiteral("Confirma la anulación"));
-            w().cmdAnular_Click();
-        },
-        [&] { desanula(); });
-    testkit::runRefusalTable({
-        .state = grabacion.state(),
-        .run =
-            [&] {
-                Confirma si(QStringLiteral("Confirma la anulación"));
-                w().cmdAnular_Click();
-                return anulada() == QStringList{QStringLiteral("true")};
-            },
-        .reset =
-            [&] {
-                desanula();
-                cargaPendiente();
-            },
-        .tables = [&] { return tablas(); },
-        .checkClean = [&] { EXPECT_EQ(anulada(), QStringList{QStringLiteral("true")}); },
-        .closingNotices = {QStringLiteral("no se anuló")},
-        // A refused commit is a failed write (FallasGuardado covers it).
-        .refuseUpTo = QStringLiteral("SET ANULADA = 1"),
-    });
+    testkit::RefusedPath camino = anulacion();
+    camino.checkClean = [&] { EXPECT_EQ(anulada(), QStringList{QStringLiteral("true")}); };
+    camino.closingNotices = {QStringLiteral("no se anuló")};
+    // Up to the comparison's last read; a refused commit is a failed write
+    // (FallasGuardado covers it).
+    camino.refuseUpTo = QStringLiteral("ORDER BY IDARTICULO, DESCRIPCION, CANTIDAD, CUENTA");
+    testkit::runRefusalTable(camino);
 }
 
 // A new quote saved: its checks, its transaction's statements and its action
@@ -234,6 +275,49 @@ TEST_F(EscriturasRechazadas, SavingANewQuote)
         // number is recorded after the commit by a routine of its own.
         .refuseUpTo = QStringLiteral("INSERT INTO V_MV_CPTEACCIONES"),
     });
+}
+
+// A refusal that lasts from each statement of the cancel on. Before the
+// commit nothing is cancelled and the clerk is told after the box; after it
+// the quote stays cancelled and one notice says the lists were not read.
+TEST_F(EscriturasRechazadas, CancellingTheLoadedQuoteWhileARefusalLasts)
+{
+    testkit::RefusedPath camino = anulacion();
+    camino.closingNotices = {QStringLiteral("no se anuló."), QStringLiteral("No se pudieron actualizar las listas.")};
+    camino.failureNotice = QStringLiteral("no se anuló");
+    camino.refuseUpTo = QStringLiteral("ORDER BY IDARTICULO, DESCRIPCION, CANTIDAD, CUENTA");
+    testkit::runLastingRefusalTable(camino);
+}
+
+// A refusal that lasts from each statement of a new quote's save on. Before
+// the commit nothing is stored; after it the quote is stored, no box says it
+// was not, and one notice says the lists were not read.
+TEST_F(EscriturasRechazadas, SavingANewQuoteWhileARefusalLasts)
+{
+    preparaPorArticulos();
+    creaServiciosComunes([&] { w().cmdGuardar_Click(); }, [&] { deshaceGuardado(); });
+    testkit::runLastingRefusalTable({
+        .state = grabacion.state(),
+        .run =
+            [&] {
+                w().cmdGuardar_Click();
+                return cabeceraDe("000100000007X").size() == 1;
+            },
+        .reset =
+            [&] {
+                deshaceGuardado();
+                w().Inicializa();
+                preparaPorArticulos();
+            },
+        .tables = [&] { return tablas(); },
+        .closingNotices = {QStringLiteral("no se grabó."), QStringLiteral("No se pudieron actualizar las listas.")},
+        .failureNotice = QStringLiteral("no se grabó"),
+        .refuseUpTo = QStringLiteral("INSERT INTO V_MV_CPTEACCIONES"),
+    });
+    // The last case stood: the stored quote left the screen, and the header
+    // keeps no number of it for the next save.
+    EXPECT_FALSE(w().HayArticulosMarcados());
+    EXPECT_TRUE(w().TxtFields[1]->text().isEmpty());
 }
 
 // REPORTE saves first (the save has its table above); its own read, the

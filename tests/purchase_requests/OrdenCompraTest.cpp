@@ -117,6 +117,26 @@ protected:
         FAIL() << "no pending quote";
     }
 
+    // The hand-off of the loaded quote, laid out again before each case; it
+    // succeeded when the program was started.
+    testkit::RefusedPath entrega()
+    {
+        return {
+            .state = grabacion.state(),
+            .run =
+                [this] {
+                    w().cmdOC_Click();
+                    return !lanzamientos().isEmpty();
+                },
+            .reset =
+                [this] {
+                    QFile::remove(registro);
+                    w().Inicializa();
+                    cargaPendiente();
+                },
+        };
+    }
+
     QStringList lanzamientos() const
     {
         QFile f(registro);
@@ -242,26 +262,24 @@ TEST_F(HandOff, AQuoteAnotherStationStoredAnewIsReloadedAndNotHandedOn)
 // ended is a routine of its own.
 TEST_F(HandOff, ARefusedReadBeforeTheStartHandsNothingOn)
 {
-    testkit::runRefusalTable({
-        .state = grabacion.state(),
-        .run =
-            [&] {
-                w().cmdOC_Click();
-                return !lanzamientos().isEmpty();
-            },
-        .reset =
-            [&] {
-                QFile::remove(registro);
-                w().Inicializa();
-                cargaPendiente();
-            },
-        .checkClean =
-            [&] {
-                ASSERT_EQ(lanzamientos().size(), 1);
-                EXPECT_TRUE(lanzamientos()[0].contains(QStringLiteral("@ParametroAdicional=SCOT000100000001X|P1|ART2|")));
-            },
-        .refuseUpTo = QStringLiteral("FROM C_MV_CPTEINSUMOS"),
-    });
+    testkit::RefusedPath camino = entrega();
+    camino.checkClean = [&] {
+        ASSERT_EQ(lanzamientos().size(), 1);
+        EXPECT_TRUE(lanzamientos()[0].contains(QStringLiteral("@ParametroAdicional=SCOT000100000001X|P1|ART2|")));
+    };
+    camino.refuseUpTo = QStringLiteral("FROM C_MV_CPTEINSUMOS");
+    testkit::runRefusalTable(camino);
+}
+
+// A refusal that lasts (a lock another station holds) from each statement
+// on: before the start nothing is handed on, and Ignore ends the check as
+// Abort does; once the program ran, a refresh that cannot read says so once.
+TEST_F(HandOff, ARefusalThatLastsShowsNoCascadeOfBoxes)
+{
+    testkit::RefusedPath camino = entrega();
+    camino.closingNotices = {QStringLiteral("No se pudieron actualizar las listas.")};
+    camino.refuseUpTo = QStringLiteral("ORDER BY IDARTICULO, DESCRIPCION, CANTIDAD, CUENTA");
+    testkit::runLastingRefusalTable(camino);
 }
 
 TEST_F(HandOff, ClosingTheWindowEndsTheWaitWithoutTheRefresh)

@@ -39,6 +39,7 @@ struct RefusedPath {
     std::function<TableSnapshot()> tables = {};  // the tables it writes, if any
     std::function<void()> checkClean = {};       // what a run that succeeded leaves (its expectations)
     QStringList closingNotices = {};             // texts of boxes that may follow the error box
+    QString failureNotice = {};                  // the text that says the path failed: never after a success
     // When set, only the statements up to the first one holding this text
     // (ignoring case) are refused, that one included: what runs after a
     // save's commit belongs to routines of its own.
@@ -51,10 +52,25 @@ struct RefusedPath {
 
 // Counts the statements of one clean run of the path, then runs it once
 // under each refusal of refusalTable, the clerk answering the error box with
-// the case's answer. Each case shows exactly one error box (a closing notice
-// may follow it). Retry ends as the clean run does: the path succeeds and
-// checkClean holds. Ignore and Abort make the path answer its failure, with
-// the tables as they were before.
+// the case's answer, and under each of refusedTwiceTable. Each case shows
+// one error box for each refusal the path meets (one, or two in a row), and
+// at most one closing notice after them. Retry ends as the clean run does:
+// the path succeeds and checkClean holds. Ignore and Abort make the path
+// answer its failure, with the tables as they were before.
 void runRefusalTable(const RefusedPath& path, const std::vector<int>& answers = {4, 5, 3});
+
+// As runRefusalTable, under refusals that last (lastingRefusalTable): every
+// statement from the k-th on is refused, for each k of the clean run from
+// the first that refuseFrom names. The clerk answers Retry as the case says,
+// then Abort or Ignore: each Retry brings exactly one more box, once
+// answered otherwise at most one box follows (a closing notice, or the box
+// of the first read the clean-up after the action could not make), and
+// Ignore shows the boxes Abort shows for the same refusal. A
+// refusal that begins at or before the statement refuseUpTo names (the
+// action's last before its commit; all of them when unset) makes the path
+// fail with the tables as they were; one that begins after it leaves the
+// path succeeded, and no box holds failureNotice. `run` must not read
+// through the recorded connections (a TableSnapshot reads outside them).
+void runLastingRefusalTable(const RefusedPath& path, const std::vector<LastingAnswer>& answers = {{0, 3}, {3, 3}, {0, 5}});
 
 } // namespace testkit

@@ -1,6 +1,7 @@
 #include "LinkFaults.h"
 
 #include "platform/ado/Backend.h"
+#include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
 
 namespace testkit {
@@ -24,8 +25,15 @@ QString LinkFault::name() const
     case Kind::RefusedOnce:
         what = QStringLiteral("statement %1 refused once").arg(k);
         break;
+    case Kind::RefusedTwice:
+        what = QStringLiteral("statement %1 refused twice in a row").arg(k);
+        break;
+    case Kind::RefusedFrom:
+        what = QStringLiteral("every statement refused from %1 on").arg(k);
+        break;
     }
-    return what + QStringLiteral(", answered %1").arg(answer);
+    const QString retried = retries > 0 ? QStringLiteral(" after %1 retries").arg(retries) : QString();
+    return what + QStringLiteral(", answered %1").arg(answer) + retried;
 }
 
 bool standsWhole(const LinkFault& fault)
@@ -58,6 +66,23 @@ std::vector<LinkFault> refusalTable(int statements, const std::vector<int>& answ
     return table;
 }
 
+std::vector<LinkFault> refusedTwiceTable(int statements)
+{
+    std::vector<LinkFault> table;
+    for (int k = 1; k <= statements; ++k)
+        table.push_back({LinkFault::Kind::RefusedTwice, k, ui::answer::vbRetry});
+    return table;
+}
+
+std::vector<LinkFault> lastingRefusalTable(int first, int statements, const std::vector<LastingAnswer>& answers)
+{
+    std::vector<LinkFault> table;
+    for (const LastingAnswer& answer : answers)
+        for (int k = first; k <= statements; ++k)
+            table.push_back({LinkFault::Kind::RefusedFrom, k, answer.answer, answer.retries});
+    return table;
+}
+
 void disarm(RecordingState& state)
 {
     state.calls = 0;
@@ -66,6 +91,9 @@ void disarm(RecordingState& state)
     state.cutAfterCall = 0;
     state.cutAfterText.clear();
     state.refuseCall = 0;
+    state.refuseTimes = 1;
+    state.refusedText.clear();
+    state.refuseFromCall = 0;
     state.cutAtText.clear();
     state.failuresByText.remove(QStringLiteral("COMMIT TRANSACTION"));
 }
@@ -91,6 +119,13 @@ void arm(RecordingState& state, const LinkFault& fault)
         break;
     case LinkFault::Kind::RefusedOnce:
         state.refuseCall = fault.k;
+        break;
+    case LinkFault::Kind::RefusedTwice:
+        state.refuseCall = fault.k;
+        state.refuseTimes = 2;
+        break;
+    case LinkFault::Kind::RefusedFrom:
+        state.refuseFromCall = fault.k;
         break;
     }
 }

@@ -41,10 +41,14 @@ struct LinkFault {
         CommitRefused,     // the server refuses the commit
         LostAtCommit,      // the link dies at the commit
         RefusedOnce,       // the server refuses statement k once; the link stays up
+        RefusedTwice,      // ... and refuses it again the next time it is sent
+        RefusedFrom,       // every statement from k on is refused while the case lasts
+                           // (a lock another station holds); begins, commits and rollbacks pass
     };
     Kind kind = Kind::DiesBefore;
     int k = 0;             // the statement, counted from 1 (before and after only)
-    int answer = 0;        // what the operator answers every box
+    int answer = 0;        // what the operator answers every box (after the retries)
+    int retries = 0;       // the first boxes answered Retry, before `answer`
     QString name() const;  // for the failure messages of a table
 };
 
@@ -72,6 +76,18 @@ std::vector<LinkFault> faultTable(int statements, const std::vector<int>& answer
 // Every statement of a path of `statements` statements refused once, with
 // each answer: Retry (4), Ignore (5) and Abort (3) unless given.
 std::vector<LinkFault> refusalTable(int statements, const std::vector<int>& answers = {4, 5, 3});
+// Every statement of a path refused twice in a row (sent again, as a Retry
+// sends it, it is refused once more), answered Retry both times.
+std::vector<LinkFault> refusedTwiceTable(int statements);
+// How the clerk answers a refusal that lasts: Retry `retries` times, then `answer`.
+struct LastingAnswer {
+    int retries;
+    int answer;
+};
+// A refusal lasting from each statement `first`..`statements` on, with each
+// answer: Abort at once, Abort after three Retries, and Ignore unless given.
+std::vector<LinkFault> lastingRefusalTable(int first, int statements,
+                                           const std::vector<LastingAnswer>& answers = {{0, 3}, {3, 3}, {0, 5}});
 
 // Arms the fault for the next statements, counting from 0 again.
 void arm(RecordingState& state, const LinkFault& fault);

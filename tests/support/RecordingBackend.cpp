@@ -68,13 +68,27 @@ ado::Error lockTimeOut()
     return serverError(1222, QStringLiteral("HYT00"), QStringLiteral("Lock request time out period exceeded."));
 }
 
+bool RecordingBackend::refuses(int call, const QString& text)
+{
+    RecordingState& s = *m_state;
+    if (s.refuseFromCall > 0 && call >= s.refuseFromCall)
+        return text != QLatin1String("BEGIN TRANSACTION") && text != QLatin1String("COMMIT TRANSACTION")
+            && text != QLatin1String("ROLLBACK TRANSACTION");
+    const bool again = !s.refusedText.isNull() && text == s.refusedText;
+    if (call != s.refuseCall && !again)
+        return false;
+    if (call == s.refuseCall)
+        s.refuseCall = 0;
+    s.refusedText = --s.refuseTimes > 0 ? text : QString();
+    return true;
+}
+
 template <typename Operation>
 auto RecordingBackend::counted(const QString& text, Operation operation)
 {
     const int call = ++m_state->calls;
     m_state->callTexts.append(text);
-    if (call == m_state->refuseCall && !dead()) {
-        m_state->refuseCall = 0;
+    if (refuses(call, text) && !dead()) {
         const ado::Error refusal = lockTimeOut();
         throw ado::ProviderFailure(refusal.Number, {refusal});
     }

@@ -43,11 +43,17 @@ struct RecordingState {
     // The link dies, once, right after the first call holding this text
     // (ignoring case, counted calls only) has run: a commit whose answer is lost.
     QString cutAfterText;
-    // The server refuses the call numbered refuseCall once (a lock time-out)
-    // and the link stays up; 0 is off.
-    int refuseCall = 0;
     // Runs once, as the next link dies: what another station does meanwhile.
     std::function<void()> onCut;
+    // The server refuses the call numbered refuseCall (a lock time-out) and
+    // the link stays up; 0 is off. With refuseTimes above 1 the same text is
+    // refused again the next times it is sent (a Retry), that many refusals in all.
+    int refuseCall = 0;
+    int refuseTimes = 1;
+    QString refusedText;           // the text refused last, while it is to be refused again
+    // Every statement from the call numbered refuseFromCall on is refused (a
+    // lock another station holds); begins, commits and rollbacks pass. 0 is off.
+    int refuseFromCall = 0;
     int failingOpens = 0;          // the next N openings fail with a lost link
     QString openFailureState = QStringLiteral("08S01"); // SQL state of those failed openings
     QList<ado::Error> nextFailure; // when set, the next execute fails with these messages
@@ -91,6 +97,8 @@ public:
 private:
     ado::Backend& inner();
     void failWhenTold(const QString& text, const QVariantList& params = {});
+    // Whether the server refuses this call (a lock time-out), as the state says.
+    bool refuses(int call, const QString& text);
     // Counts one call and runs it, cutting the link before or after it when told.
     template <typename Operation>
     auto counted(const QString& text, Operation operation);
