@@ -57,6 +57,8 @@ TEST_F(DescargaInsumosTest, InputRows)
         {"lots in stock, then what they leave", QStringLiteral("0=KL;7=1") + kFila,
          {QStringLiteral("I1|L1|Insumo 1|-3|-3|UN|0|1|2.1.11"), QStringLiteral("I1|L2|Insumo 1|-1|-1|UN|0|1|2.1.11"),
           QStringLiteral("I1||Insumo 1|-1|-1|UN|0|1|2.1.11")}},
+        {"lots covering the input exactly", QStringLiteral("0=KD;7=1") + kFila,
+         {QStringLiteral("I7|M1|Insumo 7|-0.7|-0.7|UN|0|7|NULL"), QStringLiteral("I7|M2|Insumo 7|-0.1|-0.1|UN|0|7|NULL")}},
         {"free text input", QStringLiteral("0=KF;7=2") + kFila, {QStringLiteral("*|NULL|Tornillos|-2|-2|UN|0|0|NULL")}},
         {"grams of a kilogram row", QStringLiteral("0=KE;7=2;5=KG;19=0;20=0;61=0"),
          {QStringLiteral("I5|NULL|Harina|-1000|-1|KG|1000|5|NULL")}},
@@ -65,6 +67,12 @@ TEST_F(DescargaInsumosTest, InputRows)
         {"made in-house: no discharge", QStringLiteral("0=KP;7=1") + kFila, {}},
         {"no inputs", QStringLiteral("0=A1;7=1") + kFila, {}},
     };
+    run({QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO) VALUES "
+                        "('KD', 'Kit D', 'UN', 0), ('I7', 'Insumo 7', 'UN', 7)"),
+         QStringLiteral("INSERT INTO V_MA_INSUMOS (IDARTICULO, IDARTICULOINSUMO, IDUNIDADINSUMO, CANTIDAD) VALUES "
+                        "('KD', 'I7', 'UN', 0.8)"),
+         QStringLiteral("INSERT INTO STK_SERIES_Y_LOTES (IDARTICULO, IDDEPOSITO, NROLOTE, CANTIDAD) VALUES "
+                        "('I7', '0001', 'M1', 0.7), ('I7', '0001', 'M2', 0.1)")});
     int voucher = 0;
     for (const Caso& c : casos) {
         run({QStringLiteral("DELETE FROM V_MV_STOCK")});
