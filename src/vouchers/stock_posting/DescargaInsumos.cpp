@@ -30,6 +30,52 @@ namespace {
 
 const QString kNull = QStringLiteral("NULL");
 const QString kEnGrilla = QStringLiteral("ELDELGRID");
+const QString kPE = QStringLiteral("PE");
+
+// Two stations may take the same candidate before either writes its rows
+// (the accumulating mode builds its script long before the caller runs it).
+// So the rows go in under a provisional identifier that numbering never
+// hands out, and one statement, run after the books of the type are locked,
+// gives them the candidate when it is still free, else the number after the
+// highest of the branch and letter: the second station waits for the
+// first's lock and sees its voucher.
+QString provisional(const QString& candidato)
+{
+    return candidato.left(4) + QStringLiteral("********") + candidato.mid(12, 1);
+}
+
+// Every book of the type, in either table that may hold it, locked for the
+// rest of the transaction.
+const QStringList& bloqueosLibros()
+{
+    static const QStringList bloqueos = [] {
+        const QString tc = Texto(Codigo4(kPE));
+        return QStringList{
+            QStringLiteral("UPDATE V_TA_CPTE SET FECHAHORA_MODIFICACION = GETDATE() WHERE CODIGO = ") + tc,
+            QStringLiteral("UPDATE TA_COMPROBANTES SET FECHAHORA_MODIFICACION = GETDATE() WHERE CODIGO = ") + tc
+                + QStringLiteral(" AND SISTEMA = 'STOCK'")};
+    }();
+    return bloqueos;
+}
+
+SentenciaStock asignaIdentificador(const QString& candidato)
+{
+    const QString tc = Texto(Codigo4(kPE));
+    const QString sucursal = Texto(candidato.left(4));
+    const QString letra = Texto(candidato.mid(12, 1));
+    const QString ultimo = QStringLiteral("(SELECT MAX(IDCOMPROBANTE) FROM V_MV_STOCK WITH(NOLOCK) WHERE TC = ") + tc
+        + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE, 1, 4) = ") + sucursal
+        + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE, 13, 1) = ") + letra
+        + QStringLiteral(" AND IDCOMPROBANTE <> ") + Texto(provisional(candidato)) + QLatin1Char(')');
+    return SentenciaStock().sql(
+        QStringLiteral("UPDATE V_MV_STOCK SET IDCOMPROBANTE = CASE WHEN EXISTS (SELECT TC FROM V_MV_STOCK WITH(NOLOCK) "
+                       "WHERE TC = ")
+        + tc + QStringLiteral(" AND IDCOMPROBANTE = ") + Texto(candidato) + QStringLiteral(") THEN ") + sucursal
+        + QStringLiteral(" + SUBSTRING(CAST(100000001 + CAST(SUBSTRING(") + ultimo
+        + QStringLiteral(", 5, 8) AS INT) AS VARCHAR(9)), 2, 8) + ") + letra + QStringLiteral(" ELSE ")
+        + Texto(candidato) + QStringLiteral(" END WHERE TC = ") + tc + QStringLiteral(" AND IDCOMPROBANTE = ")
+        + Texto(provisional(candidato)));
+}
 
 // One row of the input voucher: the article row of a percentage kit, or an
 // input (with its lot when it is taken from one).
@@ -218,12 +264,15 @@ private:
                                                           s.ultimoInsumos.mid(4, 8).toDouble()))
                 + s.ultimoInsumos.mid(12);
         s.ultimoInsumos = identificador;
+        for (const QString& bloqueo : bloqueosLibros())
+            s.entrega(SentenciaStock().sql(bloqueo));
     }
 
     void registraNumero()
     {
         if (s.secuencia <= 0 || vb::Trim(identificador).isEmpty())
             return;
+        s.entrega(asignaIdentificador(identificador));
         QString sentencia;
         QString letra = identificador.mid(12, 1);
         // The rows without their number recorded would leave the number free
@@ -312,7 +361,7 @@ private:
         SentenciaStock f;
         f.abreInsert(!s.p.GeneraSentenciaSQL, "V_MV_STOCK");
         f.columna("TC", Texto(Codigo4(QStringLiteral("PE"))));
-        f.columna("IdComprobante", Texto(identificador));
+        f.columna("IdComprobante", Texto(provisional(identificador)));
         if (!s.esCompras)
             f.columna("IdComplemento", vb::Trim(s.IdComplemento));
         f.columna("Secuencia", vb::plainDecimal(s.secuencia));

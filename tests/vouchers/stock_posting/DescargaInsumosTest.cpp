@@ -33,13 +33,55 @@ TEST_F(DescargaInsumosTest, KitInputsGoToOneInputVoucher)
     const ParametrosStock p = acumula(QStringLiteral("RM"), {QStringLiteral("0=KA;7=4") + kFila});
     EXPECT_EQ(insumos(), (QStringList{QStringLiteral("PE|000100000001X|1|I4|NULL|NULL|0001|NULL|-8|-8"),
                                       QStringLiteral("PE|000100000001X|2|I2|NULL|NULL|0001|NULL|-2|-2")}));
-    // The number is recorded after the rows.
+    // The books are locked before the rows, the rows get their identifier
+    // after them, and the number is recorded last.
     const QStringList piezas = p.SqlTemp.split(QLatin1Char('\r'));
-    EXPECT_TRUE(piezas.at(4).contains(QLatin1String("X_ULTIMO_NRO = 2")));
+    EXPECT_TRUE(piezas.at(2).startsWith(QLatin1String("UPDATE V_TA_CPTE SET FECHAHORA_MODIFICACION")));
+    EXPECT_TRUE(piezas.at(5).startsWith(QLatin1String("INSERT INTO V_MV_STOCK")));
+    EXPECT_TRUE(piezas.at(6).startsWith(QLatin1String("UPDATE V_MV_STOCK SET IDCOMPROBANTE")));
+    EXPECT_TRUE(piezas.at(7).contains(QLatin1String("X_ULTIMO_NRO = 2")));
     EXPECT_EQ(rows(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE'")), QStringList{"2"});
     EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT TC_ORIGEN, IDCOMPROBANTE_ORIGEN, CONTROLADOPOR, IDMOTIVOSTOCK "
                                   "FROM V_MV_STOCK WHERE TC = 'PE'")),
               QStringList{QStringLiteral("RM|000100000001X|KA|   9")});
+}
+
+// Two stations post delivery notes holding the same kit, each building its
+// input voucher from the same free number: each voucher gets an identifier
+// of its own and holds only its own note's rows, whichever runs first.
+TEST_F(DescargaInsumosTest, TwoStationsNeverShareAnInputVoucher)
+{
+    struct Caso {
+        const char* nombre;
+        bool otroInmediato;
+    };
+    for (const Caso& c : {Caso{"both scripts built before either runs", false},
+                          Caso{"the other station posts at once in between", true}}) {
+        SCOPED_TRACE(c.nombre);
+        run({QStringLiteral("DELETE FROM V_MV_STOCK"),
+             QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 0 WHERE CODIGO = 'PE'")});
+        filas({QStringLiteral("0=KA;7=4") + kFila});
+        ParametrosStock nuestro;
+        nuestro.GeneraSentenciaSQL = true;
+        nuestro = postea(QStringLiteral("RM"), nuestro, QStringLiteral("000100000001X"));
+        filas({QStringLiteral("0=KA;7=1") + kFila});
+        ParametrosStock otro;
+        otro.GeneraSentenciaSQL = !c.otroInmediato;
+        otro = postea(QStringLiteral("RM"), otro, QStringLiteral("000100000002X"));
+        ASSERT_FALSE(nuestro.HayError || otro.HayError);
+        if (!c.otroInmediato)
+            ejecuta(otro.SqlTemp);
+        // Ours runs on the other station, through a connection of its own.
+        run(QStringList{QStringLiteral("BEGIN TRANSACTION")}
+            + nuestro.SqlTemp.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)
+            + QStringList{QStringLiteral("COMMIT TRANSACTION")});
+        EXPECT_EQ(rows(QStringLiteral("SELECT IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDARTICULO, CAST(CANTIDAD AS REAL) "
+                                      "FROM V_MV_STOCK WHERE TC = 'PE' ORDER BY IDCOMPROBANTE, ID")),
+                  (QStringList{QStringLiteral("000100000001X|000100000002X|I4|-2"),
+                               QStringLiteral("000100000001X|000100000002X|I2|-0.5"),
+                               QStringLiteral("000100000002X|000100000001X|I4|-8"),
+                               QStringLiteral("000100000002X|000100000001X|I2|-2")}));
+    }
 }
 
 TEST_F(DescargaInsumosTest, InputRows)
