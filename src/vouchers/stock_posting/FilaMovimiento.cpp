@@ -128,13 +128,15 @@ struct Movimiento {
         return vb::SameText(s.p.TcOrigen, kNull) ? QString() : s.p.TcOrigen;
     }
 
-    QString cpteOrigen() const
+    SentenciaStock::Valor cpteOrigen() const
     {
         if (s.cpteOrigenDesdeGrid) {
             const QString cpte = vb::Trim(c(ColCpteOrigen).mid(4, 13));
             s.p.ComprobanteOrigen = cpte.isEmpty() ? kNull : Texto(cpte);
+            s.comprobanteOrigen = cpte.isEmpty() ? std::nullopt : std::optional<QString>(cpte);
         }
-        return s.p.ComprobanteOrigen;
+        return s.comprobanteOrigen ? SentenciaStock::Valor::texto(*s.comprobanteOrigen)
+                                   : SentenciaStock::Valor::nulo();
     }
 
     vb::Currency ivari() const
@@ -201,7 +203,7 @@ struct Movimiento {
         f.columnaTexto("TC", codigo4(s.TC));
         f.columnaTexto("IdComprobante", s.SucNroLetra);
         if (!s.esCompras)
-            f.columna("IdComplemento", vb::Trim(s.IdComplemento));
+            f.columna("IdComplemento", SentenciaStock::Valor::cifras(vb::Trim(s.IdComplemento)));
         f.columnaDecimal("Secuencia", s.secuencia);
         f.columnaTexto("Fecha", s.fechaTexto);
         if (!vb::Trim(startup::gCaja).isEmpty()) {
