@@ -41,9 +41,9 @@ TEST_F(DescargaInsumosTest, KitInputsGoToOneInputVoucher)
     EXPECT_TRUE(piezas.at(6).startsWith(QLatin1String("UPDATE V_MV_STOCK SET IDCOMPROBANTE")));
     EXPECT_TRUE(piezas.at(7).contains(QLatin1String("X_ULTIMO_NRO = 2")));
     EXPECT_EQ(rows(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE'")), QStringList{"2"});
-    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT TC_ORIGEN, IDCOMPROBANTE_ORIGEN, CONTROLADOPOR, IDMOTIVOSTOCK "
-                                  "FROM V_MV_STOCK WHERE TC = 'PE'")),
-              QStringList{QStringLiteral("RM|000100000001X|KA|   9")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT TC_ORIGEN, IDCOMPROBANTE_ORIGEN, CONTROLADOPOR, IDMOTIVOSTOCK, "
+                                  "COALESCE(IDCOMPLEMENTO, 'NULL') FROM V_MV_STOCK WHERE TC = 'PE'")),
+              QStringList{QStringLiteral("RM|000100000001X|KA|   9|0")});
 }
 
 // Two stations post delivery notes holding the same kit, each building its
