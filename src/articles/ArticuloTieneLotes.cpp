@@ -5,6 +5,7 @@
 #include "db/DB_Dll.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
+#include "platform/vb/Currency.h"
 #include "platform/vb/Strings.h"
 #include "startup/GlobalModule.h"
 
@@ -35,21 +36,24 @@ std::optional<bool> ArticuloTieneLotes(const QString& IdArticulo, const QString&
     dravont2::Util& util = startup::gUtil();
     bool tiene = false;
     bool completo = false;
-    double tomado = 0;
+    // Added up and compared as amounts: lots of 0.7 and 0.1 cover 0.8 exactly.
+    const vb::Currency pedido = vb::Currency::fromDouble(Cantidad);
+    vb::Currency tomado;
     ado::Recordset rs;
     vb::StepRunner runner(vb::OnError::Report, numbering::ReporteDe(QStringLiteral("ArticuloTieneLotes")));
     // One lot into the last element; the walk ends once the quantity is covered.
     const auto tomaLote = [&] {
         Insumo& lote = LotesAsignados.back();
         lote = Insumo(util.ValorCampo(rs[QStringLiteral("NroLote")]).toString(), QString(), 0);
-        const double disponible = util.ValorDoble(util.ValorCampo(rs[QStringLiteral("Cantidad")]));
-        if (tomado + disponible >= Cantidad) {
-            lote.Cantidad = Cantidad - tomado;
-            tomado = Cantidad;
+        const vb::Currency disponible =
+            vb::Currency::fromDouble(util.ValorDoble(util.ValorCampo(rs[QStringLiteral("Cantidad")])));
+        if (tomado + disponible >= pedido) {
+            lote.Cantidad = (pedido - tomado).toDouble();
+            tomado = pedido;
             completo = true;
             return;
         }
-        lote.Cantidad = disponible;
+        lote.Cantidad = disponible.toDouble();
         tomado += disponible;
     };
     const auto siguienteLote = [&] {
@@ -71,8 +75,8 @@ std::optional<bool> ArticuloTieneLotes(const QString& IdArticulo, const QString&
                                 if (!completo)
                                     siguienteLote();
                             }});
-    if (sigue && tiene && tomado < Cantidad)
-        LotesAsignados.emplace_back(QString(), QString(), Cantidad - tomado);
+    if (sigue && tiene && tomado < pedido)
+        LotesAsignados.emplace_back(QString(), QString(), (pedido - tomado).toDouble());
     startup::gDB().CierraRecordset(rs);
     if (!sigue)
         return std::nullopt;

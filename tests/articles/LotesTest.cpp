@@ -21,6 +21,8 @@ protected:
         lot("A1", "   1", QVariant(), 8);
         lot("A1", "   2", "L5", 100);
         lot("B1", "   1", "L7", 100);
+        lot("D1", "   1", "M1", 0.7);
+        lot("D1", "   1", "M2", 0.1);
     }
 
     void lot(const QString& articulo, const QString& deposito, const QVariant& nro, double cantidad)
@@ -58,6 +60,9 @@ TEST_F(LotesTest, QuantitySpreadOverLotsInOrder)
         {"A1", "3", 12, false, {{"", 12}}},
         {"C1", "1", 4, false, {{"", 4}}},
         {"A'1", "1", 4, false, {{"", 4}}},
+        // Covered exactly: nothing is left over for a lot-less element.
+        {"D1", "1", 0.8, true, {{"M1", 0.7}, {"M2", 0.1}}},
+        {"D1", "1", 0.75, true, {{"M1", 0.7}, {"M2", 0.05}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.articulo + "/" + c.deposito + "/" + QString::number(c.cantidad)).toStdString());

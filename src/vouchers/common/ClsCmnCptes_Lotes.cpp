@@ -37,14 +37,24 @@ void une(QString& lista, const QString& celda)
     lista += lista.isEmpty() ? celda : celda.mid(1);
 }
 
-// The list closed and followed by `faltan` empty items.
-QString completa(QString lista, int faltan)
+// A cell's list in its written form: a cell stored without its opening or
+// closing bar would run into the next row's first item when joined.
+QString enForma(const QString& celda)
 {
-    if (faltan <= 0)
+    QString lista = vb::Trim(celda);
+    if (lista.isEmpty())
         return lista;
+    if (!lista.startsWith(QLatin1Char('|')))
+        lista.prepend(QLatin1Char('|'));
     if (!lista.endsWith(QLatin1Char('|')))
         lista += QLatin1Char('|');
-    return lista + QString(faltan, QLatin1Char('|'));
+    return lista;
+}
+
+// The (closed) list followed by `faltan` empty items.
+QString completa(const QString& lista, int faltan)
+{
+    return faltan <= 0 ? lista : lista + QString(faltan, QLatin1Char('|'));
 }
 
 } // namespace
@@ -143,8 +153,8 @@ void ClsCmnCptes::CuentaLotesEnGrilla(const controls::FlexGrid& Grilla, const QS
     for (int r = 1; r < Grilla.Rows(); ++r) {
         if (r == FilaEditada || !vb::SameText(Grilla.TextMatrix(r, ColArticulo), Articulo))
             continue;
-        const QString lotes = Grilla.TextMatrix(r, ColNroLote);
-        const QString cantidades = Grilla.TextMatrix(r, ColNroSerie);
+        const QString lotes = enForma(Grilla.TextMatrix(r, ColNroLote));
+        const QString cantidades = enForma(Grilla.TextMatrix(r, ColNroSerie));
         // Both lists keep one item per lot, so later lots keep their quantities.
         const int nLotes = listas::Cantidad_Series_Lotes(lotes);
         const int nCantidades = listas::Cantidad_Series_Lotes(cantidades);

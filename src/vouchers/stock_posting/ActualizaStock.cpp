@@ -232,6 +232,8 @@ private:
         s.p.TcOrigen = Codigo4(s.p.TcOrigen);
         s.tieneSpnl = s.esOP && TieneSPNL(s.TC, s.SucNroLetra);
         s.p.TcOrigen = origen(s.p.TcOrigen, s.tcOrigenDesdeGrid);
+        if (!vb::Trim(s.p.ComprobanteOrigen).isEmpty())
+            s.comprobanteOrigen = s.p.ComprobanteOrigen;
         s.p.ComprobanteOrigen = origen(s.p.ComprobanteOrigen, s.cpteOrigenDesdeGrid);
     }
 
@@ -241,7 +243,7 @@ private:
         if (!dia)
             rechaza(QStringLiteral("La fecha del comprobante no es válida: ") + s.fecha);
         s.fechaLiteral = Fecha(*dia);
-        s.fechaTexto = s.fechaLiteral.mid(1, s.fechaLiteral.size() - 2);
+        s.fechaTexto = FechaTexto(*dia);
         // The complement goes into the rows as it stands: a whole number only,
         // whatever the answer to an error box would be.
         static const QRegularExpression entero(QStringLiteral("^ *[-+]?[0-9]+ *$"));

@@ -32,6 +32,52 @@ namespace {
 
 const QString kNull = QStringLiteral("NULL");
 const QString kEnGrilla = QStringLiteral("ELDELGRID");
+const QString kPE = QStringLiteral("PE");
+
+// Two stations may take the same candidate before either writes its rows
+// (the accumulating mode builds its script long before the caller runs it).
+// So the rows go in under a provisional identifier that numbering never
+// hands out, and one statement, run after the books of the type are locked,
+// gives them the candidate when it is still free, else the number after the
+// highest of the branch and letter: the second station waits for the
+// first's lock and sees its voucher.
+QString provisional(const QString& candidato)
+{
+    return candidato.left(4) + QStringLiteral("********") + candidato.mid(12, 1);
+}
+
+// Every book of the type, in either table that may hold it, locked for the
+// rest of the transaction.
+const QStringList& bloqueosLibros()
+{
+    static const QStringList bloqueos = [] {
+        const QString tc = Texto(Codigo4(kPE));
+        return QStringList{
+            QStringLiteral("UPDATE V_TA_CPTE SET FECHAHORA_MODIFICACION = GETDATE() WHERE CODIGO = ") + tc,
+            QStringLiteral("UPDATE TA_COMPROBANTES SET FECHAHORA_MODIFICACION = GETDATE() WHERE CODIGO = ") + tc
+                + QStringLiteral(" AND SISTEMA = 'STOCK'")};
+    }();
+    return bloqueos;
+}
+
+SentenciaStock asignaIdentificador(const QString& candidato)
+{
+    const QString tc = Texto(Codigo4(kPE));
+    const QString sucursal = Texto(candidato.left(4));
+    const QString letra = Texto(candidato.mid(12, 1));
+    const QString ultimo = QStringLiteral("(SELECT MAX(IDCOMPROBANTE) FROM V_MV_STOCK WITH(NOLOCK) WHERE TC = ") + tc
+        + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE, 1, 4) = ") + sucursal
+        + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE, 13, 1) = ") + letra
+        + QStringLiteral(" AND IDCOMPROBANTE <> ") + Texto(provisional(candidato)) + QLatin1Char(')');
+    return SentenciaStock().sql(
+        QStringLiteral("UPDATE V_MV_STOCK SET IDCOMPROBANTE = CASE WHEN EXISTS (SELECT TC FROM V_MV_STOCK WITH(NOLOCK) "
+                       "WHERE TC = ")
+        + tc + QStringLiteral(" AND IDCOMPROBANTE = ") + Texto(candidato) + QStringLiteral(") THEN ") + sucursal
+        + QStringLiteral(" + SUBSTRING(CAST(100000001 + CAST(SUBSTRING(") + ultimo
+        + QStringLiteral(", 5, 8) AS INT) AS VARCHAR(9)), 2, 8) + ") + letra + QStringLiteral(" ELSE ")
+        + Texto(candidato) + QStringLiteral(" END WHERE TC = ") + tc + QStringLiteral(" AND IDCOMPROBANTE = ")
+        + Texto(provisional(candidato)));
+}
 
 // One row of the input voucher: the article row of a percentage kit, or an
 // input (with its lot when it is taken from one).
@@ -220,12 +266,15 @@ private:
                                                           s.ultimoInsumos.mid(4, 8).toDouble()))
                 + s.ultimoInsumos.mid(12);
         s.ultimoInsumos = identificador;
+        for (const QString& bloqueo : bloqueosLibros())
+            s.entrega(SentenciaStock().sql(bloqueo));
     }
 
     void registraNumero()
     {
         if (s.secuencia <= 0 || vb::Trim(identificador).isEmpty())
             return;
+        s.entrega(asignaIdentificador(identificador));
         QString sentencia;
         QString letra = identificador.mid(12, 1);
         // The rows without their number recorded would leave the number free
@@ -244,13 +293,13 @@ private:
     QString deposito() const
     {
         if (s.p.EsTransferencia)
-            return Texto(s.destino);
+            return s.destino;
         QString codigo = t(ColDeposito);
         if (codigo.isEmpty() && !vb::SameText(s.deposito, kEnGrilla))
             codigo = s.deposito;
         if (codigo.isEmpty())
             codigo = Ajuste(QStringLiteral("DepositoDefault"));
-        return Texto(Codigo4(codigo));
+        return Codigo4(codigo);
     }
 
     QString cuenta(const RenglonInsumo& r)
@@ -265,21 +314,21 @@ private:
     }
 
     // CantidadUD carries the sign of its row's Cantidad.
-    void unidades(const RenglonInsumo& r, const QString& cantidad, SentenciaStock& f)
+    void unidades(const RenglonInsumo& r, vb::Currency cantidad, SentenciaStock& f)
     {
         if (r.esArticulo) {
-            QString cantidadUD = Numero(signoArticulo() * Moneda(c(ColCantidad)).toDouble());
-            QString unidadBase = Texto(Codigo4(t(ColUnidadBase)));
+            double cantidadUD = signoArticulo() * Moneda(c(ColCantidad)).toDouble();
+            QString unidadBase = Codigo4(t(ColUnidadBase));
             if (Verdad(t(ColPesable))) {
-                cantidadUD = Numero(signoArticulo() * Moneda(c(ColCantidadUdBase)).toDouble());
+                cantidadUD = signoArticulo() * Moneda(c(ColCantidadUdBase)).toDouble();
             } else if (s.confirmaUDEquiv) {
-                cantidadUD = Numero(signoArticulo() * Moneda(c(ColCantidadEquiv)).toDouble());
-                unidadBase = Texto(Codigo4(t(ColUnidadEquiv)));
+                cantidadUD = signoArticulo() * Moneda(c(ColCantidadEquiv)).toDouble();
+                unidadBase = Codigo4(t(ColUnidadEquiv));
             }
-            f.columna("CantidadUD", cantidadUD);
-            f.columna("IdUnidadBase", unidadBase);
-            f.columna("equiv_udbase", Numero(0.0));
-            f.columna("Cantidad", cantidad);
+            f.columnaNumero("CantidadUD", vb::Currency::fromDouble(cantidadUD));
+            f.columnaTexto("IdUnidadBase", unidadBase);
+            f.columnaNumero("equiv_udbase", vb::Currency());
+            f.columnaNumero("Cantidad", cantidad);
             return;
         }
         double x = signo * r.cantidad;
@@ -296,10 +345,10 @@ private:
                 coeficiente = 0;
             }
         }
-        f.columna("CantidadUd", Numero(x));
-        f.columna("IdUnidadBase", Texto(Codigo4(unidadFila)));
-        f.columna("equiv_udbase", Numero(coeficiente));
-        f.columna("Cantidad", cantidad);
+        f.columnaNumero("CantidadUd", vb::Currency::fromDouble(x));
+        f.columnaTexto("IdUnidadBase", Codigo4(unidadFila));
+        f.columnaNumero("equiv_udbase", vb::Currency::fromDouble(coeficiente));
+        f.columnaNumero("Cantidad", cantidad);
     }
 
     // The kit comes back in as its inputs go out: its row moves the other
@@ -313,41 +362,45 @@ private:
         // prepared statement, as it does the movements.
         SentenciaStock f;
         f.abreInsert(!s.p.GeneraSentenciaSQL, "V_MV_STOCK");
-        f.columna("TC", Texto(Codigo4(QStringLiteral("PE"))));
-        f.columna("IdComprobante", Texto(identificador));
+        f.columnaTexto("TC", Codigo4(kPE));
+        f.columnaTexto("IdComprobante", provisional(identificador));
         if (!s.esCompras)
-            f.columna("IdComplemento", vb::Trim(s.IdComplemento));
-        f.columna("Secuencia", vb::plainDecimal(s.secuencia));
-        f.columna("Fecha", s.fechaLiteral);
-        f.columna("IdDeposito", deposito());
-        f.columna("IdArticulo", Texto(r.articulo));
-        f.columna("Descripcion", Texto(r.descripcion));
+            f.columna("IdComplemento", SentenciaStock::Valor::cifras(vb::Trim(s.IdComplemento)));
+        f.columnaDecimal("Secuencia", s.secuencia);
+        f.columnaTexto("Fecha", s.fechaTexto);
+        f.columnaTexto("IdDeposito", deposito());
+        f.columnaTexto("IdArticulo", r.articulo);
+        f.columnaTexto("Descripcion", r.descripcion);
         if (r.lote)
-            f.columna("NroLote", Texto(Codigo25(*r.lote)));
+            f.columnaTexto("NroLote", Codigo25(*r.lote));
         if (r.esArticulo)
-            f.columna("IdUnidad", Texto(startup::gUtil().FormateaCodigo(r.unidad, 4)));
+            f.columnaTexto("IdUnidad", startup::gUtil().FormateaCodigo(r.unidad, 4));
+        else if (r.unidad.isEmpty())
+            f.columnaNula("IdUnidad");
         else
-            f.columna("IdUnidad", r.unidad.isEmpty() ? kNull : Texto(Codigo4(r.unidad)));
-        unidades(r, Numero((r.esArticulo ? signoArticulo() : signo) * r.cantidad), f);
+            f.columnaTexto("IdUnidad", Codigo4(r.unidad));
+        unidades(r, vb::Currency::fromDouble((r.esArticulo ? signoArticulo() : signo) * r.cantidad), f);
         if (!vb::Trim(startup::gCaja).isEmpty()) {
             startup::gCaja = SinComillas(startup::gCaja);
-            f.columna("IdCaja", Texto(Codigo4(startup::gCaja)));
+            f.columnaTexto("IdCaja", Codigo4(startup::gCaja));
         }
         const QString cuentaProveedor = cuenta(r);
         if (!vb::SameText(cuentaProveedor, kNull))
-            f.columna("CuentaProveedor", Texto(cuentaProveedor));
+            f.columnaTexto("CuentaProveedor", cuentaProveedor);
         s.p.IdMotivoStock = SinComillas(s.p.IdMotivoStock);
-        f.columna("IdMotivoStock", Texto(Codigo4(s.p.IdMotivoStock)));
-        f.columna("PrecioVenta", Numero(0.0));
-        f.columna("Importe_S_iva", Numero(0.0));
-        f.columna("Costo", Numero(r.costo));
-        f.columna("Tc_Origen", Texto(s.TC));
-        f.columna("IdComprobante_Origen", Texto(s.SucNroLetra));
-        f.columna("ControladoPor", Texto(t(ColArticulo)));
-        const QString unegocio = vb::Trim(startup::gUNegocio);
-        f.columna("Unegocio", vb::SameText(unegocio, QStringLiteral("Null")) ? kNull : Texto(startup::gUNegocio));
-        f.columna("ARTMONEDA", Texto(Codigo4(s.p.ArtMoneda)));
-        f.columna("ARTCOTIZACION", Numero(s.p.ArtCotizacion));
+        f.columnaTexto("IdMotivoStock", Codigo4(s.p.IdMotivoStock));
+        f.columnaNumero("PrecioVenta", vb::Currency());
+        f.columnaNumero("Importe_S_iva", vb::Currency());
+        f.columnaNumero("Costo", r.costo);
+        f.columnaTexto("Tc_Origen", s.TC);
+        f.columnaTexto("IdComprobante_Origen", s.SucNroLetra);
+        f.columnaTexto("ControladoPor", t(ColArticulo));
+        if (vb::SameText(vb::Trim(startup::gUNegocio), QStringLiteral("Null")))
+            f.columnaNula("Unegocio");
+        else
+            f.columnaTexto("Unegocio", startup::gUNegocio);
+        f.columnaTexto("ARTMONEDA", Codigo4(s.p.ArtMoneda));
+        f.columnaNumero("ARTCOTIZACION", s.p.ArtCotizacion);
         f.cierraInsert();
         s.entrega(f);
     }

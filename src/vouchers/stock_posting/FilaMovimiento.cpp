@@ -128,13 +128,15 @@ struct Movimiento {
         return vb::SameText(s.p.TcOrigen, kNull) ? QString() : s.p.TcOrigen;
     }
 
-    QString cpteOrigen() const
+    SentenciaStock::Valor cpteOrigen() const
     {
         if (s.cpteOrigenDesdeGrid) {
             const QString cpte = vb::Trim(c(ColCpteOrigen).mid(4, 13));
             s.p.ComprobanteOrigen = cpte.isEmpty() ? kNull : Texto(cpte);
+            s.comprobanteOrigen = cpte.isEmpty() ? std::nullopt : std::optional<QString>(cpte);
         }
-        return s.p.ComprobanteOrigen;
+        return s.comprobanteOrigen ? SentenciaStock::Valor::texto(*s.comprobanteOrigen)
+                                   : SentenciaStock::Valor::nulo();
     }
 
     vb::Currency ivari() const
@@ -194,6 +196,100 @@ struct Movimiento {
             return t(ColLoteAduana);
         return vb::Trim(s.p.Aduana);
     }
+
+    // The voucher, the sequence, the date, the cash box and the deposits.
+    void comprobante(SentenciaStock& f) const
+    {
+        f.columnaTexto("TC", codigo4(s.TC));
+        f.columnaTexto("IdComprobante", s.SucNroLetra);
+        if (!s.esCompras)
+            f.columna("IdComplemento", SentenciaStock::Valor::cifras(vb::Trim(s.IdComplemento)));
+        f.columnaDecimal("Secuencia", s.secuencia);
+        f.columnaTexto("Fecha", s.fechaTexto);
+        if (!vb::Trim(startup::gCaja).isEmpty()) {
+            startup::gCaja = SinComillas(startup::gCaja);
+            f.columnaTexto("IdCaja", codigo4(startup::gCaja));
+        }
+        f.columnaTexto("IdDeposito", deposito());
+        if (s.p.EsTransferencia)
+            textoONulo(f, "IDDEPOSITO_DESTINO", destino());
+    }
+
+    // The article, its lot and serial, and what it moves.
+    void articuloYCantidades(SentenciaStock& f) const
+    {
+        f.columnaTexto("IdPosicion", SinComillas(t(ColAncho)));
+        f.columnaTexto("IdArticulo", articulo);
+        f.columnaTexto("Descripcion", t(ColDescripcion).left(s.cmn.gLenDesc));
+        loteOSerie(f, "NroLote", item.Lote);
+        f.columnaTexto("ControladoPor", controladoPor());
+        const QString origenLote = t(ColLoteOrigen).isEmpty() ? vb::Trim(s.p.LoteOrigen) : t(ColLoteOrigen);
+        if (!origenLote.isEmpty())
+            f.columnaTexto("IdOrigen", codigo4(origenLote));
+        loteOSerie(f, "NroSerie", item.Serie);
+        textoONulo(f, "IdUnidad", codigo4(t(ColUnidad)));
+        const double q = s.signoPasada * item.Cantidad;
+        f.columnaNumero("Cantidad", vb::Currency::fromDouble(q));
+        vb::Currency cantidadUD;
+        QString base;
+        if (unidadBase(q, cantidadUD, base)) {
+            f.columnaNumero("CantidadUD", cantidadUD);
+            f.columnaTexto("IdUnidadBase", base);
+        }
+    }
+
+    // The account, the motive, the prices and the voucher it comes from.
+    void importesYOrigen(SentenciaStock& f) const
+    {
+        const QString cuentaProveedor = cuenta();
+        if (!vb::SameText(cuentaProveedor, kNull))
+            f.columnaTexto("CuentaProveedor", cuentaProveedor);
+        f.columnaTexto("IdMotivoStock", motivo());
+        f.columnaNumero("PrecioVenta", Moneda(c(ColImporte)));
+        f.columnaNumero("Importe_S_Iva", Moneda(c(ColPrecioSinIVA)));
+        f.columnaNumero("Costo", costo());
+        f.columnaNumero("Impuestos", Moneda(c(ColImpuestos)) + Moneda(c(ColITC)));
+        f.columnaNumero("DtoItem", Moneda(c(ColPorcDto)));
+        textoONulo(f, "Tc_Origen", tcOrigen());
+        f.columna("IdComprobante_Origen", cpteOrigen());
+        f.columnaNumero("Id_Origen", Moneda(c(ColIdCpteOrigen)));
+        f.columnaNumero("IVARI", ivari());
+        f.columnaNumero("IVARNI", Moneda(c(ColIVARNI)));
+    }
+
+    // The technician, the unit equivalence, the row's marks, the seller,
+    // the business unit, the currency and the loan.
+    void restoDeLaFila(SentenciaStock& f) const
+    {
+        if (!vb::SameText(vb::Trim(s.p.IdTecnico), kNull))
+            f.columnaTexto("IdTecnico", codigo4(s.p.IdTecnico));
+        if (t(ColCoeficiente).isEmpty())
+            s.grid.setTextMatrix(fila, ColCoeficiente, QStringLiteral("1"));
+        f.columnaNumero("EQUIV_UDBASE", Moneda(c(ColCoeficiente)));
+        f.columnaNumero("IDINSERT", Moneda(c(ColIdInsert)));
+        f.columnaNumero("IDCOMPULSA", Moneda(c(ColIdCompulsa)));
+        f.columnaNumero("Oferta", Moneda(c(ColOferta)));
+        f.columnaTexto("IdVendedor", s.p.IdVendedor);
+        f.columnaNumero("Importe_Ud", Moneda(c(ColImporteUd)));
+        f.columnaTexto("Ud_Pr", formato4(c(ColUnidadPrecio)));
+        const QString unidad = vb::Trim(startup::gUNegocio);
+        if (vb::SameText(unidad, kNull))
+            f.columnaNula("UNEGOCIO");
+        else
+            f.columnaTexto("UNEGOCIO", codigo4(unidad));
+        f.columnaTexto("ARTMONEDA", codigo4(s.p.ArtMoneda));
+        f.columnaNumero("ARTCOTIZACION", s.p.ArtCotizacion);
+        f.columnaNumero("EnComodato", Moneda(c(ColEnComodato)));
+        s.enComodato = s.enComodato || Moneda(c(ColEnComodato)) == vb::Currency::fromScaled(vb::Currency::Scale);
+    }
+
+    // Packages, kilos and cubic metres: this item's share of the row's.
+    void bultos(SentenciaStock& f) const
+    {
+        f.columnaNumero("CANT_BL", cantidadPorUnidad(ColBultos));
+        f.columnaNumero("CANT_KG", cantidadPorUnidad(ColCantidadPeso));
+        f.columnaNumero("CANT_M3", cantidadPorUnidad(ColCantidadVolumen));
+    }
 };
 
 } // namespace
@@ -202,76 +298,12 @@ void SentenciaMovimiento(PosteoStock& s, int fila, const RepartoFila& reparto, s
                          SentenciaStock& f)
 {
     const Movimiento m{s, fila, reparto, indice};
-    const ItemStock& item = m.item;
     f.abreInsert(!s.p.GeneraSentenciaSQL, "V_MV_STOCK");
-    f.columnaTexto("TC", codigo4(s.TC));
-    f.columnaTexto("IdComprobante", s.SucNroLetra);
-    if (!s.esCompras)
-        f.columna("IdComplemento", vb::Trim(s.IdComplemento));
-    f.columnaDecimal("Secuencia", s.secuencia);
-    f.columnaTexto("Fecha", s.fechaTexto);
-    if (!vb::Trim(startup::gCaja).isEmpty()) {
-        startup::gCaja = SinComillas(startup::gCaja);
-        f.columnaTexto("IdCaja", codigo4(startup::gCaja));
-    }
-    f.columnaTexto("IdDeposito", m.deposito());
-    if (s.p.EsTransferencia)
-        textoONulo(f, "IDDEPOSITO_DESTINO", m.destino());
-    f.columnaTexto("IdPosicion", SinComillas(m.t(ColAncho)));
-    f.columnaTexto("IdArticulo", m.articulo);
-    f.columnaTexto("Descripcion", m.t(ColDescripcion).left(s.cmn.gLenDesc));
-    loteOSerie(f, "NroLote", item.Lote);
-    f.columnaTexto("ControladoPor", m.controladoPor());
-    const QString origenLote = m.t(ColLoteOrigen).isEmpty() ? vb::Trim(s.p.LoteOrigen) : m.t(ColLoteOrigen);
-    if (!origenLote.isEmpty())
-        f.columnaTexto("IdOrigen", codigo4(origenLote));
-    loteOSerie(f, "NroSerie", item.Serie);
-    textoONulo(f, "IdUnidad", codigo4(m.t(ColUnidad)));
-    const double q = s.signoPasada * item.Cantidad;
-    f.columnaNumero("Cantidad", vb::Currency::fromDouble(q));
-    vb::Currency cantidadUD;
-    QString unidadBase;
-    if (m.unidadBase(q, cantidadUD, unidadBase)) {
-        f.columnaNumero("CantidadUD", cantidadUD);
-        f.columnaTexto("IdUnidadBase", unidadBase);
-    }
-    const QString cuenta = m.cuenta();
-    if (!vb::SameText(cuenta, kNull))
-        f.columnaTexto("CuentaProveedor", cuenta);
-    f.columnaTexto("IdMotivoStock", m.motivo());
-    f.columnaNumero("PrecioVenta", Moneda(m.c(ColImporte)));
-    f.columnaNumero("Importe_S_Iva", Moneda(m.c(ColPrecioSinIVA)));
-    f.columnaNumero("Costo", m.costo());
-    f.columnaNumero("Impuestos", Moneda(m.c(ColImpuestos)) + Moneda(m.c(ColITC)));
-    f.columnaNumero("DtoItem", Moneda(m.c(ColPorcDto)));
-    textoONulo(f, "Tc_Origen", m.tcOrigen());
-    f.columna("IdComprobante_Origen", m.cpteOrigen());
-    f.columnaNumero("Id_Origen", Moneda(m.c(ColIdCpteOrigen)));
-    f.columnaNumero("IVARI", m.ivari());
-    f.columnaNumero("IVARNI", Moneda(m.c(ColIVARNI)));
-    if (!vb::SameText(vb::Trim(s.p.IdTecnico), kNull))
-        f.columnaTexto("IdTecnico", codigo4(s.p.IdTecnico));
-    if (m.t(ColCoeficiente).isEmpty())
-        s.grid.setTextMatrix(fila, ColCoeficiente, QStringLiteral("1"));
-    f.columnaNumero("EQUIV_UDBASE", Moneda(m.c(ColCoeficiente)));
-    f.columnaNumero("IDINSERT", Moneda(m.c(ColIdInsert)));
-    f.columnaNumero("IDCOMPULSA", Moneda(m.c(ColIdCompulsa)));
-    f.columnaNumero("Oferta", Moneda(m.c(ColOferta)));
-    f.columnaTexto("IdVendedor", s.p.IdVendedor);
-    f.columnaNumero("Importe_Ud", Moneda(m.c(ColImporteUd)));
-    f.columnaTexto("Ud_Pr", formato4(m.c(ColUnidadPrecio)));
-    const QString unidad = vb::Trim(startup::gUNegocio);
-    if (vb::SameText(unidad, kNull))
-        f.columnaNula("UNEGOCIO");
-    else
-        f.columnaTexto("UNEGOCIO", codigo4(unidad));
-    f.columnaTexto("ARTMONEDA", codigo4(s.p.ArtMoneda));
-    f.columnaNumero("ARTCOTIZACION", s.p.ArtCotizacion);
-    f.columnaNumero("EnComodato", Moneda(m.c(ColEnComodato)));
-    s.enComodato = s.enComodato || Moneda(m.c(ColEnComodato)) == vb::Currency::fromScaled(vb::Currency::Scale);
-    f.columnaNumero("CANT_BL", m.cantidadPorUnidad(ColBultos));
-    f.columnaNumero("CANT_KG", m.cantidadPorUnidad(ColCantidadPeso));
-    f.columnaNumero("CANT_M3", m.cantidadPorUnidad(ColCantidadVolumen));
+    m.comprobante(f);
+    m.articuloYCantidades(f);
+    m.importesYOrigen(f);
+    m.restoDeLaFila(f);
+    m.bultos(f);
     f.cierraInsert();
 }
 

@@ -241,15 +241,15 @@ private:
     // same month, type and period, maybe not committed yet, follows it.
     void numeroDeAsiento()
     {
-        if (memoria.fechaLiteral.isEmpty() || memoria.fecha != fecha) {
+        if (memoria.fechaTexto.isEmpty() || memoria.fecha != fecha) {
             memoria.dia = LeeFecha(fecha);
             memoria.fecha = fecha;
-            memoria.fechaLiteral = memoria.dia ? Fecha(*memoria.dia) : QString();
+            memoria.fechaTexto = memoria.dia ? FechaTexto(*memoria.dia) : QString();
         }
         const std::optional<QDate> dia = memoria.dia;
         if (!dia)
             throw vb::VbError(vb::errnum::TypeMismatch);
-        fechaLiteral = memoria.fechaLiteral;
+        fechaTexto = memoria.fechaTexto;
         mes = dia->month();
         ClsCmnCptes::AsientoStock& retenido = cmn.AsientoRetenido;
         const bool abreFila = retenido.PideNuevo || (SoloRegistro == 1 && !retenido.Posteando);
@@ -358,43 +358,44 @@ private:
             return update;
         }
         QStringList columnas;
-        std::vector<SentenciaStock::Valor> literales;
-        auto agrega = [&](const char* columna, const QString& literal) {
+        using Valor = SentenciaStock::Valor;
+        std::vector<Valor> valores;
+        auto agrega = [&](const char* columna, const Valor& valor) {
             columnas << QLatin1String(columna);
-            literales.push_back({literal, false});
+            valores.push_back(valor);
         };
+        const auto texto = [](const QString& t) { return Valor::texto(t); };
         const QString unegocio = vb::Trim(startup::gUNegocio);
         const QString caja = QString(startup::gCaja).remove(QLatin1Char(' '));
-        agrega("Cuenta", Texto(linea.cuenta));
-        agrega("Secuencia", Texto(QString::number(secuencia)));
-        agrega("Mes_Operativo", Texto(QString::number(mes)));
-        agrega("[Numero Asiento]", Texto(vb::plainDecimal(cmn.AsientoRetenido.Numero)));
-        agrega("Fecha", fechaLiteral);
-        agrega("FechaSubDiario", fechaLiteral);
-        agrega("Detalle", Texto(detalle));
-        agrega("TC", Texto(TC));
-        agrega("SUCURSAL", Texto(Suc));
-        agrega("NUMERO", Texto(Nro));
-        agrega("LETRA", Texto(letra));
-        agrega("PERIODO", Texto(periodo));
-        agrega("Tipo_Reg", Texto(tipoReg));
-        agrega("[DEBE-HABER]", Texto(linea.lado));
-        agrega("FechaHora_Grabacion",
-               QLatin1Char('\'') + win::now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('\''));
-        agrega("USUARIO_LOGEADO", Texto(startup::gUsuarioLogeado));
-        agrega("Importe", Numero(linea.importe));
-        agrega("Moneda", QStringLiteral("'   1'"));
-        agrega("Cotizacion", QStringLiteral("1"));
-        agrega("CABImporte", Numero(totalAsiento));
-        agrega("CABCuenta", Texto(contrapartida));
-        agrega("CABNombre", Texto(motivo));
-        agrega("Unegocio", vb::SameText(unegocio, QStringLiteral("Null")) ? QStringLiteral("NULL") : Texto(startup::gUNegocio));
-        agrega("IdCajas", caja.isEmpty() ? QStringLiteral("NULL") : Texto(Codigo4(caja)));
+        agrega("Cuenta", texto(linea.cuenta));
+        agrega("Secuencia", texto(QString::number(secuencia)));
+        agrega("Mes_Operativo", texto(QString::number(mes)));
+        agrega("[Numero Asiento]", texto(vb::plainDecimal(cmn.AsientoRetenido.Numero)));
+        agrega("Fecha", texto(fechaTexto));
+        agrega("FechaSubDiario", texto(fechaTexto));
+        agrega("Detalle", texto(detalle));
+        agrega("TC", texto(TC));
+        agrega("SUCURSAL", texto(Suc));
+        agrega("NUMERO", texto(Nro));
+        agrega("LETRA", texto(letra));
+        agrega("PERIODO", texto(periodo));
+        agrega("Tipo_Reg", texto(tipoReg));
+        agrega("[DEBE-HABER]", texto(linea.lado));
+        agrega("FechaHora_Grabacion", texto(win::now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))));
+        agrega("USUARIO_LOGEADO", texto(startup::gUsuarioLogeado));
+        agrega("Importe", Valor::numero(vb::Currency::fromDouble(linea.importe)));
+        agrega("Moneda", texto(QStringLiteral("   1")));
+        agrega("Cotizacion", Valor::numero(vb::Currency::fromScaled(vb::Currency::Scale)));
+        agrega("CABImporte", Valor::numero(vb::Currency::fromDouble(totalAsiento)));
+        agrega("CABCuenta", texto(contrapartida));
+        agrega("CABNombre", texto(motivo));
+        agrega("Unegocio", vb::SameText(unegocio, QStringLiteral("Null")) ? Valor::nulo() : texto(startup::gUNegocio));
+        agrega("IdCajas", caja.isEmpty() ? Valor::nulo() : texto(Codigo4(caja)));
         if (TipoMov == kTipoCostoVenta) {
-            agrega("TC_ORIGEN", Texto(tcOrigen));
-            agrega("CPTE_ORIGEN", Texto(cpteOrigen));
+            agrega("TC_ORIGEN", texto(tcOrigen));
+            agrega("CPTE_ORIGEN", texto(cpteOrigen));
         }
-        return SentenciaStock::insert(preparada, QStringLiteral("MV_ASIENTOS "), columnas, literales);
+        return SentenciaStock::insert(preparada, QStringLiteral("MV_ASIENTOS "), columnas, valores);
     }
 
     // The voucher's line of the account on the line's side.
@@ -451,7 +452,7 @@ private:
     QString detalle;
     QString periodo;
     QString tipoReg;
-    QString fechaLiteral;
+    QString fechaTexto;
     int mes = 0;
     QString tcOrigen;
     QString cpteOrigen;

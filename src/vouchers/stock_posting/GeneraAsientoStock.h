@@ -69,10 +69,10 @@ struct MemoriaAsiento {
     QHash<QString, vb::Currency> costoDe;
     // Each line known to be written, with the condition its updates write.
     QHash<LineaAsiento, SentenciaStock> lineas;
-    // The last date read and its literal.
+    // The last date read and the text its literal holds.
     QString fecha;
     std::optional<QDate> dia;
-    QString fechaLiteral;
+    QString fechaTexto;
 };
 
 // True when a stock movement of voucher type `TC` and movement kind `TipoMov`

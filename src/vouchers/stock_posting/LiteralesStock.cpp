@@ -74,7 +74,12 @@ QString Codigo25(const QString& valor)
 
 QString Fecha(const QDate& dia)
 {
-    return QLatin1Char('\'') + dia.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00'");
+    return Texto(FechaTexto(dia));
+}
+
+QString FechaTexto(const QDate& dia)
+{
+    return dia.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00");
 }
 
 std::optional<QDate> LeeFecha(const QString& fecha)

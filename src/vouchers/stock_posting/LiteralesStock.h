@@ -28,8 +28,10 @@ QString Codigo25(const QString& valor);
 // The value is its own code at that width: no blanks to trim, and digits
 // already right-aligned.
 bool EsCodigo(const QString& valor, qsizetype ancho);
-// A date literal every server reads the same whatever its date order.
+// A date literal every server reads the same whatever its date order, and
+// the text it holds.
 QString Fecha(const QDate& dia);
+QString FechaTexto(const QDate& dia);
 // The voucher date typed in the regional short form (or ISO); nullopt when
 // it is not a date.
 std::optional<QDate> LeeFecha(const QString& fecha);

@@ -57,6 +57,9 @@ struct PosteoStock {
     bool motivoDesdeGrid = false;
     bool tcOrigenDesdeGrid = false;
     bool cpteOrigenDesdeGrid = false;
+    // The origin voucher the rows name (none: NULL), as p.ComprobanteOrigen's
+    // literal holds it.
+    std::optional<QString> comprobanteOrigen;
     QString cuentaCopia;
     bool cargaInsumos = false;
     bool descargaInsumos = true;

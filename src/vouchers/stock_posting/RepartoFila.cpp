@@ -1,26 +1,12 @@
 #include "vouchers/stock_posting/RepartoFila.h"
 
-#include "platform/vb/VbError.h"
-
-#include <limits>
-
 namespace vouchers::stock {
 
 namespace {
 
-// a / b to the nearest whole number, halves to even.
-__int128 cocienteRedondeado(__int128 a, __int128 b)
+__int128 tamanoDe(qint64 escalado)
 {
-    if (b < 0) {
-        a = -a;
-        b = -b;
-    }
-    __int128 cociente = a / b;
-    const __int128 resto = a % b;
-    const __int128 doble = (resto < 0 ? -resto : resto) * 2;
-    if (doble > b || (doble == b && cociente % 2 != 0))
-        cociente += a < 0 ? -1 : 1;
-    return cociente;
+    return escalado < 0 ? -static_cast<__int128>(escalado) : escalado;
 }
 
 } // namespace
@@ -31,27 +17,62 @@ RepartoFila::RepartoFila(const std::vector<ItemStock>& items) : m_items(items)
         m_cantidad += item.Cantidad;
 }
 
-vb::Currency RepartoFila::parte(vb::Currency figura, std::size_t indice) const
+// The size of the item's quantity in ten-thousandths; with every item at 0
+// (a total of 0), each weighs 1.
+__int128 RepartoFila::peso(std::size_t indice, bool iguales) const
 {
-    if (indice + 1 < m_items.size())
-        return parteRedondeada(figura, indice);
-    vb::Currency resto = figura;
-    for (std::size_t i = 0; i < indice; ++i)
-        resto -= parteRedondeada(figura, i);
-    return resto;
+    return iguales ? 1 : tamanoDe(vb::Currency::fromDouble(m_items[indice].Cantidad).scaled());
 }
 
-vb::Currency RepartoFila::parteRedondeada(vb::Currency figura, std::size_t indice) const
+RepartoFila::Cuota RepartoFila::cuota(__int128 tamano, std::size_t indice, const Pesos& pesos) const
 {
-    const qint64 total = vb::Currency::fromDouble(m_cantidad).scaled();
-    if (total == 0)
-        return {};
-    const qint64 propia = vb::Currency::fromDouble(m_items[indice].Cantidad).scaled();
-    const __int128 parte = cocienteRedondeado(static_cast<__int128>(figura.scaled()) * propia, total);
-    // Items of both signs can make a share larger than the row.
-    if (parte > std::numeric_limits<qint64>::max() || parte < std::numeric_limits<qint64>::min())
-        throw vb::VbError(vb::errnum::Overflow);
-    return vb::Currency::fromScaled(static_cast<qint64>(parte));
+    const __int128 exacta = tamano * peso(indice, pesos.iguales);
+    Cuota c{exacta / pesos.total, exacta % pesos.total, false};
+    c.subio = c.resto * 2 > pesos.total || (c.resto * 2 == pesos.total && c.redondeada % 2 != 0);
+    if (c.subio)
+        ++c.redondeada;
+    return c;
+}
+
+RepartoFila::Pesos RepartoFila::pesos() const
+{
+    Pesos p;
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        p.total += peso(i, false);
+    p.iguales = p.total == 0;
+    if (p.iguales)
+        p.total = static_cast<__int128>(m_items.size());
+    return p;
+}
+
+vb::Currency RepartoFila::parte(vb::Currency figura, std::size_t indice) const
+{
+    const std::size_t n = m_items.size();
+    if (n <= 1)
+        return figura;
+    const __int128 tamano = tamanoDe(figura.scaled());
+    const Pesos p = pesos();
+    __int128 falta = tamano;
+    for (std::size_t i = 0; i < n; ++i)
+        falta -= cuota(tamano, i, p).redondeada;
+    const Cuota propia = cuota(tamano, indice, p);
+    // Short, a share rounded down takes one more, the largest remainder
+    // first; over, a share rounded up gives one back, the smallest first.
+    const bool toca = falta > 0 ? !propia.subio && propia.resto > 0 : falta < 0 && propia.subio;
+    __int128 delante = 0;
+    for (std::size_t i = 0; toca && i < n; ++i) {
+        const Cuota otra = cuota(tamano, i, p);
+        if (otra.subio != propia.subio || otra.resto == 0)
+            continue;
+        const bool antes = falta > 0 ? otra.resto > propia.resto : otra.resto < propia.resto;
+        if (antes || (otra.resto == propia.resto && i > indice))
+            ++delante;
+    }
+    __int128 parte = propia.redondeada;
+    if (toca && delante < (falta > 0 ? falta : -falta))
+        parte += falta > 0 ? 1 : -1;
+    const qint64 enColumna = static_cast<qint64>(parte);
+    return vb::Currency::fromScaled(figura.scaled() < 0 ? -enColumna : enColumna);
 }
 
 } // namespace vouchers::stock

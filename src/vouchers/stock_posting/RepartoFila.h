@@ -11,9 +11,14 @@ namespace vouchers::stock {
 
 // The items a grid row is split into, and what each of them takes of a figure
 // of the whole row (its packages, kilos, cubic metres): a share in proportion
-// to its quantity, at the ten-thousandths the stock columns keep, halves to
-// even. The last item takes what the others leave, so the shares add up to the
-// row's figure exactly; a row of one item keeps its figure.
+// to the size of its quantity, at the ten-thousandths the stock columns keep.
+// Each share is the figure's exact part rounded to the nearest ten-thousandth
+// (halves to even); the ten-thousandths the rounding leaves over or takes too
+// many go to or come from the shares the rounding moved furthest, the later
+// item first on a tie. So every share has the figure's sign, lies between 0
+// and the figure, and the shares add up to the figure exactly, also where
+// returned lots make items of both signs. A row of one item keeps its figure;
+// items all of quantity 0 share it equally.
 class RepartoFila {
 public:
     explicit RepartoFila(const std::vector<ItemStock>& items);
@@ -23,10 +28,26 @@ public:
     // The row's quantity: its items' added up.
     double cantidad() const { return m_cantidad; }
 
+    // A quantity too large for the stock columns raises Overflow.
     vb::Currency parte(vb::Currency figura, std::size_t indice) const;
 
 private:
-    vb::Currency parteRedondeada(vb::Currency figura, std::size_t indice) const;
+    // An item's exact part of the figure's size, rounded to the nearest whole
+    // ten-thousandth (halves to even); `resto` over the weights' total tells
+    // how far the rounding moved it.
+    struct Cuota {
+        __int128 redondeada = 0;
+        __int128 resto = 0;
+        bool subio = false;
+    };
+    struct Pesos {
+        __int128 total = 0;
+        bool iguales = false;
+    };
+
+    __int128 peso(std::size_t indice, bool iguales) const;
+    Pesos pesos() const;
+    Cuota cuota(__int128 tamano, std::size_t indice, const Pesos& pesos) const;
 
     const std::vector<ItemStock>& m_items;
     double m_cantidad = 0;

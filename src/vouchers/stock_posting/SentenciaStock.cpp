@@ -12,30 +12,76 @@ namespace vouchers::stock {
 
 namespace {
 
-// As the engine reads the literal: NULL, a text, a whole number, or the
-// text of any other number, which the column's affinity reads as it would.
-QVariant valorDe(const QString& literal)
-{
-    if (vb::SameText(literal, u"NULL"))
-        return QVariant();
-    if (literal.startsWith(QLatin1Char('\'')))
-        return literal.mid(1, literal.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
-    bool entero = false;
-    const qlonglong numero = literal.toLongLong(&entero);
-    return entero ? QVariant(numero) : QVariant(literal);
-}
+const QString kNulo = QStringLiteral("NULL");
 
 bool esEntero(vb::Currency valor)
 {
     return valor.scaled() % vb::Currency::Scale == 0;
 }
 
-QVariant enteroDe(vb::Currency valor)
+// A whole amount binds as that number; any other as its literal's text.
+QVariant numeroEnlazado(vb::Currency valor)
 {
-    return QVariant(qlonglong(valor.scaled() / vb::Currency::Scale));
+    if (esEntero(valor))
+        return QVariant(qlonglong(valor.scaled() / vb::Currency::Scale));
+    return QVariant(Numero(valor));
 }
 
 } // namespace
+
+SentenciaStock::Valor SentenciaStock::Valor::texto(const QString& texto)
+{
+    Valor v(Clase::Texto);
+    v.m_texto = texto;
+    return v;
+}
+
+SentenciaStock::Valor SentenciaStock::Valor::numero(vb::Currency numero)
+{
+    Valor v(Clase::Numero);
+    v.m_numero = numero;
+    return v;
+}
+
+SentenciaStock::Valor SentenciaStock::Valor::cifras(const QString& cifras)
+{
+    Valor v(Clase::Cifras);
+    v.m_texto = cifras;
+    return v;
+}
+
+QString SentenciaStock::Valor::literal() const
+{
+    switch (m_clase) {
+    case Clase::Nulo:
+        return kNulo;
+    case Clase::Texto:
+        return Texto(m_texto);
+    case Clase::Numero:
+        return Numero(m_numero);
+    case Clase::Cifras:
+        break;
+    }
+    return m_texto;
+}
+
+QVariant SentenciaStock::Valor::enlazado() const
+{
+    switch (m_clase) {
+    case Clase::Nulo:
+        return QVariant();
+    case Clase::Texto:
+        return m_texto;
+    case Clase::Numero:
+        return numeroEnlazado(m_numero);
+    case Clase::Cifras:
+        break;
+    }
+    // Digits too many for a whole number go in as their text.
+    bool entero = false;
+    const qlonglong numero = m_texto.toLongLong(&entero);
+    return entero ? QVariant(numero) : QVariant(m_texto);
+}
 
 // Room for a usual statement and its values at once, instead of growing
 // a piece at a time.
@@ -50,12 +96,6 @@ SentenciaStock SentenciaStock::insert(bool preparada, const QString& tabla, cons
                                       const std::vector<Valor>& valores)
 {
     SentenciaStock s(preparada);
-    qsizetype largo = tabla.size() + 24 + 2 * columnas.size();
-    for (const QString& columna : columnas)
-        largo += columna.size();
-    for (const Valor& valor : valores)
-        largo += preparada ? 1 : valor.valor.size() + 2;
-    s.m_texto.reserve(largo);
     if (preparada)
         s.m_valores.reserve(qsizetype(valores.size()));
     s.m_texto += QStringLiteral("INSERT INTO ") + tabla + QLatin1Char('(') + columnas.join(QLatin1Char(','))
@@ -63,10 +103,7 @@ SentenciaStock SentenciaStock::insert(bool preparada, const QString& tabla, cons
     for (size_t i = 0; i < valores.size(); ++i) {
         if (i > 0)
             s.m_texto += QLatin1Char(',');
-        if (valores[i].esTexto)
-            s.texto(valores[i].valor);
-        else
-            s.literal(valores[i].valor);
+        s.valor(valores[i]);
     }
     s.m_texto += QLatin1Char(')');
     return s;
@@ -78,21 +115,14 @@ SentenciaStock& SentenciaStock::sql(const QString& texto)
     return *this;
 }
 
-SentenciaStock& SentenciaStock::texto(const QString& valor)
+SentenciaStock& SentenciaStock::valor(const Valor& valor)
 {
-    if (!m_preparada)
-        return literal(Texto(valor));
+    if (!m_preparada) {
+        m_texto += valor.literal();
+        return *this;
+    }
     m_texto += QLatin1Char('?');
-    m_valores.append(valor);
-    return *this;
-}
-
-SentenciaStock& SentenciaStock::numero(vb::Currency valor)
-{
-    if (!m_preparada || !esEntero(valor))
-        return literal(valor.toString());
-    m_texto += QLatin1Char('?');
-    m_valores.append(enteroDe(valor));
+    m_valores.append(valor.enlazado());
     return *this;
 }
 
@@ -126,57 +156,61 @@ void SentenciaStock::abreInsert(bool preparada, const char* tabla)
     m_forma.push_back(tabla);
 }
 
-void SentenciaStock::columna(const char* nombre, const QString& literal)
+void SentenciaStock::columnaLiteral(const char* nombre, const QString& literal)
 {
     m_forma.push_back(nombre);
-    if (m_preparada) {
-        m_valores.append(valorDe(literal));
-        return;
-    }
     if (m_forma.size() > 2)
         m_literales += QLatin1Char(',');
     m_literales += literal;
 }
 
+void SentenciaStock::columnaEnlazada(const char* nombre, const QVariant& valor)
+{
+    m_forma.push_back(nombre);
+    m_valores.append(valor);
+}
+
+void SentenciaStock::columna(const char* nombre, const Valor& valor)
+{
+    if (m_preparada)
+        columnaEnlazada(nombre, valor.enlazado());
+    else
+        columnaLiteral(nombre, valor.literal());
+}
+
 void SentenciaStock::columnaTexto(const char* nombre, const QString& valor)
 {
-    if (m_preparada) {
-        m_forma.push_back(nombre);
-        m_valores.append(valor);
-        return;
-    }
-    columna(nombre, Texto(valor));
+    if (m_preparada)
+        columnaEnlazada(nombre, valor);
+    else
+        columnaLiteral(nombre, Texto(valor));
 }
 
 void SentenciaStock::columnaNula(const char* nombre)
 {
-    if (!m_preparada) {
-        columna(nombre, QStringLiteral("NULL"));
-        return;
-    }
-    m_forma.push_back(nombre);
-    m_valores.append(QVariant());
+    if (m_preparada)
+        columnaEnlazada(nombre, QVariant());
+    else
+        columnaLiteral(nombre, kNulo);
 }
 
 void SentenciaStock::columnaDecimal(const char* nombre, double valor)
 {
+    if (!m_preparada)
+        columnaLiteral(nombre, vb::plainDecimal(valor));
     // A whole number's literal is its digits: bound as the number they read.
-    if (!m_preparada || std::floor(valor) != valor || std::fabs(valor) >= 1e15) {
-        columna(nombre, vb::plainDecimal(valor));
-        return;
-    }
-    m_forma.push_back(nombre);
-    m_valores.append(QVariant(qlonglong(valor)));
+    else if (std::floor(valor) == valor && std::fabs(valor) < 9.2e18)
+        columnaEnlazada(nombre, QVariant(qlonglong(valor)));
+    else
+        columnaEnlazada(nombre, vb::plainDecimal(valor));
 }
 
 void SentenciaStock::columnaNumero(const char* nombre, vb::Currency valor)
 {
-    if (!m_preparada || !esEntero(valor)) {
-        columna(nombre, valor.toString());
-        return;
-    }
-    m_forma.push_back(nombre);
-    m_valores.append(enteroDe(valor));
+    if (m_preparada)
+        columnaEnlazada(nombre, numeroEnlazado(valor));
+    else
+        columnaLiteral(nombre, Numero(valor));
 }
 
 void SentenciaStock::cierraInsert()
@@ -216,17 +250,6 @@ void SentenciaStock::textoDeForma() const
         m_textoPreparado = m_texto;
         m_formaPreparada.assign(m_forma.begin(), m_forma.end());
     }
-}
-
-SentenciaStock& SentenciaStock::literal(const QString& literal)
-{
-    if (!m_preparada) {
-        m_texto += literal;
-        return *this;
-    }
-    m_texto += QLatin1Char('?');
-    m_valores.append(valorDe(literal));
-    return *this;
 }
 
 } // namespace vouchers::stock

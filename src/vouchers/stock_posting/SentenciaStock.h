@@ -11,19 +11,36 @@
 
 namespace vouchers::stock {
 
-// A statement the posting writes, put together from SQL and literals (those
-// of LiteralesStock and NULL). As text it holds the literals, as SqlTemp
-// carries them; prepared, it holds a "?" marker for each literal and keeps
-// the literal's value: the text of a quoted literal, a whole number as a
-// number, any other number as its text, which the column's numeric affinity
-// reads exactly as the engine reads the literal. Both forms store the same.
+// A statement the posting writes, put together from SQL and values. Each
+// value is kept as the value it is: as text the statement holds its literal
+// (through the posting's literal writers), as SqlTemp carries it; prepared,
+// it holds a "?" marker and binds the value: a text as itself, a whole number
+// as a number, any other number as the text of its literal, which the
+// column's numeric affinity reads exactly as the engine reads the literal.
+// Both forms store the same.
 class SentenciaStock {
 public:
-    // A value of an insert: a literal, or a text that goes in as its literal
-    // (Texto) would, without writing the literal when it is bound.
-    struct Valor {
-        QString valor;
-        bool esTexto = false;
+    // A value of a statement: NULL, a text, an amount, or a whole number as
+    // the caller gave it (digits, an optional sign).
+    class Valor {
+    public:
+        static Valor nulo() { return Valor(Clase::Nulo); }
+        static Valor texto(const QString& texto);
+        static Valor numero(vb::Currency numero);
+        static Valor cifras(const QString& cifras);
+
+        // Its literal in a statement's text.
+        QString literal() const;
+        // What a prepared statement binds.
+        QVariant enlazado() const;
+
+    private:
+        enum class Clase { Nulo, Texto, Numero, Cifras };
+        explicit Valor(Clase clase) : m_clase(clase) {}
+
+        Clase m_clase;
+        QString m_texto;
+        vb::Currency m_numero;
     };
 
     explicit SentenciaStock(bool preparada = false);
@@ -34,11 +51,9 @@ public:
                                  const std::vector<Valor>& valores);
 
     SentenciaStock& sql(const QString& texto);
-    SentenciaStock& literal(const QString& literal);
-    // A text value: its literal Texto(valor), or bound as it stands.
-    SentenciaStock& texto(const QString& valor);
-    // A number's literal Numero(valor); a whole one is bound as that number.
-    SentenciaStock& numero(vb::Currency valor);
+    SentenciaStock& valor(const Valor& valor);
+    SentenciaStock& texto(const QString& valor) { return this->valor(Valor::texto(valor)); }
+    SentenciaStock& numero(vb::Currency valor) { return this->valor(Valor::numero(valor)); }
     // Another statement's text and values after this one's, in the same mode.
     SentenciaStock& agrega(const SentenciaStock& otra);
 
@@ -48,7 +63,7 @@ public:
     void abreInsert(bool preparada, const char* tabla);
     // Empty again, its room kept.
     void vacia();
-    void columna(const char* nombre, const QString& literal);
+    void columna(const char* nombre, const Valor& valor);
     void columnaTexto(const char* nombre, const QString& valor);
     void columnaNula(const char* nombre);
     // A number written in plain decimals (vb::plainDecimal).
@@ -63,6 +78,9 @@ public:
     const QVariantList& valores() const { return m_valores; }
 
 private:
+    // A column of the insert under way: its literal, or its value bound.
+    void columnaLiteral(const char* nombre, const QString& literal);
+    void columnaEnlazada(const char* nombre, const QVariant& valor);
     void textoDeForma() const;
     bool esLaFormaPreparada() const;
 

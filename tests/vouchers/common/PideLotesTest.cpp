@@ -305,6 +305,22 @@ TEST_F(PideLotesTest, RowsWithUnevenCellsStayParallel)
     EXPECT_EQ(cantidades, QStringLiteral("|1||7|4|"));
 }
 
+TEST_F(PideLotesTest, CellsStoredWithoutTheirBarsJoinAsLists)
+{
+    struct Caso {
+        const char *lotes, *cantidades;
+    };
+    for (const Caso& c : {Caso{"|L1|L2", "|1|2|"}, Caso{"|L1|L2|", "|1|2"}, Caso{"L1|L2 ", " |1|2"}}) {
+        SCOPED_TRACE(std::string(c.lotes) + " / " + c.cantidades);
+        grilla.setTextMatrix(2, vouchers::ColNroLote, QString::fromLatin1(c.lotes));
+        grilla.setTextMatrix(2, vouchers::ColNroSerie, QString::fromLatin1(c.cantidades));
+        QString lotes, cantidades;
+        cmn.CuentaLotesEnGrilla(grilla, "ART1", lotes, cantidades);
+        EXPECT_EQ(lotes, "|L1|L2|L3" + Y + "|");
+        EXPECT_EQ(cantidades, QStringLiteral("|1|2|4|"));
+    }
+}
+
 TEST_F(PideLotesTest, ADialogErrorIsReportedAndTheDialogDestroyed)
 {
     juego.fallaAlCargar = true;

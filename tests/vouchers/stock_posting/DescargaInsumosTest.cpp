@@ -33,13 +33,55 @@ TEST_F(DescargaInsumosTest, KitInputsGoToOneInputVoucher)
     const ParametrosStock p = acumula(QStringLiteral("RM"), {QStringLiteral("0=KA;7=4") + kFila});
     EXPECT_EQ(insumos(), (QStringList{QStringLiteral("PE|000100000001X|1|I4|NULL|NULL|0001|NULL|-8|-8"),
                                       QStringLiteral("PE|000100000001X|2|I2|NULL|NULL|0001|NULL|-2|-2")}));
-    // The number is recorded after the rows.
+    // The books are locked before the rows, the rows get their identifier
+    // after them, and the number is recorded last.
     const QStringList piezas = p.SqlTemp.split(QLatin1Char('\r'));
-    EXPECT_TRUE(piezas.at(4).contains(QLatin1String("X_ULTIMO_NRO = 2")));
+    EXPECT_TRUE(piezas.at(2).startsWith(QLatin1String("UPDATE V_TA_CPTE SET FECHAHORA_MODIFICACION")));
+    EXPECT_TRUE(piezas.at(5).startsWith(QLatin1String("INSERT INTO V_MV_STOCK")));
+    EXPECT_TRUE(piezas.at(6).startsWith(QLatin1String("UPDATE V_MV_STOCK SET IDCOMPROBANTE")));
+    EXPECT_TRUE(piezas.at(7).contains(QLatin1String("X_ULTIMO_NRO = 2")));
     EXPECT_EQ(rows(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE'")), QStringList{"2"});
-    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT TC_ORIGEN, IDCOMPROBANTE_ORIGEN, CONTROLADOPOR, IDMOTIVOSTOCK "
-                                  "FROM V_MV_STOCK WHERE TC = 'PE'")),
-              QStringList{QStringLiteral("RM|000100000001X|KA|   9")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT TC_ORIGEN, IDCOMPROBANTE_ORIGEN, CONTROLADOPOR, IDMOTIVOSTOCK, "
+                                  "COALESCE(IDCOMPLEMENTO, 'NULL') FROM V_MV_STOCK WHERE TC = 'PE'")),
+              QStringList{QStringLiteral("RM|000100000001X|KA|   9|0")});
+}
+
+// Two stations post delivery notes holding the same kit, each building its
+// input voucher from the same free number: each voucher gets an identifier
+// of its own and holds only its own note's rows, whichever runs first.
+TEST_F(DescargaInsumosTest, TwoStationsNeverShareAnInputVoucher)
+{
+    struct Caso {
+        const char* nombre;
+        bool otroInmediato;
+    };
+    for (const Caso& c : {Caso{"both scripts built before either runs", false},
+                          Caso{"the other station posts at once in between", true}}) {
+        SCOPED_TRACE(c.nombre);
+        run({QStringLiteral("DELETE FROM V_MV_STOCK"),
+             QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 0 WHERE CODIGO = 'PE'")});
+        filas({QStringLiteral("0=KA;7=4") + kFila});
+        ParametrosStock nuestro;
+        nuestro.GeneraSentenciaSQL = true;
+        nuestro = postea(QStringLiteral("RM"), nuestro, QStringLiteral("000100000001X"));
+        filas({QStringLiteral("0=KA;7=1") + kFila});
+        ParametrosStock otro;
+        otro.GeneraSentenciaSQL = !c.otroInmediato;
+        otro = postea(QStringLiteral("RM"), otro, QStringLiteral("000100000002X"));
+        ASSERT_FALSE(nuestro.HayError || otro.HayError);
+        if (!c.otroInmediato)
+            ejecuta(otro.SqlTemp);
+        // Ours runs on the other station, through a connection of its own.
+        run(QStringList{QStringLiteral("BEGIN TRANSACTION")}
+            + nuestro.SqlTemp.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)
+            + QStringList{QStringLiteral("COMMIT TRANSACTION")});
+        EXPECT_EQ(rows(QStringLiteral("SELECT IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDARTICULO, CAST(CANTIDAD AS REAL) "
+                                      "FROM V_MV_STOCK WHERE TC = 'PE' ORDER BY IDCOMPROBANTE, ID")),
+                  (QStringList{QStringLiteral("000100000001X|000100000002X|I4|-2"),
+                               QStringLiteral("000100000001X|000100000002X|I2|-0.5"),
+                               QStringLiteral("000100000002X|000100000001X|I4|-8"),
+                               QStringLiteral("000100000002X|000100000001X|I2|-2")}));
+    }
 }
 
 TEST_F(DescargaInsumosTest, InputRows)
@@ -57,6 +99,8 @@ TEST_F(DescargaInsumosTest, InputRows)
         {"lots in stock, then what they leave", QStringLiteral("0=KL;7=1") + kFila,
          {QStringLiteral("I1|L1|Insumo 1|-3|-3|UN|0|1|2.1.11"), QStringLiteral("I1|L2|Insumo 1|-1|-1|UN|0|1|2.1.11"),
           QStringLiteral("I1||Insumo 1|-1|-1|UN|0|1|2.1.11")}},
+        {"lots covering the input exactly", QStringLiteral("0=KD;7=1") + kFila,
+         {QStringLiteral("I7|M1|Insumo 7|-0.7|-0.7|UN|0|7|NULL"), QStringLiteral("I7|M2|Insumo 7|-0.1|-0.1|UN|0|7|NULL")}},
         {"free text input", QStringLiteral("0=KF;7=2") + kFila, {QStringLiteral("*|NULL|Tornillos|-2|-2|UN|0|0|NULL")}},
         {"grams of a kilogram row", QStringLiteral("0=KE;7=2;5=KG;19=0;20=0;61=0"),
          {QStringLiteral("I5|NULL|Harina|-1000|-1|KG|1000|5|NULL")}},
@@ -65,6 +109,12 @@ TEST_F(DescargaInsumosTest, InputRows)
         {"made in-house: no discharge", QStringLiteral("0=KP;7=1") + kFila, {}},
         {"no inputs", QStringLiteral("0=A1;7=1") + kFila, {}},
     };
+    run({QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO) VALUES "
+                        "('KD', 'Kit D', 'UN', 0), ('I7', 'Insumo 7', 'UN', 7)"),
+         QStringLiteral("INSERT INTO V_MA_INSUMOS (IDARTICULO, IDARTICULOINSUMO, IDUNIDADINSUMO, CANTIDAD) VALUES "
+                        "('KD', 'I7', 'UN', 0.8)"),
+         QStringLiteral("INSERT INTO STK_SERIES_Y_LOTES (IDARTICULO, IDDEPOSITO, NROLOTE, CANTIDAD) VALUES "
+                        "('I7', '0001', 'M1', 0.7), ('I7', '0001', 'M2', 0.1)")});
     int voucher = 0;
     for (const Caso& c : casos) {
         run({QStringLiteral("DELETE FROM V_MV_STOCK")});

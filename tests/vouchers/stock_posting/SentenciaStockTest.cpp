@@ -5,7 +5,6 @@
 
 using vouchers::stock::Numero;
 using vouchers::stock::SentenciaStock;
-using vouchers::stock::Texto;
 
 namespace {
 
@@ -42,23 +41,20 @@ TEST_F(SentenciaStockTest, PreparedRowsStoreWhatTheirLiteralsStore)
                                   QStringLiteral("NROLOTE"),     QStringLiteral("CANTIDAD"),
                                   QStringLiteral("CANTIDADUD"),  QStringLiteral("EQUIV_UDBASE"),
                                   QStringLiteral("ID_ORIGEN")};
-    const QStringList casos[] = {
-        {Texto(QStringLiteral("RM")), Texto(QStringLiteral("000100000001X")), QStringLiteral("0"), QStringLiteral("1"),
-         QStringLiteral("'2024-03-09T00:00:00'"), Texto(QStringLiteral("O'Hara")), QStringLiteral("NULL"),
-         Numero(-2.5), Numero(0.1), Numero(1), Numero(QStringLiteral("0"))},
-        {Texto(QStringLiteral("AJP")), Texto(QString()), QStringLiteral("+5"), QStringLiteral("2.5"),
-         QStringLiteral("'2024-03-09T00:00:00'"), Texto(QStringLiteral("''")), Texto(QStringLiteral("   123")),
-         Numero(1234567.1234), Numero(-0.0001), Numero(12.3456), QStringLiteral("Null")},
-        {Texto(QStringLiteral("AJN")), Texto(QStringLiteral("x")), QStringLiteral("-3"), QStringLiteral("99999999999999999999"),
-         QStringLiteral("NULL"), Texto(QStringLiteral("Niño, 5\"")), Texto(QStringLiteral("L1")), Numero(-7),
-         Numero(3.0001), Numero(0.3333), Numero(QStringLiteral("12,5"))},
+    using Valor = SentenciaStock::Valor;
+    const auto texto = [](const QString& t) { return Valor::texto(t); };
+    const auto numero = [](double n) { return Valor::numero(vb::Currency::fromDouble(n)); };
+    const std::vector<Valor> casos[] = {
+        {texto("RM"), texto("000100000001X"), Valor::cifras("0"), numero(1), texto("2024-03-09T00:00:00"),
+         texto("O'Hara"), Valor::nulo(), numero(-2.5), numero(0.1), numero(1), numero(0)},
+        {texto("AJP"), texto(QString()), Valor::cifras("+5"), numero(2.5), texto("2024-03-09T00:00:00"), texto("''"),
+         texto("   123"), numero(1234567.1234), numero(-0.0001), numero(12.3456), Valor::nulo()},
+        {texto("AJN"), texto("x"), Valor::cifras("-3"), Valor::cifras("99999999999999999999"), Valor::nulo(),
+         texto("Niño, 5\""), texto("L1"), numero(-7), numero(3.0001), numero(0.3333), numero(12.5)},
     };
-    for (const QStringList& literales : casos) {
-        std::vector<SentenciaStock::Valor> valores;
-        for (const QString& literal : literales)
-            valores.push_back({literal, false});
-        // A text given as itself goes in as its literal does.
-        valores[5] = {QStringLiteral("D'Este"), true};
+    for (std::vector<Valor> valores : casos) {
+        // A text with a quote goes in as its literal does.
+        valores[5] = texto("D'Este");
         const SentenciaStock texto = SentenciaStock::insert(false, QStringLiteral("V_MV_STOCK"), columnas, valores);
         const SentenciaStock preparada = SentenciaStock::insert(true, QStringLiteral("V_MV_STOCK"), columnas, valores);
         EXPECT_TRUE(texto.texto().contains(QLatin1String("'D''Este'")));
