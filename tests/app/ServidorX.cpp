@@ -67,6 +67,21 @@ bool ServidorX::waitForWindow(const QString& titulo) const
     return false;
 }
 
+QString ServidorX::shownTitles() const
+{
+    QStringList titulos;
+    for (const QString& linea : xwininfo(mDisplay, {QStringLiteral("-root"), QStringLiteral("-tree")}).split(u'\n')) {
+        const qsizetype desde = linea.indexOf(u'"');
+        const qsizetype hasta = linea.lastIndexOf(u'"');
+        if (desde < 0 || hasta <= desde)
+            continue;
+        const QString id = linea.trimmed().section(u' ', 0, 0);
+        if (xwininfo(mDisplay, {QStringLiteral("-id"), id}).contains(QStringLiteral("IsViewable")))
+            titulos << linea.mid(desde, hasta - desde + 1);
+    }
+    return titulos.join(QStringLiteral(", "));
+}
+
 bool ServidorX::click(const QPoint& punto) const
 {
     QProcess xdotool;

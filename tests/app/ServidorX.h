@@ -19,6 +19,8 @@ public:
     QProcessEnvironment entorno() const;
     // Waits (up to 30 s) until a window titled `titulo` is shown on the screen.
     bool waitForWindow(const QString& titulo) const;
+    // The titles of the windows shown now, for a failure's message.
+    QString shownTitles() const;
     // A click of the left button at `punto` of the screen, as a clerk's
     // mouse makes it (xdotool); false when it could not be sent.
     bool click(const QPoint& punto) const;
