@@ -2,14 +2,10 @@
 // cancelled ones (to read only).
 #include "purchase_requests/FrmAvrelon.h"
 
+#include "purchase_requests/CargaFilas.h"
 #include "purchase_requests/ColumnasListas.h"
 
-#include "startup/GlobalModule.h"
-
-#include "db/DB_Dll.h"
 #include "platform/controls/ListView.h"
-#include "platform/dravont2/Util.h"
-#include "platform/vb/ValueText.h"
 
 namespace purchase_requests {
 
@@ -53,27 +49,15 @@ bool FrmAvrelon::CargaCotizacionesAnuladas()
 
 bool FrmAvrelon::cargaCotizaciones(ListView* lista, const QString& sentencia)
 {
-    db::DB_Dll& db = startup::gDB();
-    dravont2::Util& util = startup::gUtil();
-    auto texto = [&](const ado::Recordset& rs, const char* campo) {
-        return vb::ValueText(util.ValorCampo(rs[QString::fromLatin1(campo)]), vb::TextForm::List);
-    };
-    QString sql = sentencia;
-    ado::Recordset rs;
-    if (db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, true)
-        == db::Lectura::Fallida)
-        return false;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        controls::ListItem* fila = lista->ListItems().Add();
-        fila->setSubItems(kColFechaCotizacion, texto(rs, "fecha"));
-        fila->setSubItems(kColNroCotizacion, texto(rs, "IdComprobante"));
-        fila->setSubItems(kColProveedorCotizacion, texto(rs, "Cuenta") + QStringLiteral("   ") + texto(rs, "Nombre"));
-        fila->setSubItems(kColCCosto, texto(rs, "CCOSTO"));
-        // Loading the quote takes its account from here, not from the shown text.
-        fila->setTag(util.ValorCampo(rs[QStringLiteral("Cuenta")]).toString());
-    }
-    db.CierraRecordset(rs);
-    return true;
+    return CargaFilas(lista, sentencia, {}, {"fecha", "IdComprobante", "Cuenta", "Nombre", "CCOSTO"},
+                      [](controls::ListItem* fila, QStringList& textos) {
+                          fila->setSubItems(kColFechaCotizacion, textos.at(0));
+                          fila->setSubItems(kColNroCotizacion, textos.at(1));
+                          fila->setSubItems(kColProveedorCotizacion, textos.at(2) + QStringLiteral("   ") + textos.at(3));
+                          fila->setSubItems(kColCCosto, textos.at(4));
+                          // Loading the quote takes its account from here, not from the shown text.
+                          fila->setTag(textos.at(2));
+                      });
 }
 
 } // namespace purchase_requests

@@ -2,6 +2,7 @@
 // detail of the clicked row and the column sorting.
 #include "purchase_requests/FrmAvrelon.h"
 
+#include "purchase_requests/CargaFilas.h"
 #include "purchase_requests/ColumnasListas.h"
 
 #include "numbering/NumberingText.h"
@@ -13,7 +14,6 @@
 #include "platform/dravont2/Util.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
-#include "platform/vb/ValueText.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -66,33 +66,6 @@ void agregaColumnas(ListView* lista, bool porArticulos, const std::vector<Column
         if (ancho > 0 && *c.titulo && titulo > ancho)
             lista->ColumnHeaders().setWidth(columna, titulo);
     }
-}
-
-// Opens the statement, adds one row per record with the named columns as
-// sub-items 1, 2, ... and closes the recordset. False when the statement
-// could not be read (its box has been shown): no row is added.
-bool cargaFilas(ListView* lista, QString sentencia, const QVariantList& valores,
-                const std::vector<const char*>& campos, const std::function<QString(int, const QString&)>& ajusta = {})
-{
-    db::DB_Dll& db = startup::gDB();
-    dravont2::Util& util = startup::gUtil();
-    ado::Recordset rs;
-    if (db.AbrirRecordset(sentencia, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
-                          ado::adCmdUnspecified, true, valores)
-        == db::Lectura::Fallida)
-        return false;
-    std::vector<ado::Field> columnas;
-    for (const char* campo : campos)
-        columnas.push_back(rs.fields().Item(QString::fromLatin1(campo)));
-    for (; !rs.Eof(); rs.MoveNext()) {
-        ListItem* fila = lista->ListItems().Add();
-        for (int i = 0; i < static_cast<int>(columnas.size()); ++i) {
-            QString texto = vb::ValueText(util.ValorCampo(columnas[i]), vb::TextForm::List);
-            fila->setSubItems(i + 1, ajusta ? ajusta(i + 1, texto) : texto);
-        }
-    }
-    db.CierraRecordset(rs);
-    return true;
 }
 
 } // namespace
@@ -194,9 +167,9 @@ bool FrmAvrelon::CargaSolicitudes(ListView* lista, ListItem* fila)
     const QString sentencia = SentenciaSolicitudes(fila, valores);
     if (!startup::gDB().gOpenFlag)
         return true;
-    return cargaFilas(lista, sentencia, valores,
-               {"Usuario", "Cantidad", "Comentario", "FechaCarga", "FechaComprometido", "nrosolicitud",
-                "ProveedorSug", "UNegocio"});
+    return CargaFilas(lista, sentencia, valores,
+                      {"Usuario", "Cantidad", "Comentario", "FechaCarga", "FechaComprometido", "nrosolicitud",
+                       "ProveedorSug", "UNegocio"});
 }
 
 QString FrmAvrelon::SentenciaArticulos(ListItem* fila, QVariantList& valores) const
@@ -226,8 +199,12 @@ bool FrmAvrelon::CargaArticulos(ListView* lista, ListItem* fila)
     if (!startup::gDB().gOpenFlag)
         return true;
     // Only the article code is trimmed.
-    return cargaFilas(lista, sentencia, valores, {"IdArticulo", "Descripcion", "Marca", "Presentacion", "Cantidad", "unimed"},
-               [](int columna, const QString& texto) { return columna == kColCodigo ? vb::Trim(texto) : texto; });
+    return CargaFilas(lista, sentencia, valores,
+                      {"IdArticulo", "Descripcion", "Marca", "Presentacion", "Cantidad", "unimed"},
+                      [](ListItem* fila, QStringList& textos) {
+                          textos[kColCodigo - 1] = vb::Trim(textos.at(kColCodigo - 1));
+                          SubItemsEnOrden(fila, textos);
+                      });
 }
 
 void FrmAvrelon::LvwCab_ItemClick(ListItem* Item)
