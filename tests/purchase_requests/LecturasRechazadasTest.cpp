@@ -273,7 +273,7 @@ TEST_F(EscriturasRechazadas, SavingANewQuote)
         .closingNotices = {QStringLiteral("no se grabó")},
         // A refused commit is a failed save (FallasGuardado covers it); the
         // number is recorded after the commit by a routine of its own.
-        .refuseUpTo = QStringLiteral("INSERT INTO V_MV_CPTEACCIONES"),
+        .refuseUpTo = QStringLiteral("SELECT MAX(ID) AS ID FROM V_MV_CPTEACCIONES"),
     });
 }
 
@@ -312,7 +312,7 @@ TEST_F(EscriturasRechazadas, SavingANewQuoteWhileARefusalLasts)
         .tables = [&] { return tablas(); },
         .closingNotices = {QStringLiteral("no se grabó."), QStringLiteral("No se pudieron actualizar las listas.")},
         .failureNotice = QStringLiteral("no se grabó"),
-        .refuseUpTo = QStringLiteral("INSERT INTO V_MV_CPTEACCIONES"),
+        .refuseUpTo = QStringLiteral("SELECT MAX(ID) AS ID FROM V_MV_CPTEACCIONES"),
     });
     // The last case stood: the stored quote left the screen, and the header
     // keeps no number of it for the next save.
