@@ -62,7 +62,8 @@ protected:
     {
         run({QStringLiteral("DELETE FROM V_MV_STOCK"), QStringLiteral("DELETE FROM MV_ASIENTOS"),
              QStringLiteral("DELETE FROM V_MV_CTROL_CPTE"),
-             QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 0 WHERE CODIGO = 'PE'")});
+             // The posting locks the input voucher's book by touching its time.
+             QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 0, FECHAHORA_MODIFICACION = NULL WHERE CODIGO = 'PE'")});
     }
 
     // The statements of a clean posting, counted; the posting is then taken back.
