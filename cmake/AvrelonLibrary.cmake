@@ -25,7 +25,7 @@ endfunction()
 # FIXTURES names CTest fixtures every test of the binary requires; ENVIRONMENT
 # adds NAME=VALUE entries to the tests' environment.
 function(avrelon_tests name)
-  cmake_parse_arguments(ARG "" "" "LABELS;DEPENDS;FIXTURES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "LABELS;DEPENDS;FIXTURES;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()
@@ -45,6 +45,9 @@ function(avrelon_tests name)
   set(extra "")
   if(ARG_FIXTURES)
     set(extra "FIXTURES_REQUIRED \"${ARG_FIXTURES}\"")
+  endif()
+  if(ARG_RESOURCE_LOCK)
+    string(APPEND extra " RESOURCE_LOCK \"${ARG_RESOURCE_LOCK}\"")
   endif()
   file(WRITE "${fix}" "foreach(test IN LISTS ${name}_TESTS)\n"
     "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABELS}\" TIMEOUT 60\n"
