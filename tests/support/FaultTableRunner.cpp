@@ -110,13 +110,16 @@ std::size_t runRefused(const RefusedPath& path, const LinkFault& refusal, bool s
     const bool retried = refusal.answer == ui::answer::vbRetry;
     EXPECT_EQ(succeeded, retried || stands);
     checkBoxes(path, refusal, prompts);
-    if (succeeded && !path.failureNotice.isEmpty())
-        for (const ShownBox& box : prompts.boxes())
+    if (succeeded && !path.failureNotice.isEmpty()) {
+        for (const ShownBox& box : prompts.boxes()) {
             EXPECT_FALSE(box.prompt.contains(path.failureNotice)) << boxesShown(prompts);
+        }
+    }
     if (retried && path.checkClean)
         path.checkClean();
-    if (!retried && !stands && before)
+    if (!retried && !stands && before) {
         EXPECT_EQ(path.tables().differenceFrom(*before), QString());
+    }
     return prompts.boxes().size();
 }
 
@@ -193,8 +196,9 @@ void runLastingRefusalTable(const RefusedPath& path, const std::vector<LastingAn
         const std::pair<int, int> refused{refusal.k, refusal.retries};
         if (refusal.answer == ui::answer::vbAbort)
             afterAbort[refused] = boxes;
-        else if (refusal.answer == ui::answer::vbIgnore && afterAbort.contains(refused))
+        else if (refusal.answer == ui::answer::vbIgnore && afterAbort.contains(refused)) {
             EXPECT_EQ(boxes, afterAbort[refused]) << refusal.name().toStdString() << ": more boxes than after Abort";
+        }
     }
 }
 
