@@ -71,9 +71,9 @@ void agregaControl(Registro& r, const ado::Recordset& rs)
         return;
     const vb::Currency usado = util.ValorMoneda(r.Numero) - vb::Currency::fromScaled(vb::Currency::Scale);
     r.SentenciasSQL += kCrLf + QStringLiteral(" INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES (")
-        + db::Literal(util.FormateaCodigo(vb::Trim(r.tipo), 4)) + QStringLiteral(",'")
-        + FormatoSucursal(util.ValorMoneda(r.Sucursal).toDouble()) + QStringLiteral("','") + FormatoNumero(usado)
-        + QStringLiteral("',") + db::Literal(r.Letra) + QStringLiteral(")") + kCrLf;
+        + db::Literal(util.FormateaCodigo(vb::Trim(r.tipo), 4)) + QLatin1Char(',')
+        + db::Literal(FormatoSucursal(util.ValorMoneda(r.Sucursal).toDouble())) + QLatin1Char(',')
+        + db::Literal(FormatoNumero(usado)) + QLatin1Char(',') + db::Literal(r.Letra) + QStringLiteral(")") + kCrLf;
 }
 
 // One save of the book row, in a transaction of its own unless the caller
@@ -160,9 +160,7 @@ bool registraEnLibro(vb::StepRunner& runner, Registro& r, const Libro& libro, ad
 bool sinLibro(vb::StepRunner& runner, Registro& r, const QString& codigo, ado::Recordset& rs)
 {
     return runner.run({
-        [&] { EditaOSale(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") + codigo
-                             + QLatin1Char('\''),
-                         rs); },
+        [&] { EditaOSale(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = ") + codigo, rs); },
         [&] {
             if (SinFilas(rs))
                 ui::prompter().MsgBox(
@@ -216,16 +214,16 @@ bool ActualizaNumeracion(const QString& TC, const QString& SistemaCpte, const QS
                 if (gTalonario.De(r.tipo, Sucursal) == 0)
                     eligeTalonario(r.tipo, Sucursal, Letra);
             },
-            [&] { codigo = db::TextoEnLiteral(startup::gUtil().FormateaCodigo(vb::Trim(r.tipo), 4)); },
+            [&] { codigo = db::Literal(startup::gUtil().FormateaCodigo(vb::Trim(r.tipo), 4)); },
         }))
         return false;
     const QString talonario = QString::number(gTalonario.De(r.tipo, Sucursal));
     if (!abre(QStringLiteral("V_TA_CPTE"),
-              QStringLiteral("CODIGO = '") + codigo + QStringLiteral("' AND TALONARIO =") + talonario, true))
+              QStringLiteral("CODIGO = ") + codigo + QStringLiteral(" AND TALONARIO =") + talonario, true))
         return false;
     if (!hallado
         && !abre(QStringLiteral("TA_Comprobantes"),
-                 QStringLiteral("CODIGO = '") + codigo + QStringLiteral("' AND SISTEMA = ")
+                 QStringLiteral("CODIGO = ") + codigo + QStringLiteral(" AND SISTEMA = ")
                      + db::Literal(vb::Trim(SistemaCpte)) + QStringLiteral(" AND TALONARIO = ") + talonario,
                  false))
         return false;

@@ -61,8 +61,8 @@ QString condicionSucursal(const QString& Sucursal)
     static const QRegularExpression cuatroDigitos(QStringLiteral("^[0-9]{4}$"));
     if (cuatroDigitos.match(Sucursal).hasMatch() && Sucursal != QLatin1String("9999")) {
         const QString siguiente = QStringLiteral("%1").arg(Sucursal.toInt() + 1, 4, 10, QLatin1Char('0'));
-        return QStringLiteral("IDCOMPROBANTE >= '") + Sucursal + QStringLiteral("' AND IDCOMPROBANTE < '")
-            + siguiente + QLatin1Char('\'');
+        return QStringLiteral("IDCOMPROBANTE >= ") + db::Literal(Sucursal) + QStringLiteral(" AND IDCOMPROBANTE < ")
+            + db::Literal(siguiente);
     }
     return QStringLiteral("SUBSTRING(IDCOMPROBANTE,1,4)= ") + db::Literal(Sucursal);
 }
@@ -145,8 +145,8 @@ bool verificaOrdenCompra(vb::StepRunner& runner, Propuesta& p)
                 return;
             const QVariant maximo = ultimo(
                 QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = ") + db::Literal(p.TC)
-                + QStringLiteral(" AND SUCURSAL = ") + db::Literal(p.Sucursal) + QStringLiteral(" AND NUMERO < '")
-                + LimiteNumeracion + QStringLiteral("' AND LETRA = ") + db::Literal(p.Letra) + QStringLiteral(" "));
+                + QStringLiteral(" AND SUCURSAL = ") + db::Literal(p.Sucursal) + QStringLiteral(" AND NUMERO < ")
+                + db::Literal(LimiteNumeracion) + QStringLiteral(" AND LETRA = ") + db::Literal(p.Letra) + QStringLiteral(" "));
             p.Numero = siguienteA(maximo);
         },
     });

@@ -25,7 +25,7 @@ enum class Talonario { Agotado, Saltado, Elegido };
 
 struct Seleccion {
     const QString tc;        // trimmed type
-    const QString codigo;    // type at width 4, quotes doubled
+    const QString codigo;    // type at width 4, as a literal
     QString& Sucursal;
     QString& Numero;
     QString& Letra;
@@ -79,7 +79,7 @@ QString condicionFiltro(Seleccion& s)
     if (quitaFiltro(s.Sucursal)) {
         condicion = QStringLiteral(" AND A_SUC_DEFAULT = ") + db::Literal(s.Sucursal);
         ado::Recordset prueba;
-        LeeOSale(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") + s.codigo + QStringLiteral("' ")
+        LeeOSale(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = ") + s.codigo + QStringLiteral(" ")
                      + condicion,
                  prueba);
         if (SinFilas(prueba))
@@ -92,20 +92,19 @@ QString condicionFiltro(Seleccion& s)
 void abreTalonarios(const Seleccion& s, const QString& UNegocio, const QString& condicion, ado::Recordset& rs)
 {
     if (vb::Trim(UNegocio).isEmpty()) {
-        LeeOSale(QStringLiteral("SELECT * FROM V_TA_CPTE   WHERE CODIGO = '") + s.codigo + QLatin1Char('\'')
-                     + condicion + QStringLiteral(" ORDER BY TALONARIO"),
+        LeeOSale(QStringLiteral("SELECT * FROM V_TA_CPTE   WHERE CODIGO = ") + s.codigo + condicion + QStringLiteral(" ORDER BY TALONARIO"),
                  rs);
         return;
     }
-    const QString unidad = db::TextoEnLiteral(startup::gUtil().FormateaCodigo(UNegocio, 4));
-    LeeOSale(QStringLiteral("SELECT * FROM V_TA_CPTE WHERE  CODIGO = '") + s.codigo
-                 + QStringLiteral("' AND (UNEGOCIO = '") + unidad
-                 + QStringLiteral("' OR (UNEGOCIO = '' OR UNEGOCIO is null) ) ") + condicion
+    const QString unidad = db::Literal(startup::gUtil().FormateaCodigo(UNegocio, 4));
+    LeeOSale(QStringLiteral("SELECT * FROM V_TA_CPTE WHERE  CODIGO = ") + s.codigo
+                 + QStringLiteral(" AND (UNEGOCIO = ") + unidad
+                 + QStringLiteral(" OR (UNEGOCIO = '' OR UNEGOCIO is null) ) ") + condicion
                  + QStringLiteral("  ORDER BY TALONARIO"),
              rs);
     if (SinFilas(rs))
-        LeeOSale(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") + s.codigo
-                     + QStringLiteral("' ORDER BY TALONARIO"),
+        LeeOSale(QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = ") + s.codigo
+                     + QStringLiteral(" ORDER BY TALONARIO"),
                  rs);
 }
 
@@ -213,7 +212,7 @@ std::optional<ResultadoPropuesta> EligeTalonario(const QString& TC, QString& Suc
                                                  const Guardados* guardados)
 {
     dravont2::Util& util = startup::gUtil();
-    Seleccion s{vb::Trim(TC), db::TextoEnLiteral(util.FormateaCodigo(vb::Trim(TC), 4)), Sucursal, Numero, Letra,
+    Seleccion s{vb::Trim(TC), db::Literal(util.FormateaCodigo(vb::Trim(TC), 4)), Sucursal, Numero, Letra,
                 ModificaNumeracion, Fecha, NroHasta, guardados};
     QString condicion;
     ado::Recordset rs;

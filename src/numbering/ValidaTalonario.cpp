@@ -44,8 +44,8 @@ bool buscaTalonario(const QString& TC, const QString& codigo, const QString& Suc
                     const QString& letra)
 {
     ado::Recordset rs;
-    LeeOSale(QStringLiteral("Select * from v_ta_cpte  with(nolock)  where codigo = '") + codigo
-                 + QStringLiteral("' and ") + ColumnaLetra(letra, QStringLiteral("%1_SUC_DEFAULT"))
+    LeeOSale(QStringLiteral("Select * from v_ta_cpte  with(nolock)  where codigo = ") + codigo
+                 + QStringLiteral(" and ") + ColumnaLetra(letra, QStringLiteral("%1_SUC_DEFAULT"))
                  + QStringLiteral(" = ") + startup::gUtil().ValorMoneda(Sucursal).toString(),
              rs);
     bool externo = false;
@@ -91,13 +91,13 @@ bool ValidaTalonario(const QString& TC, const QString& Sucursal, const QString& 
         Mensaje.clear();
         return true;
     }
-    const QString codigo = db::TextoEnLiteral(startup::gUtil().FormateaCodigo(vb::Trim(TC), 4));
+    const QString codigo = db::Literal(startup::gUtil().FormateaCodigo(vb::Trim(TC), 4));
     const bool externo = buscaTalonario(TC, codigo, Sucursal, numero, letra);
     const short talonario = gTalonario.De(TC, Sucursal);
 
     ado::Recordset rs;
-    LeeOSale(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") + codigo
-                 + QStringLiteral("' and Talonario = ") + QString::number(talonario),
+    LeeOSale(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = ") + codigo
+                 + QStringLiteral(" and Talonario = ") + QString::number(talonario),
              rs);
     if (SinFilas(rs)) {
         Mensaje = QStringLiteral("Debe configurar la numeracióN de Comprobantes");

@@ -52,7 +52,7 @@ bool FrmAvrelon::Lctr_DarUbicacion(QString& IdArticulo, QString& IdDeposito, QSt
             return;
         const QString valor = campoRecortado(articulo, campo);
         if (!valor.isEmpty())
-            buscaPosicion(QString::fromLatin1(condicion) + db::TextoEnLiteral(valor) + QLatin1Char('\''), IdArticulo,
+            buscaPosicion(QString::fromLatin1(condicion) + db::Literal(valor), IdArticulo,
                           IdDeposito, IdLote, CantidadPedida, CantidadAsignada, UbicacionAsignada);
     };
     const bool leido = vb::StepRunner(vb::OnError::Report, [this](const vb::VbError& e) {
@@ -71,9 +71,9 @@ bool FrmAvrelon::Lctr_DarUbicacion(QString& IdArticulo, QString& IdDeposito, QSt
                     throw numbering::LecturaFallida();
                 hallado = lectura == db::Lectura::ConFilas;
             },
-            [&] { busca("LTRIM(RTRIM(IdArticulo)) = '", "IdArticulo"); },
-            [&] { busca("LTRIM(RTRIM(IdRubro))= '", "IdRubro"); },
-            [&] { busca("LTRIM(RTRIM(IdTipo)) = '", "idTipo"); },
+            [&] { busca("LTRIM(RTRIM(IdArticulo)) = ", "IdArticulo"); },
+            [&] { busca("LTRIM(RTRIM(IdRubro))= ", "IdRubro"); },
+            [&] { busca("LTRIM(RTRIM(IdTipo)) = ", "idTipo"); },
         });
     if (articulo.State() == ado::adStateOpen)
         db.CierraRecordset(articulo);

@@ -229,8 +229,8 @@ void RegistraEgreso()
         ? QStringLiteral("(SELECT MAX(ID) FROM CONTROL_ACCESO WHERE EGRESO IS NULL AND ") + gFilaControlAcceso
             + QLatin1Char(')')
         : QString::number(gIdControlAcceso);
-    QString sql = QStringLiteral("UPDATE CONTROL_ACCESO ") + QStringLiteral(" SET EGRESO = '") + ahora()
-        + QStringLiteral("'") + QStringLiteral(" WHERE EGRESO IS NULL AND ") + QStringLiteral(" ID = ") + fila;
+    QString sql = QStringLiteral("UPDATE CONTROL_ACCESO ") + QStringLiteral(" SET EGRESO = ") + db::Literal(ahora())
+        + QStringLiteral(" WHERE EGRESO IS NULL AND ") + QStringLiteral(" ID = ") + fila;
     long filas = 0;
     db::DB_Dll& db = gDB();
     // The statement routine reports nothing itself: its failure is in the
