@@ -54,6 +54,7 @@ public:
           m_letra(s.SucNroLetra.mid(12, 1))
     {
         s.entrega = [this](const SentenciaStock& sentencia) { entrega(sentencia); };
+        s.paso = [this](const vb::Step& step) { paso(step); };
         m_memoriaAsiento.todaLaGrilla = true;
     }
 
@@ -77,11 +78,10 @@ public:
         } catch (const vb::VbError& e) {
             cierraCartel();
             avisa(e);
-        } catch (const std::exception& e) {
-            cierraCartel();
-            avisa(vb::VbError(vb::errnum::InternalError, QString::fromLocal8Bit(e.what())));
         }
         cierraCartel();
+        if (transaccion && transaccion->estado() == db::Transaccion::Estado::Unida)
+            retiraProvisionales();
         return false;
     }
 
@@ -96,6 +96,21 @@ private:
                           rs);
         m_ultimoAnterior = rs.value(QStringLiteral("ID")).toLongLong();
         startup::gDB().CierraRecordset(rs);
+    }
+
+    // A posting that fails inside the caller's transaction takes back the
+    // input rows still under their provisional identifier: a caller that
+    // commits all the same stores no row under a number never handed out.
+    void retiraProvisionales()
+    {
+        if (s.provisional.isEmpty())
+            return;
+        try {
+            startup::gDB().gCnn().Execute(QStringLiteral("DELETE FROM V_MV_STOCK WHERE TC = ? AND IDCOMPROBANTE = ?"),
+                                          QVariantList{Codigo4(QStringLiteral("PE")), s.provisional});
+        } catch (const vb::VbError& e) {
+            avisa(e);
+        }
     }
 
     db::Transaccion::Comprobacion movimientosGrabados() const
@@ -114,10 +129,10 @@ private:
     {
         prepara();
         pasadas();
-        paso([&] { DescargaInsumos(s, s.signoPasada); });
+        DescargaInsumos(s, s.signoPasada);
         if (s.p.EsTransferencia) {
             s.pasada = 3;
-            paso([&] { DescargaInsumos(s, static_cast<short>(-s.signoPasada)); });
+            DescargaInsumos(s, static_cast<short>(-s.signoPasada));
         }
         cierraCartel();
         if (s.p.GeneraSentenciaSQL)
@@ -141,12 +156,7 @@ private:
     // other answer leaves the posting.
     void paso(const vb::Step& step)
     {
-        const bool completo = vb::StepRunner(vb::OnError::Report, [&](const vb::VbError& e) {
-                                  cierraCartel();
-                                  return static_cast<int>(startup::gDB().TratamientoErrores(
-                                      e, std::nullopt, QStringLiteral("ActualizaStock")));
-                              }).run({step});
-        if (!completo)
+        if (!m_pasos.run({step}))
             throw SalidaPosteo{};
     }
 
@@ -492,6 +502,13 @@ private:
     }
 
     PosteoStock& s;
+    // The posting's one runner: every step of every row and pass goes
+    // through it.
+    vb::StepRunner m_pasos{vb::OnError::Report, [this](const vb::VbError& e) {
+                               cierraCartel();
+                               return static_cast<int>(startup::gDB().TratamientoErrores(
+                                   e, std::nullopt, QStringLiteral("ActualizaStock")));
+                           }};
     // The voucher's branch, number and letter, as its entry names them.
     const QString m_sucursal;
     const QString m_numero;

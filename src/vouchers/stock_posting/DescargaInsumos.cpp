@@ -22,6 +22,8 @@
 #include "platform/vb/Conversion.h"
 #include "platform/vb/Strings.h"
 
+#include <QRandomGenerator>
+
 #include <vector>
 
 namespace vouchers::stock {
@@ -33,17 +35,31 @@ namespace {
 const QString kNull = QStringLiteral("NULL");
 const QString kEnGrilla = QStringLiteral("ELDELGRID");
 const QString kPE = QStringLiteral("PE");
+// What stands in a provisional identifier where numbering writes digits.
+const QString kMarca = QStringLiteral("*");
+
+// The marker and seven letters or digits drawn for one posting.
+QString nuevaMarca()
+{
+    static const QString simbolos = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QString marca = kMarca;
+    for (int i = 0; i < 7; ++i)
+        marca += simbolos.at(static_cast<qsizetype>(QRandomGenerator::system()->bounded(simbolos.size())));
+    return marca;
+}
 
 // Two stations may take the same candidate before either writes its rows
 // (the accumulating mode builds its script long before the caller runs it).
-// So the rows go in under a provisional identifier that numbering never
-// hands out, and one statement, run after the books of the type are locked,
-// gives them the candidate when it is still free, else the number after the
+// So the rows go in under a provisional identifier of this posting's own
+// (`s.marcaProvisional` in place of the number: numbering never hands it
+// out), and one statement, run after the books of the type are locked, gives
+// them the candidate when it is still free, else the number after the
 // highest of the branch and letter: the second station waits for the
-// first's lock and sees its voucher.
-QString provisional(const QString& candidato)
+// first's lock and sees its voucher. Where the site has no book to lock, two
+// postings' rows still never meet under one identifier.
+QString provisional(const PosteoStock& s, const QString& candidato)
 {
-    return candidato.left(4) + QStringLiteral("********") + candidato.mid(12, 1);
+    return candidato.left(4) + s.marcaProvisional + candidato.mid(12, 1);
 }
 
 // Every book of the type, in either table that may hold it, locked for the
@@ -60,7 +76,7 @@ const QStringList& bloqueosLibros()
     return bloqueos;
 }
 
-SentenciaStock asignaIdentificador(const QString& candidato)
+SentenciaStock asignaIdentificador(const PosteoStock& s, const QString& candidato)
 {
     const QString tc = Texto(Codigo4(kPE));
     const QString sucursal = Texto(candidato.left(4));
@@ -68,7 +84,7 @@ SentenciaStock asignaIdentificador(const QString& candidato)
     const QString ultimo = QStringLiteral("(SELECT MAX(IDCOMPROBANTE) FROM V_MV_STOCK WITH(NOLOCK) WHERE TC = ") + tc
         + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE, 1, 4) = ") + sucursal
         + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE, 13, 1) = ") + letra
-        + QStringLiteral(" AND IDCOMPROBANTE <> ") + Texto(provisional(candidato)) + QLatin1Char(')');
+        + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE, 5, 1) <> ") + Texto(kMarca) + QLatin1Char(')');
     return SentenciaStock().sql(
         QStringLiteral("UPDATE V_MV_STOCK SET IDCOMPROBANTE = CASE WHEN EXISTS (SELECT TC FROM V_MV_STOCK WITH(NOLOCK) "
                        "WHERE TC = ")
@@ -76,7 +92,7 @@ SentenciaStock asignaIdentificador(const QString& candidato)
         + QStringLiteral(" + SUBSTRING(CAST(100000001 + CAST(SUBSTRING(") + ultimo
         + QStringLiteral(", 5, 8) AS INT) AS VARCHAR(9)), 2, 8) + ") + letra + QStringLiteral(" ELSE ")
         + Texto(candidato) + QStringLiteral(" END WHERE TC = ") + tc + QStringLiteral(" AND IDCOMPROBANTE = ")
-        + Texto(provisional(candidato)));
+        + Texto(provisional(s, candidato)));
 }
 
 // One row of the input voucher: the article row of a percentage kit, or an
@@ -112,46 +128,61 @@ private:
     QString c(int col) const { return s.grid.TextMatrix(fila, col); }
     QString t(int col) const { return vb::Trim(c(col)); }
 
+    // Each look-up and each statement of the row is a step of the posting's
+    // runner: Retry runs only the failing one again, Ignore goes on with the
+    // next.
     void descargaFila()
     {
-        if (Moneda(c(ColCantidad)) == vb::Currency() || c(ColArticulo).isEmpty())
-            return;
-        const QString articulo = t(ColArticulo);
-        q = Moneda(c(ColCantidad)).toDouble();
-        porcentaje = !c(ColInsumosPorPorcentaje).isEmpty() && Verdad(t(ColInsumosPorPorcentaje));
-        if (porcentaje && Moneda(c(ColCantidadUdBase)) > vb::Currency())
-            q = Moneda(c(ColCantidadUdBase)).toDouble();
-        if (vb::SameText(vb::Trim(procedencia(articulo)), QStringLiteral("PRODUCCION")))
-            return;
-        const std::vector<articles::Insumo> insumos = insumosDe(articulo);
+        std::vector<articles::Insumo> insumos;
+        QString articulo;
+        s.paso([&] { insumos = insumosDeFila(articulo); });
         if (insumos.empty())
             return;
         tomaNumero();
         if (porcentaje)
             escribe(RenglonInsumo{Codigo25(articulo), t(ColDescripcion), c(ColUnidad), std::nullopt, q,
                                   Moneda(c(ColCosto)), Codigo25(articulo), true});
-        for (const articles::Insumo& insumo : insumos)
-            descargaInsumo(insumo, articulo);
+        for (const articles::Insumo& insumo : insumos) {
+            std::vector<RenglonInsumo> renglones;
+            s.paso([&] { renglones = renglonesDe(insumo, articulo); });
+            for (const RenglonInsumo& r : renglones)
+                escribe(r);
+        }
     }
 
-    void descargaInsumo(const articles::Insumo& insumo, const QString& articulo)
+    // The row's inputs; none when the row discharges nothing.
+    std::vector<articles::Insumo> insumosDeFila(QString& articulo)
+    {
+        if (Moneda(c(ColCantidad)) == vb::Currency() || c(ColArticulo).isEmpty())
+            return {};
+        articulo = t(ColArticulo);
+        q = Moneda(c(ColCantidad)).toDouble();
+        porcentaje = !c(ColInsumosPorPorcentaje).isEmpty() && Verdad(t(ColInsumosPorPorcentaje));
+        if (porcentaje && Moneda(c(ColCantidadUdBase)) > vb::Currency())
+            q = Moneda(c(ColCantidadUdBase)).toDouble();
+        if (vb::SameText(vb::Trim(procedencia(articulo)), QStringLiteral("PRODUCCION")))
+            return {};
+        return insumosDe(articulo);
+    }
+
+    // The rows of one input: one, or one per lot it is taken from.
+    std::vector<RenglonInsumo> renglonesDe(const articles::Insumo& insumo, const QString& articulo)
     {
         QString codigo = startup::LimpiaTexto(insumo.IdArticuloInsumo);
         if (codigo.isEmpty())
-            return;
+            return {};
         const double qi = porcentaje ? q * insumo.Cantidad / 100 : q * insumo.Cantidad;
         RenglonInsumo r;
         r.unidad = startup::LimpiaTexto(insumo.IdUnidadInsumo);
+        r.cantidad = qi;
         if (codigo.startsWith(QLatin1Char('*'))) {
             r.articulo = Codigo25(QStringLiteral("*"));
             r.descripcion = codigo.mid(1);
             r.cuentaDe = porcentaje ? Codigo25(articulo) : r.articulo;
-            r.cantidad = qi;
-            escribe(r);
-            return;
+            return {r};
         }
         if (!resuelve(codigo))
-            return;
+            return {};
         // Description, cost and account are those of the article the listed
         // code resolved to (a bar code or an alias has none of its own).
         const DatosInsumo& datos = datosDe(codigo);
@@ -163,16 +194,15 @@ private:
         const std::optional<bool> conLotes = articles::ArticuloTieneLotes(codigo, s.deposito, lotes, qi);
         if (!conLotes)
             throw SalidaPosteo{};
-        if (*conLotes) {
-            for (const articles::Insumo& lote : lotes) {
-                r.lote = startup::gUtil().ATexto(lote.IdArticuloInsumo);
-                r.cantidad = lote.Cantidad;
-                escribe(r);
-            }
-            return;
+        if (!*conLotes)
+            return {r};
+        std::vector<RenglonInsumo> renglones;
+        for (const articles::Insumo& lote : lotes) {
+            r.lote = startup::gUtil().ATexto(lote.IdArticuloInsumo);
+            r.cantidad = lote.Cantidad;
+            renglones.push_back(r);
         }
-        r.cantidad = qi;
-        escribe(r);
+        return renglones;
     }
 
     // The listed code becomes the article's own code; false when it names
@@ -245,49 +275,76 @@ private:
         return s.datosInsumo[clave];
     }
 
-    // The input voucher's identifier, taken at the first kit of the run. A
-    // transfer's second run, whose first run is not stored yet, takes the
-    // number after it.
+    // The input voucher's identifier, taken at the first kit of the run, and
+    // the books of its type locked.
     void tomaNumero()
     {
         if (!identificador.isEmpty())
             return;
-        QString sucursal = QStringLiteral("0001");
-        QString letra = QStringLiteral("X");
-        identificador = numbering::AsignarNumeroComprobante(QStringLiteral("PE"), sucursal, letra);
+        QString candidato;
+        s.paso([&] { candidato = numeroDelRun(); });
         // Rows without an identifier would belong to no voucher; the
         // numbering has said why it gave none.
-        if (vb::Trim(identificador).isEmpty())
+        if (vb::Trim(candidato).isEmpty())
             throw SalidaPosteo{};
-        if (!s.ultimoInsumos.isEmpty() && identificador.left(4) == s.ultimoInsumos.left(4)
-            && identificador.mid(12) == s.ultimoInsumos.mid(12)
-            && identificador.mid(4, 8).toLongLong() <= s.ultimoInsumos.mid(4, 8).toLongLong())
-            identificador = s.ultimoInsumos.left(4) + numbering::NumeroSiguiente(vb::Currency::fromDouble(
-                                                          s.ultimoInsumos.mid(4, 8).toDouble()))
-                + s.ultimoInsumos.mid(12);
+        identificador = candidato;
         s.ultimoInsumos = identificador;
+        if (s.marcaProvisional.isEmpty())
+            s.marcaProvisional = nuevaMarca();
+        s.provisional = provisional(s, identificador);
         for (const QString& bloqueo : bloqueosLibros())
-            s.entrega(SentenciaStock().sql(bloqueo));
+            s.paso([&] { s.entrega(SentenciaStock().sql(bloqueo)); });
     }
 
+    // A transfer's second run, whose first run is not stored yet, takes the
+    // number after it.
+    QString numeroDelRun() const
+    {
+        QString sucursal = QStringLiteral("0001");
+        QString letra = QStringLiteral("X");
+        const QString numero = numbering::AsignarNumeroComprobante(QStringLiteral("PE"), sucursal, letra);
+        const QString& ultimo = s.ultimoInsumos;
+        if (vb::Trim(numero).isEmpty() || ultimo.isEmpty() || numero.left(4) != ultimo.left(4)
+            || numero.mid(12) != ultimo.mid(12) || numero.mid(4, 8).toLongLong() > ultimo.mid(4, 8).toLongLong())
+            return numero;
+        return ultimo.left(4) + numbering::NumeroSiguiente(vb::Currency::fromDouble(ultimo.mid(4, 8).toDouble()))
+            + ultimo.mid(12);
+    }
+
+    // The rows written get their identifier and the number is recorded. A
+    // renaming that did not run would leave the rows under the provisional
+    // identifier: Ignore there leaves the posting as Abort does.
     void registraNumero()
     {
         if (s.secuencia <= 0 || vb::Trim(identificador).isEmpty())
             return;
-        s.entrega(asignaIdentificador(identificador));
-        QString sentencia;
-        QString letra = identificador.mid(12, 1);
-        // The rows without their number recorded would leave the number free
-        // for the next input voucher.
-        if (!numbering::ActualizaNumeracion(QStringLiteral("PE"), QStringLiteral("STOCK"), identificador.left(4),
-                                            QString::number(identificador.mid(4, 8).toLongLong() + 1), letra, true,
-                                            sentencia, false, false))
+        bool renombradas = false;
+        s.paso([&] {
+            s.entrega(asignaIdentificador(s, identificador));
+            renombradas = true;
+        });
+        if (!renombradas)
             throw SalidaPosteo{};
+        QString sentencia;
+        s.paso([&] { sentencia = numeracion(); });
         // Immediate mode records the number with the rows, in the posting's
         // transaction; the caller gets only what it has to run itself.
         if (!s.p.GeneraSentenciaSQL && vb::Trim(sentencia).isEmpty())
             return;
-        s.entrega(SentenciaStock().sql(sentencia));
+        s.paso([&] { s.entrega(SentenciaStock().sql(sentencia)); });
+    }
+
+    // The statement that records the number; the rows without it would leave
+    // the number free for the next input voucher.
+    QString numeracion() const
+    {
+        QString sentencia;
+        QString letra = identificador.mid(12, 1);
+        if (!numbering::ActualizaNumeracion(QStringLiteral("PE"), QStringLiteral("STOCK"), identificador.left(4),
+                                            QString::number(identificador.mid(4, 8).toLongLong() + 1), letra, true,
+                                            sentencia, false, false))
+            throw SalidaPosteo{};
+        return sentencia;
     }
 
     QString deposito() const
@@ -355,18 +412,27 @@ private:
     // way from the line that moved it, so its stock nets to that line alone.
     short signoArticulo() const { return static_cast<short>(-signo); }
 
+    // One row, one step: its sequence is taken once the row is handed on, so
+    // a row retried or ignored takes no number twice.
     void escribe(const RenglonInsumo& r)
     {
-        s.secuencia += 1;
+        s.paso([&] {
+            s.entrega(sentenciaDe(r, s.secuencia + 1));
+            s.secuencia += 1;
+        });
+    }
+
+    SentenciaStock sentenciaDe(const RenglonInsumo& r, float secuencia)
+    {
         // Immediate mode runs the input rows of one shape through one
         // prepared statement, as it does the movements.
         SentenciaStock f;
         f.abreInsert(!s.p.GeneraSentenciaSQL, "V_MV_STOCK");
         f.columnaTexto("TC", Codigo4(kPE));
-        f.columnaTexto("IdComprobante", provisional(identificador));
+        f.columnaTexto("IdComprobante", s.provisional);
         if (!s.esCompras)
             f.columna("IdComplemento", SentenciaStock::Valor::cifras(vb::Trim(s.IdComplemento)));
-        f.columnaDecimal("Secuencia", s.secuencia);
+        f.columnaDecimal("Secuencia", secuencia);
         f.columnaTexto("Fecha", s.fechaTexto);
         f.columnaTexto("IdDeposito", deposito());
         f.columnaTexto("IdArticulo", r.articulo);
@@ -402,7 +468,7 @@ private:
         f.columnaTexto("ARTMONEDA", Codigo4(s.p.ArtMoneda));
         f.columnaNumero("ARTCOTIZACION", s.p.ArtCotizacion);
         f.cierraInsert();
-        s.entrega(f);
+        return f;
     }
 
     PosteoStock& s;

@@ -6,6 +6,7 @@
 #include "vouchers/stock_posting/SentenciaStock.h"
 
 #include "articles/Stock.h"
+#include "platform/vb/StepRunner.h"
 
 #include <QHash>
 #include <QString>
@@ -79,8 +80,12 @@ struct PosteoStock {
     // Look-ups of the call, by article.
     QHash<QString, QString> cuentaArticulo;
     QHash<QString, vb::Currency> costoArticulo;
-    // The input voucher the last discharge run took.
+    // The input voucher the last discharge run took, and the provisional
+    // identifier its rows are written under until they get it: this
+    // posting's own marker in place of the number.
     QString ultimoInsumos;
+    QString marcaProvisional;
+    QString provisional;
     // What the discharge reads of an article, once per posting (both runs of
     // a transfer): its origin (most come with the grid's article read) and
     // its inputs (none: an empty list), by the code trimmed in capitals.
@@ -93,6 +98,9 @@ struct PosteoStock {
     // Hands a statement on: appended to SqlTemp, or run at once (a failure
     // leaves the posting).
     std::function<void(const SentenciaStock&)> entrega;
+    // Runs a step under the posting's error box: Retry runs it again, Ignore
+    // goes on after it, any other answer leaves the posting (SalidaPosteo).
+    std::function<void(const vb::Step&)> paso;
 };
 
 // The "INSERT INTO V_MV_STOCK" of item `indice` of grid row `fila`, written

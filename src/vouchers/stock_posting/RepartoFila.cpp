@@ -1,5 +1,7 @@
 #include "vouchers/stock_posting/RepartoFila.h"
 
+#include <algorithm>
+
 namespace vouchers::stock {
 
 namespace {
@@ -17,62 +19,85 @@ RepartoFila::RepartoFila(const std::vector<ItemStock>& items) : m_items(items)
         m_cantidad += item.Cantidad;
 }
 
-// The size of the item's quantity in ten-thousandths; with every item at 0
-// (a total of 0), each weighs 1.
-__int128 RepartoFila::peso(std::size_t indice, bool iguales) const
+// The size of each item's quantity in ten-thousandths, and their total; with
+// every item at 0, each weighs 1.
+std::vector<__int128> RepartoFila::pesos(__int128& total) const
 {
-    return iguales ? 1 : tamanoDe(vb::Currency::fromDouble(m_items[indice].Cantidad).scaled());
+    std::vector<__int128> pesos(m_items.size());
+    total = 0;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        pesos[i] = tamanoDe(vb::Currency::fromDouble(m_items[i].Cantidad).scaled());
+        total += pesos[i];
+    }
+    if (total == 0) {
+        std::fill(pesos.begin(), pesos.end(), 1);
+        total = static_cast<__int128>(pesos.size());
+    }
+    return pesos;
 }
 
-RepartoFila::Cuota RepartoFila::cuota(__int128 tamano, std::size_t indice, const Pesos& pesos) const
+RepartoFila::Cuota RepartoFila::cuota(__int128 exacta, __int128 total)
 {
-    const __int128 exacta = tamano * peso(indice, pesos.iguales);
-    Cuota c{exacta / pesos.total, exacta % pesos.total, false};
-    c.subio = c.resto * 2 > pesos.total || (c.resto * 2 == pesos.total && c.redondeada % 2 != 0);
+    Cuota c{exacta / total, exacta % total, false};
+    c.subio = c.resto * 2 > total || (c.resto * 2 == total && c.redondeada % 2 != 0);
     if (c.subio)
         ++c.redondeada;
     return c;
 }
 
-RepartoFila::Pesos RepartoFila::pesos() const
+// Short, a share rounded down takes one more, the largest remainder first;
+// over, a share rounded up gives one back, the smallest first; the later item
+// first on a tie. The shares that move are selected, not sorted.
+void RepartoFila::ajusta(std::vector<Cuota>& cuotas, __int128 falta)
 {
-    Pesos p;
-    for (std::size_t i = 0; i < m_items.size(); ++i)
-        p.total += peso(i, false);
-    p.iguales = p.total == 0;
-    if (p.iguales)
-        p.total = static_cast<__int128>(m_items.size());
-    return p;
+    if (falta == 0)
+        return;
+    const bool corto = falta > 0;
+    std::vector<std::size_t> candidatas;
+    for (std::size_t i = 0; i < cuotas.size(); ++i)
+        if (corto ? !cuotas[i].subio && cuotas[i].resto > 0 : cuotas[i].subio)
+            candidatas.push_back(i);
+    const std::size_t mueven = std::min(candidatas.size(), static_cast<std::size_t>(corto ? falta : -falta));
+    const auto antes = [&](std::size_t a, std::size_t b) {
+        if (cuotas[a].resto != cuotas[b].resto)
+            return corto ? cuotas[a].resto > cuotas[b].resto : cuotas[a].resto < cuotas[b].resto;
+        return a > b;
+    };
+    std::nth_element(candidatas.begin(), candidatas.begin() + static_cast<std::ptrdiff_t>(mueven), candidatas.end(),
+                     antes);
+    for (std::size_t j = 0; j < mueven; ++j)
+        cuotas[candidatas[j]].redondeada += corto ? 1 : -1;
+}
+
+std::vector<vb::Currency> RepartoFila::partes(vb::Currency figura) const
+{
+    if (m_items.size() <= 1)
+        return std::vector<vb::Currency>(m_items.size(), figura);
+    __int128 total = 0;
+    const std::vector<__int128> peso = pesos(total);
+    const __int128 tamano = tamanoDe(figura.scaled());
+    std::vector<Cuota> cuotas(m_items.size());
+    __int128 falta = tamano;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        cuotas[i] = cuota(tamano * peso[i], total);
+        falta -= cuotas[i].redondeada;
+    }
+    ajusta(cuotas, falta);
+    std::vector<vb::Currency> partes;
+    partes.reserve(cuotas.size());
+    for (const Cuota& c : cuotas) {
+        const qint64 enColumna = static_cast<qint64>(c.redondeada);
+        partes.push_back(vb::Currency::fromScaled(figura.scaled() < 0 ? -enColumna : enColumna));
+    }
+    return partes;
 }
 
 vb::Currency RepartoFila::parte(vb::Currency figura, std::size_t indice) const
 {
-    const std::size_t n = m_items.size();
-    if (n <= 1)
-        return figura;
-    const __int128 tamano = tamanoDe(figura.scaled());
-    const Pesos p = pesos();
-    __int128 falta = tamano;
-    for (std::size_t i = 0; i < n; ++i)
-        falta -= cuota(tamano, i, p).redondeada;
-    const Cuota propia = cuota(tamano, indice, p);
-    // Short, a share rounded down takes one more, the largest remainder
-    // first; over, a share rounded up gives one back, the smallest first.
-    const bool toca = falta > 0 ? !propia.subio && propia.resto > 0 : falta < 0 && propia.subio;
-    __int128 delante = 0;
-    for (std::size_t i = 0; toca && i < n; ++i) {
-        const Cuota otra = cuota(tamano, i, p);
-        if (otra.subio != propia.subio || otra.resto == 0)
-            continue;
-        const bool antes = falta > 0 ? otra.resto > propia.resto : otra.resto < propia.resto;
-        if (antes || (otra.resto == propia.resto && i > indice))
-            ++delante;
-    }
-    __int128 parte = propia.redondeada;
-    if (toca && delante < (falta > 0 ? falta : -falta))
-        parte += falta > 0 ? 1 : -1;
-    const qint64 enColumna = static_cast<qint64>(parte);
-    return vb::Currency::fromScaled(figura.scaled() < 0 ? -enColumna : enColumna);
+    auto hallada = m_partes.find(figura.scaled());
+    if (hallada == m_partes.end())
+        hallada = m_partes.emplace(figura.scaled(), partes(figura)).first;
+    return hallada->second.at(indice);
 }
 
 } // namespace vouchers::stock

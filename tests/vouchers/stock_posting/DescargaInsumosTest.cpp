@@ -223,6 +223,105 @@ TEST_F(DescargaInsumosTest, EachArticleIsReadOncePerPosting)
     EXPECT_EQ(lecturas(QStringLiteral("TOP 1 * FROM V_MA_ARTICULOS")), 0);
 }
 
+// A kit whose middle input overflows the amounts while its row is built.
+class InsumoDesbordado : public DescargaInsumosTest {
+protected:
+    InsumoDesbordado()
+    {
+        run({QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO) VALUES "
+                            "('KX', 'Kit X', 'UN', 0), ('I8', 'Insumo 8', 'UN', 8)"),
+             QStringLiteral("INSERT INTO V_MA_INSUMOS (IDARTICULO, IDARTICULOINSUMO, IDUNIDADINSUMO, CANTIDAD) VALUES "
+                            "('KX', 'I4', 'UN', 2), ('KX', 'I8', 'UN', 1e12), ('KX', 'I2', 'UN', 0.5)")});
+        filas({QStringLiteral("0=KX;7=1000") + kFila});
+    }
+
+    // Rows left under an identifier numbering never hands out.
+    QStringList provisionales()
+    {
+        return rows(QStringLiteral("SELECT IDCOMPROBANTE FROM V_MV_STOCK WHERE TC = 'PE' AND "
+                                   "SUBSTRING(IDCOMPROBANTE, 5, 1) NOT BETWEEN '0' AND '9'"));
+    }
+};
+
+// Retry runs the failing statement alone again, Ignore goes on with the next:
+// every other input is written once, in sequence, and the rows get the
+// voucher's number, which is recorded.
+TEST_F(InsumoDesbordado, RetryRunsTheStatementAgainAndIgnoreGoesOnInBothModes)
+{
+    const std::vector<int> respuestas[] = {{ui::answer::vbRetry, ui::answer::vbIgnore}, {ui::answer::vbIgnore}};
+    for (const bool acumula : {false, true})
+        for (const std::vector<int>& caso : respuestas) {
+            SCOPED_TRACE(testing::Message() << (acumula ? "accumulated" : "immediate") << ", " << caso.size()
+                                            << " answers");
+            run({QStringLiteral("DELETE FROM V_MV_STOCK"),
+                 QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 0 WHERE CODIGO = 'PE'")});
+            for (const int respuesta : caso)
+                m_prompts.expect(QStringLiteral("Overflow"), respuesta);
+            ParametrosStock p;
+            p.GeneraSentenciaSQL = acumula;
+            p = postea(QStringLiteral("RM"), p);
+            ASSERT_FALSE(p.HayError);
+            if (acumula) {
+                EXPECT_EQ(p.SqlTemp.count(QLatin1String("'Insumo 4'")), 1);
+                ejecuta(p.SqlTemp);
+            }
+            EXPECT_EQ(insumos(), (QStringList{QStringLiteral("PE|000100000001X|1|I4|NULL|NULL|0001|NULL|-2000|-2000"),
+                                              QStringLiteral("PE|000100000001X|2|I2|NULL|NULL|0001|NULL|-500|-500")}));
+            EXPECT_TRUE(provisionales().isEmpty());
+            EXPECT_EQ(rows(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'PE'")), QStringList{"2"});
+        }
+}
+
+// Left inside the caller's transaction, the posting takes its input rows
+// back: a caller that commits all the same stores none under a number
+// numbering never hands out.
+TEST_F(InsumoDesbordado, AbortInsideTheCallersTransactionLeavesNoProvisionalRow)
+{
+    ado::Connection& cnn = startup::gDB().gCnn();
+    cnn.BeginTrans();
+    m_prompts.expect(QStringLiteral("Overflow"), ui::answer::vbAbort);
+    ParametrosStock p;
+    p = postea(QStringLiteral("RM"), p);
+    EXPECT_TRUE(p.HayError);
+    ASSERT_TRUE(cnn.InTransaction());
+    cnn.CommitTrans();
+    EXPECT_TRUE(insumos().isEmpty());
+    EXPECT_EQ(movimientos(QStringLiteral("TC = 'RM'")).size(), 1);
+}
+
+// Two stations whose statements interleave where no book of the input
+// voucher can be locked: each renaming takes only its own posting's rows.
+TEST_F(DescargaInsumosTest, TwoPostingsNeverMeetUnderTheProvisionalIdentifierWithoutBooks)
+{
+    run({QStringLiteral("DELETE FROM V_TA_CPTE WHERE CODIGO = 'PE'"),
+         QStringLiteral("DELETE FROM TA_COMPROBANTES WHERE CODIGO = 'PE'")});
+    const auto script = [&](const QString& cantidad, const QString& id) {
+        filas({QStringLiteral("0=KA;7=") + cantidad + kFila});
+        // Without a book the number is recorded nowhere, which numbering says.
+        m_prompts.expect(QStringLiteral("no se ha encontrado el comprobante configurado"), ui::answer::vbOK);
+        ParametrosStock p;
+        p.GeneraSentenciaSQL = true;
+        p = postea(QStringLiteral("RM"), p, id);
+        EXPECT_FALSE(p.HayError);
+        return p.SqlTemp.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    };
+    const QStringList uno = script(QStringLiteral("4"), QStringLiteral("000100000001X"));
+    const QStringList dos = script(QStringLiteral("1"), QStringLiteral("000100000002X"));
+    // The second station's rows go in, then the first station runs its whole
+    // script, then the second ends its own.
+    const qsizetype renombra = dos.indexOf(QRegularExpression(QStringLiteral("^UPDATE V_MV_STOCK SET IDCOMPROBANTE.*")));
+    ASSERT_GT(renombra, 0);
+    run(dos.mid(0, renombra));
+    run(uno);
+    run(dos.mid(renombra));
+    EXPECT_EQ(rows(QStringLiteral("SELECT IDCOMPROBANTE, COUNT(DISTINCT IDCOMPROBANTE_ORIGEN) FROM V_MV_STOCK "
+                                  "WHERE TC = 'PE' GROUP BY IDCOMPROBANTE ORDER BY 1")).size(),
+              2);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(DISTINCT IDCOMPROBANTE_ORIGEN) FROM V_MV_STOCK WHERE TC = 'PE' "
+                                  "GROUP BY IDCOMPROBANTE")),
+              (QStringList{"1", "1"}));
+}
+
 TEST_F(DescargaInsumosTest, FailedInputRowLeavesNothingOfTheVoucher)
 {
     filas({QStringLiteral("0=KA;7=4") + kFila});
