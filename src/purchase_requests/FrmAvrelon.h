@@ -33,6 +33,9 @@ class ListView;
 class SplitterBar;
 class SSTab;
 }
+namespace lookups {
+struct ArticuloHallado;
+}
 namespace skin {
 class SkinFramework;
 }
@@ -292,6 +295,8 @@ private:
     // The save of Guardar: the id of the quote it stored, nothing when it did not save.
     std::optional<QString> guarda();
     bool tieneNumero();
+    bool numeroCompleto() const;
+    QString motivoSinNumero() const;
     bool grabaCotizacion(const QString& id);
     void refrescaTrasGrabar(const QString& id);
     // False when the number could not be recorded (its box has been shown).
@@ -313,7 +318,8 @@ private:
         QString presentacion;
         QString marca;
     };
-    FichaArticulo fichaDe(const QString& codigo);
+    FichaArticulo fichaDe(lookups::ArticuloHallado hallado);
+    static lookups::ArticuloHallado articuloGrabado(const QString& codigo);
     void ponFicha(controls::ListItem* fila, const FichaArticulo& ficha);
     // Raises numbering::LecturaFallida when the article could not be read.
     void completaArticulo(controls::ListItem* fila, const QString& codigo);
@@ -330,6 +336,8 @@ private:
     // after an action: the window read again, step by step; false when a
     // step's read failed, which ends the reading (FrmAvrelon_Relectura.cpp)
     bool relee(const std::vector<std::function<bool()>>& pasos);
+    // The same, leaving the window as the failed read left it.
+    bool leeEnOrden(const std::vector<std::function<bool()>>& pasos);
     bool numeroNuevo();
     bool cotizacionLimpia();
     void dejaCotizacionNueva();

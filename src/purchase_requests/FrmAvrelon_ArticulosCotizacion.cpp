@@ -207,7 +207,7 @@ void FrmAvrelon::fusionaArticulo(const Aporte& aporte, const QString& marca, con
     const QString clave = ProcedenciaCotizacion::claveArticulo(aporte.codigo, aporte.descripcion);
     // Read before the list changes: a failed read leaves the quote as it was.
     QString cuenta = proveedorDe(aporte.codigo);
-    const FichaArticulo ficha = buscaArticulo ? fichaDe(aporte.codigo) : FichaArticulo{};
+    const FichaArticulo ficha = buscaArticulo ? fichaDe(articuloGrabado(aporte.codigo)) : FichaArticulo{};
     vb::Currency total = aporte.cantidad;
     if (ListItem* previa = mProcedencia.fila(clave)) {
         total += cantidadDe(previa->SubItems(kColCantidad));
@@ -229,11 +229,24 @@ void FrmAvrelon::fusionaArticulo(const Aporte& aporte, const QString& marca, con
     AgregaProveedor(cuenta);
 }
 
-// Brand and presentation of the article a code resolves to; empty when
-// nothing resolves it. A read that failed raises numbering::LecturaFallida.
-FrmAvrelon::FichaArticulo FrmAvrelon::fichaDe(const QString& codigo)
+// The article a request line stores, read by its code as it stands: a
+// stored code is never a typed form ("3*AB" is the article "3*AB", not three
+// of "AB").
+lookups::ArticuloHallado FrmAvrelon::articuloGrabado(const QString& codigo)
 {
-    lookups::ArticuloHallado hallado = lookups::BuscaArticulo(codigo);
+    lookups::ArticuloHallado hallado;
+    hallado.rs = std::make_unique<ado::Recordset>();
+    QString sentencia = QStringLiteral("SELECT * FROM V_MA_ARTICULOS with(nolock)  WHERE IDARTICULO = ?");
+    hallado.lectura = startup::gDB().AbrirRecordset(sentencia, *hallado.rs, nullptr, ado::adOpenForwardOnly,
+                                                    ado::adLockReadOnly, ado::adCmdUnspecified, true,
+                                                    {startup::gUtil().FormateaCodigo(codigo, 25)});
+    return hallado;
+}
+
+// Brand and presentation of the article found; empty when none was. A read
+// that failed raises numbering::LecturaFallida.
+FrmAvrelon::FichaArticulo FrmAvrelon::fichaDe(lookups::ArticuloHallado hallado)
+{
     if (hallado.lectura == db::Lectura::Fallida)
         throw numbering::LecturaFallida();
     if (hallado.lectura == db::Lectura::SinFilas)
@@ -256,7 +269,7 @@ void FrmAvrelon::ponFicha(ListItem* fila, const FichaArticulo& ficha)
 
 void FrmAvrelon::completaArticulo(ListItem* fila, const QString& codigo)
 {
-    ponFicha(fila, fichaDe(codigo));
+    ponFicha(fila, fichaDe(lookups::BuscaArticulo(codigo)));
 }
 
 // What each article had from an unticked row comes off its row; a remainder

@@ -79,20 +79,28 @@ std::optional<QString> FrmAvrelon::guarda()
 // obtained) the clerk is told why and the quote stays on screen.
 bool FrmAvrelon::tieneNumero()
 {
-    const auto completo = [this] {
-        return !vb::Trim(campo("SUCURSAL")->text()).isEmpty() && !vb::Trim(campo("NUMERO")->text()).isEmpty();
-    };
-    if (completo())
+    if (numeroCompleto())
         return true;
     NuevoNumeroCotizacion();
-    if (completo())
+    if (numeroCompleto())
         return true;
-    const QString motivo = mPropuestaNumero == numbering::ResultadoPropuesta::TalonariosAgotados
-        ? QStringLiteral(": todos los talonarios del comprobante SCOT se encuentran utilizados")
-        : QString();
-    avisa(QStringLiteral("No se pudo obtener el número de la cotización") + motivo
+    avisa(QStringLiteral("No se pudo obtener el número de la cotización") + motivoSinNumero()
           + QStringLiteral("; no se grabó.\r\nSigue en pantalla sin grabar."));
     return false;
+}
+
+bool FrmAvrelon::numeroCompleto() const
+{
+    return !vb::Trim(campo("SUCURSAL")->text()).isEmpty() && !vb::Trim(campo("NUMERO")->text()).isEmpty();
+}
+
+// Why the numbering gave no number, as the end of a sentence ("" when its
+// own box said it).
+QString FrmAvrelon::motivoSinNumero() const
+{
+    return mPropuestaNumero == numbering::ResultadoPropuesta::TalonariosAgotados
+        ? QStringLiteral(": todos los talonarios del comprobante SCOT se encuentran utilizados")
+        : QString();
 }
 
 // The save runs in one transaction (GuardadoCotizacion); here the window
@@ -163,14 +171,24 @@ bool FrmAvrelon::registraNumero()
 }
 
 // Another station saved this number first: it stays used, the header moves
-// on and the quote being built is kept for a new save.
+// on and the quote being built is kept for a new save. A read that fails
+// ends the reading after its box; the header then keeps no number, which
+// the next save asks for.
 void FrmAvrelon::rechazaNumeroOcupado(const QString& id)
 {
-    registraNumero();
-    NuevoNumeroCotizacion();
-    vb::StepRunner(vb::OnError::Report, errorDeGrabacion()).run({[this] { CargaCotizacionesPendientes(); }});
-    avisa(kSolicitudNumero + id + QStringLiteral(" ya fue grabada en otro puesto; no se grabó.\r\nSe propone el número: ")
-          + idCotizacion() + QStringLiteral(". Vuelva a grabar."));
+    const bool leido = leeEnOrden({
+        [this] { return registraNumero(); },
+        [this] { return numeroNuevo(); },
+        [this] { return CargaCotizacionesPendientes(); },
+    });
+    if (!leido)
+        campo("NUMERO")->clear();
+    const QString propuesta = numeroCompleto()
+        ? QStringLiteral("Se propone el número: ") + idCotizacion() + QStringLiteral(". Vuelva a grabar.")
+        : QStringLiteral("No se pudo proponer otro número")
+            + (leido ? motivoSinNumero() : QStringLiteral(": falló la lectura de la numeración"))
+            + QStringLiteral(".\r\nSigue en pantalla sin grabar.");
+    avisa(kSolicitudNumero + id + QStringLiteral(" ya fue grabada en otro puesto; no se grabó.\r\n") + propuesta);
 }
 
 // A quote cancelled or finished at another station is no longer the active one.
@@ -191,18 +209,21 @@ void FrmAvrelon::recargaSinTomadas(const QString& id, const GuardadoCotizacion& 
         if (fila->Checked())
             marcadas << claveDeFila(fila);
     }
-    vb::StepRunner(vb::OnError::Report, errorDeGrabacion())
-        .run({
-            [&] { quitaAportes(mProcedencia.quitaLineas(guardado.lineasTomadas())); },
-            [&] {
-                for (const QString& clave : marcadas) {
-                    if (ListItem* fila = mProcedencia.fila(clave))
-                        fila->setChecked(true);
-                }
-            },
-            [&] { mProcedencia.podaMarcas(); },
-            [&] { ArmaVistas(); },
-        });
+    leeEnOrden({
+        [&] {
+            quitaAportes(mProcedencia.quitaLineas(guardado.lineasTomadas()));
+            return true;
+        },
+        [&] {
+            for (const QString& clave : marcadas) {
+                if (ListItem* fila = mProcedencia.fila(clave))
+                    fila->setChecked(true);
+            }
+            mProcedencia.podaMarcas();
+            return true;
+        },
+        [&] { return ArmaVistas(); },
+    });
     avisa(kSolicitudNumero + id + QStringLiteral(" no se grabó: otro puesto tomó líneas de solicitud de estos "
                                                  "artículos:\r\n")
           + guardado.articulosTomados().join(QStringLiteral("\r\n"))
@@ -215,21 +236,27 @@ void FrmAvrelon::recargaCambiada(const QString& id, const QString& consecuencia)
 {
     avisa(kSolicitudNumero + id + QStringLiteral(" fue modificada en otro puesto desde que se cargó; ") + consecuencia
           + QStringLiteral(".\r\nSe presenta como quedó grabada."));
-    vb::StepRunner(vb::OnError::Report, errorDeGrabacion())
-        .run({
-            [this] { CargaCotizacionesPendientes(); },
-            [&] { vuelveACargar(id); },
-        });
+    leeEnOrden({
+        [this] { return CargaCotizacionesPendientes(); },
+        [&] {
+            vuelveACargar(id);
+            return true;
+        },
+    });
 }
 
 // After the commit: the number recorded and the window read again. A
-// failure there can no longer undo the save. A number left unrecorded has
-// had its box and the lists are read all the same; a read that fails after
-// it ends the reading with its own box, else the clerk is told the quote
-// is stored.
+// failure there can no longer undo the save, and the clerk is told the
+// quote is stored: a number left unrecorded (its box shown) ends the
+// reading, and a read that fails ends it with its own box.
 void FrmAvrelon::refrescaTrasGrabar(const QString& id)
 {
-    const bool registrado = registraNumero();
+    if (!registraNumero()) {
+        dejaCotizacionNueva();
+        avisa(kSolicitudNumero + id + QStringLiteral(" se grabó.\r\nNo se pudo registrar su número como usado en el "
+                                                     "talonario.\r\nNo se pudieron actualizar las listas."));
+        return;
+    }
     if (!relee({
             [this] { return CargaCotizacionesPendientes(); },
             [this] { return numeroNuevo(); },
@@ -240,8 +267,7 @@ void FrmAvrelon::refrescaTrasGrabar(const QString& id)
             },
             [this] { return ArmaVistas(); },
             [this] { return cotizacionLimpia(); },
-        })
-        && registrado)
+        }))
         avisaListasSinActualizar(id, QStringLiteral("se grabó"));
 }
 

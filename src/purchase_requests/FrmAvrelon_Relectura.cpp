@@ -11,14 +11,20 @@ namespace purchase_requests {
 // new quote without a number, which the next save asks for.
 bool FrmAvrelon::relee(const std::vector<std::function<bool()>>& pasos)
 {
+    if (leeEnOrden(pasos))
+        return true;
+    dejaCotizacionNueva();
+    return false;
+}
+
+bool FrmAvrelon::leeEnOrden(const std::vector<std::function<bool()>>& pasos)
+{
     vb::StepRunner runner(vb::OnError::Report,
                           [this](const vb::VbError& e) { return reintentaOSale(e, QString()); });
     for (const auto& paso : pasos) {
         bool leido = false;
-        if (!runner.run({[&] { leido = paso(); }}) || !leido) {
-            dejaCotizacionNueva();
+        if (!runner.run({[&] { leido = paso(); }}) || !leido)
             return false;
-        }
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "purchase_requests/GuardadoCotizacion.h"
 
+#include "purchase_requests/ChoqueDeEstaciones.h"
 #include "purchase_requests/LineasPendientes.h"
 #include "purchase_requests/TipoCotizacion.h"
 
@@ -14,6 +15,9 @@
 #include "platform/vb/VbError.h"
 #include "platform/win/Clock.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace purchase_requests {
 
 namespace {
@@ -21,6 +25,27 @@ namespace {
 QString codigoArticulo(const QString& codigo)
 {
     return startup::gUtil().FormateaCodigo(codigo, 25);
+}
+
+// Raised out of a write that met another station's save of the same rows:
+// it ends the save without an error box, told as that collision.
+struct ChoqueDeEstacion {
+    Resultado resultado;
+};
+
+// Runs a write; a refusal that reports another station's save at the same
+// moment ends the save as `choque`.
+template <typename Escritura>
+void escribeAnteOtroPuesto(ado::Connection& cnn, bool (*delOtroPuesto)(const ado::Errors&), Resultado choque,
+                           Escritura&& escritura)
+{
+    try {
+        escritura();
+    } catch (const vb::VbError&) {
+        if (delOtroPuesto(cnn.errors()))
+            throw ChoqueDeEstacion{choque};
+        throw;
+    }
 }
 
 } // namespace
@@ -89,9 +114,15 @@ Resultado GuardadoCotizacion::graba(const Cotizacion& c)
         return termina(c.reGraba ? Resultado::NoPendiente : Resultado::NumeroOcupado);
     if (!comoSeCargo)
         return termina(Resultado::Cambiada);
-    if (!corre(escrituras(c)))
-        return termina(Resultado::Fallida);
-    if (!m_articulosTomados.isEmpty())
+    try {
+        if (!corre(escrituras(c)))
+            return termina(Resultado::Fallida);
+    } catch (const ChoqueDeEstacion& choque) {
+        if (choque.resultado == Resultado::NumeroOcupado)
+            return termina(Resultado::NumeroOcupado);
+        m_interbloqueo = true;
+    }
+    if (!m_articulosTomados.isEmpty() || m_interbloqueo)
         return devuelveTomadas(c);
     return confirma([&](ado::Connection& cnn) { return quedoGrabada(cnn, c.id); });
 }
@@ -110,19 +141,25 @@ std::vector<vb::Step> GuardadoCotizacion::escrituras(const Cotizacion& c)
     pasos.push_back([&] { insertaCabecera(c); });
     for (const ArticuloCotizado& a : c.articulos)
         pasos.push_back([&] { insertaArticulo(c, a); });
-    for (const ArticuloCotizado& a : c.articulos)
-        pasos.push_back([&] { tomaLineasDe(c.id, a); });
+    pasos.push_back([&] { tomaLineasDe(c); });
     pasos.push_back([&] { escribeAcciones(c); });
     pasos.push_back([&] { leeAccionEscrita(c.id); });
     return pasos;
 }
 
 // Nothing is kept; the lines another station took are read after the
-// rollback, for the window to leave them out.
+// rollback, for the window to leave them out. Given up to another station's
+// save of the same lines, the quote names the articles of the lines that
+// station took, or, before it has committed, every article with lines.
 Resultado GuardadoCotizacion::devuelveTomadas(const Cotizacion& c)
 {
     termina(Resultado::LineasTomadas);
-    return corre({[&] { buscaLineasTomadas(c); }}) ? Resultado::LineasTomadas : Resultado::Fallida;
+    if (!corre({[&] { buscaLineasTomadas(c); }}))
+        return Resultado::Fallida;
+    if (m_interbloqueo)
+        m_articulosTomados = articulosCon(
+            c, [this](qint64 linea) { return m_lineasTomadas.isEmpty() || m_lineasTomadas.contains(linea); });
+    return Resultado::LineasTomadas;
 }
 
 // Only a pending quote is cancelled: one finished or cancelled meanwhile is
@@ -193,11 +230,15 @@ void GuardadoCotizacion::leeCantidadesGrabadas(const QString& id)
     }
 }
 
+// Two stations that read the same id as free meet here: the one whose
+// header comes second is refused the key and told the number is taken.
 void GuardadoCotizacion::insertaCabecera(const Cotizacion& c)
 {
-    m_cnn.Execute(QStringLiteral("INSERT INTO C_MV_CPTE (TC,IDCOMPROBANTE,CUENTA,NOMBRE,FECHA,CCOSTO) "
-                                 "VALUES ('SCOT',?,?,?,?,?)"),
-                  QVariantList{c.id, c.cuenta, c.nombre, win::now().date(), c.ccosto});
+    escribeAnteOtroPuesto(m_cnn, esClaveRepetida, Resultado::NumeroOcupado, [&] {
+        m_cnn.Execute(QStringLiteral("INSERT INTO C_MV_CPTE (TC,IDCOMPROBANTE,CUENTA,NOMBRE,FECHA,CCOSTO) "
+                                     "VALUES ('SCOT',?,?,?,?,?)"),
+                      QVariantList{c.id, c.cuenta, c.nombre, win::now().date(), c.ccosto});
+    });
 }
 
 void GuardadoCotizacion::insertaArticulo(const Cotizacion& c, const ArticuloCotizado& a)
@@ -211,18 +252,45 @@ void GuardadoCotizacion::insertaArticulo(const Cotizacion& c, const ArticuloCoti
                   QVariantList{c.id, c.cuenta, codigoArticulo(a.codigo), a.descripcion.left(99), cantidad});
 }
 
-// Every line the article holds must still be pending: one that another
-// station took since the tick would be ordered twice.
-void GuardadoCotizacion::tomaLineasDe(const QString& id, const ArticuloCotizado& a)
+// Every line the quote holds must still be pending: one that another
+// station took since the tick would be ordered twice. The lines are taken
+// in the order of their keys, whatever the articles' order, so two stations
+// after the same lines meet on the first one and one of them waits.
+void GuardadoCotizacion::tomaLineasDe(const Cotizacion& c)
 {
-    std::size_t esperadas = 0;
+    std::vector<qint64> ids = lineasDe(c);
+    std::sort(ids.begin(), ids.end());
     long tomadas = 0;
-    for (const Aporte& aporte : a.aportes) {
-        esperadas += aporte.lineas.size();
-        tomadas += tomaLineas(m_cnn, id, aporte.lineas);
+    escribeAnteOtroPuesto(m_cnn, esInterbloqueo, Resultado::LineasTomadas,
+                          [&] { tomadas = tomaLineas(m_cnn, c.id, ids); });
+    if (static_cast<std::size_t>(tomadas) == ids.size())
+        return;
+    const QSet<qint64> suyas = lineasDeCotizacion(m_cnn, c.id, ids);
+    m_articulosTomados = articulosCon(c, [&](qint64 linea) { return !suyas.contains(linea); });
+}
+
+std::vector<qint64> GuardadoCotizacion::lineasDe(const Cotizacion& c)
+{
+    std::vector<qint64> ids;
+    for (const ArticuloCotizado& a : c.articulos) {
+        for (const Aporte& aporte : a.aportes)
+            ids.insert(ids.end(), aporte.lineas.begin(), aporte.lineas.end());
     }
-    if (static_cast<std::size_t>(tomadas) < esperadas)
-        m_articulosTomados << a.codigo + QLatin1Char(' ') + a.descripcion;
+    return ids;
+}
+
+// "code description" of the articles holding a line `tiene` picks.
+QStringList GuardadoCotizacion::articulosCon(const Cotizacion& c, const std::function<bool(qint64)>& tiene)
+{
+    QStringList articulos;
+    for (const ArticuloCotizado& a : c.articulos) {
+        const bool alguna = std::any_of(a.aportes.begin(), a.aportes.end(), [&](const Aporte& aporte) {
+            return std::any_of(aporte.lineas.begin(), aporte.lineas.end(), tiene);
+        });
+        if (alguna)
+            articulos << a.codigo + QLatin1Char(' ') + a.descripcion;
+    }
+    return articulos;
 }
 
 // The action row is part of the quote as saved. The common routine passes
@@ -252,12 +320,7 @@ void GuardadoCotizacion::leeAccionEscrita(const QString& id)
 // Read after the rollback: the lines of the quote that are pending no more.
 void GuardadoCotizacion::buscaLineasTomadas(const Cotizacion& c)
 {
-    std::vector<qint64> ids;
-    for (const ArticuloCotizado& a : c.articulos) {
-        for (const Aporte& aporte : a.aportes)
-            ids.insert(ids.end(), aporte.lineas.begin(), aporte.lineas.end());
-    }
-    m_lineasTomadas = lineasNoPendientes(m_cnn, ids);
+    m_lineasTomadas = lineasNoPendientes(m_cnn, lineasDe(c));
 }
 
 } // namespace purchase_requests

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -93,7 +94,9 @@ private:
     void leeCantidadesGrabadas(const QString& id);
     void insertaCabecera(const Cotizacion& c);
     void insertaArticulo(const Cotizacion& c, const ArticuloCotizado& a);
-    void tomaLineasDe(const QString& id, const ArticuloCotizado& a);
+    void tomaLineasDe(const Cotizacion& c);
+    static std::vector<qint64> lineasDe(const Cotizacion& c);
+    static QStringList articulosCon(const Cotizacion& c, const std::function<bool(qint64)>& tiene);
     void escribeAcciones(const Cotizacion& c);
     void leeAccionEscrita(const QString& id);
     void buscaLineasTomadas(const Cotizacion& c);
@@ -108,6 +111,7 @@ private:
     QHash<QString, double> m_cantidadesGrabadas;
     QStringList m_articulosTomados;
     QHash<qint64, vb::Currency> m_lineasTomadas;
+    bool m_interbloqueo = false; // given up to another station's save of the same lines
 };
 
 } // namespace purchase_requests

@@ -98,6 +98,18 @@ long tomaLineas(ado::Connection& cnn, const QString& id, const std::vector<qint6
     return tomadas;
 }
 
+QSet<qint64> lineasDeCotizacion(ado::Connection& cnn, const QString& id, const std::vector<qint64>& ids)
+{
+    QSet<qint64> suyas;
+    porSlices(ids, QVariantList{id}, [&](const QString& lista, const QVariantList& valores) {
+        ado::Recordset rs = cnn.Execute(
+            QStringLiteral("SELECT ID FROM SOLICITUDCPRADET WHERE ESTADO = 0 AND SCOT = ? AND ID IN ") + lista, valores);
+        for (; !rs.Eof(); rs.MoveNext())
+            suyas.insert(rs.value(QStringLiteral("ID")).toLongLong());
+    });
+    return suyas;
+}
+
 QHash<qint64, vb::Currency> lineasNoPendientes(ado::Connection& cnn, const std::vector<qint64>& ids)
 {
     QHash<qint64, vb::Currency> lineas;

@@ -3,6 +3,7 @@
 #include "platform/vb/Currency.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -34,6 +35,9 @@ QHash<QString, LineasPendientes> lineasDeSolicitud(ado::Connection& cnn, const Q
 // The lines go to the quote `id`; a line another station took meanwhile
 // keeps its quote. Returns how many the quote holds now.
 long tomaLineas(ado::Connection& cnn, const QString& id, const std::vector<qint64>& ids);
+
+// Those of `ids` that the quote `id` holds.
+QSet<qint64> lineasDeCotizacion(ado::Connection& cnn, const QString& id, const std::vector<qint64>& ids);
 
 // Those of `ids` that are no longer pending, with their quantities.
 QHash<qint64, vb::Currency> lineasNoPendientes(ado::Connection& cnn, const std::vector<qint64>& ids);

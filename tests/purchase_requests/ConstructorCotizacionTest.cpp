@@ -2,6 +2,8 @@
 // article list and taken out again, the provider list and its choice.
 #include "Ventana.h"
 
+#include "startup/AjustesCargados.h"
+
 #include "platform/controls/Fenlow.h"
 #include "platform/ui/BusyGuard.h"
 
@@ -84,6 +86,34 @@ TEST_F(VentanaCotizacion, ByUsersRequestsMergeByCodeAndDescriptionWhateverTheCas
         EXPECT_TRUE(w().optArticulos->isEnabled());
     }
     EXPECT_EQ(lineas(w().LstPro).size(), 2);
+}
+
+// A request line stores an article's code: ticking it shows that article's
+// brand and presentation, never those of a typed form the code also reads as
+// (a quantity prefix "3*", a lot prefix "12A" with automatic lots on).
+TEST_F(VentanaCotizacion, ByUsersAStoredCodeIsLookedUpAsItStands)
+{
+    db.gestion().Execute(QStringLiteral(
+        "INSERT INTO V_TA_TIPOARTICULO (IDTIPO, DESCRIPCION) VALUES ('T2', 'Otra')"));
+    db.gestion().Execute(QStringLiteral(
+        "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDTIPO, PRESENTACION) VALUES "
+        "('3*AB', 'Tres AB', 'T2', 'PACK'), ('AB', 'Ab', 'T1', 'SUELTO'), "
+        "('12A345', 'Doce', 'T2', 'TAMBOR'), ('345', 'Tres', 'T1', 'LATA')"));
+    db.gestion().Execute(QStringLiteral(
+        "INSERT INTO SOLICITUDCPRA (NROSOLICITUD, FECHACARGA, FECHACOMPROMETIDO, USUARIO, COMENTARIO, "
+        "FECHAORDENCPRA, PROVEEDORSUG, UNEGOCIO) VALUES "
+        "('000100000009X', '2024-12-15', '2024-12-22', 'EVA', 'Codigos', NULL, 'P2', '1')"));
+    db.gestion().Execute(QStringLiteral(
+        "INSERT INTO SOLICITUDCPRADET (NROSOLICITUD, USUARIO, IDARTICULO, DESCRIPCION, CANTIDAD, UNIMED, ESTADO) "
+        "VALUES ('000100000009X', 'EVA', '3*AB', 'Tres AB', 1, 'UN', 1), "
+        "('000100000009X', 'EVA', '12A345', 'Doce', 2, 'UN', 1)"));
+    const bool loteAutomatico = startup::gAsignacionAutomaticaDeLoteING;
+    startup::gAsignacionAutomaticaDeLoteING = true;
+    porUsuarios();
+    tilda(w().LvwCab, filaCon(1, QStringLiteral("EVA")));
+    startup::gAsignacionAutomaticaDeLoteING = loteAutomatico;
+    EXPECT_EQ(filas(w().LvwArt),
+              (QStringList{"12A345|Doce|Otra|TAMBOR|2,00|UN", "3*AB|Tres AB|Otra|PACK|1,00|UN"}));
 }
 
 // A brand look-up that fails stops the merge of its request after the

@@ -243,8 +243,9 @@ TEST_F(Guardado, ApostrophesAndALongDescriptionAreStoredIntactAndMatchTheirLines
 }
 
 // The book is advanced after the commit; refused there, it still names the
-// number just stored. The header proposes past the stored quotes, and the
-// next save goes through under the next free number.
+// number just stored. The clerk is told the quote is stored, the header
+// keeps no number, and the next save, asking for one, goes through under
+// the next free number past the stored quotes.
 TEST_F(Guardado, AProposalSkipsTheQuotesStoredWhenTheBookWasNotAdvanced)
 {
     preparaPorArticulos();
@@ -254,7 +255,8 @@ TEST_F(Guardado, AProposalSkipsTheQuotesStoredWhenTheBookWasNotAdvanced)
     w().cmdGuardar_Click();
     ASSERT_EQ(q("SELECT CUENTA FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000007X'"), (QStringList{"P1"}));
     ASSERT_EQ(q("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'SCOT'"), (QStringList{"7"}));
-    EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000008"));
+    EXPECT_TRUE(prompts.boxes().back().prompt.contains(QStringLiteral("000100000007X se grabó.")));
+    EXPECT_EQ(w().TxtFields[1]->text(), QString());
 
     cnn().Execute(QStringLiteral("DROP TRIGGER NO_AVANZA"));
     tilda(w().LvwCab, filaCon(2, QStringLiteral("Tuerca")));
@@ -268,8 +270,8 @@ TEST_F(Guardado, AProposalSkipsTheQuotesStoredWhenTheBookWasNotAdvanced)
 
 // The book ends at 8 and 8 is already stored (an earlier save whose advance
 // was refused): once the advance after 7 is refused too, the book is used
-// up. The header says so and holds no number, a save stores nothing past the
-// book, and a new book gives the next number.
+// up. The header holds no number, a save stores nothing past the book and
+// says why, and a new book gives the next number.
 TEST_F(Guardado, AProposalNeverLeavesItsBook)
 {
     cnn().Execute(QStringLiteral("UPDATE V_TA_CPTE SET X_NRO_HASTA = 8"));
@@ -283,7 +285,7 @@ TEST_F(Guardado, AProposalNeverLeavesItsBook)
     w().cmdGuardar_Click();
     ASSERT_EQ(q("SELECT CUENTA FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000007X'"), (QStringList{"P1"}));
     EXPECT_EQ(w().TxtFields[1]->text(), QString());
-    EXPECT_TRUE(prompts.boxes().back().prompt.startsWith(QStringLiteral("Todos los talonarios del comprobante SCOT")));
+    EXPECT_TRUE(prompts.boxes().back().prompt.contains(QStringLiteral("000100000007X se grabó.")));
 
     cnn().Execute(QStringLiteral("DROP TRIGGER NO_AVANZA"));
     tilda(w().LvwCab, filaCon(2, QStringLiteral("Tuerca")));
