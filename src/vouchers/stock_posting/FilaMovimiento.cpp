@@ -63,12 +63,11 @@ struct Movimiento {
     QString c(int col) const { return s.grid.TextMatrix(fila, col); }
     QString t(int col) const { return vb::Trim(c(col)); }
 
-    // A row split into several items posts each item's part of a row total.
-    double parte(double valorFila) const
+    // A row split into several items posts each item's share of a row
+    // total, with the pass's sign.
+    vb::Currency parte(double valorFila) const
     {
-        if (reparto.items() <= 1 || reparto.cantidad() == 0)
-            return valorFila;
-        return valorFila * item.Cantidad / reparto.cantidad();
+        return reparto.parte(vb::Currency::fromDouble(s.signoPasada * valorFila), indice);
     }
 
     QString deposito() const
@@ -150,8 +149,7 @@ struct Movimiento {
     // Packages, kilos or cubic metres: the row's figure, or this item's share of it.
     vb::Currency cantidadPorUnidad(int col) const
     {
-        return reparto.parte(vb::Currency::fromDouble(static_cast<double>(s.signoPasada) * vb::CLng(Doble(c(col)))),
-                             indice);
+        return parte(vb::CLng(Doble(c(col))));
     }
 
     // CantidadUD and IdUnidadBase; false when neither is written.
@@ -168,22 +166,22 @@ struct Movimiento {
         if (Verdad(t(ColPesable))) {
             if (t(ColUnidadBase).isEmpty())
                 return false;
-            cantidadUD = vb::Currency::fromDouble(sgn * parte(base));
+            cantidadUD = parte(base);
             unidadBase = codigo4(t(ColUnidadBase));
         } else if (s.confirmaUDEquiv) {
-            cantidadUD = vb::Currency::fromDouble(sgn * parte(Moneda(c(ColCantidadEquiv)).toDouble()));
+            cantidadUD = parte(Moneda(c(ColCantidadEquiv)).toDouble());
             unidadBase = codigo4(t(ColUnidadEquiv));
         } else if (!t(ColUnidadBase).isEmpty()) {
             unidadBase = codigo4(t(ColUnidadBase));
             if (item.tieneLoteOSerie())
                 cantidadUD = vb::Currency::fromDouble(sgn * item.CantidadBase);
             else if (sgn < 0 || q == 0 || base != 0)
-                cantidadUD = vb::Currency::fromDouble(sgn * parte(base));
+                cantidadUD = parte(base);
             else
                 cantidadUD = vb::Currency::fromDouble(q);
         } else {
             unidadBase = codigo4(t(ColUnidad));
-            cantidadUD = vb::Currency::fromDouble(item.tieneLoteOSerie() ? q : sgn * parte(Moneda(c(ColCantidad)).toDouble()));
+            cantidadUD = item.tieneLoteOSerie() ? vb::Currency::fromDouble(q) : parte(Moneda(c(ColCantidad)).toDouble());
         }
         return true;
     }

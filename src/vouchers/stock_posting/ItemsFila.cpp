@@ -3,6 +3,7 @@
 #include "vouchers/common/ColumnasGrilla.h"
 #include "vouchers/common/ListaPipe.h"
 #include "vouchers/stock_posting/LiteralesStock.h"
+#include "vouchers/stock_posting/RepartoFila.h"
 
 #include "platform/controls/FlexGrid.h"
 #include "platform/vb/NumberText.h"
@@ -178,16 +179,21 @@ bool enUnidadBase(const Celdas& c)
 }
 
 // Lot quantities are in the lot's unit; a row in another unit posts each
-// lot's share of its own quantity, so the shares still add up to the row.
+// lot's share of its own quantity, at the ten-thousandths the stock columns
+// keep, so the shares add up to the row exactly.
 void repartePorFila(std::vector<ItemStock>& items, double total)
 {
     double base = 0;
-    for (const ItemStock& item : items)
+    std::vector<ItemStock> porLote = items;
+    for (ItemStock& item : porLote) {
         base += item.CantidadBase;
+        item.Cantidad = item.CantidadBase;
+    }
     if (base == 0)
         return;
-    for (ItemStock& item : items)
-        item.Cantidad = total * item.CantidadBase / base;
+    const std::vector<vb::Currency> partes = RepartoFila(porLote).partes(vb::Currency::fromDouble(total));
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i].Cantidad = partes[i].toDouble();
 }
 
 } // namespace

@@ -139,3 +139,52 @@ TEST_F(ParteBultosTest, SplitRowsCarryTheirShare)
 }
 
 } // namespace
+
+namespace {
+
+// A row over lots in another unit, or with its base units given apart: its
+// units and base units are shared as its packages are, and add up to the row.
+TEST_F(ParteBultosTest, UnitsAndBaseUnitsAddUpToTheRow)
+{
+    const QString tresLotes = QStringLiteral(";19=0;20=-1;61=0;21=|L1|L2|L3|");
+    struct Caso {
+        const char* nombre;
+        QString tc;
+        bool confirmaEquivalencia;
+        QString fila;
+        QStringList filas; // CANTIDAD|CANTIDADUD
+        QString sumas;
+    };
+    const Caso casos[] = {
+        {"a box of 3 units over three 1-unit lots", QStringLiteral("RM"), false,
+         QStringLiteral("0=A1;5=CJ;41=UN;8=3;7=1;74=3;22=|1|1|1|") + tresLotes,
+         {QStringLiteral("-0.3333|-1"), QStringLiteral("-0.3333|-1"), QStringLiteral("-0.3334|-1")},
+         QStringLiteral("-1|-3")},
+        {"two boxes over 2 + 2 + 2 units", QStringLiteral("RM"), false, QStringLiteral("0=A1;5=CJ;41=UN;8=3;7=2;74=6;22=|2|2|2|") + tresLotes,
+         {QStringLiteral("-0.6667|-2"), QStringLiteral("-0.6667|-2"), QStringLiteral("-0.6666|-2")},
+         QStringLiteral("-2|-6")},
+        {"10 of the equivalence unit over three lots", QStringLiteral("RM"), true,
+         QStringLiteral("0=A1;5=UN;7=3;9=KG;10=10;22=|1|1|1|") + tresLotes,
+         {QStringLiteral("-1|-3.3333"), QStringLiteral("-1|-3.3333"), QStringLiteral("-1|-3.3334")},
+         QStringLiteral("-3|-10")},
+        {"a weighed article's kilos received in three lots", QStringLiteral("AJP"), false,
+         QStringLiteral("0=A1;5=UN;7=3;76=-1;41=KG;74=10;22=|1|1|1|") + tresLotes,
+         {QStringLiteral("1|3.3333"), QStringLiteral("1|3.3333"), QStringLiteral("1|3.3334")}, QStringLiteral("3|10")},
+    };
+    int comprobante = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ajuste(QStringLiteral("ConfirmaUDEquiv"), c.confirmaEquivalencia ? std::optional<QString>(QStringLiteral("SI"))
+                                                                         : std::nullopt);
+        run({QStringLiteral("DELETE FROM V_MV_STOCK")});
+        filas({c.fila});
+        const ParametrosStock p =
+            postea(c.tc, {}, QStringLiteral("0001%1X").arg(++comprobante, 8, 10, QLatin1Char('0')));
+        ASSERT_FALSE(p.HayError);
+        EXPECT_EQ(rows(QStringLiteral("SELECT CANTIDAD, CANTIDADUD FROM V_MV_STOCK ORDER BY ID")), c.filas);
+        EXPECT_EQ(rows(QStringLiteral("SELECT ROUND(SUM(CANTIDAD), 4), ROUND(SUM(CANTIDADUD), 4) FROM V_MV_STOCK")),
+                  QStringList{c.sumas});
+    }
+}
+
+} // namespace
