@@ -36,17 +36,29 @@
 
 #include <iostream>
 #include <memory>
+#include <string>
 
 namespace {
 
 constexpr int kArticulos = 1000;
-constexpr int kFilasSerie = 1000;
-constexpr int kFilasLote = 1000;
-constexpr int kFilasSimples = 3000;
-constexpr int kFilas = kFilasSerie + kFilasLote + kFilasSimples;
+constexpr int kFilas = 5000;
+// A note of `filas` rows: a fifth of them of 5 serials, a fifth of 2 lots,
+// the rest plain.
+constexpr int filasSerie(int filas)
+{
+    return filas / 5;
+}
+constexpr int filasLote(int filas)
+{
+    return filas / 5;
+}
 // Every tenth article is a kit of two inputs, each discharged in one row.
-constexpr int kFilasKit = kFilas / 10;
-constexpr int kItems = kFilasSerie * 5 + kFilasLote * 2 + kFilasSimples + kFilasKit * 2;
+constexpr int items(int filas)
+{
+    return filasSerie(filas) * 5 + filasLote(filas) * 2 + (filas - filasSerie(filas) - filasLote(filas))
+        + filas / 10 * 2;
+}
+constexpr int kItems = items(kFilas);
 
 QString articulo(int a)
 {
@@ -126,15 +138,15 @@ struct Base {
 
     // Outgoing rows as the lot dialog leaves them: serials (each behind
     // character 255) or lots in cell 21, their quantities in cell 22.
-    void llenaGrilla()
+    void llenaGrilla(int filas = kFilas)
     {
         const QChar y(0xFF);
         grilla.setCols(101);
         grilla.setRows(1);
-        grilla.setRows(kFilas + 1);
+        grilla.setRows(filas + 1);
         for (int r = 1; r < grilla.Rows(); ++r) {
-            const bool serie = r <= kFilasSerie;
-            const bool lote = !serie && r <= kFilasSerie + kFilasLote;
+            const bool serie = r <= filasSerie(filas);
+            const bool lote = !serie && r <= filasSerie(filas) + filasLote(filas);
             grilla.setTextMatrix(r, 0, articulo(r % kArticulos));
             grilla.setTextMatrix(r, 1, QStringLiteral("Artículo"));
             grilla.setTextMatrix(r, 5, QStringLiteral("UN"));
@@ -218,13 +230,14 @@ void BM_PostingAccumulate(benchmark::State& state)
     state.counters["items"] = kItems;
 }
 
+// A note of state.range(0) rows accumulated, then its script run.
 void BM_PostingAccumulateAndRun(benchmark::State& state)
 {
     Base& b = base();
     long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        b.llenaGrilla();
+        b.llenaGrilla(int(state.range(0)));
         state.ResumeTiming();
         const long before = pageFaults();
         const vouchers::ParametrosStock p = b.postea(true);
@@ -262,10 +275,12 @@ void BM_PostingImmediate(benchmark::State& state)
 }
 
 // The floor: the same number of rows and columns through one prepared
-// statement on a raw handle, in one transaction.
+// statement on a raw handle, in one transaction, for a note of
+// state.range(0) rows.
 void BM_RawPreparedInsert(benchmark::State& state)
 {
     Base& b = base();
+    const int filas = int(state.range(0));
     sqlite3* db = nullptr;
     sqlite3_open(QDir(b.db.folder()).filePath(QStringLiteral("GESTION.sqlite")).toUtf8().constData(), &db);
     ado::sqlite::registerSqlServerFunctions(db);
@@ -287,7 +302,7 @@ void BM_RawPreparedInsert(benchmark::State& state)
     sqlite3_prepare_v2(db, sql.constData(), -1, &insert, nullptr);
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        for (int i = 0; i < kItems; ++i) {
+        for (int i = 0; i < items(filas); ++i) {
             const QByteArray art = articulo(i % kArticulos).toUtf8();
             const QByteArray serie = QStringLiteral("S%1").arg(i).toUtf8();
             int n = 1;
@@ -298,7 +313,7 @@ void BM_RawPreparedInsert(benchmark::State& state)
             sqlite3_bind_text(insert, n++, "2024-03-09T00:00:00", -1, SQLITE_STATIC);
             for (const char* t : std::initializer_list<const char*>{"   1", "0001", "", art.constData(), "Artículo", nullptr, ""})
                 t ? sqlite3_bind_text(insert, n++, t, -1, SQLITE_TRANSIENT) : sqlite3_bind_null(insert, n++);
-            i < kFilasSerie * 5 ? sqlite3_bind_text(insert, n++, serie.constData(), -1, SQLITE_TRANSIENT)
+            i < filasSerie(filas) * 5 ? sqlite3_bind_text(insert, n++, serie.constData(), -1, SQLITE_TRANSIENT)
                                 : sqlite3_bind_null(insert, n++);
             sqlite3_bind_text(insert, n++, "UN", -1, SQLITE_STATIC);
             sqlite3_bind_double(insert, n++, 1);
@@ -378,9 +393,9 @@ void BM_SpnlCheck(benchmark::State& state)
 }
 
 BENCHMARK(BM_PostingAccumulate)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PostingAccumulateAndRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PostingAccumulateAndRun)->Arg(500)->Arg(kFilas)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PostingImmediate)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawPreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RawPreparedInsert)->Arg(500)->Arg(kFilas)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EntryOf5000Articles)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RawGroupBy)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AutomaticLot)->Unit(benchmark::kMillisecond);
@@ -393,19 +408,30 @@ public:
     void Finalize() override
     {
         TimesReporter::Finalize();
-        const double floor = cpuTime("BM_RawPreparedInsert/iterations:3");
+        const double floor = cpuTime(conFilas("BM_RawPreparedInsert", kFilas));
         if (floor > 0) {
             std::cout << "accumulate / raw insert (CPU):         "
-                      << cpuTime("BM_PostingAccumulate/iterations:3") / floor << '\n'
-                      << "accumulate + run / raw insert (CPU):   "
-                      << cpuTime("BM_PostingAccumulateAndRun/iterations:3") / floor << " (goal < 6)\n"
-                      << "immediate / raw insert (CPU):          "
+                      << cpuTime("BM_PostingAccumulate/iterations:3") / floor << '\n';
+            // The same ratio at both sizes: a cost per row that does not grow with the note.
+            for (const int filas : {500, kFilas}) {
+                const double piso = cpuTime(conFilas("BM_RawPreparedInsert", filas));
+                if (piso > 0)
+                    std::cout << "accumulate + run / raw insert, " << filas << " rows (CPU): "
+                              << cpuTime(conFilas("BM_PostingAccumulateAndRun", filas)) / piso << " (goal < 6)\n";
+            }
+            std::cout << "immediate / raw insert (CPU):          "
                       << cpuTime("BM_PostingImmediate/iterations:3") / floor << " (goal < 3)\n";
         }
         const double groupBy = cpuTime("BM_RawGroupBy/iterations:5");
         if (groupBy > 0)
             std::cout << "entry / raw group by (CPU):            "
                       << cpuTime("BM_EntryOf5000Articles/iterations:5") / groupBy << '\n';
+    }
+
+private:
+    static std::string conFilas(const char* nombre, int filas)
+    {
+        return std::string(nombre) + '/' + std::to_string(filas) + "/iterations:3";
     }
 };
 

@@ -119,9 +119,9 @@ void ResolucionArticulo::ControlaUnidadDeNegocio()
 }
 
 // What the typed code says: the scale's and the prefixes' parts.
-std::vector<vb::Step> ResolucionArticulo::PasosLectura()
+bool ResolucionArticulo::PasosLectura(vb::StepRunner& pasos)
 {
-    return {
+    return pasos.run({
         [&] { m_lector.CalculaDivisor(); },
         [&] { m_unidadBase.clear(); },
         [&] {
@@ -135,13 +135,13 @@ std::vector<vb::Step> ResolucionArticulo::PasosLectura()
         [&] { m_lector.TomaCodigoBalanza(); },
         [&] { m_lector.LeeCantidad(); },
         [&] { m_lector.LeeImporte(); },
-    };
+    });
 }
 
 // The article's own codes, up to the first row.
-std::vector<vb::Step> ResolucionArticulo::PasosCodigosPropios()
+bool ResolucionArticulo::PasosCodigosPropios(vb::StepRunner& pasos)
 {
-    return {
+    return pasos.run({
         [&] {
             m_primeraPorBarra = m_porCodigoBarra;
             if (m_porCodigoBarra)
@@ -163,13 +163,13 @@ std::vector<vb::Step> ResolucionArticulo::PasosCodigosPropios()
             if (m_hallado)
                 TomaIdArticulo();
         },
-    };
+    });
 }
 
 // The supplier's codes: those of the price list first, when one is given.
-std::vector<vb::Step> ResolucionArticulo::PasosCodigosProveedor()
+bool ResolucionArticulo::PasosCodigosProveedor(vb::StepRunner& pasos)
 {
-    return {
+    return pasos.run({
         [&] { m_porProveedor = !m_hallado && !m_cuenta.isEmpty(); },
         [&] {
             if (m_porProveedor && !vb::Trim(m_listaPrecios).isEmpty())
@@ -195,30 +195,28 @@ std::vector<vb::Step> ResolucionArticulo::PasosCodigosProveedor()
             if (m_porProveedor && m_hallado)
                 TomaIdArticulo();
         },
-    };
+    });
 }
 
 // The answer: the row found, its description and unit.
-std::vector<vb::Step> ResolucionArticulo::PasosRespuesta()
+bool ResolucionArticulo::PasosRespuesta(vb::StepRunner& pasos)
 {
-    return {
+    return pasos.run({
         [&] { m_trabajo.Devuelve(); },
         [&] { LeeDescripcion(); },
         [&] { ControlaUnidadDeNegocio(); },
         [&] { m_lector.AplicaUnidadPeso(m_unidadBase); },
-    };
+    });
 }
 
 // The steps, in their order, under the common error box: 4 repeats the
 // failing step, 5 goes on, anything else leaves the resolution.
 db::Lectura ResolucionArticulo::Resuelve()
 {
-    std::vector<vb::Step> pasos;
-    for (const auto grupo : {&ResolucionArticulo::PasosLectura, &ResolucionArticulo::PasosCodigosPropios,
-                             &ResolucionArticulo::PasosCodigosProveedor, &ResolucionArticulo::PasosRespuesta})
-        for (vb::Step& paso : (this->*grupo)())
-            pasos.push_back(std::move(paso));
-    if (!vb::StepRunner(vb::OnError::Report, AvisoBusqueda).run(pasos))
+    // Each group runs its steps where they stand, none copied: a load
+    // resolves an article for every line.
+    vb::StepRunner pasos(vb::OnError::Report, AvisoBusqueda);
+    if (!(PasosLectura(pasos) && PasosCodigosPropios(pasos) && PasosCodigosProveedor(pasos) && PasosRespuesta(pasos)))
         return db::Lectura::Fallida;
     return m_hallado ? db::Lectura::ConFilas : db::Lectura::SinFilas;
 }

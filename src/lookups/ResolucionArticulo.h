@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <memory>
-#include <vector>
 
 namespace lookups {
 
@@ -29,10 +28,12 @@ public:
     db::Lectura Resuelve();
 
 private:
-    std::vector<vb::Step> PasosLectura();
-    std::vector<vb::Step> PasosCodigosPropios();
-    std::vector<vb::Step> PasosCodigosProveedor();
-    std::vector<vb::Step> PasosRespuesta();
+    // Each group runs its steps on the resolution's runner: false when an
+    // error box left the steps early.
+    bool PasosLectura(vb::StepRunner& pasos);
+    bool PasosCodigosPropios(vb::StepRunner& pasos);
+    bool PasosCodigosProveedor(vb::StepRunner& pasos);
+    bool PasosRespuesta(vb::StepRunner& pasos);
     bool Abre(const QString& sql);
     void Busca(QString (*sentencia)(const QString& codigo));
     void BuscaConUnidad(const char* columna, const char* unidad);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace ado::sql {
@@ -18,6 +19,48 @@ bool asciiWordChar(char16_t c)
     return (c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z') || c == u'_';
 }
 
+// Whether `word` stands at `at` as a whole word, case ignored.
+bool wordAt(const QString& sql, qsizetype at, QLatin1StringView word)
+{
+    const qsizetype end = at + word.size();
+    return (at == 0 || !asciiWordChar(sql[at - 1].unicode()))
+        && (end >= sql.size() || !asciiWordChar(sql[end].unicode()))
+        && QStringView(sql).mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+// Whether a comment may stand between a ";" and the word after it, or the
+// words of a literal may run (EXEC, EXECUTE, DO): then a word may start a
+// statement whatever character stands before it.
+bool mayHideStatementStart(const QString& sql)
+{
+    if (sql.contains(QLatin1StringView("--")) || sql.contains(QLatin1StringView("/*")))
+        return true;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const char16_t c = sql[i].unicode() | 0x20;
+        const bool dynamic = c == u'e'
+            ? wordAt(sql, i, QLatin1StringView("EXEC")) || wordAt(sql, i, QLatin1StringView("EXECUTE"))
+            : c == u'd' && wordAt(sql, i, QLatin1StringView("DO"));
+        if (dynamic)
+            return true;
+    }
+    return false;
+}
+
+// An END moves the nesting only where it starts a statement: first in the
+// text or after a ";". The END of a CASE, after a value, is passed over
+// unless the text may hide where its statements start.
+bool endMayStartStatement(const QString& sql, qsizetype at, std::optional<bool>& hidden)
+{
+    qsizetype before = at - 1;
+    while (before >= 0 && QStringView(u"\r\n \t\f\v").contains(sql[before]))
+        --before;
+    if (before < 0 || sql[before] == u';')
+        return true;
+    if (!hidden)
+        hidden = mayHideStatementStart(sql);
+    return *hidden;
+}
+
 // Whether the text may hold a word that moves the nesting at all, in one look
 // at each character: most texts name none, and need not be read as SQL. A
 // character outside ASCII that compares equal to one of their letters
@@ -25,13 +68,8 @@ bool asciiWordChar(char16_t c)
 // text to the full reading.
 bool mayMention(const QString& sql)
 {
-    const qsizetype n = sql.size();
-    const auto is = [&](qsizetype at, QLatin1StringView word) {
-        const qsizetype end = at + word.size();
-        return (end >= n || !asciiWordChar(sql[end].unicode()))
-            && QStringView(sql).mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
-    };
-    for (qsizetype i = 0; i < n; ++i) {
+    std::optional<bool> hidden;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
         const char16_t c = sql[i].unicode();
         if (c >= 0x80) {
             if (c == 0x212A || c == 0x0130 || c == 0x0131)
@@ -49,7 +87,7 @@ bool mayMention(const QString& sql)
         case 's': word = "START"; break;
         default: continue;
         }
-        if ((i == 0 || !asciiWordChar(sql[i - 1].unicode())) && is(i, QLatin1StringView(word)))
+        if (wordAt(sql, i, QLatin1StringView(word)) && ((c | 0x20) != 'e' || endMayStartStatement(sql, i, hidden)))
             return true;
     }
     return false;
@@ -63,7 +101,7 @@ enum class Move { Open, Close, RollBack };
 // this one can stand.
 class Reader {
 public:
-    explicit Reader(const QString& sql);
+    explicit Reader(const QString& sql) : m_sql(sql) {}
     void read();
 
     std::vector<Move> moves;
@@ -75,6 +113,9 @@ private:
         QStringView text;
     };
 
+    const Piece* piece(size_t at) const;
+    void take(TokenKind kind, qsizetype start, qsizetype length);
+    void readPiece(size_t at);
     bool word(size_t at, const char* text) const;
     bool wordIn(size_t at, std::initializer_list<const char*> words) const;
     bool symbol(size_t at, char16_t c) const;
@@ -90,7 +131,12 @@ private:
     void readDynamic(const Piece& literal);
     bool readBlockOrCondition(size_t at);
 
+    const QString& m_sql;
+    // The pieces around the one being read: a word looks one piece back and
+    // at most three ahead, so a long script is never held as pieces at once.
     std::vector<Piece> m_pieces;
+    size_t m_first = 0; // the index in the text of m_pieces[0]
+    size_t m_next = 0;  // the next piece to read
     QStringList m_saved;   // savepoints this text made
     QStringList m_begun;   // transactions this text began by name
     std::vector<bool> m_blocks; // open BEGIN..END blocks: whether each runs only on a condition
@@ -102,19 +148,38 @@ private:
     bool m_body = false;             // a routine's body: its words run later, if ever
 };
 
-Reader::Reader(const QString& sql)
+// The piece at `at`, or none past the end of the text.
+const Reader::Piece* Reader::piece(size_t at) const
 {
-    scan(sql, [&](TokenKind kind, qsizetype start, qsizetype length) {
-        if (kind != TokenKind::Space && kind != TokenKind::Newline && kind != TokenKind::Comment)
-            m_pieces.push_back({kind, QStringView(sql).sliced(start, length)});
-    });
+    const size_t i = at - m_first;
+    return at >= m_first && i < m_pieces.size() ? &m_pieces[i] : nullptr;
 }
 
+// Keeps a piece of meaning, then reads those that have enough pieces after
+// them, and lets go of those no word looks back to.
+void Reader::take(TokenKind kind, qsizetype start, qsizetype length)
+{
+    if (kind == TokenKind::Space || kind == TokenKind::Newline || kind == TokenKind::Comment)
+        return;
+    m_pieces.push_back({kind, QStringView(m_sql).sliced(start, length)});
+    constexpr size_t kAhead = 3;
+    while (m_next + kAhead < m_first + m_pieces.size())
+        readPiece(m_next++);
+    constexpr size_t kKept = 64;
+    if (m_pieces.size() >= 2 * kKept) {
+        const size_t dropped = m_pieces.size() - kKept;
+        m_pieces.erase(m_pieces.begin(), m_pieces.begin() + std::ptrdiff_t(dropped));
+        m_first += dropped;
+    }
+}
+
+// The lengths first, as Token::isWord: most words asked about are not the word.
 bool Reader::word(size_t at, const char* text) const
 {
-    if (at >= m_pieces.size() || m_pieces[at].kind != TokenKind::Word)
-        return false;
-    return m_pieces[at].text.compare(QLatin1StringView(text), Qt::CaseInsensitive) == 0;
+    const Piece* p = piece(at);
+    const QLatin1StringView asked(text);
+    return p && p->kind == TokenKind::Word && p->text.size() == asked.size()
+        && p->text.compare(asked, Qt::CaseInsensitive) == 0;
 }
 
 bool Reader::wordIn(size_t at, std::initializer_list<const char*> words) const
@@ -124,8 +189,8 @@ bool Reader::wordIn(size_t at, std::initializer_list<const char*> words) const
 
 bool Reader::symbol(size_t at, char16_t c) const
 {
-    return at < m_pieces.size() && m_pieces[at].kind == TokenKind::Symbol && m_pieces[at].text.size() == 1
-        && m_pieces[at].text[0] == c;
+    const Piece* p = piece(at);
+    return p && p->kind == TokenKind::Symbol && p->text.size() == 1 && p->text[0] == c;
 }
 
 bool Reader::startsStatement(size_t at) const
@@ -135,16 +200,17 @@ bool Reader::startsStatement(size_t at) const
 
 bool Reader::endsStatement(size_t at) const
 {
-    return at >= m_pieces.size() || symbol(at, u';');
+    return !piece(at) || symbol(at, u';');
 }
 
 // The name at `at` when one stands there (not a word that starts the next
 // statement), else an empty text.
 QString Reader::nameAt(size_t at) const
 {
-    if (at >= m_pieces.size())
+    const Piece* p = piece(at);
+    if (!p)
         return {};
-    const Token token{m_pieces[at].kind, m_pieces[at].text.toString(), {}};
+    const Token token{p->kind, p->text.toString(), {}};
     return isName(token) ? nameOf(token) : QString();
 }
 
@@ -156,19 +222,25 @@ void Reader::move(Move m)
         uncertain = true;
 }
 
+// The text is read as it is scanned.
 void Reader::read()
 {
-    for (size_t at = 0; at < m_pieces.size(); ++at) {
-        const Piece& piece = m_pieces[at];
-        if (piece.kind == TokenKind::String && m_dynamic)
-            readDynamic(piece);
-        else if (symbol(at, u'('))
-            ++m_parens;
-        else if (symbol(at, u')'))
-            m_parens = std::max(0, m_parens - 1);
-        else if (piece.kind == TokenKind::Word)
-            readWord(at);
-    }
+    scan(m_sql, [&](TokenKind kind, qsizetype start, qsizetype length) { take(kind, start, length); });
+    while (piece(m_next))
+        readPiece(m_next++);
+}
+
+void Reader::readPiece(size_t at)
+{
+    const Piece& p = *piece(at);
+    if (p.kind == TokenKind::String && m_dynamic)
+        readDynamic(p);
+    else if (symbol(at, u'('))
+        ++m_parens;
+    else if (symbol(at, u')'))
+        m_parens = std::max(0, m_parens - 1);
+    else if (p.kind == TokenKind::Word)
+        readWord(at);
 }
 
 void Reader::readWord(size_t at)

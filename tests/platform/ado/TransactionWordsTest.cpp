@@ -51,6 +51,10 @@ TEST(TransactionWords, AScriptMovesTheNestingAsItsWordsDoInTurn)
         {"COMMIT PREPARED 'x'", 1, 1, false},
         // words that are no transaction's
         {"SELECT CASE WHEN A = 1 THEN 2 ELSE 3 END FROM T; END", 1, 0, false},
+        {"UPDATE T SET A = CASE WHEN B = 1 THEN 'x' ELSE 'y' END WHERE C = 2", 1, 1, false},
+        {"UPDATE T SET A = CASE WHEN B = 1 THEN 'x' END; END", 1, 0, false},
+        {"SELECT 1; /* the end */ END", 1, 0, false},
+        {"SELECT 1; -- the end\r\nEND", 1, 0, false},
         {"UPDATE T SET START = 1, ABORT = 2 WHERE PENDIENTE = 'END'", 1, 1, false},
         {"BEGIN TRY INSERT INTO T VALUES (1) END TRY", 1, 1, false},
         {"BEGIN UPDATE T SET A = 1; END", 1, 1, false},
@@ -87,6 +91,8 @@ TEST(TransactionWords, WordsThatMayNotRunOrMayNotEndTheTransactionAreUncertain)
         {"ROLLBACK TRAN s", true},
         {"ROLLBACK TRANSACTION @nombre", true},
         {"EXEC('ROLLBACK')", true},
+        {"EXEC('END')", true},
+        {"DO 'END'", true},
         {"EXEC sp_executesql N'SELECT ''COMMIT'''", false},
         {"DO $$BEGIN COMMIT; END$$", true},
         {"CREATE PROCEDURE P AS BEGIN TRAN", true},
@@ -104,6 +110,23 @@ TEST(TransactionWords, ALetterOutsideAsciiStillCountsWhereItComparesEqual)
 {
     EXPECT_TRUE(TransactionWords(QStringLiteral("ROLLBAC\u212A")).rollsBack());
     EXPECT_EQ(TransactionWords(QStringLiteral("Artículo BEGIN TRAN")).depthAfter(0), 1);
+}
+
+// A long script is read as it is scanned, keeping only the words around the
+// one being read: a word still sees the ones before and after it wherever
+// it stands in the script.
+TEST(TransactionWords, AWordFarIntoALongScriptReadsItsNeighbours)
+{
+    for (int relleno = 0; relleno < 300; ++relleno) {
+        const QString medio = QStringLiteral("SELECT 1 ").repeated(relleno);
+        const TransactionWords punto(QStringLiteral("SAVE TRAN s ") + medio
+                                     + QStringLiteral("ROLLBACK TRAN s; BEGIN TRAN t COMMIT TRAN t"));
+        EXPECT_EQ(punto.depthAfter(1), 1) << relleno;
+        EXPECT_FALSE(punto.rollsBack()) << relleno;
+        EXPECT_FALSE(punto.uncertain()) << relleno;
+        const TransactionWords fin(medio + QStringLiteral("SELECT CASE WHEN A = 1 THEN 2 END; END"));
+        EXPECT_EQ(fin.depthAfter(1), 0) << relleno;
+    }
 }
 
 } // namespace
