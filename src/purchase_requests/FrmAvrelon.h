@@ -1,6 +1,7 @@
 #pragma once
 
 #include "purchase_requests/CampoTexto.h"
+#include "purchase_requests/ColumnasListas.h"
 #include "purchase_requests/FotoCotizacion.h"
 #include "purchase_requests/ProcedenciaCotizacion.h"
 
@@ -208,6 +209,13 @@ public:
     void cmdAnular_Click();
     void LvwPen_ItemCheck(controls::ListItem* Item);
 
+    // ---- the lists' columns ------------------------------------------------------
+    // The columns `lista` shows now (the request lists' follow the view).
+    const ColumnasLista& columnasDe(const controls::ListView* lista) const;
+    ColumnasLista& columnasDe(const controls::ListView* lista);
+    // The row's text in the column `clave` of its list.
+    QString celda(const controls::ListItem* fila, ClaveColumna clave) const;
+
     // ---- what tests read of the form-level state ---------------------------------
     const QString& tablaActiva() const { return mTablaActiva; }
     const std::array<int, 2>& ordenListas() const { return mOrdenLista; }
@@ -268,7 +276,7 @@ private:
                          bool buscaArticulo);
     void quitaAportes(const std::vector<ProcedenciaCotizacion::Resto>& restos);
     // The builder's key of a row of the quote's article list.
-    static QString claveDeFila(const controls::ListItem* fila);
+    QString claveDeFila(const controls::ListItem* fila) const;
     QString proveedorDe(const QString& codigo);
     void bloqueaVista(bool bloquea);
     void desmarcaSolicitudes();
@@ -349,6 +357,11 @@ private:
     bool cotizacionVigente();
 
     // ---- form-level state ---------------------------------------------------------
+    ColumnasLista mColArticulos = ColumnasDeArticulos();
+    ColumnasLista mColSolicitudes = ColumnasDeSolicitudes();
+    ColumnasLista mColArticulosCotizacion = ColumnasDeArticulosCotizacion();
+    ColumnasLista mColPendientes = ColumnasDeCotizaciones(300, QStringLiteral("U.Negocio"));
+    ColumnasLista mColAnuladas = ColumnasDeCotizaciones(0, QStringLiteral("C.Costo"));
     QString mTablaActiva;
     std::unique_ptr<ado::Recordset> mLrcs;
     QString mCamposSolicitud;

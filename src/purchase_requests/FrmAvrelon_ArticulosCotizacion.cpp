@@ -47,26 +47,19 @@ bool mismaCuenta(const QString& una, const QString& otra)
     return vb::SameText(vb::Trim(una), vb::Trim(otra));
 }
 
-QString marcaDe(ListItem* fila, bool porArticulos)
+QString marcaDe(const ColumnasLista& columnas, const ListItem* fila, bool porArticulos)
 {
-    return porArticulos ? ProcedenciaCotizacion::marcaArticulo(fila->SubItems(kColCodigo),
-                                                               fila->SubItems(kColDescripcion),
-                                                               fila->SubItems(kColUniMed))
-                        : ProcedenciaCotizacion::marcaSolicitud(fila->SubItems(kColNroSolicitud));
+    return porArticulos ? ProcedenciaCotizacion::marcaArticulo(columnas.texto(fila, kColCodigo),
+                                                               columnas.texto(fila, kColDescripcion),
+                                                               columnas.texto(fila, kColUniMed))
+                        : ProcedenciaCotizacion::marcaSolicitud(columnas.texto(fila, kColNroSolicitud));
 }
 
 } // namespace
 
 void FrmAvrelon::ColumnasArticulosCotizacion()
 {
-    LvwArt->ColumnHeaders().Clear();
-    LvwArt->ListItems().Clear();
-    const std::pair<const char*, int> columnas[] = {
-        {"", 300},           {"Artículo", 1500},  {"Descripción", kAnchoDescripcion}, {"Marca", 2500},
-        {"Presentacion", 2500}, {"Cantidad", 1100}, {"U.M.", 600},
-    };
-    for (const auto& [titulo, ancho] : columnas)
-        LvwArt->ColumnHeaders().Add(QString::fromUtf8(titulo), ancho);
+    mColArticulosCotizacion.arma(LvwArt, true);
     ajustaColumnasArticulos();
     // The list starts afresh: nothing of the request list feeds it any more.
     desmarcaSolicitudes();
@@ -92,9 +85,10 @@ void FrmAvrelon::RestauraMarcas()
     if (mProcedencia.marcas().isEmpty())
         return;
     const bool porArticulos = optArticulos->isChecked();
+    const ColumnasLista& columnas = columnasDe(LvwCab);
     for (int i = 1; i <= LvwCab->ListItems().Count(); ++i) {
         ListItem* fila = LvwCab->ListItems().Item(i);
-        if (mProcedencia.marcada(marcaDe(fila, porArticulos)))
+        if (mProcedencia.marcada(marcaDe(columnas, fila, porArticulos)))
             fila->setChecked(true);
     }
     bloqueaVista(true);
@@ -102,7 +96,7 @@ void FrmAvrelon::RestauraMarcas()
 
 void FrmAvrelon::LvwCab_ItemCheck(ListItem* Item)
 {
-    const QString marca = marcaDe(Item, optArticulos->isChecked());
+    const QString marca = marcaDe(columnasDe(LvwCab), Item, optArticulos->isChecked());
     // A tick while a merge lets events run is refused; a tick the builder
     // already holds (or an untick it never had) adds nothing.
     if (ui::BusyGuard::busy(this) || mProcedencia.marcada(marca) == Item->Checked()) {
@@ -141,14 +135,14 @@ void FrmAvrelon::LvwCab_ItemCheck(ListItem* Item)
 bool FrmAvrelon::fusionaFilaDeArticulo(ListItem* Item, const QString& marca, vb::StepRunner& pasos)
 {
     return pasos.run({[&] {
-        const QString codigo = Item->SubItems(kColCodigo);
-        const QString descripcion = Item->SubItems(kColDescripcion);
-        const QString unidad = Item->SubItems(kColUniMed);
+        const QString codigo = celda(Item, kColCodigo);
+        const QString descripcion = celda(Item, kColDescripcion);
+        const QString unidad = celda(Item, kColUniMed);
         LineasPendientes lineas = lineasDeArticulo(startup::gDB().gCnn(), codigo, descripcion, unidad);
         if (lineas.ids.empty())
             return;
         fusionaArticulo(Aporte{marca, {}, {}, codigo, descripcion, unidad, lineas.cantidad, std::move(lineas.ids)},
-                        Item->SubItems(kColMarca), Item->SubItems(kColPresentacion), false);
+                        celda(Item, kColMarca), celda(Item, kColPresentacion), false);
     }});
 }
 
@@ -158,7 +152,7 @@ bool FrmAvrelon::fusionaSolicitud(ListItem* Item, const QString& marca, vb::Step
 {
     // The detail is read first: the events let run in between may lay the
     // window out again, which empties the lower list.
-    const QString nroSolicitud = Item->SubItems(kColNroSolicitud);
+    const QString nroSolicitud = celda(Item, kColNroSolicitud);
     QHash<QString, LineasPendientes> lineas;
     if (!pasos.run({[&] { lineas = lineasDeSolicitud(startup::gDB().gCnn(), nroSolicitud); }}))
         return false;
@@ -166,11 +160,11 @@ bool FrmAvrelon::fusionaSolicitud(ListItem* Item, const QString& marca, vb::Step
     for (int i = 1; i <= LvwDet->ListItems().Count(); ++i) {
         ListItem* d = LvwDet->ListItems().Item(i);
         const auto deLaFila = lineas.constFind(
-            claveLinea(d->SubItems(kColCodigo), d->SubItems(kColDescripcion), d->SubItems(kColUniMed)));
+            claveLinea(celda(d, kColCodigo), celda(d, kColDescripcion), celda(d, kColUniMed)));
         if (deLaFila == lineas.constEnd())
             continue;
-        aportes.push_back(Aporte{marca, nroSolicitud, Item->SubItems(kColUsuario), d->SubItems(kColCodigo),
-                                 d->SubItems(kColDescripcion), d->SubItems(kColUniMed), deLaFila->cantidad,
+        aportes.push_back(Aporte{marca, nroSolicitud, celda(Item, kColUsuario), celda(d, kColCodigo),
+                                 celda(d, kColDescripcion), celda(d, kColUniMed), deLaFila->cantidad,
                                  deLaFila->ids});
     }
     ui::BusyGuard ocupada(this);
@@ -210,20 +204,20 @@ void FrmAvrelon::fusionaArticulo(const Aporte& aporte, const QString& marca, con
     const FichaArticulo ficha = buscaArticulo ? fichaDe(articuloGrabado(aporte.codigo)) : FichaArticulo{};
     vb::Currency total = aporte.cantidad;
     if (ListItem* previa = mProcedencia.fila(clave)) {
-        total += cantidadDe(previa->SubItems(kColCantidad));
+        total += cantidadDe(celda(previa, kColCantidad));
         LvwArt->ListItems().Remove(previa);
     }
     ListItem* fila = LvwArt->ListItems().Add();
     mProcedencia.ponFila(clave, fila);
     mProcedencia.agrega(clave, aporte);
-    fila->setSubItems(kColCodigo, aporte.codigo);
-    fila->setSubItems(kColDescripcion, aporte.descripcion);
-    fila->setSubItems(kColCantidad, cantidadTexto(total));
+    mColArticulosCotizacion.ponTexto(fila, kColCodigo, aporte.codigo);
+    mColArticulosCotizacion.ponTexto(fila, kColDescripcion, aporte.descripcion);
+    mColArticulosCotizacion.ponTexto(fila, kColCantidad, cantidadTexto(total));
     if (!buscaArticulo) {
-        fila->setSubItems(kColMarca, marca);
-        fila->setSubItems(kColPresentacion, presentacion);
+        mColArticulosCotizacion.ponTexto(fila, kColMarca, marca);
+        mColArticulosCotizacion.ponTexto(fila, kColPresentacion, presentacion);
     } else {
-        fila->setSubItems(kColUniMed, aporte.unidad);
+        mColArticulosCotizacion.ponTexto(fila, kColUniMed, aporte.unidad);
         ponFicha(fila, ficha);
     }
     AgregaProveedor(cuenta);
@@ -263,8 +257,8 @@ FrmAvrelon::FichaArticulo FrmAvrelon::fichaDe(lookups::ArticuloHallado hallado)
 
 void FrmAvrelon::ponFicha(ListItem* fila, const FichaArticulo& ficha)
 {
-    fila->setSubItems(kColPresentacion, ficha.presentacion);
-    fila->setSubItems(kColMarca, ficha.marca);
+    mColArticulosCotizacion.ponTexto(fila, kColPresentacion, ficha.presentacion);
+    mColArticulosCotizacion.ponTexto(fila, kColMarca, ficha.marca);
 }
 
 void FrmAvrelon::completaArticulo(ListItem* fila, const QString& codigo)
@@ -280,9 +274,9 @@ void FrmAvrelon::quitaAportes(const std::vector<ProcedenciaCotizacion::Resto>& r
         ListItem* fila = mProcedencia.fila(resto.clave);
         if (!fila)
             continue;
-        const vb::Currency queda = cantidadDe(fila->SubItems(kColCantidad)) - resto.quitado;
-        const QString codigo = fila->SubItems(kColCodigo);
-        const QString descripcion = fila->SubItems(kColDescripcion);
+        const vb::Currency queda = cantidadDe(celda(fila, kColCantidad)) - resto.quitado;
+        const QString codigo = celda(fila, kColCodigo);
+        const QString descripcion = celda(fila, kColDescripcion);
         LvwArt->ListItems().Remove(fila);
         if (queda <= vb::Currency()) {
             mProcedencia.olvida(resto.clave);
@@ -290,9 +284,9 @@ void FrmAvrelon::quitaAportes(const std::vector<ProcedenciaCotizacion::Resto>& r
         }
         ListItem* nueva = LvwArt->ListItems().Add();
         mProcedencia.ponFila(resto.clave, nueva);
-        nueva->setSubItems(kColCodigo, codigo);
-        nueva->setSubItems(kColDescripcion, descripcion);
-        nueva->setSubItems(kColCantidad, cantidadTexto(queda));
+        mColArticulosCotizacion.ponTexto(nueva, kColCodigo, codigo);
+        mColArticulosCotizacion.ponTexto(nueva, kColDescripcion, descripcion);
+        mColArticulosCotizacion.ponTexto(nueva, kColCantidad, cantidadTexto(queda));
         QString cuenta = proveedorDe(codigo);
         AgregaProveedor(cuenta);
     }
@@ -380,7 +374,7 @@ void FrmAvrelon::MarcaArticulosDelProveedor(const QString& Cuenta)
     const int filas = LvwArt->ListItems().Count();
     for (int i = 1; i <= filas; ++i) {
         ListItem* fila = LvwArt->ListItems().Item(i);
-        fila->setChecked(mismaCuenta(proveedorDe(fila->SubItems(kColCodigo)), Cuenta));
+        fila->setChecked(mismaCuenta(proveedorDe(celda(fila, kColCodigo)), Cuenta));
     }
 }
 
@@ -393,9 +387,9 @@ bool FrmAvrelon::HayArticulosMarcados()
     return false;
 }
 
-QString FrmAvrelon::claveDeFila(const ListItem* fila)
+QString FrmAvrelon::claveDeFila(const ListItem* fila) const
 {
-    return ProcedenciaCotizacion::claveArticulo(fila->SubItems(kColCodigo), fila->SubItems(kColDescripcion));
+    return ProcedenciaCotizacion::claveArticulo(celda(fila, kColCodigo), celda(fila, kColDescripcion));
 }
 
 // One pass from the end: the remaining rows keep their order.

@@ -55,7 +55,7 @@ void FrmAvrelon::LvwPen_ItemCheck(ListItem* Item)
     for (int i = 1; i <= filas; ++i)
         LvwPen->ListItems().Item(i)->setChecked(false);
     Item->setChecked(true);
-    const QString id = Item->SubItems(kColNroCotizacion);
+    const QString id = celda(Item, kColNroCotizacion);
     if (ui::prompter().MsgBox(QStringLiteral("Al realizar esta acción se abortará la carga actual y se presentará la "
                                              "solicitud número: ")
                                   + id + QStringLiteral(" como la solicitud activa.\r\n¿Confirma?"),
@@ -91,7 +91,7 @@ void FrmAvrelon::vuelveACargar(const QString& id)
 {
     for (int i = 1; i <= LvwPen->ListItems().Count(); ++i) {
         ListItem* fila = LvwPen->ListItems().Item(i);
-        if (fila->SubItems(kColNroCotizacion) == id) {
+        if (celda(fila, kColNroCotizacion) == id) {
             fila->setChecked(true);
             activaCotizacion(fila);
             return;
@@ -102,7 +102,7 @@ void FrmAvrelon::vuelveACargar(const QString& id)
 
 void FrmAvrelon::cargaCotizacion(ListItem* Item)
 {
-    const QString id = Item->SubItems(kColNroCotizacion);
+    const QString id = celda(Item, kColNroCotizacion);
     LstPro->clear();
     ColumnasArticulosCotizacion();
     mCotizacionCargada = id;
@@ -113,7 +113,7 @@ void FrmAvrelon::cargaCotizacion(ListItem* Item)
     campo("numero")->setText(id.mid(4, 8));
     campo("letra")->setText(id.mid(12, 1));
     CampoTexto* ccosto = campo("ccosto");
-    ccosto->setText(vb::Trim(Item->SubItems(kColCCosto)));
+    ccosto->setText(vb::Trim(celda(Item, kColCCosto)));
     ccosto->setEnabled(false);
     aceptaCampo(ccosto);
     if (mLecturaFallida)
@@ -148,9 +148,11 @@ void FrmAvrelon::cargaCotizacion(ListItem* Item)
         if (formateada == cantidades.constEnd())
             formateada = cantidades.insert(cantidad, startup::FmtMoneda(cantidad, -1, false));
         ListItem* fila = LvwArt->ListItems().AddFilled(
-            {QString(), codigo, descripcion, hallado ? vb::Trim(campoMarca.Text()) : QString(),
-             hallado ? campoPresentacion.Text() : QString(),
-             *formateada},
+            mColArticulosCotizacion.fila({{kColCodigo, codigo},
+                                          {kColDescripcion, descripcion},
+                                          {kColMarca, hallado ? vb::Trim(campoMarca.Text()) : QString()},
+                                          {kColPresentacion, hallado ? campoPresentacion.Text() : QString()},
+                                          {kColCantidad, *formateada}}),
             true);
         if (!hallado)
             completaArticulo(fila, codigo);

@@ -349,14 +349,15 @@ void FrmAvrelon::colocaArticulos()
 void FrmAvrelon::ajustaColumnasArticulos()
 {
     auto columnas = LvwArt->ColumnHeaders();
-    if (columnas.Count() <= kColDescripcion)
+    const int descripcion = mColArticulosCotizacion[kColDescripcion];
+    if (columnas.Count() <= descripcion)
         return;
     const int visible = pixelsToTwips(LvwArt->width() - 2 * LvwArt->frameWidth()
                                       - LvwArt->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     int otras = 0;
     for (int c = 0; c < columnas.Count(); ++c)
-        otras += c == kColDescripcion ? 0 : columnas.Width(c);
-    columnas.setWidth(kColDescripcion, std::clamp(visible - otras, kDescripcionMinima, kAnchoDescripcion));
+        otras += c == descripcion ? 0 : columnas.Width(c);
+    columnas.setWidth(descripcion, std::clamp(visible - otras, kDescripcionMinima, kAnchoDescripcion));
 }
 
 // The provider list, the pending list, its title and the splitter above them.

@@ -152,8 +152,8 @@ Cotizacion FrmAvrelon::cotizacionDeLaVentana(const QString& id)
         const ListItem* fila = LvwArt->ListItems().Item(i);
         if (!fila->Checked())
             continue;
-        c.articulos.push_back({fila->SubItems(kColCodigo), fila->SubItems(kColDescripcion),
-                               fila->SubItems(kColCantidad),
+        c.articulos.push_back({celda(fila, kColCodigo), celda(fila, kColDescripcion),
+                               celda(fila, kColCantidad),
                                reGraba ? std::vector<Aporte>{} : mProcedencia.aportes(claveDeFila(fila))});
     }
     return c;

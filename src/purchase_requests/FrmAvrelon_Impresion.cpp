@@ -27,7 +27,7 @@ void FrmAvrelon::cmdImprimir_Click()
         [&] {
             const controls::ListItem* elegida = LvwCab->SelectedItem();
             if (optUsuarios->isChecked() && elegida)
-                numero = elegida->SubItems(kColNroSolicitud);
+                numero = celda(elegida, kColNroSolicitud);
         },
         [&] {
             dialogo = std::make_unique<FrmNroSolicitudCpra>(this);

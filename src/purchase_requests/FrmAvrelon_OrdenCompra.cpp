@@ -102,7 +102,7 @@ std::vector<LineaOC> FrmAvrelon::lineasMarcadas()
     for (int i = 1; i <= LvwArt->ListItems().Count(); ++i) {
         const controls::ListItem* fila = LvwArt->ListItems().Item(i);
         if (fila->Checked())
-            lineas.push_back({fila->SubItems(kColCodigo), fila->SubItems(kColDescripcion), fila->SubItems(kColCantidad)});
+            lineas.push_back({celda(fila, kColCodigo), celda(fila, kColDescripcion), celda(fila, kColCantidad)});
     }
     return lineas;
 }

@@ -9,18 +9,19 @@
 #include "startup/GlobalModule.h"
 
 #include "db/DB_Dll.h"
+#include "platform/controls/ListItem.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Twips.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/VbError.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 
-#include <cmath>
-#include <vector>
+#include <utility>
 
 namespace purchase_requests {
 
@@ -40,31 +41,16 @@ QString condicionDescripcion(const QString& descripcion, QVariantList& valores)
     return QStringLiteral("Descripcion = ? ");
 }
 
-int anchoReal(double twips)
-{
-    return static_cast<int>(std::nearbyint(twips));
-}
-
-// A column of a column set: header and its width in each view, as a
-// function of the list's width W.
-struct Columna {
-    const char* titulo;
-    double porArticulos;
-    double porUsuarios;
-};
-
 // A shown column is never narrower than its header: "Fecha Entrega" and
 // "U.Negocio" read whole whatever the font. Hidden columns stay hidden.
-void agregaColumnas(ListView* lista, bool porArticulos, const std::vector<Columna>& columnas)
+void armaColumnas(ListView* lista, bool porArticulos, const ColumnasLista& columnas)
 {
-    lista->ListItems().Clear();
-    lista->ColumnHeaders().Clear();
-    for (const Columna& c : columnas) {
-        const int ancho = anchoReal(porArticulos ? c.porArticulos : c.porUsuarios);
-        const int columna = lista->ColumnHeaders().Add(QString::fromUtf8(c.titulo), ancho);
-        const int titulo = controls::pixelsToTwips(lista->header()->sectionSizeHint(columna));
-        if (ancho > 0 && *c.titulo && titulo > ancho)
-            lista->ColumnHeaders().setWidth(columna, titulo);
+    columnas.arma(lista, porArticulos);
+    for (int c = 0; c < lista->ColumnHeaders().Count(); ++c) {
+        const int ancho = lista->ColumnHeaders().Width(c);
+        const int titulo = controls::pixelsToTwips(lista->header()->sectionSizeHint(c));
+        if (ancho > 0 && !lista->ColumnHeaders().Text(c).isEmpty() && titulo > ancho)
+            lista->ColumnHeaders().setWidth(c, titulo);
     }
 }
 
@@ -104,34 +90,37 @@ bool FrmAvrelon::cargaDeVista(ListView* lista, bool superior, ListItem* fila)
 
 void FrmAvrelon::ColumnasArticulos(ListView* lista)
 {
-    const double w = controls::Width(lista);
-    agregaColumnas(lista, optArticulos->isChecked(),
-                   {
-                       {"", 300, 0},
-                       {"Código", w / 7 - 1000, w / 7 - 1000},
-                       {"Descripción", w / 7 + 3900, w / 7 + 4200},
-                       {"Marca", w / 7 - 1000, w / 7 - 1000},
-                       {"Presentacion", w / 7 - 1000, w / 7 - 1000},
-                       {"Cantidad", w / 7 - 1000, w / 7 - 1000},
-                       {"U.M.", w / 7 - 400, w / 7 - 400},
-                   });
+    armaColumnas(lista, optArticulos->isChecked(), mColArticulos);
 }
 
 void FrmAvrelon::ColumnasSolicitudes(ListView* lista)
 {
-    const double w = controls::Width(lista);
-    agregaColumnas(lista, optArticulos->isChecked(),
-                   {
-                       {"", 0, 300},
-                       {"Usuario", 2300, 2000},
-                       {"Cantidad", w / 6 - 1000, w / 6 - 1000},
-                       {"Comentario", w / 6 + 2850, w / 6 + 2900},
-                       {"Fecha", w / 6 - 1000, w / 6 - 1000},
-                       {"Fecha Entrega", 1150, 1100},
-                       {"NroSolicitud", 0, 0},
-                       {"Proveedor", 2300, 2000},
-                       {"U.Negocio", 800, 1000},
-                   });
+    armaColumnas(lista, optArticulos->isChecked(), mColSolicitudes);
+}
+
+// The request lists show the set the view puts on them; the other lists
+// always show their own.
+const ColumnasLista& FrmAvrelon::columnasDe(const ListView* lista) const
+{
+    if (lista == LvwCab || lista == LvwDet)
+        return llevaArticulos(lista == LvwCab) ? mColArticulos : mColSolicitudes;
+    if (lista == LvwArt)
+        return mColArticulosCotizacion;
+    if (lista == LvwPen)
+        return mColPendientes;
+    if (lista == LvwAnul)
+        return mColAnuladas;
+    throw vb::VbError(vb::errnum::InvalidPropertyValue);
+}
+
+ColumnasLista& FrmAvrelon::columnasDe(const ListView* lista)
+{
+    return const_cast<ColumnasLista&>(std::as_const(*this).columnasDe(lista));
+}
+
+QString FrmAvrelon::celda(const ListItem* fila, ClaveColumna clave) const
+{
+    return columnasDe(static_cast<const ListView*>(fila->treeWidget())).texto(fila, clave);
 }
 
 QString FrmAvrelon::SentenciaSolicitudes(ListItem* fila, QVariantList& valores) const
@@ -146,9 +135,9 @@ QString FrmAvrelon::SentenciaSolicitudes(ListItem* fila, QVariantList& valores) 
     } else {
         // The article goes in bound: every tick of an article runs one and
         // the same statement.
-        valores = {startup::gUtil().FormateaCodigo(fila->SubItems(kColCodigo), 25)};
+        valores = {startup::gUtil().FormateaCodigo(celda(fila, kColCodigo), 25)};
         restriccion = QStringLiteral(" AND IDARTICULO = ? and ")
-            + condicionDescripcion(fila->SubItems(kColDescripcion), valores);
+            + condicionDescripcion(celda(fila, kColDescripcion), valores);
         agrupa = QStringLiteral("GROUP BY SOLICITUDCPRADET.NROSOLICITUD, SOLICITUDCPRA.NROSOLICITUD, ")
             + QStringLiteral("SOLICITUDCPRA.FECHACARGA, SOLICITUDCPRA.FECHACOMPROMETIDO, ")
             + QStringLiteral("SOLICITUDCPRA.USUARIO, SOLICITUDCPRA.COMENTARIO, "
@@ -167,15 +156,13 @@ bool FrmAvrelon::CargaSolicitudes(ListView* lista, ListItem* fila)
     const QString sentencia = SentenciaSolicitudes(fila, valores);
     if (!startup::gDB().gOpenFlag)
         return true;
-    return CargaFilas(lista, sentencia, valores,
-                      {"Usuario", "Cantidad", "Comentario", "FechaCarga", "FechaComprometido", "nrosolicitud",
-                       "ProveedorSug", "UNegocio"});
+    return CargaFilas(lista, mColSolicitudes, sentencia, valores);
 }
 
 QString FrmAvrelon::SentenciaArticulos(ListItem* fila, QVariantList& valores) const
 {
     if (fila)
-        valores = {fila->SubItems(kColNroSolicitud)};
+        valores = {celda(fila, kColNroSolicitud)};
     const QString restriccion = fila ? QStringLiteral(" AND NROSOLICITUD = ?") : QString();
     return QStringLiteral("SELECT SolicitudCpraDet.IdArticulo, SolicitudCpraDet.Descripcion,")
         + QStringLiteral("SUM(SolicitudCpraDet.Cantidad) AS CANTIDAD,UniMed,")
@@ -198,13 +185,7 @@ bool FrmAvrelon::CargaArticulos(ListView* lista, ListItem* fila)
     const QString sentencia = SentenciaArticulos(fila, valores);
     if (!startup::gDB().gOpenFlag)
         return true;
-    // Only the article code is trimmed.
-    return CargaFilas(lista, sentencia, valores,
-                      {"IdArticulo", "Descripcion", "Marca", "Presentacion", "Cantidad", "unimed"},
-                      [](ListItem* fila, QStringList& textos) {
-                          textos[kColCodigo - 1] = vb::Trim(textos.at(kColCodigo - 1));
-                          SubItemsEnOrden(fila, textos);
-                      });
+    return CargaFilas(lista, mColArticulos, sentencia, valores);
 }
 
 void FrmAvrelon::LvwCab_ItemClick(ListItem* Item)
@@ -219,7 +200,7 @@ void FrmAvrelon::LvwCab_ItemClick(ListItem* Item)
                     throw numbering::LecturaFallida();
             },
             [&] {
-                const QString nombre = porArticulos ? Item->SubItems(kColDescripcion) : Item->SubItems(kColUsuario);
+                const QString nombre = celda(Item, porArticulos ? kColDescripcion : kColUsuario);
                 lblDet->setText(kTituloDetalle + nombre);
             },
         });

@@ -1,6 +1,6 @@
 #include "ui_shared/Lbf_CtrlDisplay.h"
 
-#include "platform/ui/Twips.h"
+#include "platform/controls/Twips.h"
 #include "ui_shared/AnimationImages.h"
 
 #include <QFont>
@@ -13,11 +13,6 @@
 namespace ui_shared {
 
 namespace {
-
-QRect placeTwips(int left, int top, int width, int height)
-{
-    return {ui::twipsToPixels(left), ui::twipsToPixels(top), ui::twipsToPixels(width), ui::twipsToPixels(height)};
-}
 
 void setWhiteBackground(QWidget* widget)
 {
@@ -35,7 +30,7 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay()
 {
     setObjectName(QStringLiteral("Lbf_CtrlDisplay"));
     setWindowTitle(QStringLiteral("Procesando Datos"));
-    setFixedSize(ui::twipsToPixels(7845), ui::twipsToPixels(2970));
+    setFixedSize(controls::twipsToPixels(7845), controls::twipsToPixels(2970));
     setWhiteBackground(this);
     buildControls();
     Form_Load();
@@ -48,7 +43,7 @@ void Lbf_CtrlDisplay::buildControls()
     for (int i = 0; i < 3; ++i) {
         QLabel* line = new QLabel(this);
         line->setObjectName(QStringLiteral("LblCtrol(%1)").arg(i));
-        line->setGeometry(placeTwips(0, 240 + 360 * i, 7815, 255));
+        controls::Move(line, 0, 240 + 360 * i, 7815, 255);
         line->setAlignment(Qt::AlignCenter);
         line->setFont(font);
         setWhiteBackground(line);
@@ -56,12 +51,12 @@ void Lbf_CtrlDisplay::buildControls()
     }
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(placeTwips(3480, 1320, 1095, 975));
+    controls::Move(Image1, 3480, 1320, 1095, 975);
     ImageList1 = animationImages(AnimationFrames, Image1->size());
 
     CmdDisplayCancelar = new QPushButton(QStringLiteral("&Cancelar "), this);
     CmdDisplayCancelar->setObjectName(QStringLiteral("CmdDisplayCancelar"));
-    CmdDisplayCancelar->setGeometry(placeTwips(3120, 2400, 1695, 375));
+    controls::Move(CmdDisplayCancelar, 3120, 2400, 1695, 375);
     setWhiteBackground(CmdDisplayCancelar);
     connect(CmdDisplayCancelar, &QPushButton::clicked, this, &Lbf_CtrlDisplay::CmdDisplayCancelar_Click);
 

@@ -66,8 +66,8 @@ TEST_F(Cabecera, BranchAndNumberAreWrittenBackWithTheirZeros)
 TEST_F(Cabecera, AProviderTypedByItsOptionalCodeBecomesItsAccountAndTicksItsArticles)
 {
     for (const char* unidad : {"MT", "UN"})
-        tilda(w().LvwCab, filaCon(6, QString::fromLatin1(unidad)));
-    tilda(w().LvwCab, filaCon(2, QStringLiteral("Tuerca")));
+        tilda(w().LvwCab, filaCon(kColUniMed, QString::fromLatin1(unidad)));
+    tilda(w().LvwCab, filaCon(kColDescripcion, QStringLiteral("Tuerca")));
     acepta(kCuenta, QStringLiteral("opc2"));
     EXPECT_EQ(w().TxtFields[kCuenta]->text(), QStringLiteral("P2"));
     EXPECT_EQ(w().lblProv->text(), QStringLiteral("Proveedor Dos"));
@@ -183,8 +183,8 @@ TEST_F(Cabecera, LookUpsFillTheFieldAndAcceptItAnEmptyAnswerWritesNothing)
 // since its articles were ticked ticks its own again.
 TEST_F(Cabecera, TheProviderTicksItsArticlesAgainOnlyWhenItChanged)
 {
-    tilda(w().LvwCab, filaCon(6, QStringLiteral("MT")));
-    tilda(w().LvwCab, filaCon(2, QStringLiteral("Tuerca")));
+    tilda(w().LvwCab, filaCon(kColUniMed, QStringLiteral("MT")));
+    tilda(w().LvwCab, filaCon(kColDescripcion, QStringLiteral("Tuerca")));
     eligeProveedor(QStringLiteral("P1"));
     EXPECT_EQ(filas(w().LvwArt), (QStringList{"xART1|Cable|Luminar|ROLLO|9,00|", "ART3|Tuerca|Luminar|BOLSA|7,00|"}));
     fila(w().LvwArt, 2)->setChecked(true);

@@ -17,7 +17,7 @@ protected:
     int pendiente(const QString& id)
     {
         for (int i = 1; i <= w().LvwPen->ListItems().Count(); ++i) {
-            if (fila(w().LvwPen, i)->SubItems(2) == id)
+            if (w().celda(fila(w().LvwPen, i), kColNroCotizacion) == id)
                 return i;
         }
         ADD_FAILURE() << "no pending quote " << id.toStdString();
@@ -27,7 +27,7 @@ protected:
 
 TEST_F(Carga, YesMakesTheQuoteTheActiveOneWithItsLinesGroupedTickedAndLocked)
 {
-    tilda(w().LvwCab, filaCon(6, QStringLiteral("MT"))); // a quote being built is given up
+    tilda(w().LvwCab, filaCon(kColUniMed, QStringLiteral("MT"))); // a quote being built is given up
     prompts.expect(QStringLiteral("Al realizar esta acción se abortará la carga actual y se presentará la solicitud "
                                   "número: 000100000001X como la solicitud activa.\r\n¿Confirma?"),
                    vbYes);
@@ -46,7 +46,7 @@ TEST_F(Carga, YesMakesTheQuoteTheActiveOneWithItsLinesGroupedTickedAndLocked)
     EXPECT_TRUE(w().cmdAnular->isEnabled());
     EXPECT_TRUE(w().cmdOC->isEnabled());
     EXPECT_TRUE(w().Fenlow1->Boton6());
-    EXPECT_FALSE(fila(w().LvwCab, filaCon(6, QStringLiteral("MT")))->Checked());
+    EXPECT_FALSE(fila(w().LvwCab, filaCon(kColUniMed, QStringLiteral("MT")))->Checked());
 
     // The rows cannot be unticked, nor a provider's articles re-ticked.
     tilda(w().LvwArt, 1);

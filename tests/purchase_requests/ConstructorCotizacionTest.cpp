@@ -19,7 +19,7 @@ const QString kLineaP1 = QStringLiteral("P1") + QString(13, ' ') + QString(10, '
 
 TEST_F(VentanaCotizacion, ByArticlesATickAddsItsRowAndItsProviderAndTheUntickTakesThemOut)
 {
-    const int cable = filaCon(6, QStringLiteral("MT"));
+    const int cable = filaCon(kColUniMed, QStringLiteral("MT"));
     tilda(w().LvwCab, cable);
     EXPECT_EQ(filas(w().LvwArt), (QStringList{"ART1|Cable|Luminar|ROLLO|9,00|"}));
     EXPECT_EQ(lineas(w().LstPro), (QStringList{kLineaP1}));
@@ -38,8 +38,8 @@ TEST_F(VentanaCotizacion, ByArticlesATickAddsItsRowAndItsProviderAndTheUntickTak
 
 TEST_F(VentanaCotizacion, ByArticlesTwoUnitsOfOneArticleFeedOneRowAndEachUntickTakesOnlyItsShare)
 {
-    const int metros = filaCon(6, QStringLiteral("MT"));
-    const int kilos = filaCon(6, QStringLiteral("KG"));
+    const int metros = filaCon(kColUniMed, QStringLiteral("MT"));
+    const int kilos = filaCon(kColUniMed, QStringLiteral("KG"));
     tilda(w().LvwCab, metros);
     tilda(w().LvwCab, kilos);
     EXPECT_EQ(filas(w().LvwArt), (QStringList{"ART1|CABLE|Luminar|ROLLO|11,00|"}));
@@ -78,7 +78,7 @@ TEST_F(VentanaCotizacion, ByUsersRequestsMergeByCodeAndDescriptionWhateverTheCas
         for (const Paso& p : pasos) {
             SCOPED_TRACE(p.accion);
             const QString usuario = QString::fromUtf8(p.accion + 1);
-            controls::ListItem* f = fila(w().LvwCab, filaCon(1, usuario));
+            controls::ListItem* f = fila(w().LvwCab, filaCon(kColUsuario, usuario));
             ASSERT_EQ(f->Checked(), p.accion[0] == '-');
             tilda(w().LvwCab, f->Index());
             EXPECT_EQ(filas(w().LvwArt), p.articulos);
@@ -130,13 +130,13 @@ TEST_F(VentanaCotizacion, ArticlesWithoutProviderOrMasterRowStillMergeAndAFailed
     grabacion.state().failuresByText.insert(QStringLiteral("LTRIM(RTRIM(IDTIPO))"),
                                            {testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))});
     prompts.expect(QStringLiteral("Invalid object name"), vbIgnore);
-    tilda(w().LvwCab, filaCon(1, QStringLiteral("ANA")));
+    tilda(w().LvwCab, filaCon(kColUsuario, QStringLiteral("ANA")));
     EXPECT_EQ(prompts.boxes().size(), 1u);
-    EXPECT_FALSE(fila(w().LvwCab, filaCon(1, QStringLiteral("ANA")))->Checked());
+    EXPECT_FALSE(fila(w().LvwCab, filaCon(kColUsuario, QStringLiteral("ANA")))->Checked());
     EXPECT_EQ(filas(w().LvwArt), QStringList());
     grabacion.state().failuresByText.clear();
-    tilda(w().LvwCab, filaCon(1, QStringLiteral("ANA")));
-    tilda(w().LvwCab, filaCon(1, QStringLiteral("BETO")));
+    tilda(w().LvwCab, filaCon(kColUsuario, QStringLiteral("ANA")));
+    tilda(w().LvwCab, filaCon(kColUsuario, QStringLiteral("BETO")));
     EXPECT_EQ(filas(w().LvwArt), (QStringList{"ART2|Lámpara d'oro|Luminar|CAJA|10,00|UN", "ZZ9|Sin ficha|||3,00|UN",
                                               "ART1|Cable|Luminar|ROLLO|8,00|MT", "ART4|Varios|Luminar|UNIDAD|3,00|UN"}));
     // One "VARIOS" line for every article without provider.
@@ -147,9 +147,9 @@ TEST_F(VentanaCotizacion, ArticlesWithoutProviderOrMasterRowStillMergeAndAFailed
 TEST_F(VentanaCotizacion, ChoosingAProviderPutsItsAccountAndTicksExactlyItsArticles)
 {
     for (const char* unidad : {"MT", "UN"})
-        tilda(w().LvwCab, filaCon(6, QString::fromLatin1(unidad)));
+        tilda(w().LvwCab, filaCon(kColUniMed, QString::fromLatin1(unidad)));
     // ART2 and ART3 both come with unit UN: the second one is Tuerca.
-    tilda(w().LvwCab, filaCon(2, QStringLiteral("Tuerca")));
+    tilda(w().LvwCab, filaCon(kColDescripcion, QStringLiteral("Tuerca")));
     ASSERT_EQ(w().LvwArt->ListItems().Count(), 3);
     fila(w().LvwArt, 3)->setChecked(true); // a tick by hand on P2's article
 
@@ -169,7 +169,7 @@ TEST_F(VentanaCotizacion, TheVariosLineIsNoAccount)
         "INSERT INTO SOLICITUDCPRADET (NROSOLICITUD, USUARIO, IDARTICULO, DESCRIPCION, CANTIDAD, UNIMED, ESTADO) "
         "VALUES ('000100000001X', 'ANA', 'ART4', 'Varios', 1, 'UN', 1)"));
     w().ArmaVistas();
-    tilda(w().LvwCab, filaCon(2, QStringLiteral("Varios")));
+    tilda(w().LvwCab, filaCon(kColDescripcion, QStringLiteral("Varios")));
     prompts.expect(QStringLiteral("El Proveedor Informado no Existe!!!"), vbOK);
     eligeProveedor(QStringLiteral("VARIOS"));
     EXPECT_EQ(w().lblProv->text(), QStringLiteral("..."));
@@ -197,14 +197,14 @@ TEST(HayYQuitaArticulosMarcados, AnswerAndRemoveOnlyTheTickedRowsInOrder)
         w.LvwArt->ListItems().Clear();
         for (std::size_t i = 0; i < c.marcas.size(); ++i) {
             controls::ListItem* f = w.LvwArt->ListItems().Add();
-            f->setSubItems(1, QString::number(i + 1));
+            w.columnasDe(w.LvwArt).ponTexto(f, kColCodigo, QString::number(i + 1));
             f->setChecked(c.marcas[i]);
         }
         EXPECT_EQ(w.HayArticulosMarcados(), c.hay);
         w.QuitaArticulosMarcados();
         QStringList quedan;
         for (int i = 1; i <= w.LvwArt->ListItems().Count(); ++i)
-            quedan << w.LvwArt->ListItems().Item(i)->SubItems(1);
+            quedan << w.celda(w.LvwArt->ListItems().Item(i), kColCodigo);
         EXPECT_EQ(quedan, c.quedan);
     }
 }
@@ -212,8 +212,8 @@ TEST(HayYQuitaArticulosMarcados, AnswerAndRemoveOnlyTheTickedRowsInOrder)
 TEST_F(VentanaCotizacion, ATickArrivingWhileAByUsersMergeLetsEventsRunIsRefused)
 {
     porUsuarios();
-    const int ana = filaCon(1, QStringLiteral("ANA"));
-    const int beto = filaCon(1, QStringLiteral("BETO"));
+    const int ana = filaCon(kColUsuario, QStringLiteral("ANA"));
+    const int beto = filaCon(kColUsuario, QStringLiteral("BETO"));
     bool durante = false;
     // Fires inside the merge's pause for events, as a queued tick would.
     QTimer::singleShot(0, &w(), [&] {
@@ -238,7 +238,8 @@ TEST_F(VentanaCotizacion, TicksOutliveARebuildOfTheListAndATickHeldAlreadyAddsNo
         SCOPED_TRACE(usuarios);
         if (usuarios)
             porUsuarios();
-        const int f = usuarios ? filaCon(1, QStringLiteral("ANA")) : filaCon(6, QStringLiteral("MT"));
+        const int f =
+            usuarios ? filaCon(kColUsuario, QStringLiteral("ANA")) : filaCon(kColUniMed, QStringLiteral("MT"));
         tilda(w().LvwCab, f);
         const QStringList antes = filas(w().LvwArt);
         w().showMaximized();
@@ -272,7 +273,7 @@ TEST_F(VentanaCotizacion, ATickFindsTheArticlesProviderAndRequestsThroughTheirIn
 {
     grabacion.state().statements.clear();
     grabacion.state().parameters.clear();
-    tilda(w().LvwCab, filaCon(6, QStringLiteral("MT")));
+    tilda(w().LvwCab, filaCon(kColUniMed, QStringLiteral("MT")));
     struct Lectura {
         const char* sentencia; // a text the statement holds
         const char* busqueda;  // the step that must find the article's rows
@@ -305,8 +306,8 @@ TEST_F(VentanaCotizacion, ProviderLookUpsAreOneStatementWithTheCodeBound)
     grabacion.state().statements.clear();
     grabacion.state().parameters.clear();
     for (const char* unidad : {"MT", "UN"})
-        tilda(w().LvwCab, filaCon(6, QString::fromLatin1(unidad)));
-    tilda(w().LvwCab, filaCon(2, QStringLiteral("Tuerca")));
+        tilda(w().LvwCab, filaCon(kColUniMed, QString::fromLatin1(unidad)));
+    tilda(w().LvwCab, filaCon(kColDescripcion, QStringLiteral("Tuerca")));
     eligeProveedor(QStringLiteral("P1"));
     const testkit::RecordingState& vistas = grabacion.state();
     QStringList textos;
@@ -332,11 +333,11 @@ TEST_F(VentanaCotizacion, AFailedProviderReadIsShownAndTheArticleStaysOut)
         QStringLiteral("LTRIM(RTRIM(IDARTICULO))"),
         {testkit::serverError(208, QStringLiteral("42S02"), QStringLiteral("Invalid object name"))});
     prompts.expect(QStringLiteral("Invalid object name"), vbIgnore);
-    tilda(w().LvwCab, filaCon(6, QStringLiteral("MT")));
+    tilda(w().LvwCab, filaCon(kColUniMed, QStringLiteral("MT")));
     EXPECT_EQ(prompts.boxes().size(), 1u);
     EXPECT_EQ(filas(w().LvwArt), QStringList());
     EXPECT_EQ(lineas(w().LstPro), QStringList());
-    EXPECT_FALSE(fila(w().LvwCab, filaCon(6, QStringLiteral("MT")))->Checked());
+    EXPECT_FALSE(fila(w().LvwCab, filaCon(kColUniMed, QStringLiteral("MT")))->Checked());
     EXPECT_TRUE(w().optUsuarios->isEnabled());
 }
 

@@ -174,8 +174,8 @@ TEST_F(Estaciones, ARowFedBySeveralRequestsStopsTheSaveWhenAnotherStationTookOne
     for (const char* usuario : {"ANA", "BETO"}) {
         SCOPED_TRACE(usuario);
         w().Inicializa();
-        tilda(w().LvwCab, filaCon(1, QStringLiteral("ANA")));
-        tilda(w().LvwCab, filaCon(1, QStringLiteral("BETO")));
+        tilda(w().LvwCab, filaCon(kColUsuario, QStringLiteral("ANA")));
+        tilda(w().LvwCab, filaCon(kColUsuario, QStringLiteral("BETO")));
         eligeProveedor(QStringLiteral("P1"));
         ASSERT_TRUE(filas(w().LvwArt).contains(QStringLiteral("xART1|Cable|Luminar|ROLLO|8,00|MT")));
         otroPuestoToma((std::string("IDARTICULO = 'ART1' AND USUARIO = '") + usuario + "'").c_str());

@@ -11,6 +11,8 @@ namespace {
 using purchase_requests::FrmAvrelon;
 using cotizacion_test::VentanaTest;
 using cotizacion_test::filas;
+using purchase_requests::kColDescripcion;
+using purchase_requests::kColNroSolicitud;
 
 TEST_F(VentanaTest, DetailFollowsTheRowReachedByTheKeyboard)
 {
@@ -40,7 +42,7 @@ TEST_F(VentanaTest, LineWithoutDescriptionShowsItsRequests)
     w.Fenlow1_Comando(QStringLiteral("NUEVO"));
     controls::ListItem* sinDescripcion = w.LvwCab->FindItem(QStringLiteral("ART3"), controls::FindWhere::SubItem);
     ASSERT_NE(sinDescripcion, nullptr);
-    ASSERT_EQ(sinDescripcion->SubItems(2), QString());
+    ASSERT_EQ(w.celda(sinDescripcion, kColDescripcion), QString());
 
     w.LvwCab_ItemClick(sinDescripcion);
     QStringList usuarios;
@@ -60,7 +62,7 @@ TEST_F(VentanaTest, RequestRowShowsItsOwnArticles)
         "VALUES ('0001''0000009', 'EVA', 'ZZ8', 'Tuerca', 4, 'UN', 1)"));
     FrmAvrelon& w = *ventana;
     porUsuarios();
-    w.LvwCab_ItemClick(fila(w.LvwCab, filaCon(6, QStringLiteral("0001'0000009"))));
+    w.LvwCab_ItemClick(fila(w.LvwCab, filaCon(kColNroSolicitud, QStringLiteral("0001'0000009"))));
     EXPECT_EQ(filas(w.LvwDet), (QStringList{"ZZ8|Tuerca|||4|UN"}));
     EXPECT_EQ(w.lblDet->text(), QStringLiteral("Detalle de Solicitud de Compra de EVA"));
 }

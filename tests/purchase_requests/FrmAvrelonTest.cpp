@@ -31,6 +31,10 @@
 namespace {
 
 using purchase_requests::FrmAvrelon;
+using purchase_requests::kColCantidad;
+using purchase_requests::kColCodigo;
+using purchase_requests::kColDescripcion;
+using purchase_requests::kColNroSolicitud;
 using cotizacion_test::VentanaCotizacion;
 using cotizacion_test::VentanaTest;
 using cotizacion_test::filas;
@@ -100,7 +104,7 @@ TEST_F(VentanaTest, ByUsersListsPendingRequestsAndAClickShowsTheirArticles)
     EXPECT_EQ(filas(w.LvwCab), (QStringList{"ANA|14|Obra norte|13/12/2024|20/12/2024|000100000001X|P1|1",
                                              "BETO|4|Taller|14/12/2024|21/12/2024|000100000002X|P1|1"}));
     EXPECT_EQ(w.LvwCab->ColumnHeaders().Width(0), 300);
-    EXPECT_EQ(w.LvwCab->ColumnHeaders().Width(6), 0);
+    EXPECT_EQ(w.LvwCab->ColumnHeaders().Width(w.columnasDe(w.LvwCab)[kColNroSolicitud]), 0);
     EXPECT_EQ(w.LvwDet->ColumnHeaders().Width(0), 0);
     // The switch empties the lower list and keeps the last detail's title.
     EXPECT_EQ(w.LvwDet->ListItems().Count(), 0);
@@ -114,9 +118,9 @@ TEST_F(VentanaTest, ByUsersListsPendingRequestsAndAClickShowsTheirArticles)
 TEST_F(VentanaTest, HeaderClicksAlternateTheOrderOfEachList)
 {
     FrmAvrelon& w = *ventana;
-    const int cantidad = 5;
+    const int cantidad = w.columnasDe(w.LvwCab)[kColCantidad];
     auto codigos = [&] {
-        return QStringList{fila(w.LvwCab, 1)->SubItems(1), fila(w.LvwCab, 2)->SubItems(1)};
+        return QStringList{w.celda(fila(w.LvwCab, 1), kColCodigo), w.celda(fila(w.LvwCab, 2), kColCodigo)};
     };
     // First click: descending by value, so "10" comes before "9".
     w.LvwCab_ColumnClick(cantidad);
@@ -392,7 +396,7 @@ TEST_F(VentanaCotizacion, GrabarAndBorrarStayGreyedAndLeaveTheQuoteAsItIs)
     };
     pruebaEn("at the start");
 
-    tilda(w().LvwCab, filaCon(1, QStringLiteral("ART2")));
+    tilda(w().LvwCab, filaCon(purchase_requests::kColCodigo, QStringLiteral("ART2")));
     eligeProveedor(QStringLiteral("P1"));
     ASSERT_FALSE(filas(w().LvwArt).isEmpty());
     pruebaEn("with a quote being built");
@@ -464,7 +468,7 @@ TEST_F(VentanaTest, TheQuoteArticleColumnsGiveWayToTheListsWidth)
     FrmAvrelon& w = *ventana;
     w.showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    auto descripcion = [&w] { return w.LvwArt->ColumnHeaders().Width(2); };
+    auto descripcion = [&w] { return w.LvwArt->ColumnHeaders().Width(w.columnasDe(w.LvwArt)[kColDescripcion]); };
     auto otras = [&w] {
         int suma = 0;
         for (int c : {0, 1, 3, 4, 5, 6})

@@ -71,8 +71,8 @@ TEST_F(Guardado, ANewQuoteWritesItsRowsTakesExactlyTheLinesItQuotesAndMovesToThe
 TEST_F(Guardado, ByUsersTheSaveTakesTheTickedRequestsLinesOnlyAndKeepsTheOtherProvidersRows)
 {
     porUsuarios();
-    tilda(w().LvwCab, filaCon(1, QStringLiteral("ANA")));
-    tilda(w().LvwCab, filaCon(1, QStringLiteral("DIEGO")));
+    tilda(w().LvwCab, filaCon(kColUsuario, QStringLiteral("ANA")));
+    tilda(w().LvwCab, filaCon(kColUsuario, QStringLiteral("DIEGO")));
     eligeProveedor(QStringLiteral("P1"));
     w().cmdGuardar_Click();
 
@@ -102,7 +102,7 @@ TEST_F(Guardado, ALineAddedAfterTheTickStaysPending)
         SCOPED_TRACE(porUsuario ? "by users" : "by articles");
         if (porUsuario) {
             porUsuarios();
-            tilda(w().LvwCab, filaCon(1, QStringLiteral("DIEGO")));
+            tilda(w().LvwCab, filaCon(kColUsuario, QStringLiteral("DIEGO")));
             eligeProveedor(QStringLiteral("P1"));
         } else {
             preparaPorArticulos();
@@ -137,7 +137,7 @@ TEST_F(Guardado, AQuoteOfMoreThanFiveHundredRequestLinesIsStoredWithAllItsLines)
                       + valores.join(QLatin1Char(',')));
     }
     w().ArmaVistas();
-    tilda(w().LvwCab, filaCon(2, QStringLiteral("Tuerca")));
+    tilda(w().LvwCab, filaCon(kColDescripcion, QStringLiteral("Tuerca")));
     eligeProveedor(QStringLiteral("P2"));
     w().cmdGuardar->click();
 
@@ -151,7 +151,7 @@ TEST_F(Guardado, AQuoteOfMoreThanFiveHundredRequestLinesIsStoredWithAllItsLines)
 
 TEST_F(Guardado, NothingIsWrittenWithoutTickedRowsOrWithAnInvalidHeader)
 {
-    tilda(w().LvwCab, filaCon(6, QStringLiteral("MT")));
+    tilda(w().LvwCab, filaCon(kColUniMed, QStringLiteral("MT")));
     grabacion.state().statements.clear();
     prompts.expect(QStringLiteral("Acción cancelada!!!\r\nNo se encontraron artículos seleccionados"), vbOK);
     w().cmdGuardar_Click();
@@ -217,7 +217,7 @@ TEST_F(Guardado, ALineWithoutDescriptionOrUnitIsTakenWithItsQuote)
     cnn().Execute(QStringLiteral("INSERT INTO SOLICITUDCPRADET (NROSOLICITUD, USUARIO, IDARTICULO, DESCRIPCION, "
                                  "CANTIDAD, UNIMED, ESTADO) VALUES ('000100000001X', 'ANA', 'ART3', NULL, 6, NULL, 1)"));
     w().ArmaVistas();
-    tilda(w().LvwCab, filaCon(2, QString()));
+    tilda(w().LvwCab, filaCon(kColDescripcion, QString()));
     eligeProveedor(QStringLiteral("P2"));
     w().cmdGuardar_Click();
     EXPECT_EQ(lineasDe(kId), (QStringList{"ANA|ART3|"}));
@@ -231,7 +231,7 @@ TEST_F(Guardado, ApostrophesAndALongDescriptionAreStoredIntactAndMatchTheirLines
                                                    {"IDARTICULO", "ART1"}, {"DESCRIPCION", larga},
                                                    {"CANTIDAD", 5}, {"UNIMED", "UN"}, {"ESTADO", 1}});
     w().ArmaVistas();
-    tilda(w().LvwCab, filaCon(2, larga));
+    tilda(w().LvwCab, filaCon(kColDescripcion, larga));
     eligeProveedor(QStringLiteral("P1"));
     w().cmdGuardar_Click();
     ado::Recordset rs = cnn().Execute(QStringLiteral("SELECT DESCRIPCION FROM C_MV_CPTEINSUMOS WHERE IDCOMPROBANTE = ?"),
@@ -259,7 +259,7 @@ TEST_F(Guardado, AProposalSkipsTheQuotesStoredWhenTheBookWasNotAdvanced)
     EXPECT_EQ(w().TxtFields[1]->text(), QString());
 
     cnn().Execute(QStringLiteral("DROP TRIGGER NO_AVANZA"));
-    tilda(w().LvwCab, filaCon(2, QStringLiteral("Tuerca")));
+    tilda(w().LvwCab, filaCon(kColDescripcion, QStringLiteral("Tuerca")));
     w().TxtFields[3]->setText(QStringLiteral("ADM"));
     eligeProveedor(QStringLiteral("P2"));
     w().cmdGuardar_Click();
@@ -288,7 +288,7 @@ TEST_F(Guardado, AProposalNeverLeavesItsBook)
     EXPECT_TRUE(prompts.boxes().back().prompt.contains(QStringLiteral("000100000007X se grabó.")));
 
     cnn().Execute(QStringLiteral("DROP TRIGGER NO_AVANZA"));
-    tilda(w().LvwCab, filaCon(2, QStringLiteral("Tuerca")));
+    tilda(w().LvwCab, filaCon(kColDescripcion, QStringLiteral("Tuerca")));
     w().TxtFields[3]->setText(QStringLiteral("ADM"));
     eligeProveedor(QStringLiteral("P2"));
     w().cmdGuardar_Click();

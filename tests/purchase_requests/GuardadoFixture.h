@@ -21,8 +21,8 @@ protected:
     // Cable (three lines of MT) and the lamp, by articles, for provider P1.
     void preparaPorArticulos()
     {
-        tilda(w().LvwCab, filaCon(6, QStringLiteral("MT")));
-        tilda(w().LvwCab, filaCon(2, QStringLiteral("Lámpara d'oro")));
+        tilda(w().LvwCab, filaCon(kColUniMed, QStringLiteral("MT")));
+        tilda(w().LvwCab, filaCon(kColDescripcion, QStringLiteral("Lámpara d'oro")));
         w().TxtFields[3]->setText(QStringLiteral("ADM"));
         eligeProveedor(QStringLiteral("P1"));
     }
@@ -57,7 +57,7 @@ protected:
     void carga(const QString& id, const QStringList& avisos = {})
     {
         for (int i = 1; i <= w().LvwPen->ListItems().Count(); ++i) {
-            if (fila(w().LvwPen, i)->SubItems(2) == id) {
+            if (w().celda(fila(w().LvwPen, i), kColNroCotizacion) == id) {
                 prompts.expect(QStringLiteral("como la solicitud activa."), vbYes);
                 for (const QString& aviso : avisos)
                     prompts.expect(aviso, vbOK);

@@ -18,6 +18,7 @@ namespace {
 using purchase_requests::FrmAvrelon;
 using purchase_requests::FrmNroSolicitudCpra;
 using cotizacion_test::VentanaTest;
+using purchase_requests::kColDescripcion;
 using namespace ui::answer;
 
 TEST(FrmNroSolicitudCpra, OkJoinsTheFieldsWithTheirZeros)
@@ -123,7 +124,7 @@ TEST_F(ImpresionTest, ReporteSavesThenPrintsTheSavedQuote)
 {
     db.gestion().Execute(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('NOMBRE', 'O''Hara SA')"));
     FrmAvrelon& w = *ventana;
-    tilda(w.LvwCab, filaCon(2, QStringLiteral("Lámpara d'oro")));
+    tilda(w.LvwCab, filaCon(kColDescripcion, QStringLiteral("Lámpara d'oro")));
     eligeProveedor(QStringLiteral("P1"));
     w.Fenlow1_Comando(QStringLiteral("REPORTE"));
     const QString texto = reportes::textoPdf(db.folder() + QStringLiteral("/SCOT-X.pdf"));
@@ -149,7 +150,7 @@ TEST_F(ImpresionTest, ReporteAfterARefusedSavePrintsNothing)
 TEST_F(ImpresionTest, ReporteWithoutItsReportFileShowsTheErrorBox)
 {
     ASSERT_TRUE(QFile::remove(db.folder() + QStringLiteral("/SCOT-X.json")));
-    tilda(ventana->LvwCab, filaCon(2, QStringLiteral("Lámpara d'oro")));
+    tilda(ventana->LvwCab, filaCon(kColDescripcion, QStringLiteral("Lámpara d'oro")));
     eligeProveedor(QStringLiteral("P1"));
     prompts.expect(QStringLiteral("SCOT-X"), vbAbort);
     ventana->Fenlow1_Comando(QStringLiteral("REPORTE"));

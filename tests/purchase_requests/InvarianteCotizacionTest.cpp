@@ -77,18 +77,20 @@ protected:
             if (!f->Checked())
                 continue;
             if (porArticulos) {
-                esperado[f->SubItems(1)] += util.ValorMoneda(f->SubItems(5)).toDouble();
+                esperado[w().celda(f, kColCodigo)] += util.ValorMoneda(w().celda(f, kColCantidad)).toDouble();
                 continue;
             }
             const auto deLaSolicitud = porArticulo(
                 QStringLiteral("SELECT IDARTICULO, SUM(CANTIDAD) FROM SOLICITUDCPRADET WHERE ESTADO = 1 AND "
-                               "NROSOLICITUD = '") + f->SubItems(6) + QStringLiteral("' GROUP BY IDARTICULO"));
+                               "NROSOLICITUD = '")
+                + w().celda(f, kColNroSolicitud) + QStringLiteral("' GROUP BY IDARTICULO"));
             for (auto it = deLaSolicitud.cbegin(); it != deLaSolicitud.cend(); ++it)
                 esperado[it.key()] += it.value();
         }
         QMap<QString, double> enLista;
         for (int i = 1; i <= w().LvwArt->ListItems().Count(); ++i)
-            enLista[fila(w().LvwArt, i)->SubItems(1)] += util.ValorMoneda(fila(w().LvwArt, i)->SubItems(5)).toDouble();
+            enLista[w().celda(fila(w().LvwArt, i), kColCodigo)] +=
+                util.ValorMoneda(w().celda(fila(w().LvwArt, i), kColCantidad)).toDouble();
         ASSERT_EQ(enLista, esperado);
     }
 };

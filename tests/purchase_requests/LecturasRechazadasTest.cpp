@@ -48,7 +48,7 @@ protected:
     int filaPendiente(const QString& id)
     {
         for (int i = 1; i <= w().LvwPen->ListItems().Count(); ++i)
-            if (fila(w().LvwPen, i)->SubItems(2) == id)
+            if (w().celda(fila(w().LvwPen, i), kColNroCotizacion) == id)
                 return i;
         ADD_FAILURE() << "no pending quote " << id.toStdString();
         return 1;

@@ -59,6 +59,7 @@ TEST(ParametroOC, TickedLinesBetweenBarsWithoutSeparatorsOrOuterBlanks)
 namespace {
 
 using cotizacion_test::VentanaCotizacion;
+using purchase_requests::kColNroCotizacion;
 using namespace ui::answer;
 
 class HandOff : public VentanaCotizacion {
@@ -109,7 +110,7 @@ protected:
     void cargaPendiente()
     {
         for (int i = 1; i <= w().LvwPen->ListItems().Count(); ++i)
-            if (fila(w().LvwPen, i)->SubItems(2) == QLatin1String("000100000001X")) {
+            if (w().celda(fila(w().LvwPen, i), kColNroCotizacion) == QLatin1String("000100000001X")) {
                 prompts.expect(QStringLiteral("como la solicitud activa."), vbYes);
                 tilda(w().LvwPen, i);
                 return;

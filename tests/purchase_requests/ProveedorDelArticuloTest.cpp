@@ -39,7 +39,10 @@ protected:
 // the "VARIOS" line, an account read as another provider a line of its own.
 TEST_F(ProveedorDelArticulo, EachArticleFindsItsProviderAndBlanksMakeNoOtherProvider)
 {
-    const std::pair<int, const char*> ticks[] = {{6, "MT"}, {2, "Cinta"}, {2, "Clavo"}};
+    const std::pair<purchase_requests::ClaveColumna, const char*> ticks[] = {
+        {kColUniMed, "MT"},
+        {kColDescripcion, "Cinta"},
+        {kColDescripcion, "Clavo"}};
     for (const auto& [columna, texto] : ticks) {
         SCOPED_TRACE(texto);
         tilda(w().LvwCab, filaCon(columna, QString::fromUtf8(texto)));

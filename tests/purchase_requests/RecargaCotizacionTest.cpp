@@ -21,7 +21,7 @@ TEST_F(Cargada, AQuoteReloadedAfterARefusedReSaveKeepsItsPendingRowTicked)
     QStringList marcadas;
     for (int i = 1; i <= w().LvwPen->ListItems().Count(); ++i) {
         if (fila(w().LvwPen, i)->Checked())
-            marcadas << fila(w().LvwPen, i)->SubItems(2);
+            marcadas << w().celda(fila(w().LvwPen, i), kColNroCotizacion);
     }
     EXPECT_EQ(marcadas, QStringList{id});
     EXPECT_EQ(w().LvwPen->ListItems().Count(), 2);

@@ -31,6 +31,13 @@ inline void PrintTo(const QString& text, std::ostream* os)
 namespace cotizacion_test {
 
 using purchase_requests::FrmAvrelon;
+using purchase_requests::kColCantidad;
+using purchase_requests::kColCodigo;
+using purchase_requests::kColDescripcion;
+using purchase_requests::kColNroCotizacion;
+using purchase_requests::kColNroSolicitud;
+using purchase_requests::kColUniMed;
+using purchase_requests::kColUsuario;
 
 // The rows of a list as "sub-item 1|sub-item 2|...", a leading "x" on ticked rows.
 inline QStringList filas(controls::ListView* lista)
@@ -124,10 +131,10 @@ protected:
     }
 
     // The row of the upper list whose column `columna` reads `texto`.
-    int filaCon(int columna, const QString& texto)
+    int filaCon(purchase_requests::ClaveColumna columna, const QString& texto)
     {
         for (int i = 1; i <= w().LvwCab->ListItems().Count(); ++i) {
-            if (fila(w().LvwCab, i)->SubItems(columna) == texto)
+            if (w().celda(fila(w().LvwCab, i), columna) == texto)
                 return i;
         }
         ADD_FAILURE() << "no row " << texto.toStdString();

@@ -60,6 +60,10 @@ TEST_F(DisplayTest, AnUpdateLoadsTheWindowHiddenCentredAndTranslucent)
     EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Procesando Datos"));
     EXPECT_EQ(ventana->CmdDisplayCancelar->text(), QStringLiteral("&Cancelar"));
     EXPECT_EQ(ventana->size(), QSize(523, 198));
+    // The children sit where they were drawn in twips.
+    EXPECT_EQ(ventana->LblCtrol[2]->geometry(), QRect(0, 64, 521, 17));
+    EXPECT_EQ(ventana->Image1->geometry(), QRect(232, 88, 73, 65));
+    EXPECT_EQ(ventana->CmdDisplayCancelar->geometry(), QRect(208, 160, 113, 25));
     const QRect pantalla = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(ventana->pos(), QPoint((pantalla.width() - 523) / 2, (pantalla.height() - 198) / 2));
     EXPECT_NEAR(ventana->windowOpacity(), 200.0 / 255.0, 0.01);

@@ -87,6 +87,18 @@ void DialogoLotes::CreaEditor(AjustesEditor ajustes)
     m_editor = std::make_unique<EditorCeldas>(*MSFlexGrid1, *TxtEdit, *Toolbar1, std::move(ajustes));
 }
 
+void DialogoLotes::ArmaColumnas(const std::vector<ColumnaGrilla>& columnas)
+{
+    controls::FlexGrid& g = *MSFlexGrid1;
+    for (const ColumnaGrilla& c : columnas) {
+        g.setTextMatrix(0, c.columna, c.titulo);
+        if (c.letras != kPropio)
+            g.setColWidth(c.columna, c.letras == 0 ? 0 : AnchoX(c.letras));
+        if (c.alineacion != kPropio)
+            g.setColAlignment(c.columna, c.alineacion);
+    }
+}
+
 int DialogoLotes::AnchoX(int n) const
 {
     return m_medida->TextWidth(QString(n, QLatin1Char('X')));

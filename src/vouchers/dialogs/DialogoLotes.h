@@ -63,6 +63,18 @@ protected:
     // The editor is made once the dialog's own parts exist.
     void CreaEditor(AjustesEditor ajustes);
 
+    // One column of the grid as the dialog lays it out: its place, header,
+    // width in letters X (0 hides it) and alignment; kPropio leaves the
+    // grid's own width or alignment.
+    static constexpr int kPropio = -1;
+    struct ColumnaGrilla {
+        int columna;
+        QString titulo;
+        int letras = kPropio;
+        int alineacion = kPropio;
+    };
+    void ArmaColumnas(const std::vector<ColumnaGrilla>& columnas);
+
     // Width of n letters X in the window's font, in twips.
     int AnchoX(int n) const;
     // Width of the widest text of a column, in twips; 0 when it has none.

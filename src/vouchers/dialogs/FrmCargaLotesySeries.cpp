@@ -120,29 +120,20 @@ void FrmCargaLotesySeries::InicializaGrid()
         g.Clear();
         g.setCols(4);
         g.setFixedCols(2);
-        g.setTextMatrix(0, ColLote, EsTalle ? QStringLiteral("TALLE-COLOR-SEXO") : QStringLiteral("LOTE"));
-        g.setTextMatrix(0, ColSerie, QStringLiteral("SERIE"));
-        g.setTextMatrix(0, ColStock, QStringLiteral("CANT. STOCK"));
-        g.setTextMatrix(0, ColCantidad, QStringLiteral("CANT. "));
-        g.setColWidth(ColSerie, AnchoX(25));
-        g.setColWidth(ColLote, AnchoX(18));
-        g.setColWidth(ColStock, AnchoX(12));
-        g.setColWidth(ColCantidad, AnchoX(25));
+        ArmaColumnas({
+            {ColLote, EsTalle ? QStringLiteral("TALLE-COLOR-SEXO") : QStringLiteral("LOTE"), EsLote ? 18 : 0,
+             controls::flexAlignCenterTop},
+            {ColSerie, QStringLiteral("SERIE"), EsSerie ? 25 : 0, controls::flexAlignCenterTop},
+            {ColStock, QStringLiteral("CANT. STOCK"), 12},
+            {ColCantidad, QStringLiteral("CANT. "), 25},
+        });
         g.setRows(1);
-        if (!EsSerie)
-            g.setColWidth(ColSerie, 0);
-        if (!EsLote)
-            g.setColWidth(ColLote, 0);
-        g.setColAlignment(ColSerie, controls::flexAlignCenterTop);
-        g.setColAlignment(ColLote, controls::flexAlignCenterTop);
         return;
     }
     // The header row and one row per unit.
     g.setRows(vb::CLng(Cantidad + 1));
-    if (EsSerie) {
-        g.setTextMatrix(0, ColEntrada, QStringLiteral("Número de Serie"));
-        g.setColWidth(ColEntrada, AnchoX(25));
-    }
+    if (EsSerie)
+        ArmaColumnas({{ColEntrada, QStringLiteral("Número de Serie"), 25}});
     g.setColWidth(ColOcultaEntrada, 0);
 }
 

@@ -24,7 +24,6 @@ namespace vouchers::dialogs {
 
 namespace {
 
-
 // Items are compared without regard to case.
 QString clave(const QString& texto)
 {
@@ -83,18 +82,19 @@ int FrmCargaLotesySeries::cargaStock()
         == db::Lectura::Fallida)
         return -1;
     std::vector<QStringList> filas;
-    const auto texto = [&](const char* campo) {
-        return vb::Trim(util.ValorCampo(rs[QLatin1String(campo)]).toString());
-    };
+    const ado::Field nroLote = rs[QStringLiteral("NroLote")];
+    const ado::Field nroSerie = rs[QStringLiteral("NroSerie")];
+    const ado::Field cantidad = rs[QStringLiteral("Cantidad")];
+    const auto texto = [&](const ado::Field& campo) { return vb::Trim(util.ValorCampo(campo).toString()); };
     try {
         for (; !rs.Eof(); rs.MoveNext()) {
             if (EsSerie) {
-                filas.push_back({QString(), texto("NroSerie"), QString(), QString()});
+                filas.push_back({QString(), texto(nroSerie), QString(), QString()});
                 continue;
             }
-            const QVariant cantidad = util.ValorCampo(rs[QStringLiteral("Cantidad")]);
-            filas.push_back({texto("NroLote"), texto("NroSerie"),
-                             cantidad.toString().isEmpty() ? QString() : vb::CStr(cantidad.toDouble()), QString()});
+            const QVariant stock = util.ValorCampo(cantidad);
+            filas.push_back({texto(nroLote), texto(nroSerie),
+                             stock.toString().isEmpty() ? QString() : vb::CStr(stock.toDouble()), QString()});
         }
     } catch (...) {
         // The rows read so far stay.

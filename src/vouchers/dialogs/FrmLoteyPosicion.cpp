@@ -95,17 +95,14 @@ void FrmLoteyPosicion::InicializaGrid()
     g.setCols(5);
     if (!EsPosicion)
         return;
-    g.setTextMatrix(0, ColPosicion, QStringLiteral("POSICION"));
-    if (EsLote)
-        g.setTextMatrix(0, ColLote, QStringLiteral("LOTE"));
-    else
-        g.setColWidth(ColLote, 0);
-    g.setTextMatrix(0, ColUnidad, QStringLiteral("UNIDAD"));
-    g.setTextMatrix(0, ColDisponible, QStringLiteral("DISPONIBLE"));
-    g.setTextMatrix(0, ColCantidad, QStringLiteral("CANT."));
+    ArmaColumnas({
+        {ColPosicion, QStringLiteral("POSICION"), kPropio, controls::flexAlignCenterTop},
+        {ColLote, EsLote ? QStringLiteral("LOTE") : QString(), EsLote ? kPropio : 0, controls::flexAlignCenterTop},
+        {ColUnidad, QStringLiteral("UNIDAD")},
+        {ColDisponible, QStringLiteral("DISPONIBLE")},
+        {ColCantidad, QStringLiteral("CANT.")},
+    });
     g.setRows(1);
-    g.setColAlignment(ColPosicion, controls::flexAlignCenterTop);
-    g.setColAlignment(ColLote, controls::flexAlignCenterTop);
 }
 
 void FrmLoteyPosicion::CmdAceptar_Click()

@@ -3,6 +3,8 @@
 #include "vouchers/dialogs/EditorCeldas.h"
 #include "vouchers/dialogs/FrmCargaLotesySeries.h"
 
+#include "platform/controls/AlignmentSettings.h"
+
 #include "vouchers/common/ClsCmnCptes.h"
 #include "support/PlayedDialogs.h"
 
@@ -126,6 +128,11 @@ TEST_F(SeriesTest, OutflowLayoutCaptionAndWidths)
     EXPECT_EQ(d->MSFlexGrid1->ColWidth(2), X(11) + margenes);
     EXPECT_EQ(d->MSFlexGrid1->ColWidth(1), X(5) + margenes);
     EXPECT_EQ(d->MSFlexGrid1->ColWidth(0), X(4) + margenes);
+    // Lot and serial read centred; the quantities keep the grid's own alignment.
+    const int alineaciones[] = {controls::flexAlignCenterTop, controls::flexAlignCenterTop,
+                                controls::flexAlignGeneral, controls::flexAlignGeneral};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(d->MSFlexGrid1->ColAlignment(c), alineaciones[c]) << "column " << c;
 
     const auto serie = salida({.articulo = "SERIE", .cantidad = 1, .lote = false, .serie = true});
     EXPECT_EQ(serie->windowTitle(), QStringLiteral("Números de Serie (Deposito:    1)"));

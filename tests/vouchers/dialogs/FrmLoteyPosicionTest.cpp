@@ -3,6 +3,8 @@
 #include "vouchers/dialogs/EditorCeldas.h"
 #include "vouchers/dialogs/FrmLoteyPosicion.h"
 
+#include "platform/controls/AlignmentSettings.h"
+
 #include "support/FaultTableRunner.h"
 
 #include <QLineEdit>
@@ -142,6 +144,11 @@ TEST_F(PosicionesTest, ModesLayout)
         // A column with a text gets the room the grid keeps around it.
         EXPECT_EQ(d->MSFlexGrid1->ColWidth(1), c.lote0.isEmpty() ? c.anchoLote : c.anchoLote + d->MSFlexGrid1->TextMargins());
         EXPECT_EQ(d->MSFlexGrid1->Rows(), c.filas);
+        // With positions, position and lot read centred.
+        const int centrada = c.posicion ? controls::flexAlignCenterTop : controls::flexAlignGeneral;
+        EXPECT_EQ(d->MSFlexGrid1->ColAlignment(0), centrada);
+        EXPECT_EQ(d->MSFlexGrid1->ColAlignment(1), centrada);
+        EXPECT_EQ(d->MSFlexGrid1->ColAlignment(2), controls::flexAlignGeneral);
     }
 }
 
