@@ -117,17 +117,27 @@ TEST_F(NumberingTest, PostedVoucherTakesTheNumberAfterTheHighestEntry)
     EXPECT_EQ(propose(QStringLiteral("NP")).numero, QStringLiteral("00000042"));
 }
 
-TEST_F(NumberingTest, PostedCbfpAlsoMovesPastItsStoredVouchers)
+// Only CBFP moves past its stored vouchers as well; every other posted type
+// keeps the number after its highest entry, whatever V_MV_CPTE holds.
+TEST_F(NumberingTest, OnlyPostedCbfpAlsoMovesPastItsStoredVouchers)
 {
-    for (const auto& [stored, want] : {std::pair{"000100000042A", "00000043"}, std::pair{"000100000040A", "00000042"}}) {
+    struct Case {
+        const char* tc;
+        const char* stored;
+        const char* want;
+    };
+    for (const Case& c : {Case{"CBFP", "000100000042A", "00000043"}, Case{"CBFP", "000100000040A", "00000042"},
+                          Case{"NP", "000100000042A", "00000042"}, Case{"FC", "000100000042A", "00000042"},
+                          Case{"SCOT", "000100000042A", "00000042"}, Case{"RM", "000100000042A", "00000042"}}) {
         run(QStringLiteral("DELETE FROM V_TA_CPTE"));
         run(QStringLiteral("DELETE FROM MV_ASIENTOS"));
         run(QStringLiteral("DELETE FROM V_MV_CPTE"));
-        book(QStringLiteral("CBFP"), 1, QStringLiteral("A"), 1, 1, 99999999, 10);
-        insert(QStringLiteral("MV_ASIENTOS"), entry("CBFP", "0001", "00000010", "A"));
-        insert(QStringLiteral("MV_ASIENTOS"), entry("CBFP", "0001", "00000041", "A"));
-        insert(QStringLiteral("V_MV_CPTE"), {{"TC", "CBFP"}, {"IDCOMPROBANTE", stored}});
-        EXPECT_EQ(propose(QStringLiteral("CBFP")).numero, QString::fromLatin1(want)) << stored;
+        const QString tc = QString::fromLatin1(c.tc);
+        book(tc, 1, QStringLiteral("A"), 1, 1, 99999999, 10);
+        insert(QStringLiteral("MV_ASIENTOS"), entry(tc, "0001", "00000010", "A"));
+        insert(QStringLiteral("MV_ASIENTOS"), entry(tc, "0001", "00000041", "A"));
+        insert(QStringLiteral("V_MV_CPTE"), {{"TC", tc}, {"IDCOMPROBANTE", c.stored}});
+        EXPECT_EQ(propose(tc).numero, QString::fromLatin1(c.want)) << c.tc << " " << c.stored;
     }
 }
 
