@@ -2,6 +2,7 @@
 
 #include "db/DB_Dll.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/Types.h"
 #include "platform/ui/Prompter.h"
 
 namespace db {
@@ -68,7 +69,7 @@ bool Transaccion::confirma(const Comprobacion& grabada)
         enlacePerdido = !perdidaAntes && m_db.EsConexionPerdida(error);
     }
     deshace();
-    if (enlacePerdido && grabada && quedoGrabada(grabada))
+    if (enlacePerdido && quedoGrabada(grabada))
         return true;
     // The rollback cleared them: the caller tests the commit's own messages.
     m_cnn.errors().Assign(m_mensajes);
@@ -78,26 +79,54 @@ bool Transaccion::confirma(const Comprobacion& grabada)
 }
 
 // The link died at the commit, maybe after the server had committed: the
-// mended link tells. A question that cannot be asked leaves the outcome
-// unknown, which the box says rather than a failure.
+// mended link tells. Without a question, or with one that cannot be asked,
+// the outcome is unknown, which the box says rather than a failure.
 bool Transaccion::quedoGrabada(const Comprobacion& grabada)
 {
-    try {
-        if (grabada(m_cnn)) {
+    if (grabada) {
+        try {
+            if (!pregunta(m_cnn, grabada))
+                return false;
             m_estado = Estado::Confirmada;
             m_fallo.reset();
             m_mensajes.clear();
             return true;
+        } catch (const vb::VbError&) {
+            // Unknown, as below.
         }
-    } catch (const vb::VbError&) {
-        m_estado = Estado::Incierta;
-        m_fallo = vb::VbError(m_fallo->number(),
-                              QStringLiteral("Se perdió la conexión con el servidor al confirmar la grabación y no se "
-                                             "pudo comprobar si quedó grabada. Revise los datos antes de volver a "
-                                             "grabar."),
-                              m_fallo->source());
     }
+    m_estado = Estado::Incierta;
+    m_fallo = vb::VbError(m_fallo->number(),
+                          QStringLiteral("Se perdió la conexión con el servidor al confirmar la grabación y no se "
+                                         "pudo comprobar si quedó grabada. Revise los datos antes de volver a "
+                                         "grabar."),
+                          m_fallo->source());
     return false;
+}
+
+bool Transaccion::pregunta(ado::Connection& cnn, const Comprobacion& grabada)
+{
+    const long nivel = cnn.IsolationLevel();
+    if (nivel == ado::adXactReadCommitted)
+        return grabada(cnn);
+    cnn.setIsolationLevel(ado::adXactReadCommitted);
+    const auto restaura = [&] {
+        try {
+            cnn.setIsolationLevel(nivel);
+        } catch (const vb::VbError&) {
+            // The link died again: the answer stands, and reading committed
+            // rows until it is mended loses nothing.
+        }
+    };
+    bool grabado = false;
+    try {
+        grabado = grabada(cnn);
+    } catch (const vb::VbError&) {
+        restaura();
+        throw;
+    }
+    restaura();
+    return grabado;
 }
 
 void Transaccion::anotaFallo(const vb::VbError& error)

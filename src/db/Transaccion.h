@@ -39,9 +39,10 @@ class DB_Dll;
 //  - owned, the link lost at the commit: the server may have committed
 //    before the link died, so the outcome is unknown here. Given the
 //    question `grabada` (does a row only this save wrote stand?), the
-//    object asks it on the mended link: yes is a commit that stood (true,
-//    no box); no is the failure above. When it cannot be asked either, the
-//    state is Incierta and the box says the outcome could not be checked.
+//    object asks it on the mended link (pregunta): yes is a commit that
+//    stood (true, no box); no is the failure above. When it cannot be
+//    asked, or its wait for the old transaction ran out, the state is
+//    Incierta and the box says the outcome could not be checked.
 //  - joined: true, nothing sent; false (no box: the owner reports it at its
 //    own commit) when the caller's transaction is lost.
 // Rollback: deshace(), or leaving the scope with an owned transaction neither
@@ -71,6 +72,12 @@ public:
 
     bool confirma(const Comprobacion& grabada = {});
     void deshace();
+
+    // Asks `grabada` at read committed, the session's level restored after:
+    // its read waits for the locks a transaction still ending holds on the
+    // rows it wrote, where a dirty read would answer before that transaction
+    // ended. Raises vb::VbError when it cannot be answered.
+    static bool pregunta(ado::Connection& cnn, const Comprobacion& grabada);
 
     // Perdida while the link has lost the transaction (owned or joined).
     Estado estado() const;

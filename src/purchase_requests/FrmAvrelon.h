@@ -12,12 +12,14 @@
 #include "platform/ado/Recordset.h"
 
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QGroupBox;
@@ -306,6 +308,9 @@ private:
     bool numeroCompleto() const;
     QString motivoSinNumero() const;
     bool grabaCotizacion(const QString& id);
+    // What became of the last save of `id` whose outcome was left unknown.
+    enum class GrabacionPrevia { Ninguna, Grabada, Incierta };
+    GrabacionPrevia grabacionPrevia(const QString& id);
     void refrescaTrasGrabar(const QString& id);
     // False when the number could not be recorded (its box has been shown).
     bool registraNumero();
@@ -379,6 +384,9 @@ private:
     QString mCotizacionCargada;
     // The loaded quote as it was stored when it was loaded.
     FotoCotizacion mFotoCargada;
+    // A save whose commit lost its link and could not be checked: the
+    // quote's id and the action row it wrote, asked about at the next Guardar.
+    std::optional<std::pair<QString, QVariant>> mGrabacionIncierta;
     // How the header's last new number was asked for; a save without a
     // number tells the clerk why it has none.
     numbering::ResultadoPropuesta mPropuestaNumero = numbering::ResultadoPropuesta::Propuesto;

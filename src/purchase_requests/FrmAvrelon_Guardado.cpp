@@ -11,6 +11,8 @@
 #include "vouchers/common/ClsCmnCptes.h"
 
 #include "db/DB_Dll.h"
+#include "db/Transaccion.h"
+#include "platform/ado/Connection.h"
 #include "platform/controls/ListView.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/BusyGuard.h"
@@ -33,6 +35,13 @@ const QString kSolicitudNumero = QStringLiteral("La solicitud de cotización nú
 void avisa(const QString& texto)
 {
     ui::prompter().MsgBox(texto, ui::style::vbExclamation + ui::style::vbOKOnly, kTituloUsuario);
+}
+
+void avisaGrabacionIncierta(const QString& id)
+{
+    avisa(kSolicitudNumero + id + QStringLiteral(" pudo haberse grabado: se perdió la conexión al confirmarla y "
+                                                 "no se pudo comprobar.\r\nSigue en pantalla; revise las "
+                                                 "solicitudes pendientes antes de volver a grabar."));
 }
 
 } // namespace
@@ -67,10 +76,40 @@ std::optional<QString> FrmAvrelon::guarda()
     if (!Datosvalidos() || !tieneNumero())
         return std::nullopt;
     const QString id = idCotizacion();
-    if (!grabaCotizacion(id))
+    switch (grabacionPrevia(id)) {
+    case GrabacionPrevia::Grabada:
+        avisa(kSolicitudNumero + id + QStringLiteral(" quedó grabada."));
+        break;
+    case GrabacionPrevia::Incierta:
+        avisaGrabacionIncierta(id);
         return std::nullopt;
+    case GrabacionPrevia::Ninguna:
+        if (!grabaCotizacion(id))
+            return std::nullopt;
+        break;
+    }
     refrescaTrasGrabar(id);
     return id;
+}
+
+// The save left unknown is asked about again, on the link as it is now:
+// only when its quote is not stored is the quote saved anew.
+FrmAvrelon::GrabacionPrevia FrmAvrelon::grabacionPrevia(const QString& id)
+{
+    const auto previa = std::exchange(mGrabacionIncierta, std::nullopt);
+    if (!previa || !vb::SameText(previa->first, id))
+        return GrabacionPrevia::Ninguna;
+    ado::Connection& cnn = startup::gDB().gCnn();
+    try {
+        const bool grabada = db::Transaccion::pregunta(cnn, [&](ado::Connection& enlace) {
+            return GuardadoCotizacion::grabada(enlace, id, previa->second);
+        });
+        return grabada ? GrabacionPrevia::Grabada : GrabacionPrevia::Ninguna;
+    } catch (const vb::VbError&) {
+        cnn.errors().Clear();
+        mGrabacionIncierta = previa;
+        return GrabacionPrevia::Incierta;
+    }
 }
 
 // A quote is stored only under a whole number. A header without one asks
@@ -128,9 +167,8 @@ bool FrmAvrelon::grabaCotizacion(const QString& id)
         avisa(kSolicitudNumero + id + QStringLiteral(" no se grabó.\r\nSigue en pantalla sin grabar."));
         break;
     case Resultado::Incierta:
-        avisa(kSolicitudNumero + id + QStringLiteral(" pudo haberse grabado: se perdió la conexión al confirmarla y "
-                                                     "no se pudo comprobar.\r\nSigue en pantalla; revise las "
-                                                     "solicitudes pendientes antes de volver a grabar."));
+        mGrabacionIncierta.emplace(id, guardado.accion());
+        avisaGrabacionIncierta(id);
         break;
     }
     return false;
@@ -313,6 +351,10 @@ void FrmAvrelon::cmdAnular_Click()
         break;
     case Resultado::Cambiada:
         recargaCambiada(id, QStringLiteral("no se anuló"));
+        break;
+    case Resultado::Incierta:
+        avisa(kSolicitudNumero + id + QStringLiteral(" pudo haberse anulado: se perdió la conexión al confirmarlo y "
+                                                     "no se pudo comprobar.\r\nRevise las solicitudes anuladas."));
         break;
     default:
         avisa(kSolicitudNumero + id + QStringLiteral(" no se anuló."));

@@ -84,15 +84,25 @@ Resultado GuardadoCotizacion::confirma(const db::Transaccion::Comprobacion& grab
     return termina(m_tx->estado() == db::Transaccion::Estado::Incierta ? Resultado::Incierta : Resultado::Fallida);
 }
 
-// Asked after the link died at the commit: the header under its id with the
-// action row only this save wrote, so that another station's quote under
-// the same id is not taken for ours.
-bool GuardadoCotizacion::quedoGrabada(ado::Connection& cnn, const QString& id) const
+// The header under its id with the action row only that save wrote, so
+// that another station's quote under the same id is not taken for ours.
+bool GuardadoCotizacion::grabada(ado::Connection& cnn, const QString& id, const QVariant& accion)
 {
     const ado::Recordset rs = cnn.Execute(
-        QStringLiteral("SELECT COUNT(*) AS CUANTAS FROM C_MV_CPTE WHERE TC = 'SCOT' AND IDCOMPROBANTE = ? AND EXISTS "
-                       "(SELECT 1 FROM V_MV_CPTEACCIONES WHERE TC = 'SCOT' AND IDCOMPROBANTE = ? AND ID = ?)"),
-        QVariantList{id, id, m_accion});
+        QStringLiteral("SELECT COUNT(*) AS CUANTAS FROM C_MV_CPTE WITH (READCOMMITTEDLOCK) WHERE TC = 'SCOT' AND "
+                       "IDCOMPROBANTE = ? AND EXISTS (SELECT 1 FROM V_MV_CPTEACCIONES WITH (READCOMMITTEDLOCK) "
+                       "WHERE TC = 'SCOT' AND IDCOMPROBANTE = ? AND ID = ?)"),
+        QVariantList{id, id, accion});
+    return rs.value(QStringLiteral("CUANTAS")).toLongLong() > 0;
+}
+
+// The cancel writes no row of its own: a quote found cancelled is what it asked for.
+bool GuardadoCotizacion::anulada(ado::Connection& cnn, const QString& id)
+{
+    const ado::Recordset rs = cnn.Execute(
+        QStringLiteral("SELECT COUNT(*) AS CUANTAS FROM C_MV_CPTE WITH (READCOMMITTEDLOCK) WHERE TC = 'SCOT' AND "
+                       "IDCOMPROBANTE = ? AND ANULADA = 1"),
+        QVariantList{id});
     return rs.value(QStringLiteral("CUANTAS")).toLongLong() > 0;
 }
 
@@ -124,7 +134,7 @@ Resultado GuardadoCotizacion::graba(const Cotizacion& c)
     }
     if (!m_articulosTomados.isEmpty() || m_interbloqueo)
         return devuelveTomadas(c);
-    return confirma([&](ado::Connection& cnn) { return quedoGrabada(cnn, c.id); });
+    return confirma([&](ado::Connection& cnn) { return grabada(cnn, c.id, m_accion); });
 }
 
 // The quote's rows, the request lines they take and the action row; a
@@ -189,7 +199,7 @@ Resultado GuardadoCotizacion::anula(const QString& id, const std::optional<FotoC
         return termina(Resultado::NoPendiente);
     if (!comoSeCargo)
         return termina(Resultado::Cambiada);
-    return confirma();
+    return confirma([&](ado::Connection& cnn) { return anulada(cnn, id); });
 }
 
 // A new quote's id must be free: a stored one belongs to another station.

@@ -73,6 +73,13 @@ public:
     // `cargada`: the quote as the window loaded it, when it loaded this one.
     Resultado anula(const QString& id, const std::optional<FotoCotizacion>& cargada);
 
+    // After Incierta: the action row the save wrote, by which a later
+    // question (grabada) finds the quote this save stored.
+    const QVariant& accion() const { return m_accion; }
+    // Whether the quote `id` stands with the action row `accion` only one
+    // save wrote: the question after a lost commit, for Transaccion::pregunta.
+    static bool grabada(ado::Connection& cnn, const QString& id, const QVariant& accion);
+
     // After NoPendiente: what the quote became.
     EstadoCotizacion estado() const { return m_estado; }
     // After LineasTomadas: the articles whose lines another station took
@@ -83,8 +90,8 @@ public:
 private:
     bool corre(const std::vector<vb::Step>& pasos);
     Resultado termina(Resultado resultado);
-    Resultado confirma(const db::Transaccion::Comprobacion& grabada = {});
-    bool quedoGrabada(ado::Connection& cnn, const QString& id) const;
+    Resultado confirma(const db::Transaccion::Comprobacion& grabada);
+    static bool anulada(ado::Connection& cnn, const QString& id);
 
     // the save's steps
     std::vector<vb::Step> escrituras(const Cotizacion& c);

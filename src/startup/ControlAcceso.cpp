@@ -7,6 +7,8 @@
 
 #include "db/DB_Dll.h"
 #include "db/Literal.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
 #include "platform/dravont2/Sistema.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
@@ -159,8 +161,29 @@ void preparaFila(LoginRow& login)
         AgregaCampoValor(QString::fromLatin1(kColumnasAcceso[i].nombre), valores[i], texto, i == 0);
 }
 
-// Runs the insert as a script; true when it failed (the script has told).
-bool insertaFila()
+// The identity the login row got, read inside the insert's transaction.
+QVariant identidadInsertada(ado::Connection& cnn)
+{
+    const QVariant id = cnn.Execute(QStringLiteral("SELECT @@IDENTITY AS ID")).value(QStringLiteral("ID"));
+    return id.toLongLong() > 0 ? id : QVariant();
+}
+
+// Asked once the link died at the insert's commit, at read committed: a
+// row under the identity this insert got is this run's.
+bool filaGrabada(ado::Connection& cnn, const QVariant& id)
+{
+    return cnn
+               .Execute(QStringLiteral("SELECT COUNT(*) AS CUANTAS FROM CONTROL_ACCESO WITH (READCOMMITTEDLOCK) "
+                                       "WHERE ID = ?"),
+                        QVariantList{id})
+               .value(QStringLiteral("CUANTAS"))
+               .toLongLong()
+        > 0;
+}
+
+// Runs the insert as a script (which tells its failure or unknown outcome);
+// `id` receives the identity the row got, when it could be read.
+ResultadoScript insertaFila(QVariant& id)
 {
     QString condicion;
     AgregaSentencia(gCamposSQL, gSentencias, QStringLiteral("Control_Acceso"), false, condicion, false);
@@ -168,14 +191,20 @@ bool insertaFila()
     long nativo = 0;
     QString script;
     QString mensaje;
-    GActualizarDatoScript(gSentencias, huboError, nativo, false, false, script, mensaje, true);
-    return huboError;
+    const SalidaScript salida = GActualizarDatoScript(gSentencias, huboError, nativo, false, false, script, mensaje,
+                                                      true, PreguntaScript{identidadInsertada, filaGrabada});
+    id = salida.marca;
+    return salida.resultado;
 }
 
-// Keeps the inserted row's Id, or, when it cannot be read, its values.
-void tomaIdentidad(const QString& fila)
+// Keeps the inserted row's Id, or, when it cannot be read, its values. A row
+// whose commit is unknown is kept the same way: an exit finds it if it stands.
+void tomaIdentidad(const QString& fila, const QVariant& id, ResultadoScript resultado)
 {
     gFilaControlAcceso = fila;
+    gIdControlAcceso = id.toLongLong();
+    if (!id.isNull() || resultado == ResultadoScript::Incierto)
+        return;
     try {
         gIdControlAcceso = idInsertado();
     } catch (const vb::VbError& e) {
@@ -195,7 +224,8 @@ QString UsuarioSupervisor()
 void RegistraAcceso(const QString& Formulario)
 {
     LoginRow login;
-    bool huboError = true;
+    ResultadoScript resultado = ResultadoScript::Fallido;
+    QVariant id;
     vb::StepRunner(vb::OnError::Skip).run({
         [&] {
             login.formulario = Formulario.isEmpty() ? win::executableName() : Formulario;
@@ -212,11 +242,11 @@ void RegistraAcceso(const QString& Formulario)
         },
         [&] {
             if (login.registra)
-                huboError = insertaFila();
+                resultado = insertaFila(id);
         },
         [&] {
-            if (login.registra && !huboError)
-                tomaIdentidad(login.fila);
+            if (login.registra && resultado != ResultadoScript::Fallido)
+                tomaIdentidad(login.fila, id, resultado);
         },
     });
 }

@@ -6,6 +6,7 @@
 
 #include "db/DB_Dll.h"
 #include "db/Transaccion.h"
+#include "platform/ado/Connection.h"
 #include "platform/dravont2/Sistema.h"
 #include "platform/dravont2/Util.h"
 #include "platform/ui/Prompter.h"
@@ -28,6 +29,7 @@ const QString kCRLF = QStringLiteral("\r\n");
 // The server's answer to one batch.
 struct Fallo {
     bool hubo = false;
+    bool incierto = false; // the link died at the commit and the outcome could not be told
     long nativo = 0;
     QString primeraDescripcion;
     QString lista; // one line per message: "native : description"
@@ -81,12 +83,38 @@ Fallo comienza(std::optional<db::Transaccion>& tx)
         [&] { tx.emplace(gDB(), QStringLiteral("GActualizarDatoScript"), db::Transaccion::Aviso::Silencio); });
 }
 
-// The commit's failure, rolled back by the transaction, as the server said it.
-Fallo confirma(db::Transaccion& tx)
+// What only this run wrote, read inside its own transaction: a script that
+// joins the caller's is asked about by the caller, who commits.
+QVariant leeMarca(const db::Transaccion& tx, const PreguntaScript& pregunta)
 {
-    if (tx.confirma())
+    if (!tx.propia() || !pregunta.marca || !pregunta.grabada)
         return {};
-    return tomaFallo();
+    ado::Connection& cnn = gDB().gCnn();
+    try {
+        return pregunta.marca(cnn);
+    } catch (const vb::VbError&) {
+        cnn.errors().Clear();
+        return {};
+    }
+}
+
+// The commit's failure, rolled back by the transaction, as the server said
+// it; a link lost at the commit is asked about when there is a mark to ask.
+Fallo confirma(db::Transaccion& tx, const PreguntaScript& pregunta, const QVariant& marca)
+{
+    db::Transaccion::Comprobacion grabada;
+    if (!marca.isNull())
+        grabada = [&](ado::Connection& cnn) { return pregunta.grabada(cnn, marca); };
+    if (tx.confirma(grabada))
+        return {};
+    Fallo fallo = tomaFallo();
+    if (tx.estado() == db::Transaccion::Estado::Incierta) {
+        fallo.hubo = true;
+        fallo.incierto = true;
+        fallo.primeraDescripcion = tx.fallo()->description();
+        fallo.lista = QString::number(fallo.nativo) + QStringLiteral(" : ") + fallo.primeraDescripcion + kCRLF;
+    }
+    return fallo;
 }
 
 // The statements joined, each after a CR, blank ones left out. A script of
@@ -130,15 +158,12 @@ QString mensajeDe(const Fallo& fallo, bool Ignora2627, bool Ignora547, QString& 
 
 } // namespace
 
-void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long& ErrorNativo,
-                           bool Ignora2627, bool Ignora547, QString& Script, QString& Mensaje,
-                           bool MuestraMensaje)
-{
-    HuboError = false;
-    const QString unidas = uneSentencias(Sentencias);
-    if (unidas.isEmpty())
-        return;
+namespace {
 
+// The run itself; `salida.marca` receives what only this run wrote.
+Fallo correScript(const QString& unidas, bool Ignora2627, bool Ignora547, QString& Script, QString& Mensaje,
+                  bool MuestraMensaje, const PreguntaScript& pregunta, SalidaScript& salida, bool& completo)
+{
     Fallo fallo;
     QString mensaje;
     // Inside a caller's transaction the script joins it: the caller commits,
@@ -149,22 +174,23 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
     });
     // Leaving between the script and its end must not leave the transaction open.
     steps.onLeave([&] { tx.reset(); });
-    const bool completo = steps.run({
+    completo = steps.run({
         [&] {
             Script = conCabeza(unidas);
             fallo = comienza(tx);
             if (!fallo.hubo)
                 fallo = ejecuta(unidas);
+            if (!fallo.hubo)
+                salida.marca = leeMarca(*tx, pregunta);
         },
         // A commit the server refuses is a failure like any other.
         [&] {
             if (!fallo.hubo)
-                fallo = confirma(*tx);
+                fallo = confirma(*tx, pregunta, salida.marca);
         },
         [&] {
             if (!fallo.hubo)
                 return;
-            HuboError = true;
             mensaje = mensajeDe(fallo, Ignora2627, Ignora547, Mensaje);
         },
         [&] {
@@ -182,8 +208,38 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
                                       QStringLiteral("Aviso al Operador!"));
         },
     });
+    if (fallo.hubo)
+        salida.resultado = fallo.incierto ? ResultadoScript::Incierto : ResultadoScript::Fallido;
+    return fallo;
+}
+
+} // namespace
+
+void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long& ErrorNativo,
+                           bool Ignora2627, bool Ignora547, QString& Script, QString& Mensaje,
+                           bool MuestraMensaje)
+{
+    const SalidaScript salida = GActualizarDatoScript(Sentencias, HuboError, ErrorNativo, Ignora2627, Ignora547,
+                                                      Script, Mensaje, MuestraMensaje, PreguntaScript{});
+    HuboError = salida.resultado != ResultadoScript::Grabado;
+}
+
+SalidaScript GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long& ErrorNativo,
+                                   bool Ignora2627, bool Ignora547, QString& Script, QString& Mensaje,
+                                   bool MuestraMensaje, const PreguntaScript& pregunta)
+{
+    HuboError = false;
+    SalidaScript salida;
+    const QString unidas = uneSentencias(Sentencias);
+    if (unidas.isEmpty())
+        return salida;
+    bool completo = false;
+    const Fallo fallo =
+        correScript(unidas, Ignora2627, Ignora547, Script, Mensaje, MuestraMensaje, pregunta, salida, completo);
+    HuboError = salida.resultado == ResultadoScript::Fallido;
     if (completo)
         ErrorNativo = fallo.nativo;
+    return salida;
 }
 
 void RegistraErrorSQL(const QString& SentenciaSQL, const QString& Proceso, long NroError,

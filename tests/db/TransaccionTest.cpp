@@ -200,16 +200,22 @@ TEST_F(LostTransaction, ACommitThatFailsRollsBackAndSaysSo)
         testkit::LinkFault::Kind kind;
         int answer;
         const char* shown;
+        Transaccion::Estado estado;
     };
+    // Without a question, a link lost at the commit leaves the outcome unknown.
     const Case cases[] = {
-        {testkit::LinkFault::Kind::CommitRefused, ui::answer::vbOK, "The transaction ended in the trigger"},
-        {testkit::LinkFault::Kind::LostAtCommit, ui::answer::vbOK, "Communication link failure"},
-        {testkit::LinkFault::Kind::CommitRefused, ui::answer::vbRetry, "The transaction ended in the trigger"},
-        {testkit::LinkFault::Kind::LostAtCommit, ui::answer::vbIgnore, "Communication link failure"},
+        {testkit::LinkFault::Kind::CommitRefused, ui::answer::vbOK, "The transaction ended in the trigger",
+         Transaccion::Estado::Deshecha},
+        {testkit::LinkFault::Kind::LostAtCommit, ui::answer::vbOK, "no se pudo comprobar si quedó grabada",
+         Transaccion::Estado::Incierta},
+        {testkit::LinkFault::Kind::CommitRefused, ui::answer::vbRetry, "The transaction ended in the trigger",
+         Transaccion::Estado::Deshecha},
+        {testkit::LinkFault::Kind::LostAtCommit, ui::answer::vbIgnore, "no se pudo comprobar si quedó grabada",
+         Transaccion::Estado::Incierta},
     };
     for (const Case& c : cases) {
         ScriptedPrompter prompts;
-        prompts.expect(QString::fromLatin1(c.shown), c.answer);
+        prompts.expect(QString::fromUtf8(c.shown), c.answer);
         Transaccion tx(db, QStringLiteral("GrabaPrueba"));
         db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO T VALUES (2)"));
         testkit::arm(plan(), {c.kind, 0, c.answer});
@@ -217,11 +223,11 @@ TEST_F(LostTransaction, ACommitThatFailsRollsBackAndSaysSo)
         EXPECT_NO_THROW(confirmada = tx.confirma());
         testkit::disarm(plan());
         EXPECT_FALSE(confirmada) << c.shown;
-        EXPECT_EQ(tx.estado(), Transaccion::Estado::Deshecha);
+        EXPECT_EQ(tx.estado(), c.estado);
         EXPECT_FALSE(db.gCnn().InTransaction());
         ASSERT_TRUE(tx.fallo().has_value());
+        EXPECT_TRUE(tx.fallo()->description().contains(QString::fromUtf8(c.shown)));
         ASSERT_GT(db.gCnn().errors().Count(), 0) << "the caller still reads the commit's messages";
-        EXPECT_TRUE(db.gCnn().errors()[0].Description.contains(QString::fromLatin1(c.shown)));
         ASSERT_EQ(prompts.boxes().size(), 1u);
         EXPECT_EQ(prompts.boxes()[0].style, ui::style::vbOKOnly + ui::style::vbCritical);
         EXPECT_TRUE(prompts.boxes()[0].title.contains(QStringLiteral("GrabaPrueba")));
@@ -256,7 +262,7 @@ TEST_F(LostTransaction, ACommitWhoseLinkDiesAsksTheMendedLinkWhatIsStored)
         {"the link dead before the commit", [&] { plan().cutAtText = commit; }, 0, false,
          Transaccion::Estado::Deshecha, 1, "Communication link failure", {"1"}},
         {"the answer lost and no link to ask on", [&] { plan().cutAfterText = commit; }, 100, false,
-         Transaccion::Estado::Incierta, 1, "no se pudo comprobar si quedó grabada", {"1", "2"}},
+         Transaccion::Estado::Incierta, 0, "no se pudo comprobar si quedó grabada", {"1", "2"}},
         {"a commit the server refused", [&] { testkit::arm(plan(), {testkit::LinkFault::Kind::CommitRefused, 0, 0}); },
          0, false, Transaccion::Estado::Deshecha, 0, "The transaction ended in the trigger", {"1"}},
         {"a transaction lost before its commit",
@@ -272,8 +278,12 @@ TEST_F(LostTransaction, ACommitWhoseLinkDiesAsksTheMendedLinkWhatIsStored)
         if (*c.shown)
             prompts.expect(QString::fromUtf8(c.shown), ui::answer::vbOK);
         int questions = 0;
+        db.gCnn().setIsolationLevel(ado::adXactReadUncommitted);
         const auto stored = [&](ado::Connection& cnn) {
             ++questions;
+            // Read committed, so that the read waits for what a transaction
+            // still ending holds rather than reading its rows uncommitted.
+            EXPECT_EQ(cnn.IsolationLevel(), ado::adXactReadCommitted);
             return cnn.Execute(QStringLiteral("SELECT COUNT(*) AS N FROM T WHERE ID = 2")).value(QStringLiteral("N")).toInt() > 0;
         };
         Transaccion tx(db, QStringLiteral("GrabaPrueba"));
@@ -289,6 +299,7 @@ TEST_F(LostTransaction, ACommitWhoseLinkDiesAsksTheMendedLinkWhatIsStored)
         EXPECT_EQ(tx.mensajes().isEmpty(), c.stands) << "a commit that stood keeps no failure's messages";
         EXPECT_EQ(prompts.boxes().size(), *c.shown ? 1u : 0u);
         EXPECT_FALSE(db.gCnn().InTransaction());
+        EXPECT_EQ(db.gCnn().IsolationLevel(), ado::adXactReadUncommitted);
         EXPECT_EQ(ids(), c.stored);
         fixture.run(db, {QStringLiteral("DELETE FROM T WHERE ID = 2")});
     }

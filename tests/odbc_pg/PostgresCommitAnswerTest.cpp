@@ -111,6 +111,24 @@ TEST_F(CommitSinRespuesta, TheSaveIsToldWhatTheServerHolds)
     EXPECT_EQ(cuentaGuardada(QStringLiteral("9")), QStringLiteral("P1"));
 }
 
+// A commit without a question whose answer is lost: the server committed,
+// and the caller is told the outcome is unknown, never that it failed.
+TEST_F(CommitSinRespuesta, WithoutAQuestionALostAnswerIsToldUnknown)
+{
+    testkit::ScriptedPrompter prompts;
+    prompts.expect(QStringLiteral("no se pudo comprobar si quedó grabada"), ui::answer::vbOK);
+    proxy.cutAtNextCommit(PassThroughProxy::Corte::AnswerLost);
+    {
+        db::Transaccion tx(db, QStringLiteral("Guardar"));
+        db.gCnn().Execute(QStringLiteral("INSERT INTO cabecera VALUES ('5', 'P1')"));
+        EXPECT_FALSE(tx.confirma());
+        EXPECT_EQ(tx.estado(), Estado::Incierta);
+    }
+    EXPECT_EQ(proxy.cuts(), 1);
+    EXPECT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(cuentaGuardada(QStringLiteral("5")), QStringLiteral("P1"));
+}
+
 // While the link is down another station stores a header under the same
 // number: the question looks for what only this save wrote, so that header
 // is not taken for ours.

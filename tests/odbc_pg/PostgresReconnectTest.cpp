@@ -192,7 +192,13 @@ TEST_F(PostgresDbClass, ALostLinkReadsTheSameInEveryBox)
         db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO articulo VALUES (2, 'dos')"));
         ASSERT_EQ(db.gCnn().errors().Count(), 0);
         serverRestarts();
-        EXPECT_FALSE(tx.confirma());
+        // Asked on the mended link, the row is not there: a plain failure.
+        EXPECT_FALSE(tx.confirma([](ado::Connection& cnn) {
+            return cnn.Execute(QStringLiteral("SELECT COUNT(*) AS n FROM articulo WHERE id = 2"))
+                       .value(QStringLiteral("n"))
+                       .toInt()
+                > 0;
+        }));
         SCOPED_TRACE("the commit");
         shownOnce(prompts);
     }

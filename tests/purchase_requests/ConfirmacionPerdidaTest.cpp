@@ -107,5 +107,69 @@ TEST_F(ConfirmacionPerdida, AnOutcomeThatCannotBeCheckedIsToldUnknown)
     EXPECT_EQ(filas(w().LvwArt).size(), 2);
 }
 
+// After an unknown outcome the next Guardar asks again first: the quote this
+// station stored is told stored, never refused as another station's, and the
+// window goes on as after a save.
+TEST_F(ConfirmacionPerdida, TheNextSaveAfterAnUnknownOutcomeFindsItsOwnQuote)
+{
+    preparaPorArticulos();
+    grabacion.state().cutAfterText = kCommit;
+    grabacion.failNextOpens(100);
+    prompts.expect(QStringLiteral("no se pudo comprobar si quedó grabada"), vbOK)
+        .expect(QStringLiteral("000100000007X pudo haberse grabado"), vbOK);
+    w().cmdGuardar_Click();
+    grabacion.failNextOpens(0);
+
+    prompts.expect(QStringLiteral("000100000007X quedó grabada."), vbOK);
+    w().cmdGuardar_Click();
+    EXPECT_EQ(prompts.boxes().size(), 3u);
+    EXPECT_EQ(guardada(), QStringList{"P1"});
+    EXPECT_EQ(lineasDe(kId).size(), 4);
+    EXPECT_EQ(ultimoNumero(), QStringList{"8"});
+    EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000008"));
+    EXPECT_TRUE(filas(w().LvwArt).isEmpty());
+}
+
+class AnulacionPerdida : public Cargada {
+protected:
+    QStringList anulada() { return q("SELECT CAST(ANULADA AS INTEGER) FROM C_MV_CPTE WHERE IDCOMPROBANTE = '000100000001X'"); }
+};
+
+// The cancel's commit loses its link: the clerk hears what the database
+// holds, never "no se anuló" for a quote that is cancelled.
+TEST_F(AnulacionPerdida, ALostCommitIsToldAsTheDatabaseHoldsIt)
+{
+    struct Caso {
+        const char* corte;
+        bool tras; // the commit ran before the link died
+        int aperturasFallidas;
+        QStringList cajas;
+        const char* anulada;
+    };
+    const Caso casos[] = {
+        {"the server committed and its answer was lost", true, 0, {}, "1"},
+        {"the link died before the commit reached the server", false, 0,
+         {"Communication link failure", "000100000001X no se anuló."}, "0"},
+        {"the answer was lost and the server cannot be reached again", true, 100,
+         {"no se pudo comprobar si quedó grabada", "000100000001X pudo haberse anulado"}, "1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.corte);
+        otroPuestoCambia(QStringLiteral("000100000001X"), nullptr);
+        w().Inicializa();
+        carga(QStringLiteral("000100000001X"));
+        const std::size_t antes = prompts.boxes().size();
+        prompts.expect(QStringLiteral("¿Confirma la anulación"), vbYes);
+        for (const QString& caja : c.cajas)
+            prompts.expect(caja, vbOK);
+        (c.tras ? grabacion.state().cutAfterText : grabacion.state().cutAtText) = QStringLiteral("COMMIT TRANSACTION");
+        grabacion.failNextOpens(c.aperturasFallidas);
+        w().cmdAnular_Click();
+        grabacion.failNextOpens(0);
+        EXPECT_EQ(prompts.boxes().size(), antes + 1 + c.cajas.size());
+        EXPECT_EQ(anulada(), QStringList{QString::fromLatin1(c.anulada)});
+    }
+}
+
 } // namespace
 } // namespace cotizacion_test

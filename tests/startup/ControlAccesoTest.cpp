@@ -81,6 +81,27 @@ TEST_F(ControlAccesoTest, FailedInsertLeavesIdZeroAndNoExitUpdate)
     EXPECT_TRUE(filasAcceso[0][5].isNull()); // the earlier run's row is not touched
 }
 
+// The login row's commit loses its answer: the row is stored, the run keeps
+// its Id without a box, and the exit time goes on that row.
+TEST_F(ControlAccesoTest, ALoginRowWhoseCommitAnswerIsLostKeepsItsIdForTheExit)
+{
+    testkit::RecordingOpener grabador;
+    ASSERT_TRUE(inicia(lineaDeLanzamiento()));
+    RegistraEgreso();
+    grabador.state().cutAfterText = QStringLiteral("COMMIT TRANSACTION");
+    gIdControlAcceso = 0;
+    RegistraAcceso(QString());
+    EXPECT_EQ(grabador.state().cuts, 1);
+    EXPECT_TRUE(prompts.boxes().empty());
+    const auto antes = accesos();
+    ASSERT_EQ(antes.size(), 2u);
+    EXPECT_EQ(gIdControlAcceso, antes[1][0].toLongLong());
+
+    reloj.set(QDateTime(QDate(2024, 12, 13), QTime(19, 40)));
+    FinalizaSesion();
+    EXPECT_EQ(accesos()[1][5].toString(), QStringLiteral("13/12/24 19:40"));
+}
+
 // The Id of the new row cannot be read: the user is told, and the exit still
 // finds this run's row by the values it inserted.
 TEST_F(ControlAccesoTest, UnreadableIdentityIsShownAndTheExitFindsTheRow)

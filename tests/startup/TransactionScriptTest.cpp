@@ -229,6 +229,55 @@ TEST_F(ScriptTest, AfterAFailedScriptTheLinkIsRepairedAndTheNextScriptRuns)
     EXPECT_TRUE(m_prompts.boxes().empty());
 }
 
+// The link dies at the script's commit. Asked on the mended link for the
+// row only this run inserted, the caller is told what the database holds,
+// and an outcome that cannot be checked apart from a failure.
+TEST_F(ScriptTest, ALostCommitIsAskedAboutAndToldStoredFailedOrUnknown)
+{
+    const QString fila = QStringLiteral("INSERT INTO CONTROL_ACCESO (USUARIO) VALUES ('ANA')");
+    const PreguntaScript pregunta{
+        [](ado::Connection& cnn) { return cnn.Execute(QStringLiteral("SELECT @@IDENTITY AS ID")).value(QStringLiteral("ID")); },
+        [](ado::Connection& cnn, const QVariant& id) {
+            return !cnn.Execute(QStringLiteral("SELECT ID FROM CONTROL_ACCESO WHERE ID = ?"), {id}).Eof();
+        }};
+    struct Caso {
+        const char* corte;
+        bool tras; // the commit ran before the link died
+        int aperturasFallidas;
+        ResultadoScript resultado;
+        const char* caja; // none when empty
+    };
+    const Caso casos[] = {
+        {"the server committed and its answer was lost", true, 0, ResultadoScript::Grabado, ""},
+        {"the link died before the commit reached the server", false, 0, ResultadoScript::Fallido,
+         "Communication link failure"},
+        {"the answer was lost and the server cannot be reached again", true, 1, ResultadoScript::Incierto,
+         "no se pudo comprobar si quedó grabada"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.corte);
+        run({QStringLiteral("DELETE FROM CONTROL_ACCESO"), QStringLiteral("DELETE FROM AUX_ERR")});
+        testkit::ScriptedPrompter operador;
+        if (*c.caja)
+            operador.expect(QString::fromUtf8(c.caja), ui::answer::vbOK);
+        (c.tras ? plan().cutAfterText : plan().cutAtText) = QStringLiteral("COMMIT TRANSACTION");
+        plan().failingOpens = c.aperturasFallidas;
+        Resultado r;
+        const SalidaScript salida = GActualizarDatoScript({fila}, r.huboError, r.nativo, false, false, r.script,
+                                                          r.mensaje, true, pregunta);
+        plan().failingOpens = 0;
+        EXPECT_EQ(salida.resultado, c.resultado);
+        EXPECT_EQ(r.huboError, c.resultado == ResultadoScript::Fallido);
+        EXPECT_EQ(operador.boxes().size(), *c.caja ? 1u : 0u);
+        const QStringList guardadas = rows(QStringLiteral("SELECT ID FROM CONTROL_ACCESO"));
+        EXPECT_EQ(guardadas.size(), c.tras ? 1 : 0);
+        if (c.tras)
+            EXPECT_EQ(salida.marca.toString(), guardadas.value(0));
+        EXPECT_EQ(auxErr().size(), c.resultado == ResultadoScript::Grabado ? 0 : 1);
+        EXPECT_FALSE(gDB().gCnn().InTransaction());
+    }
+}
+
 } // namespace
 
 namespace {

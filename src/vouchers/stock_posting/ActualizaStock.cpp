@@ -69,8 +69,7 @@ public:
         try {
             if (!s.p.GeneraSentenciaSQL)
                 transaccion.emplace(startup::gDB(), QStringLiteral("ActualizaStock"));
-            if (transaccion && transaccion->propia())
-                leeUltimoMovimiento();
+            m_buscaMovimientoPropio = transaccion && transaccion->propia();
             corre();
             cierraCartel();
             return !transaccion || transaccion->confirma(movimientosGrabados());
@@ -86,16 +85,19 @@ public:
     }
 
 private:
-    // Read before the posting writes: once the link dies at the commit, a
-    // movement row of the voucher above it is this posting's.
-    void leeUltimoMovimiento()
+    // Read right after the posting's first movement row, inside its
+    // transaction: the id the server gave that row, which no other posting
+    // or station is ever given. Once the link dies at the commit, that row
+    // stored is this posting stored.
+    void leeMovimientoPropio()
     {
+        m_buscaMovimientoPropio = false;
         ado::Recordset rs;
-        AbreLecturaPosteo(QStringLiteral("SELECT MAX(ID) AS ID FROM V_MV_STOCK WHERE TC = ") + Texto(Codigo4(s.TC))
-                              + QStringLiteral(" AND IDCOMPROBANTE = ") + Texto(s.SucNroLetra),
-                          rs);
-        m_ultimoAnterior = rs.value(QStringLiteral("ID")).toLongLong();
+        AbreLecturaPosteo(QStringLiteral("SELECT @@IDENTITY AS ID"), rs);
+        const qint64 id = rs.value(QStringLiteral("ID")).toLongLong();
         startup::gDB().CierraRecordset(rs);
+        if (id > 0)
+            m_movimientoPropio = id;
     }
 
     // A posting that fails inside the caller's transaction takes back the
@@ -115,12 +117,12 @@ private:
 
     db::Transaccion::Comprobacion movimientosGrabados() const
     {
-        if (!m_ultimoAnterior)
+        if (!m_movimientoPropio)
             return {};
         return [this](ado::Connection& cnn) {
             const ado::Recordset rs = cnn.Execute(
-                QStringLiteral("SELECT COUNT(*) AS CUANTOS FROM V_MV_STOCK WHERE TC = ? AND IDCOMPROBANTE = ? AND ID > ?"),
-                QVariantList{Codigo4(s.TC), s.SucNroLetra, *m_ultimoAnterior});
+                QStringLiteral("SELECT COUNT(*) AS CUANTOS FROM V_MV_STOCK WITH (READCOMMITTEDLOCK) WHERE ID = ?"),
+                QVariantList{*m_movimientoPropio});
             return rs.value(QStringLiteral("CUANTOS")).toLongLong() > 0;
         };
     }
@@ -395,6 +397,8 @@ private:
                 continue;
             muestraAvance(fila);
             entrega(m_movimiento);
+            if (m_buscaMovimientoPropio)
+                leeMovimientoPropio();
             asientoDeFila(fila);
         }
     }
@@ -514,7 +518,8 @@ private:
     const QString m_numero;
     const QString m_letra;
     bool m_cartel = false;
-    std::optional<qint64> m_ultimoAnterior; // the voucher's newest movement row before this posting
+    bool m_buscaMovimientoPropio = false; // it commits its own transaction and has not read the id yet
+    std::optional<qint64> m_movimientoPropio; // the id of its first movement row
     ui::EventPacer m_eventos;
     bool m_loteING = false;
     bool m_loteINGOP = false;

@@ -157,6 +157,21 @@ TEST_F(FallasPosteoTest, LinkLostAtTheCommitReportsWhatIsStored)
     EXPECT_FALSE(postea().HayError);
 }
 
+// The commit never reached the server, while an older posting's movement
+// row of the same voucher stands: only this posting's own rows may answer
+// the question, so it is told it did not stand.
+TEST_F(FallasPosteoTest, AnOlderPostingsRowDoesNotAnswerForALostCommit)
+{
+    run({QStringLiteral("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, IDARTICULO, CANTIDAD) "
+                        "VALUES ('RM', '000100000001X', 'OTRO', 1)")});
+    plan().cutAtText = QStringLiteral("COMMIT TRANSACTION");
+    testkit::ScriptedPrompter operador;
+    operador.expect(QStringLiteral("Communication link failure"), ui::answer::vbOK);
+    EXPECT_TRUE(postea().HayError);
+    EXPECT_EQ(operador.boxes().size(), 1u) << cajas(operador);
+    EXPECT_EQ(movimientos(QStringLiteral("TC = 'RM'")).size(), 1);
+}
+
 // A read the server refuses (a lock time-out, a deadlock victim), left with
 // Abort: the posting stops there and nothing of it stays.
 TEST_F(FallasPosteoTest, ReadLeftWithAbortStopsThePosting)

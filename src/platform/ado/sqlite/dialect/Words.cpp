@@ -26,7 +26,7 @@ bool isTableHint(const Token& t)
 {
     return inList(t, {"NOLOCK", "READUNCOMMITTED", "ROWLOCK", "UPDLOCK", "HOLDLOCK", "READPAST",
                       "TABLOCK", "TABLOCKX", "PAGLOCK", "XLOCK", "NOWAIT", "READCOMMITTED",
-                      "REPEATABLEREAD", "SERIALIZABLE"});
+                      "READCOMMITTEDLOCK", "REPEATABLEREAD", "SERIALIZABLE"});
 }
 
 } // namespace ado::sqlite::dialect
