@@ -77,7 +77,7 @@ public:
     ~OdbcBackend() override;
 
     ResultSet execute(const QString& sql, const QVariantList& params, int timeoutSeconds) override;
-    void beginTransaction() override;
+    void beginTransaction(int timeoutSeconds) override;
     void commitTransaction() override;
     void rollbackTransaction() override;
     void setIsolationLevel(long level) override;
@@ -181,7 +181,7 @@ bool OdbcBackend::linkDead() const
         && dead == SQL_CD_TRUE;
 }
 
-void OdbcBackend::beginTransaction()
+void OdbcBackend::beginTransaction(int /*timeoutSeconds*/)
 {
     check(SQLSetConnectAttr(m_dbc.get(), SQL_ATTR_AUTOCOMMIT,
                             reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
