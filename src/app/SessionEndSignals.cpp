@@ -1,5 +1,7 @@
 #include "app/SessionEndSignals.h"
 
+#include "platform/ado/StatementCancel.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -57,6 +59,9 @@ void SessionEndSignals::closeWith(std::function<void()> close)
 void SessionEndSignals::onSignal(int /*signal*/)
 {
     const int savedErrno = errno;
+    // a statement waiting for another station's lock would hold the loop
+    // back until the lock goes
+    ado::cancelRunningStatements();
     const char byte = 1;
     if (gWriteEnd >= 0)
         (void)::write(gWriteEnd, &byte, 1);

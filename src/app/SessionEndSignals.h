@@ -10,7 +10,8 @@ class QSocketNotifier;
 
 // A desktop logout (SIGHUP), a service stop (SIGTERM) or Ctrl+C in the
 // terminal (SIGINT) ends the session the way a close does. The signal handler
-// only writes a byte to a pipe; the event loop reads it and ends every loop
+// cancels the statement that runs or waits for a lock, which fails as
+// cancelled, and writes a byte to a pipe; the event loop reads it and ends every loop
 // that runs: a box open in a handler or in the start-up (a save's error box,
 // the connection dialog) ends with its closed answer, and every box opened
 // after it answers at once without being shown (its text goes to the error

@@ -178,6 +178,8 @@ public:
 
     // ---- Oracle dialect and confidentiality views --------------------------
     QString ORACLE_Dicc(const QString& Valor);
+    // Whether the connection string chooses Oracle: the one test of Oracle.
+    bool EsConexionOracle();
     QString SS_TSinonimos(const QString& sql);
     bool ExisteTablaDB(const QString& Tabla);
     bool ExisteCampoDB(const QString& Tabla, const QString& Campo);
@@ -224,7 +226,6 @@ private:
     bool EligeArchivoLocal();
     bool ClausulaPassword(QString& clausula);
     // statements
-    bool EsConexionOracle();
     bool RecuperaConexionPerdida(short& contador);
     void QuitaMarcaAdmin(QString& SentenciaSQL);
     void EjecutaSentencia(QString& SentenciaSQL, long& RecordsAffected, ado::Recordset* Lrcs);

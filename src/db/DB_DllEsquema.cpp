@@ -52,7 +52,7 @@ bool DB_Dll::ExisteTablaDB(const QString& Tabla)
 // On Oracle every column is taken to exist.
 bool DB_Dll::ExisteCampoDB(const QString& Tabla, const QString& Campo)
 {
-    if (mainObject().gProveedor.contains(QLatin1String("ORACLE"), Qt::CaseInsensitive))
+    if (mainObject().EsConexionOracle())
         return true;
     return BuscaEnEsquema(
         [&] { return gCnn().OpenSchema(ado::adSchemaColumns, {gDBName, QVariant(), Tabla}); },

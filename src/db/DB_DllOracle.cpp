@@ -7,6 +7,7 @@
 #include "db/Transaccion.h"
 #include "platform/ado/AdoError.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/SqlTokenizer.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
@@ -23,19 +24,13 @@ namespace {
 constexpr Qt::CaseSensitivity kIgnoreCase = Qt::CaseInsensitive;
 const QString kDateFormat = QStringLiteral("'DD/MM/YYYY'");
 
-bool isNameChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#')
-        || c == QLatin1Char('$');
-}
-
 // First occurrence of `word` from `from` that does not continue a longer name
 // on its left; -1 when none.
 qsizetype findWordStart(const QString& text, const QString& word, qsizetype from = 0)
 {
     for (qsizetype at = text.indexOf(word, from, kIgnoreCase); at >= 0;
          at = text.indexOf(word, at + 1, kIgnoreCase)) {
-        if (at == 0 || !isNameChar(text[at - 1]))
+        if (at == 0 || !ado::sql::isNameChar(text[at - 1]))
             return at;
     }
     return -1;
@@ -92,7 +87,7 @@ void checkRowLimit(const QString& text, const QString& outer, qsizetype top, con
         refuseRowLimit(text, QStringLiteral("the limit would fall on the last part of a UNION"));
 }
 
-// Rule 1: TOP n becomes a ROWNUM condition after the body, before the tails.
+// TOP n becomes a ROWNUM condition after the body, before the tails.
 // TOP counts only as a word of its own.
 QString rowLimit(const QString& text)
 {
@@ -126,7 +121,7 @@ QString rowLimit(const QString& text)
     return head + sp + body + sp + limit + sp + (grouped ? tail : QString()) + sp + (grouped ? QString() : tail);
 }
 
-// Rule 2: LEN after a blank, with up to four blanks before the parenthesis.
+// LEN after a blank, with up to four blanks before the parenthesis.
 QString lengthFunction(QString text)
 {
     for (int blanks = 0; blanks <= 4; ++blanks)
@@ -135,7 +130,7 @@ QString lengthFunction(QString text)
     return text;
 }
 
-// Rule 3: a bracketed name becomes a quoted identifier.
+// A bracketed name becomes a quoted identifier.
 QString bracketedNames(QString text)
 {
     text.replace(QLatin1Char('['), QLatin1Char('"'));
@@ -170,7 +165,7 @@ std::optional<QDate> dateOf(const QString& content)
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
-// Rule 4: date literals become TO_DATE calls. A literal that already stands
+// Date literals become TO_DATE calls. A literal that already stands
 // inside TO_DATE( is left as it is, so every date comes out wrapped once.
 QString dateLiterals(const QString& text, const LiteralMask& mask)
 {
@@ -221,7 +216,7 @@ QStringList callArguments(const QString& text, qsizetype open, qsizetype& close)
     return {};
 }
 
-// Rule 5: Charindex(sought, searched) becomes InStr(searched, sought).
+// Charindex(sought, searched) becomes InStr(searched, sought).
 QString characterPosition(QString text)
 {
     const QString name = QStringLiteral("Charindex");
@@ -243,7 +238,7 @@ QString characterPosition(QString text)
     return text;
 }
 
-// Rule 6.
+// CONVERT to a text or a whole number becomes TO_CHAR or TO_NUMBER.
 QString conversions(QString text)
 {
     text.replace(QStringLiteral("CONVERT(NVARCHAR,"), QStringLiteral("TO_CHAR("), kIgnoreCase);
@@ -251,7 +246,7 @@ QString conversions(QString text)
     return text;
 }
 
-// Rule 7: an empty-text test after WHERE becomes IS NULL.
+// An empty-text test after WHERE becomes IS NULL.
 QString emptyTextTests(QString text)
 {
     for (const char* test : {"= ''", "=''"}) {
@@ -264,7 +259,7 @@ QString emptyTextTests(QString text)
     return text;
 }
 
-// Rule 8: style 103 directly inside TO_CHAR( becomes the date format.
+// Style 103 directly inside TO_CHAR( becomes the date format.
 QString dateStyle103(QString text)
 {
     for (qsizetype at = text.indexOf(QLatin1String("103")); at >= 0;
@@ -276,7 +271,7 @@ QString dateStyle103(QString text)
     return text;
 }
 
-// Rules 9 and 10.
+// SUBSTRING becomes SUBSTR and ISNULL becomes NVL.
 QString functionNames(QString text)
 {
     text.replace(QStringLiteral("SUBSTRING("), QStringLiteral("SUBSTR("), kIgnoreCase);
@@ -345,7 +340,7 @@ bool isCommand(const QString& statement, const char* command)
 
 QString DB_Dll::ORACLE_Dicc(const QString& Valor)
 {
-    if (!ado::choosesOracle(gConnString))
+    if (!EsConexionOracle())
         return Valor;
     if (util().CuentaPalabras(Valor) < 2)
         return vb::SameText(Valor, u"LEN") ? QStringLiteral("LENGTH") : Valor;

@@ -22,11 +22,12 @@ bool containsWord(const QString& text, const char* word)
 
 } // namespace
 
-// The provider the connection string chooses decides Oracle, never the text
-// of its values (a password "oracle2024" on SQL Server).
+// The one test of Oracle: the provider of the connection string the
+// connection is opened with, never the text of its values (a password
+// "oracle2024" on SQL Server).
 bool DB_Dll::EsConexionOracle()
 {
-    return ado::choosesOracle(gCnn().ConnectionString());
+    return ado::choosesOracle(gConnString);
 }
 
 Lectura DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Connection* Conexionactiva,

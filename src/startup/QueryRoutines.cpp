@@ -147,7 +147,7 @@ QString ArmaCondicion(const QString& Campo, const QString& Operador,
 
 QString AdaptaSQLOracle(const QString& Texto)
 {
-    if (!gDB().gConnString.contains(QLatin1String("oracle"), Qt::CaseInsensitive))
+    if (!gDB().EsConexionOracle())
         return Texto;
     if (gUtil().CuentaPalabras(Texto) < 2)
         return vb::SameText(Texto, u"LEN") ? QStringLiteral("LENGTH") : Texto;

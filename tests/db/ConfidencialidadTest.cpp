@@ -223,7 +223,7 @@ TEST_F(SchemaChecks, TablesAndColumnsByNameIgnoringCaseAndBlanks)
     EXPECT_TRUE(db.ExisteCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("ADMINISTRADOR ")));
     EXPECT_FALSE(db.ExisteCampoDB(QStringLiteral("TA_USUARIOS"), QStringLiteral("clave")));
     EXPECT_FALSE(db.ExisteCampoDB(QStringLiteral("NOEXISTE"), QStringLiteral("nombre")));
-    db.gProveedor = QStringLiteral("OraOLEDB.Oracle.1");
+    db.gConnString = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=GESTION;");
     EXPECT_TRUE(db.ExisteCampoDB(QStringLiteral("NOEXISTE"), QStringLiteral("nombre")));
 }
 

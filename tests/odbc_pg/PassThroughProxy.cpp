@@ -86,6 +86,7 @@ PassThroughProxy::PassThroughProxy(const QString& serverFolder) : m_serverSocket
 
 PassThroughProxy::~PassThroughProxy()
 {
+    m_stalled = false;
     const char stop = 's';
     static_cast<void>(::write(m_wake[1], &stop, 1));
     m_thread.join();
@@ -104,17 +105,29 @@ void PassThroughProxy::onCut(std::function<void()> action)
     m_onCut = std::move(action);
 }
 
+void PassThroughProxy::stall(bool stalled)
+{
+    m_stalled = stalled;
+    const char wake = 'w';
+    static_cast<void>(::write(m_wake[1], &wake, 1));
+}
+
 void PassThroughProxy::run()
 {
     for (;;) {
         std::vector<pollfd> waits{{m_wake[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
+        if (m_stalled) {
+            if (::poll(waits.data(), 1, -1) > 0 && wokenToStop())
+                return;
+            continue;
+        }
         for (const Pair& pair : m_pairs) {
             waits.push_back({pair.client, POLLIN, 0});
             waits.push_back({pair.server, POLLIN, 0});
         }
         if (::poll(waits.data(), waits.size(), -1) < 0)
             continue;
-        if (waits[0].revents)
+        if (waits[0].revents && wokenToStop())
             return;
         std::vector<Pair> open;
         for (std::size_t p = 0; p < m_pairs.size(); ++p) {
@@ -129,6 +142,13 @@ void PassThroughProxy::run()
         if (waits[1].revents)
             accept();
     }
+}
+
+// Reads what woke the loop: true for the end, false for a change of stall.
+bool PassThroughProxy::wokenToStop()
+{
+    char byte = 0;
+    return ::read(m_wake[0], &byte, 1) == 1 && byte == 's';
 }
 
 // False once the pair has ended.

@@ -19,7 +19,9 @@ namespace pgtest {
 //    and dropped, and both sides are closed (the server has committed);
 //  - LostBeforeServer: the COMMIT is dropped and both sides are closed (the
 //    server rolls the transaction back).
-// While refusing, a new link is closed as soon as it is accepted.
+// While refusing, a new link is closed as soon as it is accepted. While
+// stalled, no byte goes either way, as from a server that stopped answering;
+// the bytes sent meanwhile go on once the stall ends.
 class PassThroughProxy {
 public:
     enum class Corte { Ninguno, AnswerLost, LostBeforeServer };
@@ -33,6 +35,7 @@ public:
     QString folder() const { return m_folder.path(); }
     void cutAtNextCommit(Corte corte) { m_corte = corte; }
     void refuseNewLinks(bool refuse) { m_refuse = refuse; }
+    void stall(bool stalled);
     // Runs on the proxy's thread once the link is cut, before the client
     // hears of it: what another station does meanwhile.
     void onCut(std::function<void()> action);
@@ -44,6 +47,7 @@ private:
         int server;
     };
     void run();
+    bool wokenToStop();
     void accept();
     bool relay(Pair& pair, short fromClient, short fromServer);
     bool forwardFromClient(Pair& pair);
@@ -56,6 +60,7 @@ private:
     std::vector<Pair> m_pairs;
     std::atomic<Corte> m_corte{Corte::Ninguno};
     std::atomic<bool> m_refuse{false};
+    std::atomic<bool> m_stalled{false};
     std::atomic<int> m_cuts{0};
     std::mutex m_mutex;
     std::function<void()> m_onCut;

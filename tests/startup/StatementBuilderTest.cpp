@@ -157,6 +157,10 @@ TEST_F(StartupTest, AdaptaSQLOracleOnlyOnOracleConnections)
     gDB().gConnString = QStringLiteral("Provider=SQLOLEDB;Data Source=srv");
     EXPECT_EQ(AdaptaSQLOracle(QStringLiteral("LEN")), QStringLiteral("LEN"));
     EXPECT_EQ(AdaptaSQLOracle(top), top);
+    // a value holding the word is no Oracle connection
+    gDB().gConnString = QStringLiteral("Provider=SQLOLEDB;Data Source=oracle1;Password=oracle2024");
+    EXPECT_EQ(AdaptaSQLOracle(QStringLiteral("LEN")), QStringLiteral("LEN"));
+    EXPECT_EQ(AdaptaSQLOracle(top), top);
 
     gDB().gConnString = QStringLiteral("Provider=OraOLEDB.Oracle;Data Source=srv");
     EXPECT_EQ(AdaptaSQLOracle(QStringLiteral("len")), QStringLiteral("LENGTH"));

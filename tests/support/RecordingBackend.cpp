@@ -178,12 +178,12 @@ std::unique_ptr<ado::Backend::Prepared> RecordingBackend::prepare(const QString&
     return std::make_unique<RecordedStatement>(*this, sql);
 }
 
-void RecordingBackend::beginTransaction()
+void RecordingBackend::beginTransaction(int timeoutSeconds)
 {
     m_state->transactions.append(QStringLiteral("BeginTrans"));
     counted(QStringLiteral("BEGIN TRANSACTION"), [&] {
         failWhenTold(QStringLiteral("BEGIN TRANSACTION"));
-        inner().beginTransaction();
+        inner().beginTransaction(timeoutSeconds);
     });
 }
 

@@ -82,7 +82,7 @@ public:
     // Each run is recorded and fails on command as an execute of the text;
     // a text value bound counts as its quoted literal for failuresByText.
     std::unique_ptr<Prepared> prepare(const QString& sql) override;
-    void beginTransaction() override;
+    void beginTransaction(int timeoutSeconds) override;
     void commitTransaction() override;
     void rollbackTransaction() override;
     void setIsolationLevel(long level) override { inner().setIsolationLevel(level); }

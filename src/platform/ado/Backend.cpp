@@ -1,10 +1,10 @@
 #include "platform/ado/Backend.h"
 
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/ServerMapping.h"
 #include "platform/ado/odbc/OdbcBackend.h"
 #include "platform/ado/sqlite/SqliteBackend.h"
 #include "platform/vb/VbError.h"
-#include "platform/win/AppSettings.h"
 #include "platform/win/ProgramFolder.h"
 
 namespace ado {
@@ -49,8 +49,7 @@ bool isJet(const QString& provider)
 std::unique_ptr<Backend> openSqlServer(const ConnectionString& cs, const QString& provider,
                                        const ConnectionRequest& request)
 {
-    const QString server = cs.value({"Server", "Data Source", "Address", "Addr"}).trimmed();
-    const QString mapping = server.isEmpty() ? QString() : win::appSetting(QStringLiteral("Servidores"), server).trimmed();
+    const QString mapping = serverMapping(serverName(cs.items()));
     const QString prefix = QStringLiteral("sqlite:");
     if (!mapping.startsWith(prefix, Qt::CaseInsensitive))
         return openOdbcBackend(request);

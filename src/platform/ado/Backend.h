@@ -76,7 +76,9 @@ public:
     // does). By default each run is an execute of the text.
     virtual std::unique_ptr<Prepared> prepare(const QString& sql);
 
-    virtual void beginTransaction() = 0;
+    // Waits for another connection's lock up to the command time-out where
+    // the provider takes one as the transaction begins.
+    virtual void beginTransaction(int timeoutSeconds) = 0;
     virtual void commitTransaction() = 0;
     virtual void rollbackTransaction() = 0;
     // False once the provider has ended an open transaction by itself (SQLite

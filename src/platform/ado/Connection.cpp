@@ -172,7 +172,7 @@ void Connection::beginAgain(int depth)
     d->transactionDepth = depth;
     try {
         mendLink();
-        runOnLink([](Backend& b) { b.beginTransaction(); });
+        runOnLink([this](Backend& b) { b.beginTransaction(d->commandTimeout); });
     } catch (const vb::VbError&) {
         d->transactionLost = true;
         d->transactionDepth = 0;
@@ -325,7 +325,7 @@ void Connection::distrustLink(int depthBefore)
 
 long Connection::BeginTrans()
 {
-    runOnProvider([](Backend& b) { b.beginTransaction(); });
+    runOnProvider([this](Backend& b) { b.beginTransaction(d->commandTimeout); });
     d->beginUnanswered = d->transactionDepth == 0;
     d->setTransactionDepth(d->transactionDepth + 1);
     return d->transactionDepth;

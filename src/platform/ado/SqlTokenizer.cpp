@@ -2,12 +2,12 @@
 
 namespace ado::sql {
 
-namespace {
-
-bool isWordChar(QChar c)
+bool isNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$';
 }
+
+namespace {
 
 // Index just past a quoted piece that starts at `i` with `open` and ends with
 // `close`; a doubled closing character stands for itself. An unterminated
@@ -142,68 +142,106 @@ QString pieceOf(const QString& s, qsizetype start, qsizetype length)
     return s.mid(start, length);
 }
 
+bool isBlank(QChar c)
+{
+    return c == u'\r' || c == u'\n' || c == u' ' || c == u'\t' || c == u'\f' || c == u'\v';
+}
+
+// The end of the blanks that start at `i`: a Newline when a line break is
+// among them, else a Space.
+qsizetype skipBlanks(const QString& s, qsizetype i, TokenKind& kind)
+{
+    bool lineBreak = false;
+    while (i < s.size() && isBlank(s[i])) {
+        lineBreak = lineBreak || s[i] == u'\r' || s[i] == u'\n';
+        ++i;
+    }
+    kind = lineBreak ? TokenKind::Newline : TokenKind::Space;
+    return i;
+}
+
+// The end of the word that starts at `start`, or of the E'..' or
+// dollar-quoted literal it opens.
+qsizetype skipWord(const QString& s, qsizetype start, TokenKind& kind)
+{
+    const QChar c = s[start];
+    qsizetype i = start;
+    while (i < s.size() && isNameChar(s[i]))
+        ++i;
+    kind = TokenKind::Word;
+    // a lone E before a quote opens an E'..' literal; a word that starts with
+    // a dollar tag, a dollar-quoted text
+    if (i < s.size() && s[i] == u'\'' && i - start == 1 && (c.unicode() | 0x20) == u'e') {
+        kind = TokenKind::String;
+        return skipEscaped(s, i);
+    }
+    if (c == u'$' && dollarTagEnd(s, start) > start) {
+        kind = TokenKind::String;
+        return skipDollarQuoted(s, start, dollarTagEnd(s, start));
+    }
+    return i;
+}
+
+// The end of the literal, quoted name or comment that starts at `i`, with its
+// kind; -1 when none starts there.
+qsizetype skipQuotedPiece(const QString& s, qsizetype i, TokenKind& kind)
+{
+    const QChar c = s[i];
+    const QChar next = i + 1 < s.size() ? s[i + 1] : QChar();
+    kind = TokenKind::String;
+    if (c == u'\'')
+        return skipQuoted(s, i, u'\'');
+    if ((c == u'N' || c == u'n') && next == u'\'')
+        return skipQuoted(s, i + 1, u'\'');
+    kind = TokenKind::QuotedName;
+    if (c == u'"' || c == u'`')
+        return skipQuoted(s, i, c);
+    if (c == u'[')
+        return skipQuoted(s, i, u']');
+    kind = TokenKind::Comment;
+    if (c == u'-' && next == u'-') {
+        while (i < s.size() && s[i] != u'\r' && s[i] != u'\n')
+            ++i;
+        return i;
+    }
+    if (c == u'/' && next == u'*')
+        return skipBlockComment(s, i);
+    return -1;
+}
+
+// The end of the piece that starts at `i`, and its kind.
+qsizetype pieceEnd(const QString& s, qsizetype i, TokenKind& kind)
+{
+    const QChar c = s[i];
+    if (isBlank(c))
+        return skipBlanks(s, i, kind);
+    const qsizetype quoted = skipQuotedPiece(s, i, kind);
+    if (quoted >= 0)
+        return quoted;
+    if (c.isDigit() || (c == u'.' && i + 1 < s.size() && s[i + 1].isDigit())) {
+        kind = TokenKind::Number;
+        return skipNumber(s, i);
+    }
+    if (isNameChar(c))
+        return skipWord(s, i, kind);
+    if (c == u'?') {
+        kind = TokenKind::Parameter;
+        return i + 1;
+    }
+    kind = TokenKind::Symbol;
+    return i + symbolLength(s, i);
+}
+
 // The pieces of `s` handed to `piece` in order; a template, so that the
 // tokenizer's own use pays no call through a std::function per piece.
 template <typename Piece>
 void scanPieces(const QString& s, Piece&& piece)
 {
-    qsizetype i = 0;
-    const qsizetype n = s.size();
-    while (i < n) {
-        const qsizetype start = i;
-        const QChar c = s[i];
+    for (qsizetype i = 0; i < s.size();) {
         TokenKind kind;
-        if (c == u'\r' || c == u'\n' || c == u' ' || c == u'\t' || c == u'\f' || c == u'\v') {
-            bool lineBreak = false;
-            while (i < n && (s[i] == u'\r' || s[i] == u'\n' || s[i] == u' ' || s[i] == u'\t'
-                             || s[i] == u'\f' || s[i] == u'\v')) {
-                lineBreak = lineBreak || s[i] == u'\r' || s[i] == u'\n';
-                ++i;
-            }
-            kind = lineBreak ? TokenKind::Newline : TokenKind::Space;
-        } else if (c == u'\'') {
-            i = skipQuoted(s, i, u'\'');
-            kind = TokenKind::String;
-        } else if ((c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'') {
-            i = skipQuoted(s, i + 1, u'\'');
-            kind = TokenKind::String;
-        } else if (c == u'"' || c == u'`') {
-            i = skipQuoted(s, i, c);
-            kind = TokenKind::QuotedName;
-        } else if (c == u'[') {
-            i = skipQuoted(s, i, u']');
-            kind = TokenKind::QuotedName;
-        } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-            while (i < n && s[i] != u'\r' && s[i] != u'\n')
-                ++i;
-            kind = TokenKind::Comment;
-        } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-            i = skipBlockComment(s, i);
-            kind = TokenKind::Comment;
-        } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
-            i = skipNumber(s, i);
-            kind = TokenKind::Number;
-        } else if (isWordChar(c)) {
-            while (i < n && isWordChar(s[i]))
-                ++i;
-            kind = TokenKind::Word;
-            // a lone E before a quote opens an E'..' literal; a word that
-            // starts with a dollar tag, a dollar-quoted text
-            if (i < n && s[i] == u'\'' && i - start == 1 && (c.unicode() | 0x20) == u'e') {
-                i = skipEscaped(s, i);
-                kind = TokenKind::String;
-            } else if (c == u'$' && dollarTagEnd(s, start) > start) {
-                i = skipDollarQuoted(s, start, dollarTagEnd(s, start));
-                kind = TokenKind::String;
-            }
-        } else if (c == u'?') {
-            ++i;
-            kind = TokenKind::Parameter;
-        } else {
-            i += symbolLength(s, i);
-            kind = TokenKind::Symbol;
-        }
-        piece(kind, start, i - start);
+        const qsizetype end = pieceEnd(s, i, kind);
+        piece(kind, i, end - i);
+        i = end;
     }
 }
 

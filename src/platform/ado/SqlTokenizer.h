@@ -69,6 +69,9 @@ void tokenize(const QString& sql, const std::function<void(Token&&)>& take);
 // without copying their texts.
 void scan(const QString& sql, const std::function<void(TokenKind, qsizetype start, qsizetype length)>& piece);
 QString join(const Tokens& tokens);
+// A character of a word or an unquoted name: a letter, a digit, "_", "@",
+// "#" or "$".
+bool isNameChar(QChar c);
 
 // The name inside a quoted name or the word itself.
 QString nameOf(const Token& token);

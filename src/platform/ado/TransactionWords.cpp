@@ -14,17 +14,53 @@ namespace ado::sql {
 
 namespace {
 
+bool asciiLetter(char16_t c)
+{
+    return (c | 0x20) >= u'a' && (c | 0x20) <= u'z';
+}
+
 bool asciiWordChar(char16_t c)
 {
-    return (c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z') || c == u'_';
+    return (c >= u'0' && c <= u'9') || asciiLetter(c) || c == u'_';
+}
+
+// A character outside ASCII that may stand for one of its letters in a word:
+// the Kelvin sign compares equal to K regardless of case, and the dotted and
+// dotless I turn into I or i when a case is changed.
+bool mayStandForALetter(char16_t c)
+{
+    return c == 0x212A || c == 0x0130 || c == 0x0131;
+}
+
+// The first letter of each word that moves the nesting, or says it may.
+const char* wordStartingWith(char16_t c)
+{
+    switch (c | 0x20) {
+    case 'a': return "ABORT";
+    case 'b': return "BEGIN";
+    case 'c': return "COMMIT";
+    case 'e': return "END";
+    case 'i': return "IMPLICIT_TRANSACTIONS";
+    case 'p': return "PREPARE";
+    case 'r': return "ROLLBACK";
+    case 's': return "START";
+    default: return nullptr;
+    }
+}
+
+// Whether a word may start at `at`: a letter or "_" before it would make it
+// part of a name.
+bool wordMayStart(const QString& sql, qsizetype at)
+{
+    const char16_t before = at > 0 ? sql[at - 1].unicode() : u' ';
+    return !asciiLetter(before) && before != u'_';
 }
 
 // Whether `word` stands at `at` as a whole word, case ignored.
 bool wordAt(const QString& sql, qsizetype at, QLatin1StringView word)
 {
     const qsizetype end = at + word.size();
-    return (at == 0 || !asciiWordChar(sql[at - 1].unicode()))
-        && (end >= sql.size() || !asciiWordChar(sql[end].unicode()))
+    return wordMayStart(sql, at) && (end >= sql.size() || !asciiWordChar(sql[end].unicode()))
         && QStringView(sql).mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
 }
 
@@ -61,37 +97,29 @@ bool endMayStartStatement(const QString& sql, qsizetype at, std::optional<bool>&
     return *hidden;
 }
 
-// Whether the text may hold a word that moves the nesting at all, in one look
-// at each character: most texts name none, and need not be read as SQL. A
-// character outside ASCII that compares equal to one of their letters
-// regardless of case (the Kelvin sign, the dotted and dotless I) sends the
-// text to the full reading.
-bool mayMention(const QString& sql)
+} // namespace
+
+// One look at each character. A word may start right after a digit: a
+// number ends there ("SELECT 1COMMIT" commits).
+bool mayMoveNesting(const QString& sql)
 {
     std::optional<bool> hidden;
     for (qsizetype i = 0; i < sql.size(); ++i) {
         const char16_t c = sql[i].unicode();
         if (c >= 0x80) {
-            if (c == 0x212A || c == 0x0130 || c == 0x0131)
+            if (mayStandForALetter(c))
                 return true;
             continue;
         }
-        const char* word = nullptr;
-        switch (c | 0x20) {
-        case 'a': word = "ABORT"; break;
-        case 'b': word = "BEGIN"; break;
-        case 'c': word = "COMMIT"; break;
-        case 'e': word = "END"; break;
-        case 'p': word = "PREPARE"; break;
-        case 'r': word = "ROLLBACK"; break;
-        case 's': word = "START"; break;
-        default: continue;
-        }
-        if (wordAt(sql, i, QLatin1StringView(word)) && ((c | 0x20) != 'e' || endMayStartStatement(sql, i, hidden)))
+        const char* word = wordStartingWith(c);
+        if (word && wordAt(sql, i, QLatin1StringView(word))
+            && ((c | 0x20) != 'e' || endMayStartStatement(sql, i, hidden)))
             return true;
     }
     return false;
 }
+
+namespace {
 
 enum class Move { Open, Close, RollBack };
 
@@ -129,7 +157,9 @@ private:
     void readRollback(size_t at);
     void readCommit(size_t at);
     void readDynamic(const Piece& literal);
+    void readExec(size_t at);
     bool readBlockOrCondition(size_t at);
+    bool isCondition(size_t at) const;
 
     const QString& m_sql;
     // The pieces around the one being read: a word looks one piece back and
@@ -144,7 +174,10 @@ private:
     int m_parens = 0;
     bool m_awaitingGoverned = false; // after IF, WHILE or ELSE: the next statement runs on a condition
     bool m_governed = false;         // this word heads that statement
-    bool m_dynamic = false;          // EXEC or DO seen: a literal may run as SQL
+    // The literals of an EXEC's or a DO's own argument run as SQL: the next
+    // literal, or those inside the parentheses that follow an EXEC.
+    enum class Dynamic { None, NextLiteral, InParens } m_dynamic = Dynamic::None;
+    int m_dynamicParens = 0; // the parentheses open before an EXEC's own
     bool m_body = false;             // a routine's body: its words run later, if ever
 };
 
@@ -233,14 +266,21 @@ void Reader::read()
 void Reader::readPiece(size_t at)
 {
     const Piece& p = *piece(at);
-    if (p.kind == TokenKind::String && m_dynamic)
+    if (p.kind == TokenKind::String && m_dynamic != Dynamic::None) {
         readDynamic(p);
-    else if (symbol(at, u'('))
+        if (m_dynamic == Dynamic::NextLiteral)
+            m_dynamic = Dynamic::None;
+    } else if (symbol(at, u'(')) {
         ++m_parens;
-    else if (symbol(at, u')'))
+    } else if (symbol(at, u')')) {
         m_parens = std::max(0, m_parens - 1);
-    else if (p.kind == TokenKind::Word)
+        if (m_dynamic == Dynamic::InParens && m_parens <= m_dynamicParens)
+            m_dynamic = Dynamic::None;
+    } else if (symbol(at, u';')) {
+        m_dynamic = Dynamic::None;
+    } else if (p.kind == TokenKind::Word) {
         readWord(at);
+    }
 }
 
 void Reader::readWord(size_t at)
@@ -269,6 +309,9 @@ void Reader::readWord(size_t at)
         // the transaction leaves the session, kept by the server
         move(Move::RollBack);
         uncertain = true;
+    } else if (word(at, "IMPLICIT_TRANSACTIONS") && word(at - 1, "SET") && word(at + 1, "ON")) {
+        // every statement from here on may open a transaction of its own
+        uncertain = true;
     } else if (wordIn(at, {"SAVE", "SAVEPOINT"})) {
         const size_t name = word(at, "SAVE") && wordIn(at + 1, {"TRAN", "TRANSACTION"}) ? at + 2 : at + 1;
         m_saved.append(nameAt(name));
@@ -279,17 +322,45 @@ void Reader::readWord(size_t at)
 // a routine's definition.
 bool Reader::readBlockOrCondition(size_t at)
 {
-    if (wordIn(at, {"IF", "WHILE"}) || (word(at, "ELSE") && m_cases == 0))
+    if (isCondition(at))
         m_awaitingGoverned = true;
     else if (word(at, "CASE"))
         ++m_cases;
-    else if (wordIn(at, {"EXEC", "EXECUTE"}) || (word(at, "DO") && startsStatement(at)))
-        m_dynamic = true;
+    else if (wordIn(at, {"EXEC", "EXECUTE"}))
+        readExec(at);
+    else if (word(at, "DO") && startsStatement(at))
+        m_dynamic = Dynamic::NextLiteral;
     else if (wordIn(at, {"PROCEDURE", "PROC", "FUNCTION", "TRIGGER"}) && at > 0 && wordIn(at - 1, {"CREATE", "ALTER"}))
         m_body = true;
     else
         return false;
     return true;
+}
+
+// IF, WHILE and ELSE put the next statement under a condition; the IF of
+// DROP TABLE IF EXISTS or CREATE TABLE IF NOT EXISTS is part of its statement.
+bool Reader::isCondition(size_t at) const
+{
+    if (word(at, "IF"))
+        return at == 0
+            || !wordIn(at - 1, {"TABLE", "VIEW", "INDEX", "PROCEDURE", "PROC", "FUNCTION", "TRIGGER", "SCHEMA",
+                                "SEQUENCE", "TYPE", "DATABASE", "SYNONYM", "USER", "ROLE", "EXTENSION"});
+    return word(at, "WHILE") || (word(at, "ELSE") && m_cases == 0);
+}
+
+// EXEC ('...'), EXEC sp_executesql N'...', PostgreSQL's EXECUTE '...' and
+// EXECUTE format('...'): that argument runs as SQL. A procedure's name after
+// EXEC runs a procedure, whose arguments are values.
+void Reader::readExec(size_t at)
+{
+    const Piece* next = piece(at + 1);
+    if (symbol(at + 1, u'(') || (next && next->kind == TokenKind::Word
+                                 && !word(at + 1, "sp_executesql") && symbol(at + 2, u'('))) {
+        m_dynamic = Dynamic::InParens;
+        m_dynamicParens = m_parens;
+    } else if (word(at + 1, "sp_executesql") || (next && next->kind == TokenKind::String)) {
+        m_dynamic = Dynamic::NextLiteral;
+    }
 }
 
 void Reader::readBegin(size_t at)
@@ -311,6 +382,10 @@ void Reader::readBegin(size_t at)
 
 void Reader::readEnd(size_t at)
 {
+    // PostgreSQL's END IF; and END LOOP [label]; close no block of BEGIN
+    if ((word(at + 1, "IF") && endsStatement(at + 2))
+        || (word(at + 1, "LOOP") && (endsStatement(at + 2) || endsStatement(at + 3))))
+        return;
     if (m_cases > 0 && !wordIn(at + 1, {"TRY", "CATCH"}))
         --m_cases;
     else if (!m_blocks.empty())
@@ -358,7 +433,7 @@ void Reader::readDynamic(const Piece& literal)
 
 TransactionWords::TransactionWords(const QString& sql)
 {
-    if (mayMention(sql))
+    if (mayMoveNesting(sql))
         read(sql);
 }
 

@@ -12,6 +12,13 @@ namespace ado::sql {
 // (not inside a literal, a quoted name or a comment), and kept as one step
 // that applies to any nesting: a script of thousands of statements is read
 // once, whatever is asked of it afterwards.
+// Whether a text may hold a word that moves the nesting, in one look at each
+// character: false only when no reading could find one, so that most texts
+// need not be read as SQL. A text holding a character outside ASCII that may
+// stand for one of its letters (the Kelvin sign, the dotted and dotless I)
+// is answered true.
+bool mayMoveNesting(const QString& sql);
+
 class TransactionWords {
 public:
     explicit TransactionWords(const QString& sql);

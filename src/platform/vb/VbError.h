@@ -52,6 +52,7 @@ constexpr long DB_E_INTEGRITYVIOLATION = -2147217873; // 0x80040E2F
 constexpr long DB_E_NOTABLE = -2147217865;      // 0x80040E37
 constexpr long DB_E_DATAOVERFLOW = -2147217833; // 0x80040E57
 constexpr long DB_E_TIMEOUT = -2147217871;      // 0x80040E31
+constexpr long DB_E_CANCELED = -2147217842;     // 0x80040E4E a statement cancelled while it ran
 constexpr long DB_E_PARAMNOTOPTIONAL = -2147217904; // 0x80040E10 a parameter without a value
 constexpr long RowNotFound = -2147217864;       // 0x80040E38 a row changed or removed since it was read
 constexpr long NoResult = 265929;               // a provider's notice that a command returned no result

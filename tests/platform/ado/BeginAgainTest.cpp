@@ -34,10 +34,10 @@ public:
         }
         return RecordingBackend::execute(sql, params, timeoutSeconds);
     }
-    void beginTransaction() override
+    void beginTransaction(int timeoutSeconds) override
     {
         if (!std::exchange(m_open, true))
-            RecordingBackend::beginTransaction();
+            RecordingBackend::beginTransaction(timeoutSeconds);
     }
     void commitTransaction() override
     {

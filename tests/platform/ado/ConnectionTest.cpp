@@ -58,6 +58,18 @@ TEST_F(Connection, BadConnectionRequestsGiveAClearErrorAndAnErrorsEntry)
     EXPECT_EQ(relative.DefaultDatabase(), QStringLiteral("other"));
 }
 
+// The server is read from any key that names it, its blanks trimmed, and
+// its mapping to a folder of files holds whichever key named it.
+TEST_F(Connection, AServerMappedToFilesIsFoundUnderEveryKeyThatNamesIt)
+{
+    for (const char* key : {"Server", "Data Source", "Address", "Addr", "Network Address"}) {
+        ado::Connection other;
+        const QString text = QStringLiteral("PROVIDER=SQLOLEDB;%1= test ;Database=GESTION;UId=u;Pwd=p;").arg(QLatin1String(key));
+        EXPECT_NO_THROW(other.Open(text)) << key;
+        EXPECT_EQ(other.State(), ado::adStateOpen) << key;
+    }
+}
+
 TEST_F(Connection, MissingDatabaseCarriesTheServerNumbers)
 {
     ado::Connection other;

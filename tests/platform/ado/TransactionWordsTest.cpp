@@ -104,6 +104,75 @@ TEST(TransactionWords, WordsThatMayNotRunOrMayNotEndTheTransactionAreUncertain)
         EXPECT_EQ(TransactionWords(QString::fromLatin1(caso.texto)).uncertain(), caso.incierto) << caso.texto;
 }
 
+// What either server does with each text: the nesting it leaves and
+// whether a reading from here cannot know it.
+TEST(TransactionWords, TextsTheServerRunsPlainlyAreReadRight)
+{
+    struct Caso {
+        const char* texto;
+        int antes;
+        int despues;
+        bool incierto;
+    };
+    const Caso casos[] = {
+        // every later statement opens a transaction the text does not show
+        {"SET IMPLICIT_TRANSACTIONS ON", 0, 0, true},
+        {"set implicit_transactions on; INSERT INTO T VALUES (1)", 0, 0, true},
+        {"SET IMPLICIT_TRANSACTIONS OFF", 1, 1, false},
+        // the IF of a statement, not a condition
+        {"DROP TABLE IF EXISTS T; COMMIT", 1, 0, false},
+        {"CREATE TABLE IF NOT EXISTS T (A INT); COMMIT", 1, 0, false},
+        {"DROP INDEX IF EXISTS IX ON T\rCOMMIT", 1, 0, false},
+        {"IF EXISTS (SELECT 1 FROM T) COMMIT", 1, 0, true},
+        // only an EXEC's own argument runs as SQL
+        {"EXEC P 'a'\rINSERT INTO T VALUES ('ROLLBACK')", 1, 1, false},
+        {"EXEC ('SELECT 1') INSERT INTO T VALUES ('COMMIT')", 1, 1, false},
+        {"EXEC sp_executesql N'COMMIT'\rINSERT INTO T VALUES ('x')", 1, 1, true},
+        {"EXEC ('SELECT 1' + 'COMMIT')", 1, 1, true},
+        {"EXEC P 'a'; DO $$BEGIN ROLLBACK; END$$", 1, 1, true},
+        // PostgreSQL's END IF and END LOOP close no block
+        {"DO $$BEGIN IF x THEN NULL; END IF; LOOP EXIT; END LOOP; END$$", 1, 1, false},
+        {"DO $$BEGIN <<l>> LOOP EXIT; END LOOP l; END$$; COMMIT", 1, 0, false},
+        {"DO $$BEGIN IF x THEN NULL; END IF; COMMIT; END$$", 1, 1, true},
+        // a number ends where a word begins
+        {"SELECT 1COMMIT", 1, 0, false},
+        {"SELECT 1.5ROLLBACK", 2, 0, false},
+    };
+    for (const Caso& caso : casos) {
+        const TransactionWords palabras(QString::fromLatin1(caso.texto));
+        EXPECT_EQ(palabras.uncertain(), caso.incierto) << caso.texto;
+        if (!caso.incierto) {
+            EXPECT_EQ(palabras.depthAfter(caso.antes), caso.despues) << caso.texto;
+        }
+    }
+}
+
+// The quick look sends to the full reading every text where a word may move
+// the nesting: after a digit, and where a letter outside ASCII may stand for
+// one of its letters (the Kelvin sign for K, the dotted and dotless I for I).
+TEST(TransactionWords, TheQuickLookLetsThroughOnlyTextsWithoutTheWords)
+{
+    struct Caso {
+        const char16_t* texto;
+        bool puede;
+    };
+    const Caso casos[] = {
+        {u"SELECT A FROM T WHERE B = 'x'", false},
+        {u"UPDATE ACOMMIT SET X_COMMIT = 1", false},
+        {u"SELECT Artículo FROM T", false},
+        {u"SELECT 1COMMIT", true},
+        {u"SET IMPLICIT_TRANSACTIONS ON", true},
+        {u"commit", true},
+        {u"SELECT 'İ'", true},
+        {u"SELECT 'ı'", true},
+        {u"ROLLBACK", true},
+    };
+    for (const Caso& caso : casos) {
+        const QString texto = QString::fromUtf16(caso.texto);
+        EXPECT_EQ(ado::sql::mayMoveNesting(texto), caso.puede) << qPrintable(texto);
+    }
+}
+
 // The Kelvin sign compares equal to K regardless of case: the reading that
 // skips texts without the words must not skip this one.
 TEST(TransactionWords, ALetterOutsideAsciiStillCountsWhereItComparesEqual)

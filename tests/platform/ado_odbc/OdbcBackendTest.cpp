@@ -151,15 +151,15 @@ TEST_F(OdbcSqliteBackend, RefusedBatchLeavesAClearErrorAndRunsNothing)
 
 TEST_F(OdbcSqliteBackend, TransactionsCommitAndRollBack)
 {
-    backend->beginTransaction();
+    backend->beginTransaction(30);
     backend->execute(insert, {1, QStringLiteral("a"), 1.0, QVariant(), QVariant()}, 5);
     backend->rollbackTransaction();
     EXPECT_EQ(countRows(), 0);
 
-    backend->beginTransaction();
+    backend->beginTransaction(30);
     backend->execute(insert, {2, QStringLiteral("b"), 1.0, QVariant(), QVariant()}, 5);
     backend->commitTransaction();
-    backend->beginTransaction();
+    backend->beginTransaction(30);
     backend->execute(insert, {3, QStringLiteral("c"), 1.0, QVariant(), QVariant()}, 5);
     backend.reset();   // closing with a transaction open rolls it back
 
@@ -207,7 +207,7 @@ TEST_F(OdbcSqliteBackend, IsolationLevels)
     backend->execute(insert, {1, QStringLiteral("a"), 1.0, QVariant(), QVariant()}, 5);
     const std::unique_ptr<Backend> other =
         openOdbcBackend({QStringLiteral("PROVIDER=SQLOLEDB;Server=LOCALODBC;Database =prueba;"), {}, {}, 3});
-    other->beginTransaction();
+    other->beginTransaction(30);
     other->execute(insert, {2, QStringLiteral("b"), 1.0, QVariant(), QVariant()}, 5);
     for (long level : {long(adXactReadUncommitted), long(adXactReadCommitted), long(adXactSerializable),
                        long(adXactUnspecified)}) {

@@ -6,12 +6,15 @@
 #include "platform/ado/odbc/OdbcHandle.h"
 #include "platform/ado/odbc/OdbcStatement.h"
 #include "platform/ado/odbc/OdbcTypes.h"
+#include "platform/ado/odbc/StatementWatch.h"
 #include "platform/vb/VbError.h"
 
 #include <sqlext.h>
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <memory>
 
 namespace ado {
 
@@ -77,7 +80,7 @@ public:
     ~OdbcBackend() override;
 
     ResultSet execute(const QString& sql, const QVariantList& params, int timeoutSeconds) override;
-    void beginTransaction() override;
+    void beginTransaction(int timeoutSeconds) override;
     void commitTransaction() override;
     void rollbackTransaction() override;
     void setIsolationLevel(long level) override;
@@ -97,11 +100,15 @@ private:
 
     OdbcHandle m_env;
     OdbcHandle m_dbc;
+    std::unique_ptr<StatementWatch> m_watch;
     DriverKind m_driver = DriverKind::Other;
     QString m_source;
     QString m_database;
     bool m_hasCatalogs = true;
     bool m_inTransaction = false;
+    // The command time-out of the last statement, which bounds the end of
+    // its transaction too.
+    int m_lastTimeout = 30;
     QString m_escape;
 };
 
@@ -139,10 +146,14 @@ void OdbcBackend::connect(const QString& connectionString, int loginTimeoutSecon
         SQLSetConnectAttr(m_dbc.get(), SQL_ATTR_LOGIN_TIMEOUT,
                           reinterpret_cast<SQLPOINTER>(SQLULEN(loginTimeoutSeconds)), 0);
     QByteArray utf8 = connectionString.toUtf8();
+    const std::vector<int> before = StatementWatch::openSockets();
     const SQLRETURN rc = SQLDriverConnect(m_dbc.get(), nullptr, text(utf8), SQLSMALLINT(utf8.size()),
                                           nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (SQL_SUCCEEDED(rc)) {
         m_dbc.markConnected();
+        std::vector<int> link;
+        std::ranges::set_difference(StatementWatch::openSockets(), before, std::back_inserter(link));
+        m_watch = std::make_unique<StatementWatch>(std::move(link));
         return;
     }
     try {
@@ -169,19 +180,32 @@ ResultSet OdbcBackend::execute(const QString& sql, const QVariantList& params, i
     OdbcStatement statement(m_dbc.get(), m_driver, m_source);
     statement.setTimeout(timeoutSeconds);
     statement.bind(params);
-    return statement.execute(sql);
+    m_lastTimeout = timeoutSeconds;
+    const StatementWatch::Running running = m_watch->watch(statement.handle(), timeoutSeconds);
+    try {
+        return statement.execute(sql);
+    } catch (const ProviderFailure&) {
+        if (m_watch->linkCut())
+            throwErrors({Error{vb::errnum::DB_E_TIMEOUT,
+                               QStringLiteral("Query timeout expired: the server did not answer within the command "
+                                              "time-out, and the link to it was closed."),
+                               m_source, QStringLiteral("HYT00"), 0}});
+        throw;
+    }
 }
 
 // A session the server ended can fail a statement with a message whose state
 // says nothing of the link; the driver still knows the link is gone.
 bool OdbcBackend::linkDead() const
 {
+    if (m_watch && m_watch->linkCut())
+        return true;
     SQLUINTEGER dead = SQL_CD_FALSE;
     return SQL_SUCCEEDED(SQLGetConnectAttr(m_dbc.get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr))
         && dead == SQL_CD_TRUE;
 }
 
-void OdbcBackend::beginTransaction()
+void OdbcBackend::beginTransaction(int /*timeoutSeconds*/)
 {
     check(SQLSetConnectAttr(m_dbc.get(), SQL_ATTR_AUTOCOMMIT,
                             reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
@@ -203,7 +227,11 @@ void OdbcBackend::rollbackTransaction()
 // connection does not stay in a transaction nobody knows of.
 void OdbcBackend::endTransaction(SQLSMALLINT completion)
 {
-    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc.get(), completion);
+    SQLRETURN rc = SQL_ERROR;
+    {
+        const StatementWatch::Running running = m_watch->watch(nullptr, m_lastTimeout);
+        rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc.get(), completion);
+    }
     QList<Error> errors;
     if (!SQL_SUCCEEDED(rc)) {
         try {

@@ -1,6 +1,7 @@
 #include "platform/ado/odbc/OdbcConnectionString.h"
 
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/ServerMapping.h"
 #include "platform/ado/odbc/OdbcDiagnostics.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/AppSettings.h"
@@ -107,7 +108,8 @@ OdbcTarget mappedServer(const QString& mapping, const QString& database, const Q
 
 OdbcTarget sqlServer(Pairs pairs, const ConnectionRequest& request)
 {
-    const QString server = take(pairs, {"server", "data source", "address", "addr", "network address"});
+    const QString server = serverName(pairs);
+    pairs.removeIf([](const auto& pair) { return isServerKey(pair.first); });
     const QString database = take(pairs, {"database", "initial catalog"});
     QString user = take(pairs, {"uid", "user id", "user"});
     QString password = take(pairs, {"pwd", "password"});
@@ -116,7 +118,7 @@ OdbcTarget sqlServer(Pairs pairs, const ConnectionRequest& request)
     if (!request.password.isEmpty())
         password = request.password;
 
-    const QString mapping = win::appSetting(QStringLiteral("Servidores"), server);
+    const QString mapping = serverMapping(server);
     if (mapping.startsWith(QLatin1String("odbc:"), Qt::CaseInsensitive))
         return mappedServer(mapping, database, user, password);
 

@@ -2,6 +2,7 @@
 
 #include "platform/ado/NulInStatement.h"
 #include "platform/ado/SqlTokenizer.h"
+#include "platform/ado/sqlite/Deadline.h"
 #include "platform/ado/sqlite/SqlServerDialect.h"
 #include "platform/ado/sqlite/SqliteColumnType.h"
 #include "platform/ado/sqlite/SqliteErrors.h"
@@ -10,7 +11,6 @@
 #include "platform/vb/VbError.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -22,32 +22,6 @@ namespace ado::sqlite {
 namespace en = vb::errnum;
 
 namespace {
-
-// Interrupts a statement that runs past the command time-out (0: no limit);
-// a busy database is waited for as long.
-class Deadline {
-public:
-    Deadline(sqlite3* db, int seconds) : m_db(db), m_limitMs(qint64(seconds) * 1000)
-    {
-        sqlite3_busy_timeout(db, seconds > 0 ? seconds * 1000 : INT_MAX);
-        if (seconds <= 0)
-            return;
-        m_timer.start();
-        sqlite3_progress_handler(db, 1000, &Deadline::check, this);
-    }
-    ~Deadline() { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
-
-private:
-    static int check(void* self)
-    {
-        auto* d = static_cast<Deadline*>(self);
-        return d->m_timer.elapsed() > d->m_limitMs ? 1 : 0;
-    }
-
-    sqlite3* m_db;
-    qint64 m_limitMs;
-    QElapsedTimer m_timer;
-};
 
 // Most texts, a script's always, hold no "?" at all: those are not read as
 // SQL for it.
@@ -135,10 +109,10 @@ public:
             throw providerFailure(en::E_FAIL, QStringLiteral("The statement was read on another database."),
                                   m_owner.providerName(), QStringLiteral("HY000"));
         checkParameterCount(m_statement->parameterCount(), int(params.size()), m_owner.providerName());
-        const Deadline deadline(m_db, timeoutSeconds);
+        Deadline deadline(m_db, timeoutSeconds);
         const ResetAfterRun reset{*m_statement};
         m_statement->bind(params, 0);
-        const long changed = m_statement->run();
+        const long changed = deadline.guard([&] { return m_statement->run(); });
         if (m_changesSchema)
             m_kept.clear();
         return changed;
@@ -160,10 +134,15 @@ SqliteBackend::SqliteBackend(const QString& folder, const QString& provider)
     readTimeZoneOnce();
 }
 
+// A link that closes ends its transaction, as a server's session does: a
+// statement still prepared on it would otherwise keep the handle, and the
+// write lock its transaction took, until that statement goes.
 SqliteBackend::~SqliteBackend()
 {
     m_kept.clear();
     m_inserts.clear();
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(m_db);
 }
 
@@ -315,13 +294,16 @@ ResultSet SqliteBackend::execute(const QString& sql, const QVariantList& params,
     StatementCache::Kept* kept = m_kept.find(sql);
     const int markers = kept ? kept->markers : markerCount(sql);
     checkParameterCount(markers, int(params.size()), m_provider);
-    const Deadline deadline(m_db, timeoutSeconds);
-    if (kept) {
-        if (std::optional<ResultSet> result = runKept(*kept, params))
-            return std::move(*result);
-        m_kept.clear();
-    }
-    return runText(sql, markers, translated(sql, true), params);
+    m_lockWaitSeconds = timeoutSeconds;
+    Deadline deadline(m_db, timeoutSeconds);
+    return deadline.guard([&] {
+        if (kept) {
+            if (std::optional<ResultSet> result = runKept(*kept, params))
+                return std::move(*result);
+            m_kept.clear();
+        }
+        return runText(sql, markers, translated(sql, true), params);
+    });
 }
 
 // Nothing when SQLite read the statement again; the rows read then are of
@@ -467,19 +449,31 @@ QHash<QString, bool> SqliteBackend::columnKinds(const QString& table)
     return kinds;
 }
 
-void SqliteBackend::beginTransaction()
+// A transaction takes the write lock as it begins, waiting for another
+// connection's as a server would: one that read first could not wait for it
+// later (SQLite refuses a reader turning writer at once, as a deadlock).
+void SqliteBackend::beginTransaction(int timeoutSeconds)
 {
-    runPlain(QStringLiteral("BEGIN"));
+    m_lockWaitSeconds = timeoutSeconds;
+    runWaiting(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 void SqliteBackend::commitTransaction()
 {
-    runPlain(QStringLiteral("COMMIT"));
+    runWaiting(QStringLiteral("COMMIT"));
 }
 
 void SqliteBackend::rollbackTransaction()
 {
-    runPlain(QStringLiteral("ROLLBACK"));
+    runWaiting(QStringLiteral("ROLLBACK"));
+}
+
+// The end of a transaction waits for the readers of the file as its
+// statements waited for their locks.
+void SqliteBackend::runWaiting(const QString& sql)
+{
+    Deadline deadline(m_db, m_lockWaitSeconds);
+    deadline.guard([&] { runPlain(sql); });
 }
 
 bool SqliteBackend::transactionOpen() const

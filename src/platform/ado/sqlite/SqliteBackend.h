@@ -27,7 +27,7 @@ public:
     ResultSet execute(const QString& sql, const QVariantList& params, int timeoutSeconds) override;
     // Translated and parsed once; a text of several statements runs as text.
     std::unique_ptr<Prepared> prepare(const QString& sql) override;
-    void beginTransaction() override;
+    void beginTransaction(int timeoutSeconds) override;
     void commitTransaction() override;
     void rollbackTransaction() override;
     bool transactionOpen() const override;
@@ -46,6 +46,7 @@ private:
     QString databaseFile(const QString& name) const;
     void attach(const QString& path, const QString& database);
     void runPlain(const QString& sql);
+    void runWaiting(const QString& sql);
     void reorderOldIndexes(const QString& path, const QString& database);
     void stampNewFile();
     std::optional<ResultSet> runKept(StatementCache::Kept& kept, const QVariantList& params);
@@ -64,6 +65,9 @@ private:
     // The file held no schema when it was opened: its version (the order
     // of its indexes, kSpanishOrder) is written with its first change.
     bool m_newFile = false;
+    // The command time-out of the last statement or begin, which the
+    // transaction's end waits as long for the readers of the file.
+    int m_lockWaitSeconds = 30;
     static constexpr int kSpanishOrder = 1;
     // Emptied after any statement that may change the schema, and before
     // the handle closes.

@@ -104,6 +104,13 @@ Mapped mapFailure(int extended, const QString& message)
 
 } // namespace
 
+ProviderFailure cancelFailure(const QString& provider)
+{
+    return providerFailure(en::DB_E_CANCELED, QStringLiteral("Operation cancelled: the statement was ended while it "
+                                                             "ran or waited for another connection's lock."),
+                           provider, QStringLiteral("HY008"));
+}
+
 ProviderFailure providerFailure(long number, const QString& description, const QString& provider,
                                 const QString& sqlState, long nativeError)
 {

@@ -13,6 +13,9 @@ namespace ado::sqlite {
 // 1222); I/O and other failures of the link are E_FAIL.
 ProviderFailure sqliteFailure(sqlite3* db, int rc, const QString& provider);
 
+// A statement cancelled while it ran or waited.
+ProviderFailure cancelFailure(const QString& provider);
+
 // A failure of our own making, with one message.
 ProviderFailure providerFailure(long number, const QString& description, const QString& provider,
                                 const QString& sqlState, long nativeError = 0);

@@ -89,7 +89,7 @@ std::optional<QString> controlStatement(const Statement& s)
     const Token& head = s.at(first);
     const bool tran = second >= 0 && inList(s.at(second), {"TRAN", "TRANSACTION"});
     if (head.isWord(QLatin1StringView("BEGIN")) && tran)
-        return QStringLiteral("BEGIN");
+        return QStringLiteral("BEGIN IMMEDIATE"); // the write lock at once, as a transaction begun by the program
     if (head.isWord(QLatin1StringView("COMMIT")))
         return QStringLiteral("COMMIT");
     if (head.isWord(QLatin1StringView("ROLLBACK"))) {
