@@ -4,6 +4,7 @@
 #include "db/ExitHook.h"
 #include "db/LiteralMask.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/SqlTokenizer.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
@@ -15,9 +16,20 @@ namespace {
 const QString kAdminMarker = QStringLiteral("@Admin_");
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool containsWord(const QString& text, const char* word)
+// Whether `word` stands in the statement as a word of its own, case ignored:
+// "DROP" is not found inside "BACKDROP", a quoted name or a literal. Most
+// texts do not hold it at all, which the plain search tells first.
+bool containsWord(const QString& text, QLatin1StringView word)
 {
-    return vb::ContainsText(text, QString::fromLatin1(word));
+    if (!vb::ContainsText(text, QString(word)))
+        return false;
+    bool found = false;
+    ado::sql::scan(text, [&](ado::sql::TokenKind kind, qsizetype start, qsizetype length) {
+        found = found
+            || (kind == ado::sql::TokenKind::Word && length == word.size()
+                && QStringView(text).mid(start, length).compare(word, Qt::CaseInsensitive) == 0);
+    });
+    return found;
 }
 
 } // namespace
@@ -129,10 +141,10 @@ void DB_Dll::CierraRecordset(ado::Recordset& LrcsTemp)
 // objects without the marker or a DELETE reads through the confidentiality views.
 void DB_Dll::QuitaMarcaAdmin(QString& SentenciaSQL)
 {
-    const bool dropCreate = containsWord(SentenciaSQL, "DROP") && containsWord(SentenciaSQL, "CREATE");
+    const bool dropCreate = containsWord(SentenciaSQL, QLatin1StringView("DROP")) && containsWord(SentenciaSQL, QLatin1StringView("CREATE"));
     if (!dropCreate || vb::ContainsText(SentenciaSQL, kAdminMarker))
         SentenciaSQL = removeOutsideLiterals(SentenciaSQL, kAdminMarker);
-    else if (!containsWord(SentenciaSQL, "DELETE"))
+    else if (!containsWord(SentenciaSQL, QLatin1StringView("DELETE")))
         SentenciaSQL = SS_TSinonimos(SentenciaSQL);
 }
 
@@ -195,7 +207,7 @@ void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, long& RecordsAffected, a
         default:
             break;
         }
-        if (!containsWord(SentenciaSQL, "TRANS"))
+        if (!vb::ContainsText(SentenciaSQL, u"TRANS"))
             ui::prompter().MsgBox(error.description(), ui::style::vbCritical + ui::style::vbOKOnly,
                                   QStringLiteral("Aviso al operador!!!"));
     }
@@ -203,7 +215,7 @@ void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, long& RecordsAffected, a
 
 QString DB_Dll::DescartaSentencia(QString& Sentencia)
 {
-    if (containsWord(Sentencia, "SET NOCOUNT") || containsWord(Sentencia, "IF NOT EXIST"))
+    if (vb::ContainsText(Sentencia, u"SET NOCOUNT") || vb::ContainsText(Sentencia, u"IF NOT EXIST"))
         Sentencia.clear();
     return Sentencia;
 }

@@ -72,6 +72,7 @@ frmAcceso::frmAcceso(DB_Dll& gDB, QWidget* parent) : QDialog(parent), m_gDB(gDB)
     Form_Load();
 }
 
+// The window's controls: its fields, their places and their events.
 void frmAcceso::creaControles()
 {
     setWindowTitle(QStringLiteral("Control de Acceso"));
@@ -80,7 +81,13 @@ void frmAcceso::creaControles()
     blanco.setColor(QPalette::Window, Qt::white);
     setPalette(blanco);
     setAutoFillBackground(true);
+    creaCampos();
+    distribuyeControles();
+    conectaEventos();
+}
 
+void frmAcceso::creaCampos()
+{
     for (const QString& texto : {QStringLiteral("Complete los datos de conexion"),
                                  QStringLiteral("Conexiones registradas")}) {
         auto* label = new QLabel(texto, this);
@@ -105,7 +112,10 @@ void frmAcceso::creaControles()
     bcCancelar = boton(this, QStringLiteral("Cancelar"), true);
     CmdRegistrar = boton(this, QStringLiteral("Registrar"), false);
     CmdLineaComando = boton(this, QStringLiteral("Crear Acceso Directo"), false);
+}
 
+void frmAcceso::distribuyeControles()
+{
     auto* campos = new QGridLayout(framAcceso);
     campos->addWidget(TxtUserId, 0, 0, 1, 2);
     campos->addWidget(TxtUserPassword, 1, 0, 1, 2);
@@ -123,7 +133,10 @@ void frmAcceso::creaControles()
     grid->addWidget(CmdRegistrar, 2, 2);
     grid->addWidget(CmdLineaComando, 2, 3);
     setFixedSize(sizeHint());
+}
 
+void frmAcceso::conectaEventos()
+{
     connect(bcAceptar, &QPushButton::clicked, this, [this] { bcAceptar_Click(); });
     connect(bcCancelar, &QPushButton::clicked, this, [this] { bcCancelar_Click(); });
     connect(CmdRegistrar, &QPushButton::clicked, this, [this] { CmdRegistrar_Click(); });

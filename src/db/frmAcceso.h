@@ -65,6 +65,9 @@ public:
 
 private:
     void creaControles();
+    void creaCampos();
+    void distribuyeControles();
+    void conectaEventos();
     void Form_Load();
     QString rutaBases() const;
     // Steps of "Registrar" after the duplicate check.

@@ -21,6 +21,10 @@ namespace controls {
 class RowListView;
 }
 
+namespace db {
+class DB_Dll;
+}
+
 namespace ui {
 class TextMeasure;
 }
@@ -136,6 +140,10 @@ private:
     static constexpr const char* kIndice = "CmbIndex";
 
     static vb::ErrorReporter avisoDe(const QString& rutina);
+    // The loading sequence's steps: the list emptied and the statement
+    // opened, then the list filled from it; `fin` ends it early.
+    std::vector<vb::Step> pasosApertura(db::DB_Dll& base, bool& fin);
+    std::vector<vb::Step> pasosLlenado(db::DB_Dll& base, bool& fin);
     QComboBox* nuevaCaja(int index);
     struct ColoresStock {
         long nivel1, nivel2, nivel3, nivel4;

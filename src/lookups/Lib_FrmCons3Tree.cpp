@@ -9,6 +9,7 @@
 #include "platform/dravont2/Util.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/ValueText.h"
 #include "startup/ErrorRoutine.h"
 #include "startup/GlobalModule.h"
 
@@ -30,13 +31,13 @@ vb::ErrorReporter avisoDe(const QString& rutina)
 }
 
 // A field's text as UTF-8: the recordset's own bytes, or else its value's
-// text (a number's, say) made in `otro`.
+// text (a number's, a date's) as the lists write it, made in `otro`.
 QByteArrayView textoDe(const ado::Field& campo, QByteArray& otro)
 {
     const QByteArrayView utf8 = campo.Utf8();
     if (!utf8.isNull())
         return utf8;
-    otro = campo.Text().toUtf8();
+    otro = vb::ValueText(campo.Value(), vb::TextForm::List).toUtf8();
     return otro;
 }
 
@@ -123,7 +124,7 @@ void Lib_FrmCons3Tree::vaciaArbol()
 int Lib_FrmCons3Tree::padreFamilia(const ado::Fields& campos) const
 {
     const QVariant relativo = campos.Count() > 2 ? campos.Item(2).Value() : QVariant();
-    const QString codigoPadre = relativo.isNull() ? QString() : relativo.toString();
+    const QString codigoPadre = vb::ValueText(relativo, vb::TextForm::List);
     const int padre = m_modelo->nodoDeCodigo(codigoPadre);
     if (padre < 0)
         throw vb::VbError(vb::errnum::ElementNotFound, QStringLiteral("No se encontró el elemento: A") + codigoPadre);
@@ -315,7 +316,7 @@ bool Lib_FrmCons3Tree::aceptaMarcados()
             if (lectura == db::Lectura::Fallida)
                 return false;
             if (lectura == db::Lectura::ConFilas)
-                valores.append(valor.toString());
+                valores.append(vb::ValueText(valor, vb::TextForm::List));
         }
     }
     Valores = valores;

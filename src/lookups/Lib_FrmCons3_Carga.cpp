@@ -38,39 +38,47 @@ void Lib_FrmCons3::CargaSentencia()
 {
     bool fin = false;
     db::DB_Dll& base = UsarUDBC ? startup::gDBConsulta() : startup::gDB();
-    vb::StepRunner(vb::OnError::Report, avisoDe(QStringLiteral("FORM_LOAD"))).run({
-        [&] { m_esArticulos = sql.contains(QLatin1String("articulos"), Qt::CaseInsensitive); },
-        [&] {
+    std::vector<vb::Step> pasos = pasosApertura(base, fin);
+    for (vb::Step& paso : pasosLlenado(base, fin))
+        pasos.push_back(std::move(paso));
+    vb::StepRunner(vb::OnError::Report, avisoDe(QStringLiteral("FORM_LOAD"))).run(pasos);
+}
+
+std::vector<vb::Step> Lib_FrmCons3::pasosApertura(db::DB_Dll& base, bool& fin)
+{
+    return {
+        [this] { m_esArticulos = sql.contains(QLatin1String("articulos"), Qt::CaseInsensitive); },
+        [this] {
             Valores = QStringList();
             Cantidades = QVariantList();
         },
-        [&] {
+        [this] {
             ListView1->rows().clearRows();
             QFont fuente = ListView1->font();
             fuente.setBold(true);
             fuente.setPointSize(10);
             ListView1->setFont(fuente);
         },
-        [&] {
+        [this, &fin] {
             if (vb::Trim(sql).isEmpty()) {
                 startup::gUtil().PreparaFormulario(this, 0);
                 fin = true;
             }
         },
-        [&] {
+        [this, &fin] {
             if (fin)
                 return;
             sql += QLatin1Char(' ');
             m_tablaConsulta = TablaPrincipal(sql);
         },
-        [&] {
+        [this, &fin] {
             if (fin)
                 return;
             if (m_sqlInicial.isEmpty())
                 m_sqlInicial = sql;
             m_sqlActual = sql;
         },
-        [&] {
+        [this, &base, &fin] {
             if (fin)
                 return;
             // The database layer has reported a statement it could not open.
@@ -78,8 +86,14 @@ void Lib_FrmCons3::CargaSentencia()
                 == db::Lectura::Fallida;
             m_cargaFallida = fin;
         },
-        [&] { if (!fin) ListView1->setCheckboxes(CheckBoxes); },
-        [&] {
+    };
+}
+
+std::vector<vb::Step> Lib_FrmCons3::pasosLlenado(db::DB_Dll& base, bool& fin)
+{
+    return {
+        [this, &fin] { if (!fin) ListView1->setCheckboxes(CheckBoxes); },
+        [this, &base, &fin] {
             if (fin || Encolumnar())
                 return;
             // A column's name that could not be read fails the load as a
@@ -87,14 +101,14 @@ void Lib_FrmCons3::CargaSentencia()
             fin = m_cargaFallida = true;
             base.CierraRecordset(m_rs);
         },
-        [&] { if (!fin) Leer(1, 0); },
-        [&] { if (!fin && OrdenarPorLwv) ListView1->rows().setSorted(true); },
-        [&] { if (!fin && !vb::Trim(FiltroInicial).isEmpty()) CmbSearch[0]->setEditText(FiltroInicial); },
-        [&] { if (!fin) base.CierraRecordset(m_rs); },
-        [&] { if (!fin) LeerAnchos(); },
-        [&] { if (!fin) CalcularAncho(); },
-        [&] { if (!fin) startup::gUtil().PreparaFormulario(this, 0); },
-    });
+        [this, &fin] { if (!fin) Leer(1, 0); },
+        [this, &fin] { if (!fin && OrdenarPorLwv) ListView1->rows().setSorted(true); },
+        [this, &fin] { if (!fin && !vb::Trim(FiltroInicial).isEmpty()) CmbSearch[0]->setEditText(FiltroInicial); },
+        [this, &base, &fin] { if (!fin) base.CierraRecordset(m_rs); },
+        [this, &fin] { if (!fin) LeerAnchos(); },
+        [this, &fin] { if (!fin) CalcularAncho(); },
+        [this, &fin] { if (!fin) startup::gUtil().PreparaFormulario(this, 0); },
+    };
 }
 
 // As wide as `letras` letters X in the font the rows are drawn with, and

@@ -173,14 +173,13 @@ void Lib_FrmCons3::InformaFaltante()
     if (respuesta != ui::answer::vbYes)
         return;
     db::DB_Dll& base = startup::gDB();
-    try {
+    // A shortage that could not be recorded is told: Retry writes it again.
+    vb::StepRunner(vb::OnError::Report, avisoDe(QStringLiteral("InformaFaltante"))).run({[&] {
         base.gCnn().Execute(QStringLiteral("INSERT INTO V_MV_FALTANTES (FechaHora,IdArticulo,Descripcion,Usuario) "
                                            "VALUES (?,?,?,?)"),
                             {win::now(), startup::gUtil().FormateaCodigo(codigo, 25), vb::Trim(descripcion),
                              base.gUsuario});
-    } catch (const vb::VbError&) {
-        // The connection keeps the error; the window says nothing.
-    }
+    }});
 }
 
 } // namespace lookups

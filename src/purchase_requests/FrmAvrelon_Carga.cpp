@@ -130,8 +130,12 @@ void FrmAvrelon::cargaCotizacion(ListItem* Item)
     // place; a code the master does not hold by itself is resolved once in.
     // Quantities repeat along a quote: each one is formatted once.
     QHash<QString, QString> cantidades;
-    // A failed read raises out of Execute, into the load's runner.
-    ado::Recordset rs = startup::gDB().gCnn().Execute(kLineasCotizacion, QVariantList{id});
+    QString sql = kLineasCotizacion;
+    ado::Recordset rs;
+    if (startup::gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly,
+                                      ado::adCmdUnspecified, true, QVariantList{id})
+        == db::Lectura::Fallida)
+        throw numbering::LecturaFallida();
     const ado::Field campoCodigo = rs[QStringLiteral("IdArticulo")];
     const ado::Field campoDescripcion = rs[QStringLiteral("Descripcion")];
     const ado::Field campoHallado = rs[QStringLiteral("HALLADO")];

@@ -267,18 +267,12 @@ void GrabaCfgTQ(const QString& Clave, const QVariant& Valor, const QString& Valo
 
 bool ConfiguracionLegible()
 {
-    // A read of no row asks the table only whether it can be read.
-    const QString sql = QStringLiteral("SELECT VALOR FROM ta_configuracion WHERE 1 = 0");
-    try {
-        gDB().gCnn().Execute(sql);
-        return true;
-    } catch (const vb::VbError& e) {
-        ui::prompter().MsgBox(QStringLiteral("No se pudo leer la configuración del programa (tabla "
-                                             "ta_configuracion), el programa termina: ")
-                                  + e.description(),
-                              ui::style::vbCritical + ui::style::vbOKOnly);
-        return false;
-    }
+    // A read of no row asks the table only whether it can be read; a refusal
+    // has the read's one box, and Retry reads again.
+    QString sql = QStringLiteral("SELECT VALOR FROM ta_configuracion WHERE 1 = 0");
+    ado::Recordset rs;
+    return gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true)
+        != db::Lectura::Fallida;
 }
 
 bool CargaConfiguracion(const QString& Carpeta)

@@ -31,7 +31,7 @@ void GrabaCfgTQ(const QString& Clave, const QVariant& Valor, const QString& Valo
                 bool PoliticaNegocio, const QString& Grupo, bool Recortar);
 
 // Whether the configuration table of the main database can be read; when it
-// cannot, one box says that the settings could not be read, and why.
+// cannot, the read's one box says why (Retry reads again).
 bool ConfiguracionLegible();
 
 // Copies the settings the program keeps for the whole run, and the logged

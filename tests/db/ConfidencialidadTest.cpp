@@ -157,7 +157,7 @@ TEST_F(Confidentiality, StatementRoutinesRemoveMarkersOutsideLiteralsOnly)
 }
 
 // A script that drops and creates reads through the views unless it deletes
-// too, the words found in any letter case.
+// too, the words found in any letter case and only as words of their own.
 TEST_F(Confidentiality, DropAndCreateScriptsReadThroughTheViewsInAnyCase)
 {
     dbtest::DbFixture fixture;
@@ -172,6 +172,9 @@ TEST_F(Confidentiality, DropAndCreateScriptsReadThroughTheViewsInAnyCase)
         {"CREATE VIEW V AS SELECT A FROM MA_CUENTAS", "CREATE VIEW V AS SELECT A FROM MA_CUENTAS"},
         {"DROP VIEW V CREATE VIEW V AS SELECT A FROM MA_CUENTAS delete FROM MA_CUENTAS",
          "DROP VIEW V CREATE VIEW V AS SELECT A FROM MA_CUENTAS delete FROM MA_CUENTAS"},
+        {"UPDATE MA_CUENTAS SET BACKDROP = RECREATE", "UPDATE MA_CUENTAS SET BACKDROP = RECREATE"},
+        {"DROP VIEW V CREATE VIEW V AS SELECT A FROM MA_CUENTAS WHERE DELETED = 0",
+         "DROP VIEW V CREATE VIEW V AS SELECT A FROM SS_MA_CUENTAS WHERE DELETED = 0"},
     };
     for (const ViewCase& c : cases) {
         QString sql = QString::fromUtf8(c.input);

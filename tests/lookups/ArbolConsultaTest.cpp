@@ -117,6 +117,16 @@ TEST_F(ArbolTest, FamiliesTreeTakesEachParentFromTheDatabase)
     EXPECT_EQ(w.ValorDevuelto.toString(), QStringLiteral("0201"));
 }
 
+// A code or description the database keeps as a number reads as the lists
+// write it: the regional decimal comma, a small number in exponent form.
+TEST_F(ArbolTest, NumbersReadAsTheListsWriteThem)
+{
+    carga(QStringLiteral("SELECT 1 AS CODIGO, 2.5 AS DESCRIPCION UNION ALL SELECT 12, 0.00005"));
+    ASSERT_EQ(w.Nodos().cantidad(), 3);
+    EXPECT_EQ(w.Nodos().texto(1), QStringLiteral("1 - 2,5"));
+    EXPECT_EQ(w.Nodos().texto(2), QStringLiteral("12 - 5E-05"));
+}
+
 TEST_F(ArbolTest, EmptyResultLeavesTheRootAlone)
 {
     carga(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO WHERE 1=0"));

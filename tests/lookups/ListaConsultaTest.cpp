@@ -4,6 +4,7 @@
 
 #include "lookups/AnchosConsulta.h"
 #include "lookups/Lib_FrmCons3.h"
+#include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/controls/RowListView.h"
 #include "platform/controls/Twips.h"
@@ -534,6 +535,21 @@ TEST_F(ListaTest, F12ReportsTheSelectedArticleAsAShortage)
     EXPECT_EQ(rs[1].Value().toString(), codigo);
     EXPECT_EQ(rs[2].Value().toString(), w.TextoCelda(1, 2));
     EXPECT_EQ(rs[3].Value().toString(), QStringLiteral("ANA"));
+}
+
+// A shortage the server refuses to record is told in the window's error
+// box, never dropped in silence.
+TEST_F(ListaTest, F12ShowsAShortageThatCouldNotBeRecorded)
+{
+    carga(QStringLiteral("SELECT IDARTICULO, DESCRIPCION FROM V_MA_ARTICULOS ORDER BY IDARTICULO"));
+    w.ListView1->setSelectedRow(0);
+    database.gestion().Execute(QStringLiteral("ALTER TABLE V_MV_FALTANTES RENAME TO OTROS_FALTANTES"));
+    prompts.expect(QStringLiteral("como un faltante de stock?"), vbYes)
+        .expect(QStringLiteral("Ha ocurrido el Siguiente Error"), ui::answer::vbAbort);
+    tecla(w.ListView1, Qt::Key_F12, Qt::NoModifier);
+    ASSERT_EQ(prompts.boxes().size(), 2u);
+    EXPECT_TRUE(prompts.boxes()[1].prompt.contains(QStringLiteral("V_MV_FALTANTES"), Qt::CaseInsensitive));
+    database.gestion().Execute(QStringLiteral("ALTER TABLE OTROS_FALTANTES RENAME TO V_MV_FALTANTES"));
 }
 
 // A list without a "Descripcion" column reports the shortage with an empty

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 
 namespace cotizacion_test {
@@ -144,6 +145,26 @@ TEST_F(LecturasRechazadas, LoadingAPendingQuoteWhileARefusalLasts)
     EXPECT_TRUE(filas(w().LvwArt).filter(QStringLiteral("Sin ficha")).isEmpty());
     EXPECT_FALSE(w().cmdAnular->isEnabled());
     EXPECT_TRUE(w().TxtFields[1]->text().isEmpty());
+}
+
+// The loaded quote's lines read as every other read: Retry sends that read
+// again, not the whole load, and the box answered otherwise is the only one.
+TEST_F(LecturasRechazadas, ARefusedReadOfTheLoadedLinesIsRetriedAlone)
+{
+    const QString lineas = QStringLiteral("FROM C_MV_CPTEINSUMOS I LEFT JOIN");
+    grabacion.state().failuresByText.insert(
+        lineas, {testkit::serverError(1222, QStringLiteral("HYT00"), QStringLiteral("Lock request time out period exceeded"))});
+    grabacion.state().statements.clear();
+    prompts.expect(QStringLiteral("como la solicitud activa."), vbYes).answer(vbRetry).answer(vbAbort);
+    tilda(w().LvwPen, filaPendiente(QStringLiteral("000100000001X")));
+    ASSERT_EQ(prompts.boxes().size(), 3u);
+    EXPECT_TRUE(prompts.boxes()[1].prompt.contains(QStringLiteral("Lock request time out")));
+    const QStringList enviadas = grabacion.statements();
+    const auto primera = std::find_if(enviadas.begin(), enviadas.end(),
+                                      [&](const QString& s) { return s.contains(lineas); }) - enviadas.begin();
+    ASSERT_LT(primera + 1, enviadas.size());
+    EXPECT_TRUE(enviadas[primera + 1].contains(lineas));
+    EXPECT_FALSE(w().cmdAnular->isEnabled());
 }
 
 // The loaded quote cancelled: what runs after its commit (the lists, a new

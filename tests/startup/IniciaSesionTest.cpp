@@ -201,18 +201,17 @@ TEST_F(SesionTest, UnreadableSettingsFileEndsTheStartUpSayingWhy)
     }
 }
 
-// The settings table unreadable: one box says the settings could not be
-// read and why, then the start-up ends, before the lookups and the login row.
-TEST_F(SesionTest, UnreadableSettingsTableEndsTheStartUpWithOneBox)
+// The settings table unreadable: the read's one box says why (Retry reads
+// again), then the start-up ends, before the lookups and the login row.
+TEST_F(SesionTest, UnreadableSettingsTableEndsTheStartUpWithTheReadsBox)
 {
     const QString linea = lineaDeLanzamiento();
     base.gestion().Execute(QStringLiteral("ALTER TABLE TA_CONFIGURACION RENAME TO OTRA_CONFIGURACION"));
-    prompts.expect(QStringLiteral("No se pudo leer la configuración del programa (tabla ta_configuracion), el "
-                                  "programa termina: "),
-                   ui::answer::vbOK);
+    prompts.expect(QStringLiteral("Ha ocurrido el Siguiente Error"), ui::answer::vbRetry)
+        .expect(QStringLiteral("Ha ocurrido el Siguiente Error"), ui::answer::vbAbort);
     EXPECT_FALSE(inicia(linea));
-    EXPECT_EQ(prompts.boxes().size(), 1u);
-    EXPECT_TRUE(prompts.boxes()[0].prompt.contains(QStringLiteral("TA_CONFIGURACION"), Qt::CaseInsensitive));
+    ASSERT_EQ(prompts.boxes().size(), 2u);
+    EXPECT_TRUE(prompts.boxes()[1].prompt.contains(QStringLiteral("TA_CONFIGURACION"), Qt::CaseInsensitive));
     EXPECT_TRUE(consultas.empty());
     EXPECT_TRUE(filas(base.gestion(), QStringLiteral("SELECT ID FROM CONTROL_ACCESO")).empty());
 }

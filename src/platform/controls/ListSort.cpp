@@ -13,14 +13,15 @@ namespace controls {
 namespace {
 
 // A number as the lists show it: regional decimal separator, grouping
-// optional, a sign in front.
+// optional, a sign in front, an exponent after a very small or large one
+// ("5E-05").
 std::optional<double> regionalNumber(const QString& text)
 {
     const win::Regional& r = win::regional();
     QString plain = text.trimmed();
     plain.remove(r.groupSeparator);
     plain.replace(r.decimalSeparator, QLatin1Char('.'));
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
     if (!number.match(plain).hasMatch())
         return std::nullopt;
     return plain.toDouble();

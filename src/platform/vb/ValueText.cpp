@@ -7,6 +7,8 @@ namespace vb {
 
 namespace {
 
+const QString kTimePattern = QStringLiteral("hh:nn:ss");
+
 // "dd/mm/yyyy" in the regional order; Format puts in the regional separator.
 QString shortDatePattern()
 {
@@ -33,7 +35,7 @@ QString flagText(bool value, TextForm form)
 QString DateText(const QDateTime& value)
 {
     const QString pattern = shortDatePattern();
-    return Format(value, value.time() == QTime(0, 0) ? pattern : pattern + QStringLiteral(" hh:nn:ss"));
+    return Format(value, value.time() == QTime(0, 0) ? pattern : pattern + QLatin1Char(' ') + kTimePattern);
 }
 
 QString ValueText(const QVariant& value, TextForm form)
@@ -48,6 +50,8 @@ QString ValueText(const QVariant& value, TextForm form)
         return DateText(QDateTime(value.toDate(), QTime(0, 0)));
     case QMetaType::QDateTime:
         return DateText(value.toDateTime());
+    case QMetaType::QTime:
+        return Format(QDateTime(QDate(1899, 12, 30), value.toTime()), kTimePattern);
     case QMetaType::Bool:
         return flagText(value.toBool(), form);
     default:

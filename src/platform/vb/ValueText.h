@@ -9,7 +9,8 @@ namespace vb {
 // Where a value's text goes. Both forms write numbers as CStr does (up to 15
 // significant digits, the regional decimal separator, the exponent outside
 // 1E-04 .. 1E+15; whole numbers with all their digits), dates in the regional
-// short date order with the time when it is not midnight, Null as "" and
+// short date order with the time when it is not midnight, a time of day as a
+// date's time reads (hh:nn:ss), Null as "" and
 // texts as they stand. They differ where a statement cannot take what a
 // clerk reads.
 enum class TextForm {

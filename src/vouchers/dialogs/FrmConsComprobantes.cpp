@@ -40,6 +40,30 @@ namespace {
 const QString MarcaNombre = QStringLiteral("Buscar por nombre...");
 const QString MarcaNumero = QStringLiteral("Buscar por Numero...");
 
+// The settings of the delivery notes the statement depends on; false when
+// one could not be read (its box has told).
+bool leeAjustesRemito(PedidoConsulta& pedido)
+{
+    const std::optional<QString> contado = startup::CfgLeida(QStringLiteral("UsaRemitoContado"));
+    if (!contado)
+        return false;
+    const std::optional<QString> parcial = startup::CfgLeida(QStringLiteral("EntregaParcialRemito"));
+    if (!parcial)
+        return false;
+    pedido.UsaRemitoContado = vb::SameText(*contado, u"SI");
+    pedido.EntregaParcialRemito = vb::SameText(*parcial, u"SI");
+    return true;
+}
+
+// A value the list cannot take is passed over; any other failure asks.
+vb::ErrorReporter avisoConsulta(db::DB_Dll& db)
+{
+    return [&db](const vb::VbError& e) {
+        return e.number() == vb::errnum::InvalidPropertyValue ? ui::answer::vbIgnore
+                                                               : static_cast<int>(db.TratamientoErrores(e));
+    };
+}
+
 } // namespace
 
 FrmConsComprobantes::FrmConsComprobantes(QWidget* parent, std::unique_ptr<ui::TextMeasure> medida)
@@ -112,10 +136,7 @@ void FrmConsComprobantes::ConsultaCptes()
     ado::Recordset rs;
     bool leida = false;
     db::DB_Dll& db = startup::gDB();
-    vb::StepRunner(vb::OnError::Report, [&db](const vb::VbError& e) {
-        return e.number() == vb::errnum::InvalidPropertyValue ? ui::answer::vbIgnore
-                                                               : static_cast<int>(db.TratamientoErrores(e));
-    }).run({
+    vb::StepRunner(vb::OnError::Report, avisoConsulta(db)).run({
         [&] {
             ListView1->ListItems().Clear();
             ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -138,14 +159,8 @@ void FrmConsComprobantes::ConsultaCptes()
                 pedido.Nombre = TxtNombre->text();
             if (ParticipaBusqueda(TxtNumero->text(), MarcaNumero))
                 pedido.Numero = TxtNumero->text();
-            const std::optional<QString> contado = startup::CfgLeida(QStringLiteral("UsaRemitoContado"));
-            if (!contado)
+            if (!leeAjustesRemito(pedido))
                 return;
-            const std::optional<QString> parcial = startup::CfgLeida(QStringLiteral("EntregaParcialRemito"));
-            if (!parcial)
-                return;
-            pedido.UsaRemitoContado = vb::SameText(*contado, u"SI");
-            pedido.EntregaParcialRemito = vb::SameText(*parcial, u"SI");
             sentencia = ArmaSentencia(pedido);
             leida = true;
         },

@@ -264,6 +264,8 @@ TEST(SqlServerDialect, PlusBetweenTextColumnsConcatenates)
         {"SELECT A + B FROM T", "SELECT A || B FROM T"},
         {"SELECT [A] + ' ' + t.B AS X FROM dbo.T t WHERE N = 1", "SELECT \"A\" || ' ' || t.B AS X FROM T t WHERE N = 1"},
         {"SELECT T.A + x.C FROM T, U x", "SELECT T.A || x.C FROM T, U x"},
+        // aliases told apart as the collation tells them: a dotless "ı" is not "i"
+        {"SELECT i.A + i.B FROM T i, U ı", "SELECT i.A || i.B FROM T i, U ı"},
         {"UPDATE T SET A = B + A WHERE N = 1", "UPDATE T SET A = B || A WHERE N = 1"},
         {"SELECT A + N, A + 1, N + 1 FROM T", "SELECT A + N, A + 1, N + 1 FROM T"}, // a number makes it a sum
         {"SELECT A + C FROM T INNER JOIN U ON T.N = U.A", "SELECT A || C FROM T INNER JOIN U ON T.N = U.A"},

@@ -167,6 +167,8 @@ TEST_F(ListViewTest, SortsWordsBySpanishCollationAndNumbersAndDatesByValue)
          {"2", "6", "4", "3", "5", "1"}},
         {"amounts with decimal comma and grouping", {"171,5", "17", "168", "1.200,25", "-3", ""},
          {"6", "5", "2", "3", "1", "4"}},
+        {"small and large numbers in exponent form", {"0,001", "5E-05", "-1,5E-07", "1,5E+15", "2"},
+         {"3", "2", "1", "5", "4"}},
         {"dates day first", {"02/01/2025", "15/12/2024", "01/02/2024", "15/12/2024 10:30:00"},
          {"3", "2", "4", "1"}},
         {"mixed texts sort as words", {"10", "9", "A1"}, {"1", "2", "3"}},

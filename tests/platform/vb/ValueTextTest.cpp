@@ -34,6 +34,7 @@ TEST(ValueText, EveryFormWritesNumbersAsCStrAndDatesInTheRegionalOrder)
         {QDate(2024, 3, 5), "05/03/2024", "05/03/2024", "03-05-2024"},
         {QDateTime(QDate(2024, 3, 5), QTime(0, 0)), "05/03/2024", "05/03/2024", "03-05-2024"},
         {conHora, "05/03/2024 14:05:09", "05/03/2024 14:05:09", "03-05-2024 14.05.09"},
+        {QTime(14, 5, 9, 250), "14:05:09", "14:05:09", "14.05.09"},
         {true, "True", "1", "True"},
         {false, "False", "0", "False"},
         {QVariant(), "", "", ""},

@@ -8,6 +8,7 @@
 #include "platform/ado/sqlite/SqliteErrors.h"
 #include "platform/ado/sqlite/SqliteFunctions.h"
 #include "platform/ado/sqlite/SqliteStatement.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 
 #include <QDir>
@@ -416,10 +417,11 @@ QList<TranslatedStatement> SqliteBackend::translated(const QString& sql, bool bi
 {
     QHash<QString, QHash<QString, bool>> declared; // table -> column -> text
     SqlServerDialect dialect([&](const QString& table, const QString& column) -> std::optional<bool> {
-        auto known = declared.find(table.toUpper());
+        const QString key = vb::CaseKey(table);
+        auto known = declared.find(key);
         if (known == declared.end())
-            known = declared.insert(table.toUpper(), columnKinds(table));
-        const auto found = known->find(column.toUpper());
+            known = declared.insert(key, columnKinds(table));
+        const auto found = known->find(vb::CaseKey(column));
         return found == known->end() ? std::nullopt : std::optional<bool>(*found);
     });
     try {
@@ -435,7 +437,7 @@ QList<TranslatedStatement> SqliteBackend::translated(const QString& sql, bool bi
     }
 }
 
-// Whether each column of a table (names in capitals) is declared with a
+// Whether each column of a table (names by their vb::CaseKey) is declared with a
 // character type; a column declared with no type, or an unknown table, is
 // left out.
 QHash<QString, bool> SqliteBackend::columnKinds(const QString& table)
@@ -444,7 +446,7 @@ QHash<QString, bool> SqliteBackend::columnKinds(const QString& table)
     for (const Row& col : runQuery(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))).rows) {
         const ValueKind kind = columnTypeFromDeclared(col[2].toString()).kind;
         if (kind != ValueKind::Inferred)
-            kinds.insert(col[1].toString().toUpper(), kind == ValueKind::Text);
+            kinds.insert(vb::CaseKey(col[1].toString()), kind == ValueKind::Text);
     }
     return kinds;
 }

@@ -1,6 +1,7 @@
 #include "platform/ado/sqlite/dialect/TextOperands.h"
 
 #include "platform/ado/sqlite/dialect/TypeConversions.h"
+#include "platform/vb/Strings.h"
 
 #include <QHash>
 #include <QStringList>
@@ -43,7 +44,7 @@ public:
     Operand kind(const QString& qualifier, const QString& column, const ColumnIsText& lookup) const
     {
         if (!qualifier.isEmpty())
-            return ofColumn(lookup(m_byName.value(qualifier.toUpper(), qualifier), column));
+            return ofColumn(lookup(m_byName.value(vb::CaseKey(qualifier), qualifier), column));
         std::optional<Operand> agreed;
         for (const QString& table : m_tables) {
             const std::optional<bool> text = lookup(table, column);
@@ -69,19 +70,19 @@ private:
             table = sql::nameOf(m_s.at(at));
         }
         m_tables.append(table);
-        m_byName.insert(table.toUpper(), table);
+        m_byName.insert(vb::CaseKey(table), table);
         int alias = m_s.nextSig(at);
         if (alias >= 0 && m_s.at(alias).isWord(QLatin1StringView("AS")))
             alias = m_s.nextSig(alias);
         if (alias < 0 || !isName(m_s.at(alias)))
             return at;
-        m_byName.insert(sql::nameOf(m_s.at(alias)).toUpper(), table);
+        m_byName.insert(vb::CaseKey(sql::nameOf(m_s.at(alias))), table);
         return alias;
     }
 
     const Statement& m_s;
     QStringList m_tables;
-    QHash<QString, QString> m_byName; // alias or name, in capitals -> table
+    QHash<QString, QString> m_byName; // alias or name, by its vb::CaseKey -> table
 };
 
 // SQL Server's "+" concatenates when its operands are texts and adds when one
