@@ -136,4 +136,13 @@ TEST(SchemaCollation, TextColumnsIgnoreCaseAndTrailingBlanks)
               2627);
 }
 
+// A test binary's databases commit without waiting for the disk: on a busy
+// machine the flushes would set the tests' pace.
+TEST(TestDatabases, CommitWithoutWaitingForTheDisk)
+{
+    testkit::TempDatabase db;
+    EXPECT_EQ(scalar(db.gestion(), QStringLiteral("PRAGMA synchronous")).toInt(), 0);
+    EXPECT_EQ(scalar(db.estadisticas(), QStringLiteral("PRAGMA synchronous")).toInt(), 0);
+}
+
 } // namespace

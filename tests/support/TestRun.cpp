@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,15 @@ namespace testkit {
 namespace {
 
 bool allTestsRan = false;
+
+// A test's databases are thrown away with it, so a commit need not wait for
+// the disk: every connection the binary opens writes without flushing. On a
+// busy machine the flushes took longer than the tests' own work.
+int writesWithoutFlush(sqlite3* db, char** /*error*/, const sqlite3_api_routines* /*api*/)
+{
+    sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+    return SQLITE_OK;
+}
 
 // The program's end (the answer "No" to a lost connection) fails the running
 // test: a test binary must never stop half-way with a success status.
@@ -49,6 +59,7 @@ void chooseTestPlatform()
 int runAllTests(int& argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(writesWithoutFlush));
     db::setExitHook(failOnProgramEnd);
     std::atexit(failOnEarlyExit);
     const int status = RUN_ALL_TESTS();

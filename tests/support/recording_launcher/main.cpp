@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     if (sleepMs > 0)
         QThread::msleep(sleepMs);
     const QString waitFor = qEnvironmentVariable("AVRELON_LAUNCH_WAIT_FOR");
-    for (int i = 0; !waitFor.isEmpty() && !QFile::exists(waitFor) && i < 600; ++i)
-        QThread::msleep(100);
+    for (int i = 0; !waitFor.isEmpty() && !QFile::exists(waitFor) && i < 6000; ++i)
+        QThread::msleep(10);
     return qEnvironmentVariableIntValue("AVRELON_LAUNCH_EXIT");
 }
