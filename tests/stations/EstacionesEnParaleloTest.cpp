@@ -1,0 +1,230 @@
+// Four stations at once on one database, each a process with its own
+// connection, saving, cancelling and handing off quotes on request lines
+// picked at random (few lines, so often the same). Afterwards the whole
+// database must hold together, and what each station was told of each
+// action must be what is stored.
+#include "support/TempDatabase.h"
+
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Dicho {
+    QString accion; // S, A or H
+    QString id;
+    QString resultado; // stored, refused, unknown
+    QStringList lineas;
+};
+
+struct Bitacora {
+    std::vector<Dicho> dichos;
+    long grabaciones = 0;
+    long grabacionesBloqueadas = 0;
+    long otras = 0;
+    long otrasBloqueadas = 0;
+};
+
+Bitacora leeBitacora(const QString& archivo)
+{
+    Bitacora b;
+    QFile f(archivo);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << archivo.toStdString();
+    for (const QByteArray& linea : f.readAll().split('\n')) {
+        const QStringList partes = QString::fromUtf8(linea).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (partes.size() == 5 && partes[0] == QLatin1String("#")) {
+            b.grabaciones = partes[1].toLong();
+            b.grabacionesBloqueadas = partes[2].toLong();
+            b.otras = partes[3].toLong();
+            b.otrasBloqueadas = partes[4].toLong();
+        } else if (partes.size() >= 3) {
+            b.dichos.push_back({partes[0], partes[1], partes[2],
+                                partes.size() > 3 ? partes[3].split(QLatin1Char(',')) : QStringList()});
+        }
+    }
+    return b;
+}
+
+class EstacionesEnParalelo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cnn().Execute(QStringLiteral(
+            "INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, DESCRIPCION, SISTEMA, LETRAS, EXTERNO, MODIFICANUMERACION, "
+            "X_SUC_DEFAULT, X_NRO_DESDE, X_NRO_HASTA, X_ULTIMO_NRO) "
+            "VALUES ('SCOT', 1, 'Solicitud de Cotización', 'COMPRAS', 'X', 0, 0, 1, 1, 99999999, 1)"));
+        for (int i = 1; i <= 40; ++i)
+            cnn().Execute(QStringLiteral("INSERT INTO SOLICITUDCPRADET (NROSOLICITUD, USUARIO, IDARTICULO, DESCRIPCION, "
+                                         "CANTIDAD, UNIMED, ESTADO) VALUES (?, 'ANA', ?, 'Articulo', 1, 'UN', 1)"),
+                          QVariantList{QStringLiteral("0001%1X").arg(i % 5, 8, 10, QLatin1Char('0')),
+                                       QStringLiteral("ART%1").arg(i % 8)});
+    }
+
+    ado::Connection& cnn() { return db.gestion(); }
+
+    // Runs `estaciones` stations for `segundos` and reads what each was told.
+    std::vector<Bitacora> corre(int estaciones, int segundos)
+    {
+        std::vector<std::unique_ptr<QProcess>> procesos;
+        for (int i = 1; i <= estaciones; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(QStringLiteral(AVRELON_ESTACION),
+                     {db.folder(), db.server(), QStringLiteral("E%1").arg(i), QString::number(segundos),
+                      QString::number(1000 + i), bitacora(i)});
+            procesos.push_back(std::move(p));
+        }
+        std::vector<Bitacora> bitacoras;
+        for (int i = 1; i <= estaciones; ++i) {
+            QProcess& p = *procesos[std::size_t(i - 1)];
+            EXPECT_TRUE(p.waitForFinished((segundos + 20) * 1000)) << "station " << i;
+            EXPECT_EQ(p.exitCode(), 0) << "station " << i;
+            bitacoras.push_back(leeBitacora(bitacora(i)));
+        }
+        return bitacoras;
+    }
+
+    QString bitacora(int estacion) const { return db.folder() + QStringLiteral("/E%1.log").arg(estacion); }
+
+    QStringList filas(const QString& sql)
+    {
+        QStringList filas;
+        ado::Recordset rs = cnn().Execute(sql);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList campos;
+            for (int i = 0; i < rs.fields().Count(); ++i)
+                campos << rs.fields().Item(i).Value().toString();
+            filas << campos.join(QLatin1Char('|'));
+        }
+        return filas;
+    }
+
+    // Nothing half-stored, nothing shared, every number inside its book.
+    void revisaBase()
+    {
+        EXPECT_EQ(filas(QStringLiteral("SELECT ID, ESTADO, SCOT FROM SOLICITUDCPRADET WHERE (ESTADO = 0 AND NOT EXISTS "
+                                       "(SELECT 1 FROM C_MV_CPTE C WHERE C.TC = 'SCOT' AND C.IDCOMPROBANTE = SCOT)) "
+                                       "OR (ESTADO = 1 AND SCOT IS NOT NULL)")),
+                  QStringList())
+            << "request lines taken by no stored quote";
+        EXPECT_EQ(filas(QStringLiteral("SELECT C.IDCOMPROBANTE FROM C_MV_CPTE C WHERE C.TC = 'SCOT' AND (NOT EXISTS "
+                                       "(SELECT 1 FROM C_MV_CPTEINSUMOS I WHERE I.TC = 'SCOT' AND I.IDCOMPROBANTE = "
+                                       "C.IDCOMPROBANTE) OR NOT EXISTS (SELECT 1 FROM V_MV_CPTEACCIONES A WHERE "
+                                       "A.TC = 'SCOT' AND A.IDCOMPROBANTE = C.IDCOMPROBANTE))")),
+                  QStringList())
+            << "quotes stored without their articles or their action row";
+        EXPECT_EQ(filas(QStringLiteral("SELECT IDCOMPROBANTE FROM C_MV_CPTEINSUMOS WHERE TC = 'SCOT' AND NOT EXISTS "
+                                       "(SELECT 1 FROM C_MV_CPTE C WHERE C.TC = 'SCOT' AND C.IDCOMPROBANTE = "
+                                       "C_MV_CPTEINSUMOS.IDCOMPROBANTE)")),
+                  QStringList())
+            << "article rows of no quote";
+        EXPECT_EQ(filas(QStringLiteral("SELECT IDCOMPROBANTE FROM C_MV_CPTE WHERE TC = 'SCOT' AND (ANULADA = 1 AND "
+                                       "FINALIZADO = 1 OR SUBSTR(IDCOMPROBANTE, 1, 4) <> '0001' OR "
+                                       "SUBSTR(IDCOMPROBANTE, 13, 1) <> 'X' OR "
+                                       "CAST(SUBSTR(IDCOMPROBANTE, 5, 8) AS INTEGER) NOT BETWEEN 1 AND 99999999)")),
+                  QStringList())
+            << "quotes outside their book, or cancelled and handed off";
+        const QStringList libro = filas(QStringLiteral(
+            "SELECT X_ULTIMO_NRO, (SELECT MAX(CAST(SUBSTR(IDCOMPROBANTE, 5, 8) AS INTEGER)) FROM C_MV_CPTE "
+            "WHERE TC = 'SCOT') FROM V_TA_CPTE WHERE CODIGO = 'SCOT'"));
+        ASSERT_EQ(libro.size(), 1);
+        const QStringList numeros = libro[0].split(QLatin1Char('|'));
+        EXPECT_GE(numeros[0].toLongLong(), 1);
+        EXPECT_LE(numeros[0].toLongLong(), numeros[1].toLongLong() + 1) << "the book's counter past every stored quote";
+    }
+
+    // What each station was told is what is stored: a quote under a
+    // station's account is one it was told was stored (or might be), with
+    // the lines it took; a cancel or hand-off stored was told so by someone.
+    void revisaDichos(const std::vector<Bitacora>& bitacoras)
+    {
+        QHash<QString, QString> cuentaDe;
+        for (const QString& fila : filas(QStringLiteral("SELECT IDCOMPROBANTE, CUENTA FROM C_MV_CPTE WHERE TC = 'SCOT'")))
+            cuentaDe.insert(fila.section(QLatin1Char('|'), 0, 0), fila.section(QLatin1Char('|'), 1, 1));
+        QSet<QString> anuladasDichas;
+        QSet<QString> finalizadasDichas;
+        for (std::size_t e = 0; e < bitacoras.size(); ++e) {
+            const QString cuenta = QStringLiteral("E%1").arg(e + 1);
+            QHash<QString, QString> ultimoDicho;
+            for (const Dicho& d : bitacoras[e].dichos) {
+                SCOPED_TRACE((cuenta + QLatin1Char(' ') + d.accion + QLatin1Char(' ') + d.id + QLatin1Char(' ')
+                              + d.resultado).toStdString());
+                if (d.accion == QLatin1String("S")) {
+                    ultimoDicho.insert(d.id, d.resultado);
+                    if (d.resultado == QLatin1String("stored")) {
+                        EXPECT_EQ(cuentaDe.value(d.id), cuenta);
+                        for (const QString& linea : d.lineas)
+                            EXPECT_EQ(filas(QStringLiteral("SELECT SCOT FROM SOLICITUDCPRADET WHERE ID = ") + linea),
+                                      QStringList{d.id});
+                    }
+                } else if (d.resultado != QLatin1String("refused")) {
+                    (d.accion == QLatin1String("A") ? anuladasDichas : finalizadasDichas).insert(d.id);
+                }
+            }
+            for (auto it = cuentaDe.constBegin(); it != cuentaDe.constEnd(); ++it) {
+                if (it.value() == cuenta) {
+                    EXPECT_NE(ultimoDicho.value(it.key(), QStringLiteral("refused")), QStringLiteral("refused"))
+                        << cuenta.toStdString() << " was not told its quote " << it.key().toStdString() << " is stored";
+                }
+            }
+        }
+        for (const QString& id : filas(QStringLiteral("SELECT IDCOMPROBANTE FROM C_MV_CPTE WHERE ANULADA = 1")))
+            EXPECT_TRUE(anuladasDichas.contains(id)) << id.toStdString() << " cancelled, told to none";
+        for (const QString& id : filas(QStringLiteral("SELECT IDCOMPROBANTE FROM C_MV_CPTE WHERE FINALIZADO = 1")))
+            EXPECT_TRUE(finalizadasDichas.contains(id)) << id.toStdString() << " handed off, told to none";
+        for (const QString& id : anuladasDichas)
+            EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM C_MV_CPTE WHERE ANULADA = 1 AND IDCOMPROBANTE = '")
+                            + id + QLatin1Char('\'')),
+                      QStringList{QStringLiteral("1")})
+                << id.toStdString();
+    }
+
+    testkit::TempDatabase db;
+};
+
+TEST_F(EstacionesEnParalelo, FourStationsForTwentySecondsLeaveTheDatabaseWholeAndToldAsStored)
+{
+    const std::vector<Bitacora> bitacoras = corre(4, 20);
+    long acciones = 0;
+    for (const Bitacora& b : bitacoras)
+        acciones += long(b.dichos.size());
+    EXPECT_GT(acciones, 0);
+    revisaBase();
+    revisaDichos(bitacoras);
+}
+
+// Not a check: the share of saves and of the other actions that a lock of
+// another station refused, at 2, 4 and 8 stations on one SQLite file.
+// Run by hand: --gtest_also_run_disabled_tests --gtest_filter='*Shares*'
+TEST_F(EstacionesEnParalelo, DISABLED_SharesRefusedByALock)
+{
+    for (const int estaciones : {2, 4, 8}) {
+        const std::vector<Bitacora> bitacoras = corre(estaciones, 15);
+        Bitacora total;
+        for (const Bitacora& b : bitacoras) {
+            total.grabaciones += b.grabaciones;
+            total.grabacionesBloqueadas += b.grabacionesBloqueadas;
+            total.otras += b.otras;
+            total.otrasBloqueadas += b.otrasBloqueadas;
+        }
+        std::printf("%d stations: saves refused by a lock %ld of %ld (%.1f %%), cancels and hand-offs %ld of %ld "
+                    "(%.1f %%)\n",
+                    estaciones, total.grabacionesBloqueadas, total.grabaciones,
+                    total.grabaciones ? 100.0 * double(total.grabacionesBloqueadas) / double(total.grabaciones) : 0.0,
+                    total.otrasBloqueadas, total.otras,
+                    total.otras ? 100.0 * double(total.otrasBloqueadas) / double(total.otras) : 0.0);
+        revisaBase();
+    }
+}
+
+} // namespace
