@@ -373,6 +373,22 @@ TEST_F(ListaTest, BlankStatementLoadsNothing)
     EXPECT_EQ(w.Valores, QStringList());
 }
 
+// Loaded or left blank, the window stands centred on the window that opens it.
+TEST_F(ListaTest, TheWindowIsCentredOnItsParent)
+{
+    for (const QString& sql : {QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS"), QStringLiteral(" ")}) {
+        SCOPED_TRACE(sql.toStdString());
+        QWidget padre;
+        padre.setGeometry(200, 150, 900, 700);
+        Lib_FrmCons3 ventana(&padre);
+        ventana.Medidor = &medidor;
+        ventana.resize(400, 300);
+        ventana.sql = sql;
+        ventana.Cargar();
+        EXPECT_EQ(ventana.frameGeometry().center(), padre.frameGeometry().center());
+    }
+}
+
 TEST_F(ListaTest, QuantityKeys)
 {
     struct Caso {
