@@ -28,13 +28,17 @@ QString sentenciaUltimo(const QString& TC, const QString& Sucursal, const QStrin
         + QStringLiteral(" AND SUBSTRING(IDCOMPROBANTE, 13, 1)= ") + db::Literal(Letra);
 }
 
-// The number after the highest identifier's (characters 5 to 12).
-QString siguienteAlUltimo(const ado::Recordset& rs)
+// The number after the highest identifier's (characters 5 to 12); a branch
+// and letter whose last number is stored have none left, which the error
+// says in the clerk's words.
+QString siguienteAlUltimo(const ado::Recordset& rs, const QString& TC, const QString& Sucursal, const QString& Letra)
 {
     const QVariant ultimo = rs.Eof() ? QVariant() : rs.value(QStringLiteral("Ultimo"));
     if (ultimo.isNull())
         return QStringLiteral("00000001");
-    return NumeroSiguiente(startup::gUtil().ValorMoneda(ultimo.toString().mid(4, 8)));
+    return NumeroSiguiente(startup::gUtil().ValorMoneda(ultimo.toString().mid(4, 8)),
+                           QStringLiteral("Los números del comprobante %1 de la sucursal %2, letra %3, están agotados")
+                               .arg(vb::Trim(TC), Sucursal, Letra));
 }
 
 // Digits brought to their width with leading zeros: the book selection hands
@@ -90,7 +94,7 @@ QString AsignarNumeroComprobante(const QString& TC, QString& Sucursal, QString& 
         },
         [&] {
             if (usado)
-                numero = siguienteAlUltimo(rs);
+                numero = siguienteAlUltimo(rs, TC, Sucursal, Letra);
         },
     });
     startup::gDB().CierraRecordset(rs);

@@ -50,13 +50,13 @@ QString FormatoSucursal(double valor)
     return vb::Format(valor, QStringLiteral("0000"));
 }
 
-QString NumeroSiguiente(vb::Currency ultimo)
+QString NumeroSiguiente(vb::Currency ultimo, const QString& agotados)
 {
     static const vb::Currency uno = vb::Currency::fromScaled(vb::Currency::Scale);
     static const vb::Currency mayor = vb::Currency::fromScaled(99999999 * vb::Currency::Scale);
     const vb::Currency siguiente = ultimo + uno;
     if (siguiente > mayor)
-        throw vb::VbError(vb::errnum::Overflow);
+        throw agotados.isEmpty() ? vb::VbError(vb::errnum::Overflow) : vb::VbError(vb::errnum::Overflow, agotados);
     return FormatoNumero(siguiente);
 }
 

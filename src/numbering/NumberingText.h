@@ -34,8 +34,9 @@ QString FormatoNumero(vb::Currency valor);
 QString FormatoNumero(double valor);
 QString FormatoSucursal(double valor);
 // The number after `ultimo`, in the "00000000" form. A ninth digit would make
-// an identifier longer than 13 characters: past 99999999 it is an overflow.
-QString NumeroSiguiente(vb::Currency ultimo);
+// an identifier longer than 13 characters: past 99999999 it is an overflow,
+// raised with `agotados` as its text when one is given.
+QString NumeroSiguiente(vb::Currency ultimo, const QString& agotados = {});
 
 // The numeric value of a column or text; nullopt for Null or a blank text.
 std::optional<double> NumeroDe(const QVariant& valor);

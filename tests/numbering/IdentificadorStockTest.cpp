@@ -29,7 +29,8 @@ void PrintTo(const IdentificadorCase& c, std::ostream* os)
     *os << c.name;
 }
 
-const Caja kDesborde{QStringLiteral("(6) Overflow"), QStringLiteral("AsignarNumeroComprobante"), ui::answer::vbAbort};
+const Caja kDesborde{QStringLiteral("(6) Los números del comprobante TR de la sucursal 0001, letra X, están agotados"),
+                     QStringLiteral("AsignarNumeroComprobante"), ui::answer::vbAbort};
 
 std::vector<IdentificadorCase> identificadorCases()
 {
@@ -38,8 +39,8 @@ std::vector<IdentificadorCase> identificadorCases()
         {"UsedCandidateTakesOneAboveTheHighestOfTypeBranchAndLetter",
          "TR", "", {"000100000007X", "000100000041X", "000200000090X", "000100000080A"}, {}, "000100000042X", "0001"},
         {"LastNumberIsUsable", "TR", "", {"000100000007X", "000199999998X"}, {}, "000199999999X", "0001"},
-        // A ninth digit would not fit the identifier.
-        {"PastTheLastNumberIsAnOverflow", "TR", "", {"000100000007X", "000199999999X"}, {kDesborde}, "", "0001"},
+        // A ninth digit would not fit the identifier: the branch's numbers are used up.
+        {"PastTheLastNumberIsUsedUp", "TR", "", {"000100000007X", "000199999999X"}, {kDesborde}, "", "0001"},
         {"StockTypeLastNumberThroughTheNumbering", "IR", "", {"000100000007X", "000199999998X"}, {},
          "000199999999X", "0001"},
         {"StockTypePastTheLastNumberThroughTheNumbering", "IR", "", {"000100000007X", "000199999999X"},

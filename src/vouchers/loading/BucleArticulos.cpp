@@ -212,7 +212,6 @@ void BucleArticulos::cantidadesPendientes()
     m_pendiente = 0;
     const double q = m_linea.numero(Campo::Cantidad);
     const QString articulo = m_linea.texto(Campo::IdArticulo);
-    const QString tc = vb::Trim(m_carga.TC).toUpper();
     const bool ventas = !m_carga.op.Compras;
     const bool reparto = m_reparto == -1;
     auto pendienteReparto = [&] {
@@ -220,10 +219,10 @@ void BucleArticulos::cantidadesPendientes()
         return m_lecturas->repartoPendiente(articulo, distribuido);
     };
 
-    if ((tc == QLatin1String("NP") || tc == QLatin1String("RM")) && m_carga.entregaParcial && ventas
+    if ((m_carga.esTC(u"NP") || m_carga.esTC(u"RM")) && m_carga.entregaParcial && ventas
         && !m_carga.stockRemitos) {
         pendientesEntregaParcial(q, articulo, reparto);
-    } else if ((tc == QLatin1String("FP") || tc == QLatin1String("FC")) && ventas) {
+    } else if ((m_carga.esTC(u"FP") || m_carga.esTC(u"FC")) && ventas) {
         m_pendiente = q;
         if (reparto) {
             m_pendiente = pendienteReparto();

@@ -32,7 +32,8 @@ struct Carga {
     // on with the next, any other answer leaves the load (Abandono).
     void pasos(std::initializer_list<vb::Step> steps);
 
-    bool esTC(QStringView tc) const { return vb::SameText(TC, tc); }
+    // The type without its filling blanks, case ignored.
+    bool esTC(QStringView tc) const { return vb::SameText(vb::Trim(TC), tc); }
     bool esHost(Programa otro) const { return programa == otro; }
     double cotizacion() const { return leidaCabecera.numero(Campo::Cotizacion); }
 

@@ -175,6 +175,25 @@ TEST_F(DescargaInsumosTest, NoInputVoucherNumberStopsThePosting)
     EXPECT_TRUE(movimientos().isEmpty());
 }
 
+// The number proposed is taken and the branch has stored its last input
+// voucher number: the clerk is told so, in either mode, and nothing is stored.
+TEST_F(DescargaInsumosTest, UsedUpInputVoucherNumbersAreSaidSo)
+{
+    run({QStringLiteral("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, SECUENCIA, IDARTICULO, CANTIDAD) VALUES "
+                        "('PE', '000100000001X', 1, 'I4', 1), ('PE', '000199999999X', 1, 'I4', 1)")});
+    for (const bool acumula : {false, true}) {
+        SCOPED_TRACE(acumula ? "accumulated" : "immediate");
+        filas({QStringLiteral("0=KA;7=4") + kFila});
+        m_prompts.expect(QStringLiteral("Los números del comprobante PE de la sucursal 0001, letra X, están agotados"),
+                         ui::answer::vbAbort);
+        ParametrosStock p;
+        p.GeneraSentenciaSQL = acumula;
+        p = postea(QStringLiteral("RM"), p);
+        EXPECT_TRUE(p.HayError);
+        EXPECT_EQ(movimientos().size(), 2);
+    }
+}
+
 TEST_F(DescargaInsumosTest, ImmediateModeRecordsTheNumberToo)
 {
     filas({QStringLiteral("0=KA;7=4") + kFila});
