@@ -59,8 +59,9 @@ protected:
 };
 
 // Two stations that read the number as free at once: the header of the
-// second one is refused its key by the server. That station is told the
-// number is taken, with the next one proposed, never the server's error.
+// second one is refused its key by the server (the first one's header is
+// committed after this save read the number as free). That station is told
+// the number is taken, with the next one proposed, never the server's error.
 TEST_F(ChoqueEstaciones, AKeyRefusedToTheHeaderIsANumberAnotherStationSavedFirst)
 {
     preparaPorArticulos();
@@ -68,7 +69,6 @@ TEST_F(ChoqueEstaciones, AKeyRefusedToTheHeaderIsANumberAnotherStationSavedFirst
         QStringLiteral("INSERT INTO C_MV_CPTE (TC,IDCOMPROBANTE"),
         {testkit::serverError(2627, QStringLiteral("23000"),
                               QStringLiteral("Violation of PRIMARY KEY constraint. Cannot insert duplicate key."))});
-    otroPuestoGraba("000100000007X");
     prompts.expect(QStringLiteral("000100000007X ") + kOtroPuesto
                        + QStringLiteral("\r\nSe propone el número: 000100000008X. Vuelva a grabar."),
                    vbOK);

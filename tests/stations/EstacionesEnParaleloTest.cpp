@@ -63,7 +63,7 @@ protected:
             "INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, DESCRIPCION, SISTEMA, LETRAS, EXTERNO, MODIFICANUMERACION, "
             "X_SUC_DEFAULT, X_NRO_DESDE, X_NRO_HASTA, X_ULTIMO_NRO) "
             "VALUES ('SCOT', 1, 'Solicitud de Cotización', 'COMPRAS', 'X', 0, 0, 1, 1, 99999999, 1)"));
-        for (int i = 1; i <= 40; ++i)
+        for (int i = 1; i <= 200; ++i)
             cnn().Execute(QStringLiteral("INSERT INTO SOLICITUDCPRADET (NROSOLICITUD, USUARIO, IDARTICULO, DESCRIPCION, "
                                          "CANTIDAD, UNIMED, ESTADO) VALUES (?, 'ANA', ?, 'Articulo', 1, 'UN', 1)"),
                           QVariantList{QStringLiteral("0001%1X").arg(i % 5, 8, 10, QLatin1Char('0')),
@@ -209,6 +209,10 @@ TEST_F(EstacionesEnParalelo, FourStationsForTwentySecondsLeaveTheDatabaseWholeAn
 TEST_F(EstacionesEnParalelo, DISABLED_SharesRefusedByALock)
 {
     for (const int estaciones : {2, 4, 8}) {
+        for (const char* borra : {"DELETE FROM C_MV_CPTE", "DELETE FROM C_MV_CPTEINSUMOS", "DELETE FROM V_MV_CPTEACCIONES",
+                                  "UPDATE SOLICITUDCPRADET SET ESTADO = 1, SCOT = NULL",
+                                  "UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 1"})
+            cnn().Execute(QString::fromLatin1(borra));
         const std::vector<Bitacora> bitacoras = corre(estaciones, 15);
         Bitacora total;
         for (const Bitacora& b : bitacoras) {
