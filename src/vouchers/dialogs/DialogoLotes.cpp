@@ -93,7 +93,7 @@ void DialogoLotes::ArmaColumnas(const std::vector<ColumnaGrilla>& columnas)
     for (const ColumnaGrilla& c : columnas) {
         g.setTextMatrix(0, c.columna, c.titulo);
         if (c.letras != kPropio)
-            g.setColWidth(c.columna, c.letras == 0 ? 0 : AnchoX(c.letras));
+            g.setColWidth(c.columna, AnchoX(c.letras));
         if (c.alineacion != kPropio)
             g.setColAlignment(c.columna, c.alineacion);
     }
