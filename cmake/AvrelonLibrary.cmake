@@ -1,3 +1,52 @@
+# Precompiled headers: the Qt and standard headers most units of src/ include
+# are parsed once for each level of Qt a library reaches (Core, Widgets,
+# PrintSupport). The first library of a level builds its header and the later
+# ones reuse it: the libraries of one level share their flags. (A test binary
+# could not reuse one: Qt's test module defines a folder of its own in each.)
+set(AVRELON_PCH_CORE <QString> <QStringList> <QVariant> <QList> <QHash> <QRegularExpression> <QDateTime>
+  <QFile> <QFileInfo> <QDir> <algorithm> <functional> <memory> <optional> <utility> <vector>)
+set(AVRELON_PCH_WIDGETS ${AVRELON_PCH_CORE} <QApplication> <QWidget> <QDialog> <QLabel> <QPushButton>
+  <QLineEdit> <QComboBox> <QKeyEvent>)
+set(AVRELON_PCH_PRINT ${AVRELON_PCH_WIDGETS})
+set(AVRELON_QT_LEVELS CORE WIDGETS PRINT)
+
+# The highest Qt level among `deps`: a Qt module named, or the level an
+# avrelon library recorded.
+function(avrelon_qt_level out)
+  set(level 0)
+  foreach(dep IN LISTS ARGN)
+    set(dep_level 0)
+    if(dep STREQUAL "Qt6::Widgets")
+      set(dep_level 1)
+    elseif(dep STREQUAL "Qt6::PrintSupport")
+      set(dep_level 2)
+    elseif(TARGET ${dep})
+      get_target_property(recorded ${dep} AVRELON_QT_LEVEL)
+      if(recorded)
+        set(dep_level ${recorded})
+      endif()
+    endif()
+    if(dep_level GREATER level)
+      set(level ${dep_level})
+    endif()
+  endforeach()
+  set(${out} ${level} PARENT_SCOPE)
+endfunction()
+
+function(avrelon_precompile target group)
+  # Moc's collected output is mostly empty: loading the header would cost
+  # more than it saves.
+  set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  get_property(owner GLOBAL PROPERTY AVRELON_PCH_OWNER_${group})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    set_property(GLOBAL PROPERTY AVRELON_PCH_OWNER_${group} ${target})
+    target_precompile_headers(${target} PRIVATE ${AVRELON_PCH_${group}})
+  endif()
+endfunction()
+
 # One static library per source folder: every .cpp of the folder (and of the
 # sub-folders named in SUBDIRS) goes in. The folder itself is the include root
 # of the whole tree, so code includes "platform/vb/VbError.h", "db/DB_Dll.h".
@@ -9,15 +58,20 @@ function(avrelon_library target)
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${globs})
   file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  avrelon_qt_level(level ${ARG_DEPENDS})
   if(NOT sources)
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} INTERFACE ${ARG_DEPENDS})
+    set_target_properties(${target} PROPERTIES AVRELON_QT_LEVEL ${level})
     return()
   endif()
   add_library(${target} STATIC ${sources} ${headers})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+  set_target_properties(${target} PROPERTIES AVRELON_QT_LEVEL ${level})
+  list(GET AVRELON_QT_LEVELS ${level} group)
+  avrelon_precompile(${target} ${group})
 endfunction()
 
 # One test binary per folder of tests/, labelled with the given labels
