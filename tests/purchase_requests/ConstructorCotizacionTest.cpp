@@ -110,7 +110,7 @@ TEST_F(VentanaCotizacion, ByUsersAStoredCodeIsLookedUpAsItStands)
     const bool loteAutomatico = startup::gAsignacionAutomaticaDeLoteING;
     startup::gAsignacionAutomaticaDeLoteING = true;
     porUsuarios();
-    tilda(w().LvwCab, filaCon(1, QStringLiteral("EVA")));
+    tilda(w().LvwCab, filaCon(kColUsuario, QStringLiteral("EVA")));
     startup::gAsignacionAutomaticaDeLoteING = loteAutomatico;
     EXPECT_EQ(filas(w().LvwArt),
               (QStringList{"12A345|Doce|Otra|TAMBOR|2,00|UN", "3*AB|Tres AB|Otra|PACK|1,00|UN"}));
