@@ -85,16 +85,17 @@ void porSlices(const std::vector<qint64>& ids, const QVariantList& antes, PorSli
 long tomaLineas(ado::Connection& cnn, const QString& id, const std::vector<qint64>& ids)
 {
     long tomadas = 0;
-    // A line this quote already took counts again, so a statement run
-    // twice (the error box's Retry) counts the same.
-    porSlices(ids, QVariantList{id, id}, [&](const QString& lista, const QVariantList& valores) {
+    // One statement a line: a statement over many lines locks them in the
+    // order the server's plan reads them, not in the order given. A line
+    // this quote already took counts again, so a statement run twice (the
+    // error box's Retry) counts the same.
+    for (const qint64 linea : ids) {
         long afectadas = 0;
         cnn.Execute(QStringLiteral("UPDATE SOLICITUDCPRADET SET ESTADO = 0, SCOT = ? WHERE (ESTADO = 1 OR SCOT = ?) "
-                                   "AND ID IN ")
-                        + lista,
-                    valores, &afectadas);
+                                   "AND ID = ?"),
+                    QVariantList{id, id, linea}, &afectadas);
         tomadas += afectadas;
-    });
+    }
     return tomadas;
 }
 

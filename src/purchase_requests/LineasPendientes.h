@@ -32,8 +32,8 @@ LineasPendientes lineasDeArticulo(ado::Connection& cnn, const QString& codigo, c
 // By users: the pending lines of one request, by claveLinea.
 QHash<QString, LineasPendientes> lineasDeSolicitud(ado::Connection& cnn, const QString& nroSolicitud);
 
-// The lines go to the quote `id`; a line another station took meanwhile
-// keeps its quote. Returns how many the quote holds now.
+// The lines go to the quote `id`, taken one at a time in the order given; a
+// line another station took meanwhile keeps its quote. Returns how many the quote holds now.
 long tomaLineas(ado::Connection& cnn, const QString& id, const std::vector<qint64>& ids);
 
 // Those of `ids` that the quote `id` holds.

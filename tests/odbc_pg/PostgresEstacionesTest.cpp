@@ -31,6 +31,10 @@ const char* kEsperaAlPrograma =
     "DO $$ BEGIN FOR i IN 1..1500 LOOP EXIT WHEN EXISTS (SELECT 1 FROM pg_locks WHERE NOT granted); "
     "PERFORM pg_sleep(0.02); END LOOP; END $$;\n";
 
+// The other station takes one request line for its own quote.
+const QString kTomaLinea =
+    QStringLiteral("UPDATE SOLICITUDCPRADET SET ESTADO = 0, SCOT = '000100000009X' WHERE ESTADO = 1 AND ID = %1");
+
 class EstacionesPostgres : public ::testing::Test {
 protected:
     void SetUp() override
@@ -117,6 +121,24 @@ protected:
         return guardado.graba(c);
     }
 
+    // The program saves a quote of both request lines while the other
+    // station takes them: the save is told the lines were taken, without a
+    // box, and the other station's save stands alone. Returns the articles
+    // the save names.
+    QStringList pierdeAmbasLineas()
+    {
+        testkit::ScriptedPrompter prompts; // any box fails the test
+        purchase_requests::GuardadoCotizacion guardado(startup::gDB(), *cmnCptes, muestraError);
+        EXPECT_EQ(graba(guardado, {{"ART1", 1}, {"ART2", 2}}), Resultado::LineasTomadas);
+        EXPECT_EQ(cajas, QStringList());
+        EXPECT_TRUE(otroPuesto.waitForFinished(30000));
+        EXPECT_EQ(otroPuesto.exitCode(), 0) << otroPuesto.readAllStandardError().toStdString();
+        EXPECT_EQ(q("SELECT string_agg(SCOT, ',' ORDER BY ID) AS v FROM SOLICITUDCPRADET"),
+                  QStringLiteral("000100000009X,000100000009X"));
+        EXPECT_EQ(q("SELECT COUNT(*) AS v FROM C_MV_CPTE"), QStringLiteral("0"));
+        return guardado.articulosTomados();
+    }
+
     QString q(const char* sql)
     {
         const ado::Recordset rs = other->Execute(QString::fromLatin1(sql));
@@ -148,6 +170,28 @@ TEST_F(EstacionesPostgres, TheSecondHeaderUnderOneNumberIsToldTheNumberIsTaken)
     EXPECT_EQ(q("SELECT string_agg(CUENTA, ',') AS v FROM C_MV_CPTE"), QStringLiteral("P9"));
     EXPECT_EQ(q("SELECT COUNT(*) AS v FROM C_MV_CPTEINSUMOS"), QStringLiteral("0"));
     EXPECT_EQ(q("SELECT string_agg(ESTADO || '', ',' ORDER BY ID) AS v FROM SOLICITUDCPRADET"), QStringLiteral("1,1"));
+}
+
+// Line 1 is stored anew after line 2, so a read of both meets line 2 first.
+// The other station takes line 1, then line 2, and gives up at once on a
+// deadlock: the program's save, after the same two lines, waits on line 1
+// holding nothing, and finds both taken when the other commits.
+TEST_F(EstacionesPostgres, TwoSavesAfterTheSameLinesMeetOnTheFirstKey)
+{
+    other->Execute(QStringLiteral("UPDATE SOLICITUDCPRADET SET CANTIDAD = CANTIDAD WHERE ID = 1"));
+    otroPuestoCorre(QStringLiteral("SET LOCAL deadlock_timeout = '50ms'; ") + kTomaLinea.arg(1),
+                    kTomaLinea.arg(2));
+    EXPECT_EQ(pierdeAmbasLineas(), QStringList({QStringLiteral("ART1 ART1"), QStringLiteral("ART2 ART2")}));
+}
+
+// The other station takes the lines against the order of their keys and
+// waits longer than the program before it looks for a deadlock: the server
+// gives the program's save up, which is told as lines another station took.
+TEST_F(EstacionesPostgres, ADeadlockIsToldAsLinesAnotherStationTook)
+{
+    otroPuestoCorre(QStringLiteral("SET LOCAL deadlock_timeout = '20s'; ") + kTomaLinea.arg(2),
+                    kTomaLinea.arg(1));
+    EXPECT_FALSE(pierdeAmbasLineas().isEmpty());
 }
 
 } // namespace

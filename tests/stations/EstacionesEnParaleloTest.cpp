@@ -1,6 +1,8 @@
 // Four stations at once on one database, each a process with its own
 // connection, saving, cancelling and handing off quotes on request lines
-// picked at random (few lines, so often the same). Afterwards the whole
+// picked at random (few lines, so often the same), and posting delivery
+// notes of those lines' articles, kits whose inputs go to input vouchers
+// numbered from one book. Afterwards the whole
 // database must hold together, and what each station was told of each
 // action must be what is stored.
 #include "support/TempDatabase.h"
@@ -15,13 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace {
 
 struct Dicho {
-    QString accion; // S, A or H
+    QString accion; // S, A, H or P
     QString id;
     QString resultado; // stored, refused, unknown
     QStringList lineas;
@@ -33,6 +36,8 @@ struct Bitacora {
     long grabacionesBloqueadas = 0;
     long otras = 0;
     long otrasBloqueadas = 0;
+    long posteos = 0;
+    long posteosBloqueados = 0;
 };
 
 Bitacora leeBitacora(const QString& archivo)
@@ -42,11 +47,13 @@ Bitacora leeBitacora(const QString& archivo)
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << archivo.toStdString();
     for (const QByteArray& linea : f.readAll().split('\n')) {
         const QStringList partes = QString::fromUtf8(linea).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (partes.size() == 5 && partes[0] == QLatin1String("#")) {
+        if (partes.size() == 7 && partes[0] == QLatin1String("#")) {
             b.grabaciones = partes[1].toLong();
             b.grabacionesBloqueadas = partes[2].toLong();
             b.otras = partes[3].toLong();
             b.otrasBloqueadas = partes[4].toLong();
+            b.posteos = partes[5].toLong();
+            b.posteosBloqueados = partes[6].toLong();
         } else if (partes.size() >= 3) {
             b.dichos.push_back({partes[0], partes[1], partes[2],
                                 partes.size() > 3 ? partes[3].split(QLatin1Char(',')) : QStringList()});
@@ -68,6 +75,35 @@ protected:
                                          "CANTIDAD, UNIMED, ESTADO) VALUES (?, 'ANA', ?, 'Articulo', 1, 'UN', 1)"),
                           QVariantList{QStringLiteral("0001%1X").arg(i % 5, 8, 10, QLatin1Char('0')),
                                        QStringLiteral("ART%1").arg(i % 8)});
+        stock();
+    }
+
+    // The request lines' articles are kits of two inputs; a delivery note
+    // takes them out of one deposit and its inputs go to an input voucher.
+    void stock()
+    {
+        for (int i = 0; i < 8; ++i) {
+            const QString kit = QStringLiteral("ART%1").arg(i);
+            cnn().Execute(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO) "
+                                         "VALUES (?, 'Articulo', 'UN', 0)"),
+                          QVariantList{kit});
+            cnn().Execute(QStringLiteral("INSERT INTO V_MA_INSUMOS (IDARTICULO, IDARTICULOINSUMO, IDUNIDADINSUMO, "
+                                         "CANTIDAD) VALUES (?, 'I1', 'UN', 2), (?, 'I2', 'UN', 0.5)"),
+                          QVariantList{kit, kit});
+        }
+        for (const char* sql : {
+                 "INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDUNIDAD, COSTO) VALUES "
+                 "('I1', 'Insumo 1', 'UN', 1), ('I2', 'Insumo 2', 'UN', 2)",
+                 "INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, SISTEMA, ES, DEBEHABER) VALUES ('RM', 1, 'Ventas', 'S', 'D')",
+                 "INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, SISTEMA, LETRAS, X_SUC_DEFAULT, X_NRO_DESDE, X_NRO_HASTA, "
+                 "X_ULTIMO_NRO) VALUES ('PE', 1, 'STOCK', 'X', 1, 1, 99999999, 0)",
+                 "INSERT INTO V_TA_MOTIVOSTOCK (IDMOTIVOSTOCK, DESCRIPCION) VALUES ('   1', 'Remitos'), "
+                 "('   9', 'Ajustes')",
+                 "INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('DepositoDefault', '0001'), "
+                 "('MotivoStockDefault', '9'), ('MotivoStockRemito', '1'), ('AsientosXStock', 'NO'), "
+                 "('IR_Oblig', 'NO')",
+             })
+            cnn().Execute(QString::fromLatin1(sql));
     }
 
     ado::Connection& cnn() { return db.gestion(); }
@@ -96,10 +132,10 @@ protected:
 
     QString bitacora(int estacion) const { return db.folder() + QStringLiteral("/E%1.log").arg(estacion); }
 
-    QStringList filas(const QString& sql)
+    QStringList filas(const QString& sql, const QVariantList& valores = {})
     {
         QStringList filas;
-        ado::Recordset rs = cnn().Execute(sql);
+        ado::Recordset rs = cnn().Execute(sql, valores);
         for (; !rs.Eof(); rs.MoveNext()) {
             QStringList campos;
             for (int i = 0; i < rs.fields().Count(); ++i)
@@ -134,13 +170,44 @@ protected:
                                        "CAST(SUBSTR(IDCOMPROBANTE, 5, 8) AS INTEGER) NOT BETWEEN 1 AND 99999999)")),
                   QStringList())
             << "quotes outside their book, or cancelled and handed off";
-        const QStringList libro = filas(QStringLiteral(
-            "SELECT X_ULTIMO_NRO, (SELECT MAX(CAST(SUBSTR(IDCOMPROBANTE, 5, 8) AS INTEGER)) FROM C_MV_CPTE "
-            "WHERE TC = 'SCOT') FROM V_TA_CPTE WHERE CODIGO = 'SCOT'"));
+        revisaLibro(QStringLiteral("SCOT"), QStringLiteral("C_MV_CPTE"), 1);
+        revisaInsumos();
+    }
+
+    // Every input voucher belongs to one delivery note, under a number of
+    // its book, and every delivery note stored has its input voucher.
+    void revisaInsumos()
+    {
+        EXPECT_EQ(filas(QStringLiteral("SELECT IDCOMPROBANTE FROM V_MV_STOCK WHERE TC = 'PE' GROUP BY IDCOMPROBANTE "
+                                       "HAVING COUNT(DISTINCT IDCOMPROBANTE_ORIGEN) > 1")),
+                  QStringList())
+            << "input vouchers shared by two postings";
+        EXPECT_EQ(filas(QStringLiteral("SELECT DISTINCT IDCOMPROBANTE FROM V_MV_STOCK WHERE TC = 'PE' AND "
+                                       "(SUBSTR(IDCOMPROBANTE, 1, 4) <> '0001' OR SUBSTR(IDCOMPROBANTE, 13, 1) <> 'X' "
+                                       "OR SUBSTR(IDCOMPROBANTE, 5, 8) GLOB '*[^0-9]*')")),
+                  QStringList())
+            << "input vouchers left under a provisional identifier or outside their book";
+        EXPECT_EQ(filas(QStringLiteral("SELECT DISTINCT IDCOMPROBANTE FROM V_MV_STOCK R WHERE TC = 'RM' AND NOT EXISTS "
+                                       "(SELECT 1 FROM V_MV_STOCK P WHERE P.TC = 'PE' AND P.TC_ORIGEN = 'RM' AND "
+                                       "P.IDCOMPROBANTE_ORIGEN = R.IDCOMPROBANTE)")),
+                  QStringList())
+            << "delivery notes stored without their input voucher";
+        revisaLibro(QStringLiteral("PE"), QStringLiteral("V_MV_STOCK"), 0);
+    }
+
+    // The book's next number, at least its first, is past none of the
+    // stored vouchers' by more than one.
+    void revisaLibro(const QString& tc, const QString& tabla, long long primero)
+    {
+        const QStringList libro = filas(QStringLiteral("SELECT X_ULTIMO_NRO, (SELECT MAX(CAST(SUBSTR(IDCOMPROBANTE, 5, 8) "
+                                                       "AS INTEGER)) FROM ")
+                                        + tabla + QStringLiteral(" WHERE TC = ?) FROM V_TA_CPTE WHERE CODIGO = ?"),
+                                        {tc, tc});
         ASSERT_EQ(libro.size(), 1);
         const QStringList numeros = libro[0].split(QLatin1Char('|'));
-        EXPECT_GE(numeros[0].toLongLong(), 1);
-        EXPECT_LE(numeros[0].toLongLong(), numeros[1].toLongLong() + 1) << "the book's counter past every stored quote";
+        EXPECT_GE(numeros[0].toLongLong(), primero) << tc.toStdString();
+        EXPECT_LE(numeros[0].toLongLong(), numeros[1].toLongLong() + 1)
+            << tc.toStdString() << ": the book's counter past every stored voucher";
     }
 
     // What each station was told is what is stored: a quote under a
@@ -153,13 +220,18 @@ protected:
             cuentaDe.insert(fila.section(QLatin1Char('|'), 0, 0), fila.section(QLatin1Char('|'), 1, 1));
         QSet<QString> anuladasDichas;
         QSet<QString> finalizadasDichas;
+        QSet<QString> posteosDichos;
         for (std::size_t e = 0; e < bitacoras.size(); ++e) {
             const QString cuenta = QStringLiteral("E%1").arg(e + 1);
             QHash<QString, QString> ultimoDicho;
             for (const Dicho& d : bitacoras[e].dichos) {
                 SCOPED_TRACE((cuenta + QLatin1Char(' ') + d.accion + QLatin1Char(' ') + d.id + QLatin1Char(' ')
                               + d.resultado).toStdString());
-                if (d.accion == QLatin1String("S")) {
+                if (d.accion == QLatin1String("P")) {
+                    revisaPosteo(d);
+                    if (d.resultado != QLatin1String("refused"))
+                        posteosDichos.insert(d.id);
+                } else if (d.accion == QLatin1String("S")) {
                     ultimoDicho.insert(d.id, d.resultado);
                     if (d.resultado == QLatin1String("stored")) {
                         EXPECT_EQ(cuentaDe.value(d.id), cuenta);
@@ -182,11 +254,28 @@ protected:
             EXPECT_TRUE(anuladasDichas.contains(id)) << id.toStdString() << " cancelled, told to none";
         for (const QString& id : filas(QStringLiteral("SELECT IDCOMPROBANTE FROM C_MV_CPTE WHERE FINALIZADO = 1")))
             EXPECT_TRUE(finalizadasDichas.contains(id)) << id.toStdString() << " handed off, told to none";
+        for (const QString& id : filas(QStringLiteral("SELECT DISTINCT IDCOMPROBANTE FROM V_MV_STOCK WHERE TC = 'RM'")))
+            EXPECT_TRUE(posteosDichos.contains(id)) << id.toStdString() << " posted, told to none";
         for (const QString& id : anuladasDichas)
             EXPECT_EQ(filas(QStringLiteral("SELECT COUNT(*) FROM C_MV_CPTE WHERE ANULADA = 1 AND IDCOMPROBANTE = '")
                             + id + QLatin1Char('\'')),
                       QStringList{QStringLiteral("1")})
                 << id.toStdString();
+    }
+
+    // A posting told stored holds its delivery note and its inputs; one
+    // refused holds neither.
+    void revisaPosteo(const Dicho& d)
+    {
+        if (d.resultado == QLatin1String("unknown"))
+            return;
+        const QString esperado = d.resultado == QLatin1String("stored") ? QStringLiteral("1|1") : QStringLiteral("0|0");
+        EXPECT_EQ(filas(QStringLiteral("SELECT (SELECT COUNT(*) > 0 FROM V_MV_STOCK WHERE TC = 'RM' AND "
+                                       "IDCOMPROBANTE = ?), (SELECT COUNT(*) > 0 FROM V_MV_STOCK WHERE TC = 'PE' AND "
+                                       "TC_ORIGEN = 'RM' AND IDCOMPROBANTE_ORIGEN = ?)"),
+                        {d.id, d.id}),
+                  QStringList{esperado})
+            << "delivery note and input voucher stored";
     }
 
     testkit::TempDatabase db;
@@ -196,9 +285,15 @@ TEST_F(EstacionesEnParalelo, FourStationsForTwentySecondsLeaveTheDatabaseWholeAn
 {
     const std::vector<Bitacora> bitacoras = corre(4, 20);
     long acciones = 0;
-    for (const Bitacora& b : bitacoras)
+    long posteosGrabados = 0;
+    for (const Bitacora& b : bitacoras) {
         acciones += long(b.dichos.size());
+        posteosGrabados += std::count_if(b.dichos.begin(), b.dichos.end(), [](const Dicho& d) {
+            return d.accion == QLatin1String("P") && d.resultado == QLatin1String("stored");
+        });
+    }
     EXPECT_GT(acciones, 0);
+    EXPECT_GT(posteosGrabados, 0);
     revisaBase();
     revisaDichos(bitacoras);
 }

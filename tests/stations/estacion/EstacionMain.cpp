@@ -1,21 +1,24 @@
 // One station of the many-station run: its own process and connection,
 // saving, cancelling and handing off quotes on request lines picked at
-// random, and writing what it was told of each action, one line each:
-//   <action> <quote id> <told: stored | refused | unknown> [<request lines>]
-// with action S (save), A (cancel) or H (hand-off). The last line counts
-// the actions a lock of another station refused:
-//   # <saves> <saves refused by a lock> <others> <others refused by a lock>
+// random, and posting delivery notes of those lines' articles to stock,
+// and writing what it was told of each action, one line each:
+//   <action> <voucher id> <told: stored | refused | unknown> [<request lines>]
+// with action S (save), A (cancel), H (hand-off) or P (posting). The last
+// line counts the actions a lock of another station refused:
+//   # <saves> <refused by a lock> <others> <refused by a lock> <postings> <refused by a lock>
 // Usage: estacion_cotizaciones PROGRAM_FOLDER SERVER STATION SECONDS SEED LOG
 #include "purchase_requests/GuardadoCotizacion.h"
 #include "purchase_requests/TipoCotizacion.h"
 #include "numbering/ast.h"
 #include "startup/GlobalModule.h"
 #include "vouchers/common/ClsCmnCptes.h"
+#include "vouchers/stock_posting/ActualizaStock.h"
 
 #include "db/DB_Dll.h"
 #include "db/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
+#include "platform/controls/FlexGrid.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/ProgramFolder.h"
@@ -33,6 +36,8 @@ namespace {
 using purchase_requests::Resultado;
 
 const QString kBloqueo = QStringLiteral("Lock request time out");
+// The box of a commit whose outcome could not be learnt.
+const QString kIncierta = QStringLiteral("no se pudo comprobar si quedó grabada");
 
 // Nobody sits at a station of the run: every box is answered Abort (OK
 // where that is the only button) and remembered, for the refusals a lock
@@ -42,6 +47,7 @@ public:
     int MsgBox(const QString& prompt, int, const QString&) override
     {
         bloqueada = bloqueada || prompt.contains(kBloqueo);
+        incierta = incierta || prompt.contains(kIncierta);
         return ui::answer::vbAbort;
     }
     std::optional<QString> InputBox(const QString&, const QString&, const QString&, bool) override
@@ -49,6 +55,7 @@ public:
         return std::nullopt;
     }
     bool bloqueada = false;
+    bool incierta = false;
 };
 
 struct Cuentas {
@@ -56,6 +63,8 @@ struct Cuentas {
     long grabacionesBloqueadas = 0;
     long otras = 0;
     long otrasBloqueadas = 0;
+    long posteos = 0;
+    long posteosBloqueados = 0;
 };
 
 class Estacion {
@@ -70,10 +79,13 @@ public:
     void unaAccion()
     {
         m_cajas.bloqueada = false;
-        const quint32 dado = m_azar.bounded(4);
+        m_cajas.incierta = false;
+        const quint32 dado = m_azar.bounded(5);
         try {
             if (dado < 2)
                 graba();
+            else if (dado == 4)
+                postea();
             else
                 cambiaUnaPendiente(dado == 2);
         } catch (const vb::VbError& e) {
@@ -94,9 +106,7 @@ private:
         return r == Resultado::Incierta ? QStringLiteral("unknown") : QStringLiteral("refused");
     }
 
-    // A new quote over one to three pending lines (often those another
-    // station is after: the lines are few).
-    void graba()
+    std::vector<std::tuple<qint64, QString, QString>> lineasPendientes()
     {
         ado::Recordset rs = cnn().Execute(QStringLiteral(
             "SELECT ID, IDARTICULO, DESCRIPCION, CANTIDAD FROM SOLICITUDCPRADET WHERE ESTADO = 1 ORDER BY ID"));
@@ -105,6 +115,14 @@ private:
             pendientes.emplace_back(rs.value(QStringLiteral("ID")).toLongLong(),
                                     rs.value(QStringLiteral("IDARTICULO")).toString(),
                                     rs.value(QStringLiteral("DESCRIPCION")).toString());
+        return pendientes;
+    }
+
+    // A new quote over one to three pending lines (often those another
+    // station is after: the lines are few).
+    void graba()
+    {
+        const auto pendientes = lineasPendientes();
         if (pendientes.empty())
             return;
         QString sucursal, numero, letra;
@@ -168,6 +186,41 @@ private:
         m_log.flush();
     }
 
+    // A delivery note of this station's own numbering, one to three rows of
+    // pending lines' articles (kits: their inputs go to an input voucher,
+    // whose number every station takes from the one book), posted at once.
+    void postea()
+    {
+        const auto pendientes = lineasPendientes();
+        if (pendientes.empty())
+            return;
+        const int filas = 1 + int(m_azar.bounded(3));
+        m_grilla.setCols(101);
+        m_grilla.setRows(1);
+        m_grilla.setRows(filas + 1);
+        for (int f = 1; f <= filas; ++f) {
+            const auto& linea = pendientes[m_azar.bounded(quint32(pendientes.size()))];
+            m_grilla.setTextMatrix(f, 0, std::get<1>(linea));
+            m_grilla.setTextMatrix(f, 5, QStringLiteral("UN"));
+            m_grilla.setTextMatrix(f, 7, QString::number(1 + m_azar.bounded(4)));
+            for (const int cero : {19, 20, 61})
+                m_grilla.setTextMatrix(f, cero, QStringLiteral("0"));
+        }
+        const QString id = QStringLiteral("0001%1X").arg(m_cuenta.mid(1).toLongLong() * 1000000 + ++m_remitos, 8, 10,
+                                                         QLatin1Char('0'));
+        vouchers::ClsCmnCptes cmn; // reads the settings of the open database
+        vouchers::ParametrosStock p;
+        vouchers::ActualizaStock(cmn, m_grilla, QStringLiteral("RM"), id, QStringLiteral("0"),
+                                 QStringLiteral("09/03/2024"), p);
+        ++m_cuentas.posteos;
+        m_cuentas.posteosBloqueados += m_cajas.bloqueada ? 1 : 0;
+        const QString dicho = !p.HayError ? QStringLiteral("stored")
+            : m_cajas.incierta            ? QStringLiteral("unknown")
+                                          : QStringLiteral("refused");
+        m_log << "P " << id << ' ' << dicho << '\n';
+        m_log.flush();
+    }
+
     Resultado finaliza(const QString& id)
     {
         try {
@@ -192,6 +245,8 @@ private:
     QTextStream& m_log;
     SinOperador m_cajas;
     vouchers::ClsCmnCptes m_cmnCptes;
+    controls::FlexGrid m_grilla;
+    long m_remitos = 0;
     Cuentas m_cuentas;
 };
 
@@ -215,6 +270,9 @@ int main(int argc, char** argv)
     QTextStream log(&archivo);
     db::DB_Dll& db = startup::gDB();
     startup::gUsuarioLogeado = args[3];
+    startup::gUNegocio = QStringLiteral("   1");
+    startup::gCaja = QStringLiteral("1");
+    startup::gPeriodo = 2024;
     Estacion estacion(args[3], args[5].toULongLong(), log);
     db.gServidor = args[2];
     db.gDBName = QStringLiteral("GESTION");
@@ -230,6 +288,6 @@ int main(int argc, char** argv)
         estacion.unaAccion();
     const Cuentas& c = estacion.cuentas();
     log << "# " << c.grabaciones << ' ' << c.grabacionesBloqueadas << ' ' << c.otras << ' ' << c.otrasBloqueadas
-        << '\n';
+        << ' ' << c.posteos << ' ' << c.posteosBloqueados << '\n';
     return 0;
 }
