@@ -21,6 +21,7 @@ QString TextoEnLiteral(const QString& texto)
 QString Literal(const QString& texto)
 {
     QString sql;
+    sql.reserve(texto.size() + 2);
     AgregaLiteral(sql, texto);
     return sql;
 }

@@ -4,7 +4,7 @@
 #include "startup/Formatting.h"
 #include "startup/GlobalModule.h"
 
-#include "db/DB_Dll.h"
+#include "db/Literal.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Util.h"
 #include "platform/vb/Strings.h"
@@ -17,7 +17,7 @@ namespace vouchers::stock {
 
 QString Texto(const QString& valor)
 {
-    return startup::gDB().SQLValue(valor, QStringLiteral("'"));
+    return db::Literal(valor);
 }
 
 QString Numero(const QString& valor)

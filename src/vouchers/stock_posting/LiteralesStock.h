@@ -11,8 +11,8 @@ namespace ado {
 class Recordset;
 }
 
-// The SQL literals the stock posting writes: every text through the database
-// object's literal routine (quotes doubled), numbers with a decimal point and
+// The SQL literals the stock posting writes: every text through the one
+// literal writer (quotes doubled), numbers with a decimal point and
 // at most four decimals, codes at their key width.
 namespace vouchers::stock {
 
