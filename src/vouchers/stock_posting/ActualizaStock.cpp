@@ -98,11 +98,11 @@ private:
         ado::Recordset rs;
         AbreLecturaPosteo(
             QStringLiteral("SELECT ID, IDARTICULO, SECUENCIA FROM V_MV_STOCK WHERE ID = @@IDENTITY"), rs);
-        const qint64 id = rs.Eof() ? 0 : rs.value(QStringLiteral("ID")).toLongLong();
+        const QVariant id = rs.Eof() ? QVariant() : rs.value(QStringLiteral("ID"));
         const QVariant articulo = rs.Eof() ? QVariant() : rs.value(QStringLiteral("IDARTICULO"));
         const QVariant secuencia = rs.Eof() ? QVariant() : rs.value(QStringLiteral("SECUENCIA"));
         startup::gDB().CierraRecordset(rs);
-        if (id > 0 && !articulo.isNull() && !secuencia.isNull())
+        if (!articulo.isNull() && !secuencia.isNull())
             m_movimientoPropio = QVariantList{id, articulo, secuencia};
     }
 
