@@ -7,6 +7,7 @@
 
 #include "db/DB_Dll.h"
 #include "db/Literal.h"
+#include "db/Transaccion.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/dravont2/Sistema.h"
@@ -168,17 +169,25 @@ QVariant identidadInsertada(ado::Connection& cnn)
     return id.toLongLong() > 0 ? id : QVariant();
 }
 
-// Asked once the link died at the insert's commit, at read committed: a
-// row under the identity this insert got is this run's.
-bool filaGrabada(ado::Connection& cnn, const QVariant& id)
+// Whether a row of CONTROL_ACCESO meets `condicion`, read at read committed:
+// asked once the link died at a commit.
+bool hayFila(ado::Connection& cnn, const QString& condicion, const QVariantList& valores)
 {
     return cnn
                .Execute(QStringLiteral("SELECT COUNT(*) AS CUANTAS FROM CONTROL_ACCESO WITH (READCOMMITTEDLOCK) "
-                                       "WHERE ID = ?"),
-                        QVariantList{id})
+                                       "WHERE ")
+                            + condicion,
+                        valores)
                .value(QStringLiteral("CUANTAS"))
                .toLongLong()
         > 0;
+}
+
+// Asked once the link died at the insert's commit: a row under the identity
+// this insert got is this run's.
+bool filaGrabada(ado::Connection& cnn, const QVariant& id)
+{
+    return hayFila(cnn, QStringLiteral("ID = ?"), QVariantList{id});
 }
 
 // Runs the insert as a script (which tells its failure or unknown outcome);
@@ -210,6 +219,34 @@ void tomaIdentidad(const QString& fila, const QVariant& id, ResultadoScript resu
     } catch (const vb::VbError& e) {
         gIdControlAcceso = 0;
         avisaSinIdentidad(e);
+    }
+}
+
+// Asked once the link died at the exit's commit: this run's row (`fila`, a
+// condition) holds the exit time this exit wrote.
+bool egresoGrabado(ado::Connection& cnn, const QString& fila, const QString& egreso)
+{
+    return hayFila(cnn, QStringLiteral("EGRESO = ? AND ") + fila, QVariantList{egreso});
+}
+
+// Writes the exit time in its own transaction, whose commit is asked about
+// when its answer is lost. Answers the failure to show, empty once it stands.
+QString escribeEgreso(const QString& sql, const db::Transaccion::Comprobacion& grabado)
+{
+    db::DB_Dll& db = gDB();
+    try {
+        db::Transaccion tx(db, QStringLiteral("RegistraEgreso"), db::Transaccion::Aviso::Silencio);
+        QString sentencia = sql;
+        long filas = 0;
+        // The statement routine reports nothing itself: its failure is in the
+        // connection's Errors, taken before the rollback clears them.
+        db.EjecutaConsultaSQL(sentencia, filas);
+        const ado::Errors& errores = db.gCnn().errors();
+        if (errores.Count() > 0)
+            return errores.Item(0).Description;
+        return tx.confirma(grabado) ? QString() : tx.fallo()->description();
+    } catch (const vb::VbError& e) {
+        return e.description();
     }
 }
 
@@ -255,20 +292,21 @@ void RegistraEgreso()
 {
     // Without its Id, this run's row is the latest open one holding the
     // values it was inserted with.
-    const QString fila = gIdControlAcceso == 0 && !gFilaControlAcceso.isEmpty()
+    const bool sinId = gIdControlAcceso == 0 && !gFilaControlAcceso.isEmpty();
+    const QString fila = sinId
         ? QStringLiteral("(SELECT MAX(ID) FROM CONTROL_ACCESO WHERE EGRESO IS NULL AND ") + gFilaControlAcceso
             + QLatin1Char(')')
         : QString::number(gIdControlAcceso);
-    QString sql = QStringLiteral("UPDATE CONTROL_ACCESO ") + QStringLiteral(" SET EGRESO = ") + db::Literal(ahora())
-        + QStringLiteral(" WHERE EGRESO IS NULL AND ") + QStringLiteral(" ID = ") + fila;
-    long filas = 0;
-    db::DB_Dll& db = gDB();
-    // The statement routine reports nothing itself: its failure is in the
-    // connection's Errors.
-    db.EjecutaConsultaSQL(sql, filas);
-    const ado::Errors& errores = db.gCnn().errors();
-    if (errores.Count() > 0)
-        ui::prompter().MsgBox(errores.Item(0).Description, ui::style::vbOKOnly);
+    const QString egreso = ahora();
+    const QString sql = QStringLiteral("UPDATE CONTROL_ACCESO ") + QStringLiteral(" SET EGRESO = ")
+        + db::Literal(egreso) + QStringLiteral(" WHERE EGRESO IS NULL AND ") + QStringLiteral(" ID = ") + fila;
+    // Once the exit time is written the row is no longer open: the question
+    // finds it by its Id or its values.
+    const QString propia = sinId ? gFilaControlAcceso : QStringLiteral("ID = ") + QString::number(gIdControlAcceso);
+    const QString fallo =
+        escribeEgreso(sql, [&](ado::Connection& cnn) { return egresoGrabado(cnn, propia, egreso); });
+    if (!fallo.isEmpty())
+        ui::prompter().MsgBox(fallo, ui::style::vbOKOnly);
 }
 
 void FinalizaSesion()

@@ -102,6 +102,34 @@ TEST_F(ControlAccesoTest, ALoginRowWhoseCommitAnswerIsLostKeepsItsIdForTheExit)
     EXPECT_EQ(accesos()[1][5].toString(), QStringLiteral("13/12/24 19:40"));
 }
 
+// The exit's last statement reaches the server and its answer is lost: the
+// exit time stands, and the run is not told the link failed, whether the run
+// knows its row's Id or finds the row by its values.
+TEST_F(ControlAccesoTest, AnExitWhoseCommitAnswerIsLostIsNotToldAsFailed)
+{
+    testkit::RecordingOpener grabador;
+    ASSERT_TRUE(inicia(lineaDeLanzamiento()));
+    const long id = gIdControlAcceso;
+    for (const bool conId : {true, false}) {
+        SCOPED_TRACE(conId);
+        gIdControlAcceso = conId ? id : 0;
+        // A first exit counts the calls an exit makes; its time is then cleared.
+        const int antes = grabador.state().calls;
+        RegistraEgreso();
+        const int llamadas = grabador.state().calls - antes;
+        base.gestion().Execute(QStringLiteral("UPDATE CONTROL_ACCESO SET EGRESO = NULL"));
+
+        grabador.state().cuts = 0;
+        grabador.state().cutAfterCall = grabador.state().calls + llamadas;
+        reloj.set(QDateTime(QDate(2024, 12, 13), QTime(19, conId ? 40 : 41)));
+        RegistraEgreso();
+        EXPECT_EQ(grabador.state().cuts, 1);
+        EXPECT_TRUE(prompts.boxes().empty());
+        EXPECT_EQ(accesos()[0][5].toString(), conId ? QStringLiteral("13/12/24 19:40") : QStringLiteral("13/12/24 19:41"));
+        base.gestion().Execute(QStringLiteral("UPDATE CONTROL_ACCESO SET EGRESO = NULL"));
+    }
+}
+
 // The Id of the new row cannot be read: the user is told, and the exit still
 // finds this run's row by the values it inserted.
 TEST_F(ControlAccesoTest, UnreadableIdentityIsShownAndTheExitFindsTheRow)

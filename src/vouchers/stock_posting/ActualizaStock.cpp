@@ -86,18 +86,24 @@ public:
 
 private:
     // Read right after the posting's first movement row, inside its
-    // transaction: the id the server gave that row, which no other posting
-    // or station is ever given. Once the link dies at the commit, that row
-    // stored is this posting stored.
+    // transaction: the id the server gave that row, with the article and
+    // sequence this posting wrote in it. SQLite gives the id of a row rolled
+    // back to the next insert, so once the link died before the commit the
+    // id alone may name a row another station wrote meanwhile; that row
+    // holding what this posting wrote is this posting stored. A row whose
+    // article or sequence is empty leaves nothing to ask.
     void leeMovimientoPropio()
     {
         m_buscaMovimientoPropio = false;
         ado::Recordset rs;
-        AbreLecturaPosteo(QStringLiteral("SELECT @@IDENTITY AS ID"), rs);
-        const qint64 id = rs.value(QStringLiteral("ID")).toLongLong();
+        AbreLecturaPosteo(
+            QStringLiteral("SELECT ID, IDARTICULO, SECUENCIA FROM V_MV_STOCK WHERE ID = @@IDENTITY"), rs);
+        const QVariant id = rs.Eof() ? QVariant() : rs.value(QStringLiteral("ID"));
+        const QVariant articulo = rs.Eof() ? QVariant() : rs.value(QStringLiteral("IDARTICULO"));
+        const QVariant secuencia = rs.Eof() ? QVariant() : rs.value(QStringLiteral("SECUENCIA"));
         startup::gDB().CierraRecordset(rs);
-        if (id > 0)
-            m_movimientoPropio = id;
+        if (!articulo.isNull() && !secuencia.isNull())
+            m_movimientoPropio = QVariantList{id, articulo, secuencia};
     }
 
     // A posting that fails inside the caller's transaction takes back the
@@ -121,8 +127,9 @@ private:
             return {};
         return [this](ado::Connection& cnn) {
             const ado::Recordset rs = cnn.Execute(
-                QStringLiteral("SELECT COUNT(*) AS CUANTOS FROM V_MV_STOCK WITH (READCOMMITTEDLOCK) WHERE ID = ?"),
-                QVariantList{*m_movimientoPropio});
+                QStringLiteral("SELECT COUNT(*) AS CUANTOS FROM V_MV_STOCK WITH (READCOMMITTEDLOCK) "
+                               "WHERE ID = ? AND IDARTICULO = ? AND SECUENCIA = ?"),
+                *m_movimientoPropio);
             return rs.value(QStringLiteral("CUANTOS")).toLongLong() > 0;
         };
     }
@@ -519,7 +526,7 @@ private:
     const QString m_letra;
     bool m_cartel = false;
     bool m_buscaMovimientoPropio = false; // it commits its own transaction and has not read the id yet
-    std::optional<qint64> m_movimientoPropio; // the id of its first movement row
+    std::optional<QVariantList> m_movimientoPropio; // id, article and sequence of its first movement row
     ui::EventPacer m_eventos;
     bool m_loteING = false;
     bool m_loteINGOP = false;

@@ -157,19 +157,29 @@ TEST_F(FallasPosteoTest, LinkLostAtTheCommitReportsWhatIsStored)
     EXPECT_FALSE(postea().HayError);
 }
 
-// The commit never reached the server, while an older posting's movement
-// row of the same voucher stands: only this posting's own rows may answer
-// the question, so it is told it did not stand.
-TEST_F(FallasPosteoTest, AnOlderPostingsRowDoesNotAnswerForALostCommit)
+// The commit never reached the server, while a movement row of the same
+// voucher stands that is not this posting's: an older posting's, or one
+// another station writes while the link is down. Only this posting's own
+// rows may answer the question, so it is told it did not stand.
+TEST_F(FallasPosteoTest, AnotherPostingsRowDoesNotAnswerForALostCommit)
 {
-    run({QStringLiteral("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, IDARTICULO, CANTIDAD) "
-                        "VALUES ('RM', '000100000001X', 'OTRO', 1)")});
-    plan().cutAtText = QStringLiteral("COMMIT TRANSACTION");
-    testkit::ScriptedPrompter operador;
-    operador.expect(QStringLiteral("Communication link failure"), ui::answer::vbOK);
-    EXPECT_TRUE(postea().HayError);
-    EXPECT_EQ(operador.boxes().size(), 1u) << cajas(operador);
-    EXPECT_EQ(movimientos(QStringLiteral("TC = 'RM'")).size(), 1);
+    const QString otraFila = QStringLiteral("INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, IDARTICULO, CANTIDAD) "
+                                            "VALUES ('RM', '000100000001X', 'OTRO', 1)");
+    for (const bool mientras : {false, true}) {
+        SCOPED_TRACE(mientras ? "written while the link is down" : "written before the posting");
+        run({QStringLiteral("DELETE FROM V_MV_STOCK")});
+        if (mientras)
+            plan().onCut = [&] { run({otraFila}); };
+        else
+            run({otraFila});
+        plan().cutAtText = QStringLiteral("COMMIT TRANSACTION");
+        testkit::ScriptedPrompter operador;
+        operador.expect(QStringLiteral("Communication link failure"), ui::answer::vbOK);
+        EXPECT_TRUE(postea().HayError);
+        EXPECT_EQ(operador.boxes().size(), 1u) << cajas(operador);
+        EXPECT_EQ(movimientos(QStringLiteral("TC = 'RM'")).size(), 1);
+        EXPECT_EQ(movimientos(QStringLiteral("IDARTICULO <> 'OTRO'")).size(), 0);
+    }
 }
 
 // A read the server refuses (a lock time-out, a deadlock victim), left with
