@@ -111,6 +111,10 @@ TEST(FinDeSesion, WhileTheSavesErrorBoxIsOpenTheSaveRollsBackAndTheExitIsRecorde
         ServidorX x;
         ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
         Programa programa;
+        // The save waits for the other station's lock up to the command
+        // time-out, here 2 seconds, before its box is shown.
+        programa.db().estadisticas().Execute(QStringLiteral(
+            "UPDATE TA_CONFIGURACION SET VALOR = '2' WHERE CLAVE = 'TimeOut'"));
         programa.start(x.entorno());
         ASSERT_TRUE(x.waitForWindow(QStringLiteral("Administración de Solicitudes de Compra")));
         for (const QPoint& punto : {kPrimerArticulo, kPestanaCotizacion, kPrimerProveedor})

@@ -28,7 +28,8 @@ using purchase_requests::Resultado;
 // Waits (a bounded poll) until the program's session waits for a lock, then
 // goes on with the rest of the script.
 const char* kEsperaAlPrograma =
-    "DO $$ BEGIN FOR i IN 1..1500 LOOP EXIT WHEN EXISTS (SELECT 1 FROM pg_locks WHERE NOT granted); "
+    "DO $$ BEGIN FOR i IN 1..1500 LOOP EXIT WHEN EXISTS (SELECT 1 FROM pg_locks l JOIN pg_stat_activity a "
+    "ON a.pid = l.pid WHERE NOT l.granted AND a.datname = current_database()); "
     "PERFORM pg_sleep(0.02); END LOOP; END $$;\n";
 
 // The other station takes one request line for its own quote.
