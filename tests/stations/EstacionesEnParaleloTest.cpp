@@ -5,6 +5,8 @@
 // numbered from one book. Afterwards the whole
 // database must hold together, and what each station was told of each
 // action must be what is stored.
+#include "CuentasEstacion.h"
+
 #include "support/TempDatabase.h"
 
 #include "platform/ado/Connection.h"
@@ -30,14 +32,8 @@ struct Dicho {
     QStringList lineas;
 };
 
-struct Bitacora {
+struct Bitacora : CuentasEstacion {
     std::vector<Dicho> dichos;
-    long grabaciones = 0;
-    long grabacionesBloqueadas = 0;
-    long otras = 0;
-    long otrasBloqueadas = 0;
-    long posteos = 0;
-    long posteosBloqueados = 0;
 };
 
 Bitacora leeBitacora(const QString& archivo)

@@ -7,6 +7,8 @@
 // line counts the actions a lock of another station refused:
 //   # <saves> <refused by a lock> <others> <refused by a lock> <postings> <refused by a lock>
 // Usage: estacion_cotizaciones PROGRAM_FOLDER SERVER STATION SECONDS SEED LOG
+#include "../CuentasEstacion.h"
+
 #include "purchase_requests/GuardadoCotizacion.h"
 #include "purchase_requests/TipoCotizacion.h"
 #include "numbering/ast.h"
@@ -58,14 +60,7 @@ public:
     bool incierta = false;
 };
 
-struct Cuentas {
-    long grabaciones = 0;
-    long grabacionesBloqueadas = 0;
-    long otras = 0;
-    long otrasBloqueadas = 0;
-    long posteos = 0;
-    long posteosBloqueados = 0;
-};
+using Cuentas = CuentasEstacion;
 
 class Estacion {
 public:
