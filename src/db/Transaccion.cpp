@@ -106,6 +106,11 @@ bool Transaccion::quedoGrabada(const Comprobacion& grabada)
 
 bool Transaccion::pregunta(ado::Connection& cnn, const Comprobacion& grabada)
 {
+    if (!cnn.awaitReplacedSession())
+        throw vb::VbError(vb::errnum::DB_E_TIMEOUT,
+                          QStringLiteral("La sesión anterior del servidor no terminó dentro del tiempo de espera: "
+                                         "no se sabe si su transacción quedó grabada."),
+                          QStringLiteral("Transaccion"));
     const long nivel = cnn.IsolationLevel();
     if (nivel == ado::adXactReadCommitted)
         return grabada(cnn);

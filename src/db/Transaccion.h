@@ -73,10 +73,13 @@ public:
     bool confirma(const Comprobacion& grabada = {});
     void deshace();
 
-    // Asks `grabada` at read committed, the session's level restored after:
-    // its read waits for the locks a transaction still ending holds on the
-    // rows it wrote, where a dirty read would answer before that transaction
-    // ended. Raises vb::VbError when it cannot be answered.
+    // Asks `grabada` once the server has ended the session of the link the
+    // connection last mended (a commit in flight there has ended one way or
+    // the other: on PostgreSQL no read waits for it), at read committed, the
+    // session's level restored after: its read waits for the locks a
+    // transaction still ending holds on the rows it wrote, where a dirty read
+    // would answer before that transaction ended. Raises vb::VbError when it
+    // cannot be answered, or when that session outlived the command time-out.
     static bool pregunta(ado::Connection& cnn, const Comprobacion& grabada);
 
     // Perdida while the link has lost the transaction (owned or joined).

@@ -192,7 +192,8 @@ bool PassThroughProxy::forwardFromClient(Pair& pair)
     if (corte == Corte::Ninguno || !chunk.toUpper().contains(QByteArrayLiteral("COMMIT")))
         return writeAll(pair.server, chunk.constData(), chunk.size());
     m_corte = Corte::Ninguno;
-    if (corte == Corte::AnswerLost && writeAll(pair.server, chunk.constData(), chunk.size()))
+    const bool sent = corte != Corte::LostBeforeServer && writeAll(pair.server, chunk.constData(), chunk.size());
+    if (sent && corte == Corte::AnswerLost)
         awaitCommitted(pair.server);
     cut(pair);
     return false;

@@ -18,13 +18,16 @@ namespace pgtest {
 //  - AnswerLost: the COMMIT reaches the server, the server's answer is read
 //    and dropped, and both sides are closed (the server has committed);
 //  - LostBeforeServer: the COMMIT is dropped and both sides are closed (the
-//    server rolls the transaction back).
+//    server rolls the transaction back);
+//  - InFlight: the COMMIT reaches the server and both sides are closed at
+//    once (the server goes on committing, or failing to, after the client
+//    has lost the link).
 // While refusing, a new link is closed as soon as it is accepted. While
 // stalled, no byte goes either way, as from a server that stopped answering;
 // the bytes sent meanwhile go on once the stall ends.
 class PassThroughProxy {
 public:
-    enum class Corte { Ninguno, AnswerLost, LostBeforeServer };
+    enum class Corte { Ninguno, AnswerLost, LostBeforeServer, InFlight };
 
     explicit PassThroughProxy(const QString& serverFolder);
     ~PassThroughProxy();

@@ -111,6 +111,61 @@ TEST_F(CommitSinRespuesta, TheSaveIsToldWhatTheServerHolds)
     EXPECT_EQ(cuentaGuardada(QStringLiteral("9")), QStringLiteral("P1"));
 }
 
+// A slow commit (a deferred check that waits, then stands or refuses) whose
+// link is cut while the server is still at it: the question waits for the
+// old session to end, so the save is told what the server holds once that
+// session is gone; past the command time-out the outcome is unknown, never
+// "not stored".
+TEST_F(CommitSinRespuesta, ASlowCommitCutInFlightIsToldWhatTheServerHolds)
+{
+    other->Execute(QStringLiteral("CREATE TABLE demora (segundos FLOAT, falla BOOLEAN)"));
+    other->Execute(QStringLiteral("INSERT INTO demora VALUES (0, FALSE)"));
+    other->Execute(QStringLiteral(
+        "CREATE FUNCTION lenta() RETURNS trigger LANGUAGE plpgsql AS $$ DECLARE d RECORD; BEGIN "
+        "SELECT * INTO d FROM demora; PERFORM pg_sleep(d.segundos); IF d.falla THEN RAISE EXCEPTION 'rechazada'; "
+        "END IF; RETURN NULL; END $$"));
+    other->Execute(QStringLiteral("CREATE CONSTRAINT TRIGGER lenta AFTER INSERT ON cabecera DEFERRABLE INITIALLY "
+                                  "DEFERRED FOR EACH ROW EXECUTE FUNCTION lenta()"));
+    struct Caso {
+        const char* commit;
+        double segundos;
+        bool falla;
+        int tiempoEspera; // the program's command time-out
+        bool queda;
+        Estado estado;
+        const char* caja; // none when empty
+        const char* cuenta;
+    };
+    const Caso casos[] = {
+        {"a commit of 0.3 s that stands", 0.3, false, 30, true, Estado::Confirmada, "", "P1"},
+        {"a commit of 0.15 s that stands", 0.15, false, 30, true, Estado::Confirmada, "", "P1"},
+        {"a commit of 0.3 s the server refuses", 0.3, true, 30, false, Estado::Deshecha, "Communication link failure",
+         ""},
+        {"a commit longer than the command time-out", 2.0, false, 1, false, Estado::Incierta,
+         "no se pudo comprobar si quedó grabada", "P1"},
+    };
+    const int tiempoEspera = db.gCnn().CommandTimeout();
+    int numero = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.commit);
+        const QString id = QString::number(++numero);
+        other->Execute(QStringLiteral("UPDATE demora SET segundos = ?, falla = ?"), QVariantList{c.segundos, c.falla});
+        const long sesion = PostgresServer::backendPid(db.gCnn());
+        testkit::ScriptedPrompter prompts;
+        if (*c.caja)
+            prompts.expect(QString::fromUtf8(c.caja), ui::answer::vbOK);
+        db.gCnn().setCommandTimeout(c.tiempoEspera);
+        proxy.cutAtNextCommit(PassThroughProxy::Corte::InFlight);
+        EXPECT_EQ(guarda(id), c.queda);
+        db.gCnn().setCommandTimeout(tiempoEspera);
+        EXPECT_EQ(proxy.cuts(), numero);
+        EXPECT_EQ(estado, c.estado);
+        EXPECT_EQ(prompts.boxes().size(), *c.caja ? 1u : 0u);
+        EXPECT_TRUE(server.awaitSessionGone(sesion));
+        EXPECT_EQ(cuentaGuardada(id), QString::fromUtf8(c.cuenta));
+    }
+}
+
 // A commit without a question whose answer is lost: the server committed,
 // and the caller is told the outcome is unknown, never that it failed.
 TEST_F(CommitSinRespuesta, WithoutAQuestionALostAnswerIsToldUnknown)

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace pgtest {
 
@@ -114,6 +116,21 @@ void PostgresServer::endSession(long pid)
 {
     const ado::Recordset rs = m_admin->Execute(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER)) AS ended"), {qlonglong(pid)});
     ASSERT_TRUE(rs.value(QStringLiteral("ended")).toBool()) << "session " << pid << " was not ended";
+}
+
+bool PostgresServer::awaitSessionGone(long pid)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (m_admin->Execute(QStringLiteral("SELECT COUNT(*) AS n FROM pg_stat_activity WHERE pid = CAST(? AS INTEGER)"),
+                            {qlonglong(pid)})
+               .value(QStringLiteral("n"))
+               .toLongLong()
+           > 0) {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 void PostgresServer::endEverySession()

@@ -44,6 +44,9 @@ public:
     // what a site sees as a lost connection.
     static long backendPid(ado::Connection& connection);
     void endSession(long pid);
+    // Waits a bounded time for the server process `pid` to end; false when
+    // it outlived the wait.
+    bool awaitSessionGone(long pid);
     // Ends every session on the test's database, as a restart of the server
     // does, and waits until they are gone.
     void endEverySession();

@@ -88,6 +88,14 @@ public:
     // True when the provider knows its link is gone, whatever the message of
     // the failure that found it said. A provider that cannot tell answers false.
     virtual bool linkDead() const { return false; }
+    // The server's id of this link's session, read as the link opened; null
+    // where the server has no sessions to list (SQLite) or did not tell.
+    virtual QVariant sessionId() const { return {}; }
+    // Waits until the server no longer runs the session `id` (another link's,
+    // a transaction it was ending ended with it), up to `timeoutSeconds` (0:
+    // no bound). True once it ended, or with nothing to wait for; false when
+    // the wait ran out. Asked outside a transaction.
+    virtual bool awaitSessionEnd(const QVariant& /*id*/, int /*timeoutSeconds*/) { return true; }
 
     virtual void setIsolationLevel(long level) = 0;
     virtual QString currentCatalog() const = 0;

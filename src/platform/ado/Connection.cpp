@@ -65,6 +65,8 @@ struct Connection::Impl {
     bool beginUnanswered = false;
     bool linkDead = false;
     quint64 linkNumber = 0;
+    // The server's session of the link the last mend replaced.
+    QVariant replacedSession;
     quint64 transactionNumber = 0;
     // The credentials of the last opening, for mending its link.
     QString user;
@@ -153,6 +155,8 @@ void Connection::runOnLink(const std::function<void(Backend&)>& operation)
 // operation tries again.
 void Connection::mendLink()
 {
+    if (d->backend)
+        d->replacedSession = d->backend->sessionId();
     try {
         fillingErrors(d->errors, [&] { d->backend = d->openLink(); });
     } catch (const vb::VbError&) {
@@ -178,6 +182,15 @@ void Connection::beginAgain(int depth)
         d->transactionDepth = 0;
         throw;
     }
+}
+
+bool Connection::awaitReplacedSession()
+{
+    bool ended = true;
+    runOnProvider([this, &ended](Backend& b) { ended = b.awaitSessionEnd(d->replacedSession, d->commandTimeout); });
+    if (ended)
+        d->replacedSession = QVariant();
+    return ended;
 }
 
 void Connection::Open(const QString& connectionString, const QString& user, const QString& password, long)

@@ -92,6 +92,12 @@ public:
     // Counts the links this connection has opened (its openings and each
     // mended link): what was read on one link is not run on another.
     quint64 linkNumber() const;
+    // Waits, up to the command time-out, until the server has ended the
+    // session of the link the last mend replaced, and with it whatever that
+    // session was still committing or rolling back. True once it ended, or
+    // with none to wait for (a server without sessions, or one that did not
+    // tell its id); false when the wait ran out. Mends a dead link first.
+    bool awaitReplacedSession();
     // Counts the transactions begun on this connection (by BeginTrans or as
     // text), nested levels not counted: the one open now is told from one
     // that ended before it.

@@ -12,9 +12,11 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 namespace ado {
 
@@ -90,10 +92,13 @@ public:
     ResultSet schemaColumns(const QString& tableName, const QString& columnName) override;
     QStringList primaryKey(const QString& table) override;
     bool linkDead() const override;
+    QVariant sessionId() const override { return m_session; }
+    bool awaitSessionEnd(const QVariant& id, int timeoutSeconds) override;
     QString providerName() const override { return m_source; }
 
 private:
     void connect(const QString& connectionString, int loginTimeoutSeconds);
+    void readSession(int timeoutSeconds);
     void endTransaction(SQLSMALLINT completion);
     void check(SQLRETURN rc, const char* what) const;
     QByteArray pattern(const QString& name) const;
@@ -110,6 +115,10 @@ private:
     // its transaction too.
     int m_lastTimeout = 30;
     QString m_escape;
+    // This link's session on a server that lists its sessions, and the
+    // query counting the sessions of a given id.
+    QVariant m_session;
+    QString m_sessionCount;
 };
 
 OdbcBackend::OdbcBackend(const OdbcTarget& target, int loginTimeoutSeconds)
@@ -126,6 +135,7 @@ OdbcBackend::OdbcBackend(const OdbcTarget& target, int loginTimeoutSeconds)
         m_driver = DriverKind::SqlServer;
     m_hasCatalogs = infoText(m_dbc.get(), SQL_CATALOG_NAME) != QLatin1String("N");
     m_escape = infoText(m_dbc.get(), SQL_SEARCH_PATTERN_ESCAPE);
+    readSession(loginTimeoutSeconds);
 }
 
 OdbcBackend::~OdbcBackend()
@@ -203,6 +213,46 @@ bool OdbcBackend::linkDead() const
     SQLUINTEGER dead = SQL_CD_FALSE;
     return SQL_SUCCEEDED(SQLGetConnectAttr(m_dbc.get(), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr))
         && dead == SQL_CD_TRUE;
+}
+
+// PostgreSQL and SQL Server list their sessions; a server of another kind,
+// or one that does not tell this link's id, leaves nothing to wait for.
+void OdbcBackend::readSession(int timeoutSeconds)
+{
+    QString own;
+    if (infoText(m_dbc.get(), SQL_DBMS_NAME).contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)) {
+        own = QStringLiteral("SELECT pg_backend_pid()");
+        m_sessionCount = QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = CAST(? AS INTEGER)");
+    } else if (m_driver == DriverKind::SqlServer) {
+        own = QStringLiteral("SELECT @@SPID");
+        m_sessionCount = QStringLiteral("SELECT COUNT(*) FROM sys.dm_exec_sessions WHERE session_id = ?");
+    } else {
+        return;
+    }
+    try {
+        const ResultSet found = execute(own, {}, timeoutSeconds);
+        if (found.rows.hasRow(0))
+            m_session = found.rows.value(0, 0);
+    } catch (const ProviderFailure&) {
+        // Not told: nothing to wait for later.
+    }
+}
+
+// Polls the server's list of sessions. A SQL Server login that may not see
+// other sessions sees none: its locking read is what waits there.
+bool OdbcBackend::awaitSessionEnd(const QVariant& id, int timeoutSeconds)
+{
+    if (id.isNull() || m_sessionCount.isEmpty())
+        return true;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    for (;;) {
+        const ResultSet found = execute(m_sessionCount, {id}, timeoutSeconds);
+        if (!found.rows.hasRow(0) || found.rows.value(0, 0).toLongLong() == 0)
+            return true;
+        if (timeoutSeconds > 0 && std::chrono::steady_clock::now() >= limit)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 void OdbcBackend::beginTransaction(int /*timeoutSeconds*/)
