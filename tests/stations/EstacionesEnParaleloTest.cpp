@@ -294,30 +294,34 @@ TEST_F(EstacionesEnParalelo, FourStationsForTwentySecondsLeaveTheDatabaseWholeAn
     revisaDichos(bitacoras);
 }
 
-// Not a check: the share of saves and of the other actions that a lock of
-// another station refused, at 2, 4 and 8 stations on one SQLite file.
+// Not a check: the share of saves, of cancels and hand-offs, and of
+// postings that a lock of another station refused, at 2, 4 and 8 stations
+// on one SQLite file, each for 20 s.
 // Run by hand: --gtest_also_run_disabled_tests --gtest_filter='*Shares*'
 TEST_F(EstacionesEnParalelo, DISABLED_SharesRefusedByALock)
 {
+    const auto parte = [](long de, long total) { return total ? 100.0 * double(de) / double(total) : 0.0; };
     for (const int estaciones : {2, 4, 8}) {
         for (const char* borra : {"DELETE FROM C_MV_CPTE", "DELETE FROM C_MV_CPTEINSUMOS", "DELETE FROM V_MV_CPTEACCIONES",
-                                  "UPDATE SOLICITUDCPRADET SET ESTADO = 1, SCOT = NULL",
-                                  "UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 1"})
+                                  "DELETE FROM V_MV_STOCK", "UPDATE SOLICITUDCPRADET SET ESTADO = 1, SCOT = NULL",
+                                  "UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 1 WHERE CODIGO = 'SCOT'",
+                                  "UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 0 WHERE CODIGO = 'PE'"})
             cnn().Execute(QString::fromLatin1(borra));
-        const std::vector<Bitacora> bitacoras = corre(estaciones, 15);
-        Bitacora total;
-        for (const Bitacora& b : bitacoras) {
+        CuentasEstacion total;
+        for (const Bitacora& b : corre(estaciones, 20)) {
             total.grabaciones += b.grabaciones;
             total.grabacionesBloqueadas += b.grabacionesBloqueadas;
             total.otras += b.otras;
             total.otrasBloqueadas += b.otrasBloqueadas;
+            total.posteos += b.posteos;
+            total.posteosBloqueados += b.posteosBloqueados;
         }
         std::printf("%d stations: saves refused by a lock %ld of %ld (%.1f %%), cancels and hand-offs %ld of %ld "
-                    "(%.1f %%)\n",
+                    "(%.1f %%), postings %ld of %ld (%.1f %%)\n",
                     estaciones, total.grabacionesBloqueadas, total.grabaciones,
-                    total.grabaciones ? 100.0 * double(total.grabacionesBloqueadas) / double(total.grabaciones) : 0.0,
-                    total.otrasBloqueadas, total.otras,
-                    total.otras ? 100.0 * double(total.otrasBloqueadas) / double(total.otras) : 0.0);
+                    parte(total.grabacionesBloqueadas, total.grabaciones), total.otrasBloqueadas, total.otras,
+                    parte(total.otrasBloqueadas, total.otras), total.posteosBloqueados, total.posteos,
+                    parte(total.posteosBloqueados, total.posteos));
         revisaBase();
     }
 }
