@@ -177,6 +177,17 @@ struct Base {
         return p;
     }
 
+    // The recording keeps every text the connection runs, a whole script's
+    // too: forgotten before each call, so the memory a call touches is the
+    // program's own and not the recording's growing log.
+    void olvidaGrabacion()
+    {
+        testkit::RecordingState& grabado = grabacion.state();
+        grabado.statements.clear();
+        grabado.parameters.clear();
+        grabado.callTexts.clear();
+    }
+
     void limpia()
     {
         db.gestion().Execute(QStringLiteral("DELETE FROM V_MV_STOCK WHERE TC = 'PE' OR IDCOMPROBANTE LIKE '0009%'"));
@@ -219,8 +230,7 @@ void BM_PostingAccumulate(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         b.llenaGrilla();
-        b.grabacion.state().statements.clear();
-        b.grabacion.state().parameters.clear();
+        b.olvidaGrabacion();
         state.ResumeTiming();
         const vouchers::ParametrosStock p = b.postea(true);
         revisa(state, p);
@@ -238,6 +248,7 @@ void BM_PostingAccumulateAndRun(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         b.llenaGrilla(int(state.range(0)));
+        b.olvidaGrabacion();
         state.ResumeTiming();
         const long before = pageFaults();
         const vouchers::ParametrosStock p = b.postea(true);
@@ -263,8 +274,7 @@ void BM_PostingImmediate(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         b.llenaGrilla();
-        b.grabacion.state().statements.clear();
-        b.grabacion.state().parameters.clear();
+        b.olvidaGrabacion();
         state.ResumeTiming();
         revisa(state, b.postea(false));
         state.PauseTiming();

@@ -17,7 +17,25 @@
 
 namespace en = vb::errnum;
 
-using SqliteSemantics = AdoFixture;
+class SqliteSemantics : public AdoFixture {
+protected:
+    // R holds (1,0) (2,0) (3,0) again.
+    void refillR() { cnn.Execute(QStringLiteral("DELETE FROM R\rINSERT INTO R VALUES (1, 0)\rINSERT INTO R VALUES (2, 0)\rINSERT INTO R VALUES (3, 0)")); }
+    // R's rows as "ID:A ..." by key.
+    QString rowsOfR() { return scalar(QStringLiteral("SELECT group_concat(ID || ':' || A, ' ') FROM (SELECT ID, A FROM R ORDER BY ID)")).toString(); }
+    // Runs `text`: R's rows after it, or the error's native number with R's
+    // rows then in `rowsOnError`.
+    QString outcomeOf(const QString& text, QString& rowsOnError)
+    {
+        try {
+            cnn.Execute(text);
+            return rowsOfR();
+        } catch (const vb::VbError&) {
+            rowsOnError = rowsOfR();
+            return QString::number(cnn.errors()[0].NativeError);
+        }
+    }
+};
 
 TEST_F(SqliteSemantics, TextComparesLikeSqlServer)
 {
@@ -279,17 +297,53 @@ TEST_F(SqliteSemantics, EveryStatementOfABatchRunsAsTheServerReadsIt)
         {QStringLiteral("UPDATE R SET A = 1 WHERE ID = 1\rUPDATE R SET A = 1 WHERE ID = ") + nested20000, "191"},
     };
     for (const auto& c : cases) {
-        cnn.Execute(QStringLiteral("DELETE FROM R\rINSERT INTO R VALUES (1, 0)\rINSERT INTO R VALUES (2, 0)\rINSERT INTO R VALUES (3, 0)"));
-        QString outcome;
-        try {
-            cnn.Execute(c.text);
-            outcome = scalar(QStringLiteral("SELECT group_concat(ID || ':' || A, ' ') FROM (SELECT ID, A FROM R ORDER BY ID)")).toString();
-        } catch (const vb::VbError&) {
-            outcome = QString::number(cnn.errors()[0].NativeError);
-            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM R WHERE A <> 0")).toInt(), 0) << "nothing ran";
-        }
-        EXPECT_EQ(outcome.toStdString(), c.rows) << qPrintable(c.text.left(80));
+        refillR();
+        QString onError;
+        EXPECT_EQ(outcomeOf(c.text, onError).toStdString(), c.rows) << qPrintable(c.text.left(80));
+        if (!onError.isNull())
+            EXPECT_EQ(onError.toStdString(), "1:0 2:0 3:0") << "nothing ran";
         EXPECT_FALSE(cnn.InTransaction()) << qPrintable(c.text.left(80));
+    }
+}
+
+// Inside a transaction a script runs its statements as they are read, yet a
+// statement refused further on still leaves the whole text unrun (the work
+// before it in the transaction stays), a failing one ends the text where it
+// fails, and a transaction word in it still ends the transaction.
+TEST_F(SqliteSemantics, AScriptInsideATransactionRunsAsWhenReadWholeFirst)
+{
+    cnn.Execute(QStringLiteral("CREATE TABLE R (ID INT PRIMARY KEY, A INT)"));
+    const QString refused = QStringLiteral("UPDATE R SET A = 1 WHERE ID = ") + QString(20000, u'(') + u'2'
+        + QString(20000, u')');
+    const struct {
+        QString text;
+        const char* rows; // ID:A after the text, or the error's native number
+        bool open;        // the transaction is still open after it
+    } cases[] = {
+        {QStringLiteral("INSERT INTO R VALUES (4, 0)\rUPDATE R SET A = 1 WHERE ID = 1\r") + refused, "191", true},
+        {QStringLiteral("UPDATE R SET A = 1 WHERE ID = 1\rINSERT INTO R VALUES (1, 0)\r") + refused, "191", true},
+        {QStringLiteral("UPDATE R SET A = 1 WHERE ID = 1\rINSERT INTO R VALUES (1, 0)\rUPDATE R SET A = 2 WHERE ID = 3"),
+         "2627", true},
+        {QStringLiteral("INSERT INTO R VALUES (4, 0)\rINSERT INTO R VALUES (5, 0)\rUPDATE R SET A = 1 WHERE ID = 2"),
+         "1:9 2:1 3:0 4:0 5:0", true},
+        {QStringLiteral("UPDATE R SET A = 1 WHERE ID = 1\rUPDATE R SET A = 2 WHERE ID = 2\rCOMMIT TRAN\r"
+                        "UPDATE R SET A = 3 WHERE ID = 3"),
+         "1:1 2:2 3:3", false},
+    };
+    for (const auto& c : cases) {
+        refillR();
+        cnn.BeginTrans();
+        cnn.Execute(QStringLiteral("UPDATE R SET A = 9 WHERE ID = 1"));
+        QString onError;
+        const QString outcome = outcomeOf(c.text, onError);
+        EXPECT_EQ(outcome.toStdString(), c.rows) << qPrintable(c.text.left(80));
+        if (!onError.isNull())
+            EXPECT_EQ(onError.toStdString(), outcome == QLatin1String("191") ? "1:9 2:0 3:0" : "1:1 2:0 3:0")
+                << qPrintable(c.text.left(80));
+        EXPECT_EQ(cnn.InTransaction(), c.open) << qPrintable(c.text.left(80));
+        if (cnn.InTransaction())
+            cnn.RollbackTrans();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM R WHERE ID > 3")).toInt(), 0) << "nothing of a rolled back text stays";
     }
 }
 

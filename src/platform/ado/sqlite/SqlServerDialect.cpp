@@ -66,19 +66,26 @@ QStringList SqlServerDialect::texts(QList<TranslatedStatement> statements)
 }
 
 // Every statement is translated before any is returned, so a refused one
-// leaves the whole text unrun. The tokens go to the splitter as they are
-// read: a script's are never all held at once.
+// leaves the whole text unrun.
 QList<TranslatedStatement> SqlServerDialect::translateText(const QString& text, bool bindLiterals)
 {
     QList<TranslatedStatement> out;
+    translateEach(text, bindLiterals, [&out](TranslatedStatement&& translated) { out.append(std::move(translated)); });
+    return out;
+}
+
+// The tokens go to the splitter as they are read: a script's are never all
+// held at once.
+void SqlServerDialect::translateEach(const QString& text, bool bindLiterals,
+                                     const std::function<void(TranslatedStatement&&)>& each)
+{
     ScriptSplitter splitter(m_reads, text.size() / 4 + 16, [&](Tokens statement) {
         TranslatedStatement translated = translateStatement(std::move(statement), m_columnIsText, bindLiterals, m_reads);
         if (!translated.text.isEmpty())
-            out.append(std::move(translated));
+            each(std::move(translated));
     });
     sql::tokenize(text, [&](Token&& token) { splitter.add(std::move(token)); });
     splitter.finish();
-    return out;
 }
 
 } // namespace ado::sqlite

@@ -94,6 +94,12 @@ public:
     // value is stored as the literal would have been.
     QList<TranslatedStatement> translateBindingLiterals(const QString& text);
 
+    // Hands each statement to `each` as soon as it is translated, before
+    // the rest of the text is read: a refusal comes after the statements
+    // before it were handed on.
+    void translateEach(const QString& text, bool bindLiterals,
+                       const std::function<void(TranslatedStatement&&)>& each);
+
     // Tokens read by the translations so far: the measure of their work.
     qint64 tokenReads() const { return m_reads; }
 

@@ -8,6 +8,7 @@
 #include "platform/ado/sqlite/SqliteErrors.h"
 #include "platform/ado/sqlite/SqliteFunctions.h"
 #include "platform/ado/sqlite/SqliteStatement.h"
+#include "platform/ado/sqlite/StreamedText.h"
 #include "platform/vb/Strings.h"
 #include "platform/vb/VbError.h"
 
@@ -303,7 +304,7 @@ ResultSet SqliteBackend::execute(const QString& sql, const QVariantList& params,
                 return std::move(*result);
             m_kept.clear();
         }
-        return runText(sql, markers, translated(sql, true), params);
+        return runText(sql, markers, params);
     });
 }
 
@@ -327,52 +328,78 @@ std::optional<ResultSet> SqliteBackend::runKept(StatementCache::Kept& kept, cons
     return result;
 }
 
-// Runs the statements of the text in turn; a text of one read-only
-// statement that returns rows is kept for its next run.
-ResultSet SqliteBackend::runText(const QString& sql, int markers, const QList<TranslatedStatement>& texts,
-                                 const QVariantList& params)
-{
+// What a text's run has done so far.
+struct SqliteBackend::TextRun {
+    TextRun(const QString& text, int markerCount, const QVariantList& values)
+        : sql(text), markers(markerCount), params(values)
+    {
+    }
+
+    const QString& sql;
+    int markers;
+    const QVariantList& params;
     ResultSet result;
     int nextParam = 0;
     int statements = 0;
-    for (const TranslatedStatement& translated : texts) {
-        if (!translated.values.isEmpty()) {
-            ++statements;
-            result.recordsAffected = std::max(result.recordsAffected, 0L) + runInsert(translated);
-            continue;
-        }
-        const QByteArray utf8 = translated.text.toUtf8();
-        const char* tail = utf8.constData();
-        const char* const end = tail + utf8.size();
-        while (tail < end) {
-            auto statement = std::make_unique<SqliteStatement>(m_db, tail, int(end - tail), &tail, m_provider);
-            if (statement->isEmpty())
-                continue;
-            const bool only = statements++ == 0 && texts.size() == 1 && onlyBlanks(tail);
-            statement->bind(params, nextParam);
-            nextParam += statement->parameterCount();
-            const bool readOnly = statement->readOnly();
-            const bool changesSchema = statement->mayChangeSchema();
-            if (statement->columnCount() > 0 && !result.hasRows) {
-                statement->fetchAll(result);
-                result.hasRows = true;
-                if (readOnly && only) {
-                    statement->reset();
-                    statement->takeReprepared();
-                    m_kept.keep(sql, {std::move(statement), markers});
-                }
-            } else {
-                const long changed = statement->run();
-                if (changed >= 0)
-                    result.recordsAffected = std::max(result.recordsAffected, 0L) + changed;
-            }
-            if (changesSchema)
-                m_kept.clear();
-            if (!readOnly)
-                stampNewFile();
-        }
+};
+
+// Runs the statements of the text in turn, each as it is translated where
+// StreamedText can (so a long script's translations are never all held).
+ResultSet SqliteBackend::runText(const QString& sql, int markers, const QVariantList& params)
+{
+    TextRun run(sql, markers, params);
+    StreamedText text({[&](const TranslatedStatement& translated, bool alone) { runTranslated(run, translated, alone); },
+                       [this] { return transactionOpen(); }, [this](const QString& control) { runPlain(control); }});
+    try {
+        translateEach(sql, true, [&text](TranslatedStatement&& translated) { text.add(std::move(translated)); });
+    } catch (...) {
+        text.refused();
+        throw;
     }
-    return result;
+    text.finish();
+    return std::move(run.result);
+}
+
+// A text of one read-only statement that returns rows is kept for its next
+// run.
+void SqliteBackend::runTranslated(TextRun& run, const TranslatedStatement& translated, bool alone)
+{
+    ResultSet& result = run.result;
+    if (!translated.values.isEmpty()) {
+        ++run.statements;
+        result.recordsAffected = std::max(result.recordsAffected, 0L) + runInsert(translated);
+        return;
+    }
+    const QByteArray utf8 = translated.text.toUtf8();
+    const char* tail = utf8.constData();
+    const char* const end = tail + utf8.size();
+    while (tail < end) {
+        auto statement = std::make_unique<SqliteStatement>(m_db, tail, int(end - tail), &tail, m_provider);
+        if (statement->isEmpty())
+            continue;
+        const bool only = run.statements++ == 0 && alone && onlyBlanks(tail);
+        statement->bind(run.params, run.nextParam);
+        run.nextParam += statement->parameterCount();
+        const bool readOnly = statement->readOnly();
+        const bool changesSchema = statement->mayChangeSchema();
+        if (statement->columnCount() > 0 && !result.hasRows) {
+            statement->fetchAll(result);
+            result.hasRows = true;
+            if (readOnly && only) {
+                statement->reset();
+                statement->takeReprepared();
+                m_kept.keep(run.sql, {std::move(statement), run.markers});
+            }
+        } else {
+            const long changed = statement->run();
+            if (changed >= 0)
+                result.recordsAffected = std::max(result.recordsAffected, 0L) + changed;
+        }
+        if (changesSchema)
+            m_kept.clear();
+        if (!readOnly)
+            stampNewFile();
+    }
 }
 
 // A plain INSERT whose literals are bound: the rows of one shape share the
@@ -399,7 +426,7 @@ long SqliteBackend::runInsert(const TranslatedStatement& insert)
 std::unique_ptr<Backend::Prepared> SqliteBackend::prepare(const QString& sql)
 {
     refuseNulInStatement(sql, m_provider);
-    const QList<TranslatedStatement> texts = translated(sql, false);
+    const QList<TranslatedStatement> texts = translated(sql);
     if (texts.size() != 1)
         return Backend::prepare(sql);
     const QByteArray utf8 = texts.first().text.toUtf8();
@@ -410,10 +437,22 @@ std::unique_ptr<Backend::Prepared> SqliteBackend::prepare(const QString& sql)
     return std::make_unique<SqlitePrepared>(*this, m_kept, std::move(statement));
 }
 
-// The statements of a text in SQLite's dialect, with the literals of each
-// plain INSERT taken out to be bound if `bindLiterals`; a text the dialect
-// refuses is the server's error, and nothing of it runs.
-QList<TranslatedStatement> SqliteBackend::translated(const QString& sql, bool bindLiterals)
+// The statements of a text in SQLite's dialect; a text the dialect refuses
+// is the server's error, and nothing of it runs.
+QList<TranslatedStatement> SqliteBackend::translated(const QString& sql)
+{
+    QList<TranslatedStatement> statements;
+    translateEach(sql, false, [&statements](TranslatedStatement&& translated) {
+        statements.append(std::move(translated));
+    });
+    return statements;
+}
+
+// Each statement of a text handed to `each` as soon as it is translated,
+// with the literals of each plain INSERT taken out to be bound if
+// `bindLiterals`; a refusal is the server's error.
+void SqliteBackend::translateEach(const QString& sql, bool bindLiterals,
+                                  const std::function<void(TranslatedStatement&&)>& each)
 {
     QHash<QString, QHash<QString, bool>> declared; // table -> column -> text
     SqlServerDialect dialect([&](const QString& table, const QString& column) -> std::optional<bool> {
@@ -425,12 +464,7 @@ QList<TranslatedStatement> SqliteBackend::translated(const QString& sql, bool bi
         return found == known->end() ? std::nullopt : std::optional<bool>(*found);
     });
     try {
-        if (bindLiterals)
-            return dialect.translateBindingLiterals(sql);
-        QList<TranslatedStatement> statements;
-        for (QString& text : dialect.translate(sql))
-            statements.append({std::move(text), {}});
-        return statements;
+        dialect.translateEach(sql, bindLiterals, each);
     } catch (const DialectError& refused) {
         throw providerFailure(en::DB_E_ERRORSINCOMMAND, refused.message(), m_provider, QStringLiteral("42000"),
                               refused.nativeError());

@@ -50,10 +50,12 @@ private:
     void reorderOldIndexes(const QString& path, const QString& database);
     void stampNewFile();
     std::optional<ResultSet> runKept(StatementCache::Kept& kept, const QVariantList& params);
-    ResultSet runText(const QString& sql, int markers, const QList<TranslatedStatement>& texts,
-                      const QVariantList& params);
+    struct TextRun;
+    ResultSet runText(const QString& sql, int markers, const QVariantList& params);
+    void runTranslated(TextRun& run, const TranslatedStatement& translated, bool alone);
     long runInsert(const TranslatedStatement& insert);
-    QList<TranslatedStatement> translated(const QString& sql, bool bindLiterals);
+    QList<TranslatedStatement> translated(const QString& sql);
+    void translateEach(const QString& sql, bool bindLiterals, const std::function<void(TranslatedStatement&&)>& each);
     QHash<QString, bool> columnKinds(const QString& table);
     ResultSet runQuery(const QString& sql, const QVariantList& params = {});
 
