@@ -9,14 +9,14 @@
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/Process.h"
+#include "platform/win/ProcessEndWatch.h"
 #include "platform/win/ProgramFolder.h"
 
 #include "platform/ado/ConnectionString.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
+#include <QEventLoop>
 #include <QProcess>
-#include <QThread>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -385,10 +385,13 @@ bool frmAcceso::EjecutarCmdRegDB(const QString& Archivo, QString& ErrDevuelto)
         ErrDevuelto = QStringLiteral("Error al ejecutar el comando");
         return false;
     }
-    // The end is the child's own exit status (waitpid), whatever code it gives.
+    // The end is the child's own exit status (waitpid), whatever code it
+    // gives; meanwhile the windows are painted but take no input.
     while (!win::exitCodeOf(pid)) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(20);
+        QEventLoop espera;
+        const win::ProcessEndWatch fin(pid);
+        QObject::connect(&fin, &win::ProcessEndWatch::ended, &espera, &QEventLoop::quit);
+        espera.exec(QEventLoop::ExcludeUserInputEvents);
     }
     return true;
 }

@@ -22,6 +22,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -303,6 +304,8 @@ void FrmAvrelon::Form_Unload(int& /*Cancel*/)
     if (mDescargada)
         return;
     mDescargada = true;
+    if (mEsperaPrograma)
+        mEsperaPrograma->quit();
     vb::StepRunner(vb::OnError::Skip).run({
         [this] {
             if (mLrcs)

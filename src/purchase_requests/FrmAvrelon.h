@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+class QEventLoop;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -394,6 +395,7 @@ private:
     // again leaves the ticks as they are.
     QString mCuentaMarcada;
     bool mDescargada = false;
+    QEventLoop* mEsperaPrograma = nullptr; // the wait for the purchase-voucher program
     bool mFiltroInstalado = false;
     QObject* mEventosCampos = nullptr; // hands the header fields' events to the window
     bool mValidandoCampo = false;

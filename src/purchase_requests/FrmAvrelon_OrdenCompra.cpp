@@ -18,26 +18,20 @@
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 #include "platform/win/Process.h"
+#include "platform/win/ProcessEndWatch.h"
 #include "platform/win/ProgramFolder.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
+#include <QScopedValueRollback>
 
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace purchase_requests {
-
-namespace {
-
-// How often the wait asks whether the program has ended.
-constexpr int kSondeoMs = 250;
-
-} // namespace
 
 void FrmAvrelon::cmdOC_Click()
 {
@@ -141,16 +135,14 @@ bool FrmAvrelon::esperaFinDe(qint64 pid)
         for (const auto& [boton, habilitado] : botones)
             boton->setEnabled(habilitado);
     });
+    // Ended by the program's end, or by the window's unload.
     QEventLoop espera;
-    QTimer sondeo;
-    bool termino = false;
-    connect(&sondeo, &QTimer::timeout, &espera, [&] {
-        termino = win::exitCodeOf(pid).has_value();
-        if (termino || mDescargada)
-            espera.quit();
-    });
-    sondeo.start(kSondeoMs);
-    espera.exec();
+    const win::ProcessEndWatch fin(pid);
+    connect(&fin, &win::ProcessEndWatch::ended, &espera, &QEventLoop::quit);
+    const QScopedValueRollback enEspera(mEsperaPrograma, &espera);
+    if (!mDescargada)
+        espera.exec();
+    const bool termino = win::exitCodeOf(pid).has_value();
     return termino && !mDescargada;
 }
 

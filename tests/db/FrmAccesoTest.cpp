@@ -10,6 +10,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/vb/VbError.h"
 #include "platform/win/ProgramFolder.h"
+#include "support/ChildProcesses.h"
 #include "support/PlayedDialogs.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SmallDisk.h"
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -400,16 +401,21 @@ TEST_F(ConnectionDialog, EjecutarCmdRegDBRunsWithoutAShellAndWaits)
     const QString log = QDir(fixture.folder()).filePath(QStringLiteral("cmd.log"));
     const QString marker = QDir(fixture.folder()).filePath(QStringLiteral("shell"));
     qputenv("AVRELON_LAUNCH_LOG", log.toLocal8Bit());
-    qputenv("AVRELON_LAUNCH_SLEEP_MS", "300");
     qputenv("AVRELON_LAUNCH_EXIT", "3");
+    // The program runs until the file below exists, which the wait's own
+    // event loop creates: a call that returned before waiting never runs it.
+    const QString release = QDir(fixture.folder()).filePath(QStringLiteral("release"));
+    qputenv("AVRELON_LAUNCH_WAIT_FOR", QFile::encodeName(release));
+    bool released = false;
+    QTimer::singleShot(0, [&] { writeBytes(release, {}); released = true; });
+    const QStringList children = testkit::childProcesses();
     QString error;
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_TRUE(frmAcceso::EjecutarCmdRegDB(QStringLiteral("\"" AVRELON_RECORDING_LAUNCHER "\" \"uno dos\" a;touch ")
                                                 + marker,
                                             error));
-    EXPECT_GE(timer.elapsed(), 300);
-    qunsetenv("AVRELON_LAUNCH_SLEEP_MS");
+    EXPECT_TRUE(released);
+    EXPECT_EQ(testkit::childProcesses(), children); // ended and reaped
+    qunsetenv("AVRELON_LAUNCH_WAIT_FOR");
     qunsetenv("AVRELON_LAUNCH_EXIT");
     EXPECT_EQ(readBytes(log), "uno dos\na;touch\n" + QFile::encodeName(marker) + "\n");
     EXPECT_FALSE(QFile::exists(marker));

@@ -6,6 +6,7 @@
 
 #include "platform/controls/Fenlow.h"
 #include "platform/ui/BusyGuard.h"
+#include "support/ChildProcesses.h"
 #include "support/FaultTableRunner.h"
 
 #include <QFile>
@@ -76,24 +77,26 @@ protected:
     {
         // A stand-in still held ends with the test.
         suelta();
+        EXPECT_TRUE(testkit::waitForChildren());
         qunsetenv("AVRELON_LAUNCH_LOG");
         qunsetenv("AVRELON_LAUNCH_WAIT_FOR");
     }
 
     // The stand-in started next keeps running until the test lets it go;
     // `durante` runs once the window waits for it (busy, the program
-    // started), then the program is let go.
-    void mientrasEspera(std::function<void()> durante)
+    // started), then the program is let go unless `soltar` is false.
+    void mientrasEspera(std::function<void()> durante, bool soltar = true)
     {
         liberacion = db.folder() + QStringLiteral("/liberacion");
         qputenv("AVRELON_LAUNCH_WAIT_FOR", liberacion.toLocal8Bit());
         auto* sonda = new QTimer(&w());
-        QObject::connect(sonda, &QTimer::timeout, sonda, [this, sonda, durante] {
+        QObject::connect(sonda, &QTimer::timeout, sonda, [this, sonda, durante, soltar] {
             if (!ui::BusyGuard::busy(&w()) || lanzamientos().isEmpty())
                 return;
             sonda->stop();
             durante();
-            suelta();
+            if (soltar)
+                suelta();
         });
         sonda->start(10);
     }
@@ -286,8 +289,19 @@ TEST_F(HandOff, ARefusalThatLastsShowsNoCascadeOfBoxes)
 TEST_F(HandOff, ClosingTheWindowEndsTheWaitWithoutTheRefresh)
 {
     cargaPendiente();
-    mientrasEspera([&] { w().close(); });
+    // The program keeps running: the close alone ends the wait. Should it
+    // not, a watchdog lets the program go after a while, and says so.
+    mientrasEspera([&] { w().close(); }, false);
+    bool vigilado = false;
+    QTimer guardia;
+    guardia.setSingleShot(true);
+    QObject::connect(&guardia, &QTimer::timeout, [&] {
+        vigilado = true;
+        suelta();
+    });
+    guardia.start(10000);
     w().cmdOC_Click();
+    EXPECT_FALSE(vigilado) << "the wait outlasted the window";
     EXPECT_EQ(w().TxtFields[1]->text(), QStringLiteral("00000001"));
     EXPECT_EQ(lanzamientos().size(), 1);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

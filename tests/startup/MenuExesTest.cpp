@@ -3,11 +3,12 @@
 #include "startup/MenuExes.h"
 
 #include "platform/win/Process.h"
+#include "support/ChildProcesses.h"
 #include "support/LoggedIn.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
+#include <QTest>
 
 using namespace startup;
 
@@ -43,9 +44,8 @@ protected:
     QByteArray argumentos(qint64 pid)
     {
         const QString proceso = QStringLiteral("/proc/%1").arg(pid);
-        for (int i = 0; i < 1000 && QFileInfo::exists(proceso); ++i)
-            QThread::msleep(10);
-        EXPECT_FALSE(QFileInfo::exists(proceso)) << "the ended program " << pid << " was never reaped";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(proceso); }, 10000))
+            << "the ended program " << pid << " was never reaped";
         QFile log(registro());
         const QByteArray contenido = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
         QFile::remove(registro());
@@ -147,12 +147,21 @@ TEST_F(MenuExesTest, RefusedLaunchLineStartsNothing)
     // The payload's second word would set the receiver's cash box.
     prompts.expect(QStringLiteral("el valor de @ParametroAdicional contiene"), ui::answer::vbAbort);
     QString payload = QStringLiteral("Nuevo TORNILLO;@Caja=9");
+    // A program started all the same would still be running, held until
+    // the file below exists, when this process's children are listed.
+    const QString liberacion = base.folder() + QStringLiteral("/liberacion");
+    qputenv("AVRELON_LAUNCH_WAIT_FOR", QFile::encodeName(liberacion));
+    const QStringList antes = testkit::childProcesses();
     qint64 pid = 0;
     MenuExes(QStringLiteral("Dorvanel"), payload, pid);
+    const QStringList despues = testkit::childProcesses();
+    qunsetenv("AVRELON_LAUNCH_WAIT_FOR");
+    QFile suelta(liberacion);
+    EXPECT_TRUE(suelta.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(testkit::waitForChildren()); // one started by mistake ends with the test
     EXPECT_EQ(pid, 0);
     ASSERT_EQ(prompts.boxes().size(), 1u);
-    QThread::msleep(200);
-    EXPECT_FALSE(QFile::exists(registro())); // nothing was started
+    EXPECT_EQ(despues, antes); // nothing was started
 }
 
 } // namespace

@@ -1,12 +1,11 @@
 #include "AdoFixture.h"
+#include "LockNaps.h"
 
 #include "platform/ado/StatementCancel.h"
 
 #include <sqlite3.h>
 
-#include <atomic>
 #include <chrono>
-#include <future>
 #include <thread>
 
 namespace en = vb::errnum;
@@ -20,6 +19,7 @@ public:
     explicit OtherStation(const QString& path)
     {
         EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &m_db), SQLITE_OK);
+        sqlite3_busy_timeout(m_db, 30000); // its commit waits for the readers of the file
     }
     ~OtherStation() { sqlite3_close(m_db); }
     int run(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
@@ -51,14 +51,11 @@ protected:
 TEST_F(SqliteLockWait, ATransactionThatReadsThenWritesWaitsForTheOtherStationsLock)
 {
     cnn.setCommandTimeout(30);
-    std::promise<void> beginning;
-    std::thread releaser([&, started = beginning.get_future()]() mutable {
-        started.wait();
-        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the lock held while the save waits
+    std::thread releaser([&, naps = locknaps::count()] {
+        EXPECT_TRUE(locknaps::waitPast(naps)) << "the save never waited for the lock";
         EXPECT_EQ(other->run("COMMIT"), SQLITE_OK);
     });
     try {
-        beginning.set_value();
         cnn.BeginTrans();
         const int read = storedA();
         cnn.Execute(QStringLiteral("UPDATE L SET A = ? WHERE ID = 1"), {read + 1});
@@ -91,15 +88,11 @@ TEST_F(SqliteLockWait, ALockHeldPastTheTimeOutIsToldAsATimeOut)
 TEST_F(SqliteLockWait, ACancelEndsTheStatementThatWaitsForALock)
 {
     cnn.setCommandTimeout(30);
-    std::atomic<bool> done{false};
-    std::thread canceller([&] {
-        while (!done) {
-            ado::cancelRunningStatements();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+    std::thread canceller([naps = locknaps::count()] {
+        EXPECT_TRUE(locknaps::waitPast(naps)) << "the statement never waited for the lock";
+        ado::cancelRunningStatements();
     });
     const long number = errorOf([&] { cnn.Execute(QStringLiteral("UPDATE L SET A = 5")); });
-    done = true;
     canceller.join();
     EXPECT_EQ(number, en::DB_E_CANCELED);
     ASSERT_EQ(cnn.errors().Count(), 1);

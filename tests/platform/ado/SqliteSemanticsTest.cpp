@@ -1,4 +1,5 @@
 #include "AdoFixture.h"
+#include "LockNaps.h"
 
 #include "platform/ado/PreparedStatement.h"
 #include "platform/vb/Collation.h"
@@ -355,6 +356,7 @@ TEST_F(SqliteSemantics, ALockedDatabaseIsWaitedForThenATimeOut)
     cnn.Execute(QStringLiteral("CREATE TABLE L (ID INT PRIMARY KEY, A INT)\rINSERT INTO L VALUES (1, 0)"));
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(QDir(dir.path()).filePath(QStringLiteral("GESTION.sqlite")).toUtf8().constData(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 30000); // its commit waits for the readers of the file, as a station's does
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
     cnn.setCommandTimeout(1);
@@ -371,9 +373,9 @@ TEST_F(SqliteSemantics, ALockedDatabaseIsWaitedForThenATimeOut)
 
     // released while the statement waits: the statement goes through
     cnn.setCommandTimeout(30);
-    std::thread releaser([other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    std::thread releaser([other, naps = locknaps::count()] {
+        EXPECT_TRUE(locknaps::waitPast(naps)) << "the update never waited for the lock";
+        EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     });
     long affected = 0;
     EXPECT_NO_THROW(cnn.Execute(QStringLiteral("UPDATE L SET A = 2"), &affected));

@@ -1,9 +1,14 @@
 #include "platform/win/Process.h"
+#include "platform/win/ProcessEndWatch.h"
+#include "support/ChildProcesses.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -22,18 +27,31 @@ protected:
     }
     void TearDown() override
     {
+        release(); // a child still held ends with the test
         qunsetenv("AVRELON_LAUNCH_LOG");
         qunsetenv("AVRELON_LAUNCH_EXIT");
     }
 
-    // Polls as the program does until the child ends.
-    static int waitFor(qint64 pid)
+    // Waits as the program does for the child's end; -2 when it has not
+    // ended within the bound.
+    static int waitFor(qint64 pid) { return testkit::waitForEnd(pid, kBoundMs).value_or(-2); }
+
+    // A child started by `start` runs until release().
+    qint64 startHeld(const std::function<qint64()>& start)
     {
-        for (;;) {
-            if (const std::optional<int> code = win::exitCodeOf(pid))
-                return *code;
-            QThread::msleep(10);
-        }
+        m_release = m_dir.filePath(QStringLiteral("release"));
+        qputenv("AVRELON_LAUNCH_WAIT_FOR", QFile::encodeName(m_release));
+        const qint64 pid = start();
+        qunsetenv("AVRELON_LAUNCH_WAIT_FOR");
+        return pid;
+    }
+
+    void release()
+    {
+        if (m_release.isEmpty())
+            return;
+        QFile file(m_release);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     }
 
     QStringList loggedArguments() const
@@ -46,8 +64,10 @@ protected:
         return lines;
     }
 
+    static constexpr int kBoundMs = 10000;
     QTemporaryDir m_dir;
     QString m_log;
+    QString m_release;
 };
 
 const QString launcher = QStringLiteral(AVRELON_RECORDING_LAUNCHER);
@@ -75,24 +95,48 @@ TEST_F(ProcessTest, TheLaunchLineTextIsOneArgument)
 TEST_F(ProcessTest, ExitCodeIsReportedOnceTheProgramEnds)
 {
     qputenv("AVRELON_LAUNCH_EXIT", "7");
-    qputenv("AVRELON_LAUNCH_SLEEP_MS", "300");
-    const qint64 pid = win::startProgram(launcher, {});
-    qunsetenv("AVRELON_LAUNCH_SLEEP_MS");
+    const qint64 pid = startHeld([] { return win::startProgram(launcher, {}); });
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(win::exitCodeOf(pid), std::nullopt); // still sleeping
+    EXPECT_EQ(win::exitCodeOf(pid), std::nullopt); // still held
+    release();
     EXPECT_EQ(waitFor(pid), 7);
     EXPECT_EQ(win::exitCodeOf(pid), -1); // reaped: no longer ours
 }
 
+// The end comes as an event: none while the child runs, one once it ends,
+// and the child is left for exitCodeOf to reap. What cannot be watched (no
+// process, or one no longer ours) is told as ended at once.
+TEST_F(ProcessTest, TheEndOfAChildIsAnEvent)
+{
+    qputenv("AVRELON_LAUNCH_EXIT", "5");
+    const qint64 pid = startHeld([] { return win::startProgram(launcher, {}); });
+    ASSERT_GT(pid, 0);
+    const win::ProcessEndWatch watch(pid);
+    QSignalSpy ended(&watch, &win::ProcessEndWatch::ended);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(m_log); }, kBoundMs)); // started and running
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ended.count(), 0);
+    release();
+    ASSERT_TRUE(ended.wait(kBoundMs));
+    EXPECT_EQ(win::exitCodeOf(pid), 5);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ended.count(), 1);
+
+    for (const qint64 gone : {pid, qint64(0), qint64(-1)}) {
+        const win::ProcessEndWatch none(gone);
+        QSignalSpy told(&none, &win::ProcessEndWatch::ended);
+        EXPECT_TRUE(told.wait(kBoundMs)) << gone;
+    }
+}
+
 TEST_F(ProcessTest, TheChildRunsInItsOwnSession)
 {
-    qputenv("AVRELON_LAUNCH_SLEEP_MS", "200");
-    const qint64 pid = win::startProgram(launcher, {});
-    qunsetenv("AVRELON_LAUNCH_SLEEP_MS");
+    const qint64 pid = startHeld([] { return win::startProgram(launcher, {}); });
     ASSERT_GT(pid, 0);
     EXPECT_EQ(getsid(static_cast<pid_t>(pid)), static_cast<pid_t>(pid));
     EXPECT_NE(getsid(static_cast<pid_t>(pid)), getsid(0));
-    waitFor(pid);
+    release();
+    EXPECT_EQ(waitFor(pid), 0);
 }
 
 TEST_F(ProcessTest, AProgramThatCannotStartGivesMinusOne)
@@ -106,17 +150,14 @@ TEST_F(ProcessTest, AProgramThatCannotStartGivesMinusOne)
 
 TEST_F(ProcessTest, AChildLeftToRunIsReapedWhenItEnds)
 {
-    qputenv("AVRELON_LAUNCH_SLEEP_MS", "200");
-    const qint64 pid = win::startProgram(launcher, {});
-    qunsetenv("AVRELON_LAUNCH_SLEEP_MS");
+    const qint64 pid = startHeld([] { return win::startProgram(launcher, {}); });
     ASSERT_GT(pid, 0);
     win::reapWhenEnded(pid);
     // A zombie keeps its /proc entry until someone reaps it; this test never does.
     const QString proceso = QStringLiteral("/proc/%1").arg(pid);
-    EXPECT_TRUE(QFile::exists(proceso)); // still running
-    for (int i = 0; i < 500 && QFile::exists(proceso); ++i)
-        QThread::msleep(10);
-    EXPECT_FALSE(QFile::exists(proceso));
+    EXPECT_TRUE(QFile::exists(proceso)); // still held
+    release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(proceso); }, kBoundMs));
 }
 
 } // namespace
