@@ -1,14 +1,22 @@
 # Precompiled headers: the Qt and standard headers most units of src/ include
 # are parsed once for each level of Qt a library reaches (Core, Widgets,
 # PrintSupport). The first library of a level builds its header and the later
-# ones reuse it: the libraries of one level share their flags. (A test binary
-# could not reuse one: Qt's test module defines a folder of its own in each.)
+# ones reuse it: the libraries of one level share their flags.
 set(AVRELON_PCH_CORE <QString> <QStringList> <QVariant> <QList> <QHash> <QRegularExpression> <QDateTime>
   <QFile> <QFileInfo> <QDir> <algorithm> <functional> <memory> <optional> <utility> <vector>)
 set(AVRELON_PCH_WIDGETS ${AVRELON_PCH_CORE} <QApplication> <QWidget> <QDialog> <QLabel> <QPushButton>
   <QLineEdit> <QComboBox> <QKeyEvent>)
 set(AVRELON_PCH_PRINT ${AVRELON_PCH_WIDGETS})
 set(AVRELON_QT_LEVELS CORE WIDGETS PRINT)
+# The test binaries share one more: GoogleTest and the Qt headers the tests
+# include. GCC takes a header only where every macro defined as it was built
+# is defined alike, and Qt's test module defines its folders differently in
+# each binary: so the header is built by a target of its own that links
+# neither the test module nor the test kit (avrelon_test_pch), and leaves
+# out <QTest> and <QSignalSpy>, which read those folders.
+set(AVRELON_PCH_TESTS ${AVRELON_PCH_WIDGETS} <QCoreApplication> <QTemporaryDir> <QHeaderView> <QRadioButton>
+  <QListWidget> <QTimer> <QThread> <QProcess> <QTreeView> <QToolButton> <QScrollBar> <QStringView>
+  <array> <chrono> <map> <iostream> <thread> <gtest/gtest.h>)
 
 # The highest Qt level among `deps`: a Qt module named, or the level an
 # avrelon library recorded.
@@ -86,6 +94,7 @@ function(avrelon_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE avrelon_testkit ${ARG_DEPENDS})
+  avrelon_precompile(${name} TESTS)
   set(environment "QT_QPA_PLATFORM=offscreen;AVRELON_TEST_DATA=${PROJECT_SOURCE_DIR}/data" ${ARG_ENVIRONMENT})
   # A test passes on gtest's own verdict, not on the exit status alone.
   avrelon_gtest_verdict(${name})
