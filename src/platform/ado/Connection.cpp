@@ -3,6 +3,7 @@
 #include "platform/ado/AdoError.h"
 #include "platform/ado/Backend.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/FreedHeap.h"
 #include "platform/ado/LostLink.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/RecordsetData.h"
@@ -201,6 +202,7 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
         d->connectionString = connectionString;
     d->user = user;
     d->password = password;
+    keepFreedHeap();
     fillingErrors(d->errors, [&] { d->backend = d->openLink(); });
     ++d->linkNumber;
     d->transactionDepth = 0;

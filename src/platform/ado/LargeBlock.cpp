@@ -17,8 +17,9 @@ namespace ado {
 namespace {
 
 constexpr size_t kLargePage = size_t(2) << 20;
-// From this size on, the C library maps a block of its own and unmaps it when
-// freed, so the next one is faulted in again: such blocks are kept instead.
+// From this size on, the C library left to itself maps a block of its own and
+// unmaps it when freed, so the next one is faulted in again: such blocks are
+// kept instead.
 constexpr size_t kPooled = size_t(128) << 10;
 
 // The size a block is made and kept at: whole large pages from 2 MB on.
