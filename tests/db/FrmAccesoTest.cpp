@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -32,6 +34,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <utility>
 
 using db::DB_Dll;
 using db::frmAcceso;
@@ -123,6 +127,30 @@ TEST_F(ConnectionDialog, ListComesFromTheFileAndSelectionFillsTheBoxes)
     EXPECT_EQ(form.TxtDbName->text(), QStringLiteral("PRUEBA"));
     EXPECT_EQ(form.TxtPuerto->text(), QStringLiteral("1500"));
     EXPECT_EQ(form.TxtUserId->text(), QString());
+}
+
+// Every control has a place of its own inside a window of fixed size: the
+// boxes within their frame, nothing on top of anything else.
+TEST_F(ConnectionDialog, EveryControlHasItsOwnPlaceInAFixedSizeWindow)
+{
+    frmAcceso form(gDB);
+    form.show();
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    const auto placed = [&form](QWidget* control) {
+        return QRect(control->mapTo(&form, QPoint(0, 0)), control->size());
+    };
+    const QList<QWidget*> controls{form.Label1[0], form.Label1[1], form.framAcceso, form.lstBases,
+                                   form.bcAceptar, form.bcCancelar, form.CmdRegistrar, form.CmdLineaComando};
+    const QList<QWidget*> fields{form.TxtUserId, form.TxtUserPassword, form.TxtDbName,
+                                 form.TxtServidor, form.CboPlataformaDB, form.TxtPuerto};
+    const std::pair<QRect, QList<QWidget*>> groups[] = {{form.rect(), controls}, {placed(form.framAcceso), fields}};
+    for (const auto& [within, group] : groups) {
+        for (qsizetype i = 0; i < group.size(); ++i) {
+            EXPECT_TRUE(within.contains(placed(group[i]))) << qPrintable(group[i]->objectName()) << i;
+            for (qsizetype j = i + 1; j < group.size(); ++j)
+                EXPECT_FALSE(placed(group[i]).intersects(placed(group[j]))) << i << " over " << j;
+        }
+    }
 }
 
 TEST_F(ConnectionDialog, NoFileMeansAnEmptyListAndEmptyBoxesWithCues)

@@ -250,7 +250,9 @@ TEST(SqlServerDialect, RefusesWhatItCannotTranslateFaithfully)
 TEST(SqlServerDialect, PlusBetweenTextColumnsConcatenates)
 {
     const auto catalog = [](const QString& table, const QString& column) -> std::optional<bool> {
-        const QString key = table.toUpper() + u'.' + column.toUpper();
+        // a table is known by its name as declared only: a qualifier in
+        // another case is the table the statement's FROM names
+        const QString key = table + u'.' + column.toUpper();
         if (key == QLatin1String("T.A") || key == QLatin1String("T.B") || key == QLatin1String("U.C"))
             return true;
         if (key == QLatin1String("T.N") || key == QLatin1String("U.A"))
@@ -264,6 +266,7 @@ TEST(SqlServerDialect, PlusBetweenTextColumnsConcatenates)
         {"SELECT A + B FROM T", "SELECT A || B FROM T"},
         {"SELECT [A] + ' ' + t.B AS X FROM dbo.T t WHERE N = 1", "SELECT \"A\" || ' ' || t.B AS X FROM T t WHERE N = 1"},
         {"SELECT T.A + x.C FROM T, U x", "SELECT T.A || x.C FROM T, U x"},
+        {"SELECT t.A + t.B FROM dbo.T", "SELECT t.A || t.B FROM T"},
         // aliases told apart as the collation tells them: a dotless "ı" is not "i"
         {"SELECT i.A + i.B FROM T i, U ı", "SELECT i.A || i.B FROM T i, U ı"},
         {"UPDATE T SET A = B + A WHERE N = 1", "UPDATE T SET A = B || A WHERE N = 1"},

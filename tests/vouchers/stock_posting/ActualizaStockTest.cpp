@@ -258,10 +258,14 @@ TEST_F(ActualizaStockTest, ImmediatePostingRunsInsideTheCallersTransaction)
     filas({QStringLiteral("0=A1;7=2;19=0;20=0;61=0")});
     ado::Connection& cnn = startup::gDB().gCnn();
     cnn.BeginTrans();
+    plan().statements.clear();
     ParametrosStock p;
     p = postea(QStringLiteral("RM"), p);
     EXPECT_FALSE(p.HayError);
     EXPECT_TRUE(cnn.InTransaction());
+    // The caller commits: there is no commit of its own whose lost answer
+    // the posting's movement row would have to settle.
+    EXPECT_FALSE(plan().statements.join(u'\n').contains(QLatin1String("@@IDENTITY")));
     cnn.RollbackTrans();
     EXPECT_TRUE(movimientos().isEmpty());
 }
